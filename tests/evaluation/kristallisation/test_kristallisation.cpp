@@ -1,0 +1,119 @@
+// The crystallisation of track ballast: the losses below 22.4 mm of both
+// classes and of their sum against the fixed limit of 3.0 %, and the dialog
+// with its takeover of the sieved masses.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "evaluation/frame/ballast_record.h"
+#include "evaluation/frame/statusmarks.h"
+#include "evaluation/kristallisation/kristallisation.h"
+#include "evaluation/kristallisation/kristallisationdlg.h"
+#include "support/scripted_ui_gtest.h"
+
+using platform::DialogDriver;
+using platform::IDCANCEL;
+using platform::IDOK;
+using Dlg = CKristallisationDlg;
+
+namespace {
+
+struct CrystallisationCase {
+  const char* name;
+  CrystallisationInput input;
+  const char* loss4050;  // "g % flag"
+  const char* loss3140;
+  const char* lossSum;
+  const char* status;
+  const char* field13;  // "" when not checked
+};
+
+std::string LossText(const CrystallisationLoss& loss) { return loss.grams + " " + loss.percent + " " + loss.flag; }
+
+class Crystallisation : public ::testing::TestWithParam<CrystallisationCase> {};
+
+TEST_P(Crystallisation, LossesFlagsAndStatus) {
+  const CrystallisationCase& c = GetParam();
+  const CrystallisationResult r = ComputeKristallisation(c.input);
+  EXPECT_EQ(LossText(r.loss4050), c.loss4050);
+  EXPECT_EQ(LossText(r.loss3140), c.loss3140);
+  EXPECT_EQ(LossText(r.lossSum), c.lossSum);
+  EXPECT_EQ(r.shareBelow224, r.lossSum.percent);
+  EXPECT_EQ(r.status, c.status);
+  if (*c.field13) EXPECT_EQ(r.ResultText(), c.field13);
+}
+
+CrystallisationInput Masses(const char* i4050, const char* f4050, const char* i3140, const char* f3140) {
+  CrystallisationInput in;
+  in.initial4050 = i4050;
+  in.final4050 = f4050;
+  in.initial3140 = i3140;
+  in.final3140 = f3140;
+  return in;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Crystallisation,
+    ::testing::Values(
+        CrystallisationCase{"Met", Masses("1000", "980", "800", "792"), "20.0 2.0 1", "8.0 1.0 1", "28.0 1.6 1", "8",
+                            "|-1||1000.0|980.0|20.0|2.0|1|800.0|792.0|8.0|1.0|1|1800.0|1772.0|28.0|1.6|1|"},
+        CrystallisationCase{"NotMet", Masses("1000", "960", "800", "770"), "40.0 4.0 0", "30.0 3.8 0", "70.0 3.9 0",
+                            "9", ""},
+        // 60 g of 2000 g: exactly the limit, which is met.
+        CrystallisationCase{"ExactlyTheLimit", Masses("1000", "970", "1000", "970"), "30.0 3.0 1", "30.0 3.0 1",
+                            "60.0 3.0 1", "8", ""},
+        // An initial mass of 0 is no mass: cleared, nothing divides by it.
+        CrystallisationCase{"InitialMassZero", Masses("0", "980", "800", "792"), "  ", "8.0 1.0 1", "  ", "0",
+                            "|-1|||980.0||||800.0|792.0|8.0|1.0|1||1772.0||||"},
+        CrystallisationCase{"OneClassOnly", Masses("1000", "980", "", ""), "20.0 2.0 1", "  ", "  ", "0", ""},
+        // A ballast sample after EN 1367-2 (magnesium sulfate), by hand; the
+        // loss below 22.4 mm in % of each class's initial mass and of both:
+        //   40-50 mm:   4820.0 g before, 4712.5 g retained: 107.5 g, 2.23 % -> 2.2
+        //   31.5-40 mm: 3150.0 g before, 3072.4 g retained:  77.6 g, 2.46 % -> 2.5
+        //   both:       7970.0 g before, 7784.9 g retained: 185.1 g, 2.32 % -> 2.3 <= 3.0
+        CrystallisationCase{"HandComputedBallast", Masses("4820", "4712,5", "3150", "3072.4"), "107.5 2.2 1",
+                            "77.6 2.5 1", "185.1 2.3 1", "8",
+                            "|-1||4820.0|4712.5|107.5|2.2|1|3150.0|3072.4|77.6|2.5|1|7970.0|7784.9|185.1|2.3|1|"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CrystallisationDialog, TakesTheSievedMassesAndCarriesTheSalt) {
+  CVersuch record = BallastTestRecord("[VA_GS_KRISTALL|5_LE]");
+  record.SetField(13, "|1|Magnesiumsulfat (Mg)|1000.0|980.0|20.0|2.0|1|800.0|792.0|8.0|1.0|1|1800.0|1772.0|28.0|1.6|1|");
+  platform::TestUi ui;
+  ui.ExpectDialog(Dlg::kTemplateId, [](DialogDriver& d) {
+    EXPECT_EQ(d.dialog().windowTitle().toStdString(), "Kristallisation   Prüf-Nr.: 12-3-0500");
+    EXPECT_EQ(d.Text(Dlg::kLimit), "<= 3.0");  // fixed, the material's 5 % is not read
+    EXPECT_EQ(d.Text(Dlg::kShare), "1.6");
+    EXPECT_FALSE(d.IsVisible(Dlg::kSalt));
+    d.Click(Dlg::kTakeOver);
+    EXPECT_EQ(d.Text(Dlg::kInitial4050), "14200.0");
+    EXPECT_EQ(d.Text(Dlg::kInitial3140), "9600.0");
+    d.SetText(Dlg::kFinal4050, "13700");
+    d.SetText(Dlg::kFinal3140, "9300");
+    // 500 g and 300 g of 23800 g: 3.4 %, not met.
+    EXPECT_EQ(d.Text(Dlg::kLossPSum), "3.4");
+    EXPECT_EQ(d.dialog().Item<CStatusMark>(Dlg::kStatusMark)->MarkShown(), kMarkNotMet);
+  }, IDOK);
+  const std::optional<TestEntryResult> result = EditCrystallisation(record, nullptr);
+  ui.VerifyAllShown();
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->status, "9");
+  EXPECT_EQ(result->resultText,
+            "|1|Magnesiumsulfat (Mg)|14200.0|13700.0|500.0|3.5|0|9600.0|9300.0|300.0|3.1|0|23800.0|23000.0|800.0|3.4|0|");
+}
+
+TEST(CrystallisationDialog, TakeoverWithoutSievedMassesWarnsAndKeepsTheInputs) {
+  CVersuch record = BallastTestRecord("");
+  record.SetField(27, "||14200.0");
+  platform::TestUi ui;
+  ui.ExpectDialog(Dlg::kTemplateId, [](DialogDriver& d) {
+    d.SetText(Dlg::kInitial4050, "1000");
+    d.Click(Dlg::kTakeOver);
+    EXPECT_EQ(d.Text(Dlg::kInitial4050), "1000.0");
+    EXPECT_EQ(d.Text(Dlg::kInitial3140), "");
+  }, IDCANCEL);
+  ui.ExpectMessageBox(IDOK, "Es sind noch keine Siebungsdaten vorhanden!");
+  EXPECT_FALSE(EditCrystallisation(record, nullptr));
+}
+
+}  // namespace

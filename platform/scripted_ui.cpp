@@ -1,6 +1,9 @@
 #include "platform/scripted_ui.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -90,6 +93,51 @@ void DialogDriver::SetText(int id, std::string_view text) {
     return;
   }
   dialog_.NotifyKillFocus(id);
+}
+
+QLineEdit* DialogDriver::TypingField(int id) {
+  QWidget* w = Usable(id, "type into");
+  if (!w) return nullptr;
+  auto* line = qobject_cast<QLineEdit*>(w);
+  if (!line || line->isReadOnly()) {
+    ui_.Fail("cannot type key by key into " + IdText(dialog_, id) + ": it is no line field that takes typing");
+    return nullptr;
+  }
+  line->setFocus(Qt::TabFocusReason);
+  QKeyEvent selectAll(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+  QCoreApplication::sendEvent(line, &selectAll);
+  return line;
+}
+
+void DialogDriver::LeaveWithTab(int id, QLineEdit* line) {
+  const bool focused = QApplication::focusWidget() == line;
+  QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+  QCoreApplication::sendEvent(line, &tab);
+  // On the screen the focus change has told the leaving already.
+  if (!(focused && QApplication::focusWidget() != line)) dialog_.NotifyKillFocus(id);
+}
+
+void DialogDriver::Type(int id, std::string_view text) {
+  QLineEdit* line = TypingField(id);
+  if (!line) return;
+  const QString typed = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  for (const QChar c : typed) {
+    const int key = c.unicode() < 0x80 ? c.toUpper().unicode() : 0;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+    QCoreApplication::sendEvent(line, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+    QCoreApplication::sendEvent(line, &release);
+  }
+  LeaveWithTab(id, line);
+}
+
+void DialogDriver::Paste(int id, std::string_view text) {
+  QLineEdit* line = TypingField(id);
+  if (!line) return;
+  QGuiApplication::clipboard()->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+  QCoreApplication::sendEvent(line, &paste);
+  LeaveWithTab(id, line);
 }
 
 void DialogDriver::Check(int id, bool checked) {

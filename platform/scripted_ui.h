@@ -21,6 +21,8 @@
 // An unexpected dialog ends with IDCANCEL; an unexpected box with its
 // default button; other unexpected windows are cancelled.
 #include <QString>
+
+class QLineEdit;
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -49,6 +51,13 @@ class DialogDriver {
   // Types the text into the control and leaves it (kill focus). A missing,
   // disabled, hidden or read-only control is a failure.
   void SetText(int id, std::string_view text);
+  // Types the text into a line field key by key, as a user would (Ctrl+A
+  // first, so that it replaces what the field showed), and leaves the field
+  // with Tab. In a dialog not on the screen the Tab moves no focus; the
+  // field's leaving is told then as the focus change would tell it.
+  void Type(int id, std::string_view text);
+  // The same with the text pasted from the clipboard (Ctrl+V) in place of typing.
+  void Paste(int id, std::string_view text);
   void Check(int id, bool checked = true);
   void Select(int id, std::string_view entry);  // combo box, list or report-list entry
   void Click(int id);                           // a button
@@ -58,6 +67,9 @@ class DialogDriver {
 
  private:
   QWidget* Usable(int id, const char* action) const;
+  // The line field to type into; nullptr (and a failure) for any other.
+  QLineEdit* TypingField(int id);
+  void LeaveWithTab(int id, QLineEdit* line);
   ScriptedUi& ui_;
   Dialog& dialog_;
 };

@@ -131,8 +131,15 @@ std::string FieldNameOfLabel(const std::string& label) {
   }
   endSymbols();
   std::string name;
-  for (char c : plain) {
+  for (size_t i = 0; i < plain.size(); ++i) {
+    const char c = plain[i];
     const bool blank = c == ' ' || c == '\n' || c == '\r' || c == '\t';
+    // A word divided at the end of a line is one again: "Korn-\nfraktion"
+    // "Kornfraktion", "Stein-\nNr." "Stein-Nr.".
+    if (c == '\n' && !name.empty() && name.back() == '-') {
+      if (i + 1 < plain.size() && plain[i + 1] >= 'a' && plain[i + 1] <= 'z') name.pop_back();
+      continue;
+    }
     if (blank) {
       if (!name.empty() && name.back() != ' ') name += ' ';
     } else {

@@ -126,19 +126,23 @@ TypedCells ReadAlkaliInputs(AlkaliClasses& r) {
       const NumberRule& rule = IsShownCell(c, row) ? kMeasuredNumber : kStoredNumber;
       const TypedNumber read = ReadNumberInput(text, rule);
       typed[static_cast<size_t>(c)][static_cast<size_t>(row)] = read;
-      if (!read.accepted())
+      if (!read.accepted()) {
         r.faults.push_back({InputId(c, row), NumberRefusalReason(text, rule)});
-      else
-        text = read.empty ? "" : FormatMassValue(read.value);
+        continue;
+      }
+      text = read.empty ? "" : FormatMassValue(read.value);
+      // Compared and computed as shown.
+      typed[static_cast<size_t>(c)][static_cast<size_t>(row)].value = ValueOf(text);
     }
   }
   return typed;
 }
 
-// What physics forbids within a size class: the flint weighs less under water
-// than wet in air (its volume is the difference, with no tolerance), and the
-// NaOH test leaves at most what it was given, weighed apart from it. The cells
-// of a refused relation stay as typed.
+// What physics forbids within a size class, as shown: the flint weighs less
+// under water than wet in air (its volume is the difference, with no
+// tolerance), and the NaOH test leaves at most what it was given, weighed
+// apart from it (one step above it is a loss of nothing). The cells of a
+// refused relation stay as typed.
 void CheckAlkaliRelations(AlkaliClasses& r, const TypedCells& typed, const AlkaliCells& typedTexts) {
   for (int c = 0; c < kSizeClasses; ++c) {
     const auto& k = typed[static_cast<size_t>(c)];
@@ -147,8 +151,11 @@ void CheckAlkaliRelations(AlkaliClasses& r, const TypedCells& typed, const Alkal
     };
     if (!IsFineSizeClass(c) && k[kFlintWetInAir].measured() && k[kFlintUnderWater].measured() &&
         k[kFlintUnderWater].value > k[kFlintWetInAir].value) {
-      AddInputFault(r.faults, InputId(c, kFlintUnderWater), 62040,
-                    "Der Flint wiegt unter Wasser mehr als nass an Luft: er hätte ein negatives Volumen.");
+      const std::string& wet = r.cells[static_cast<size_t>(c)][kFlintWetInAir];
+      AddRelationFault(r.faults, InputId(c, kFlintUnderWater), {InputId(c, kFlintWetInAir)}, 62040,
+                       "Der Flint wiegt unter Wasser mehr als nass an Luft: er hätte ein negatives Volumen.",
+                       AllowedText({TranslateString(67715, "Flint nass an Luft"), wet, k[kFlintWetInAir].value, 0.0,
+                                    k[kFlintWetInAir].value < 99.995 ? 2 : 1}));
       keepTyped(kFlintWetInAir);
       keepTyped(kFlintUnderWater);
     }
@@ -158,9 +165,13 @@ void CheckAlkaliRelations(AlkaliClasses& r, const TypedCells& typed, const Alkal
     if (!sample.measured() || !residue.measured()) continue;
     const double step = std::max(MassStep(sample.value), MassStep(residue.value));
     if (!PartAboveWhole(residue.value, sample.value, step)) continue;
+    const int decimals = step < 0.1 ? 2 : 1;
     std::string reason = TranslateString(67014, "Die Masse nach dem NaOH-Test liegt mehr als %s g über ihrer Einwaage.");
-    StrReplace(reason, "%s", FormatDouble(step, step < 0.1 ? 2 : 1), false);
-    r.faults.push_back({InputId(c, kNaohResidue), reason});
+    StrReplace(reason, "%s", FormatDouble(step, decimals), false);
+    const std::string allowed = AllowedText({TranslateString(67709, "Einwaage"),
+                                             r.cells[static_cast<size_t>(c)][static_cast<size_t>(sampleRow)],
+                                             sample.value, step, decimals});
+    r.faults.push_back({InputId(c, kNaohResidue), reason + " " + allowed, {InputId(c, sampleRow)}});
     keepTyped(sampleRow);
     keepTyped(kNaohResidue);
   }
@@ -209,7 +220,9 @@ void ComputeSizeClassRows(AlkaliClasses& r, int c) {
 
   flag(kNaohSample, has(kNaohSample));
   flag(kNaohResidue, has(kNaohResidue));
-  if (has(kNaohSample) && has(kNaohResidue)) k[kOpalineNaoh] = FormatMassValue(v(kNaohSample) - v(kNaohResidue));
+  // A residue within its step above the sample has lost nothing.
+  if (has(kNaohSample) && has(kNaohResidue))
+    k[kOpalineNaoh] = FormatMassValue(std::max(0.0, v(kNaohSample) - v(kNaohResidue)));
   if (!IsFineSizeClass(c)) {
     if (sample && has(kOpalineNaoh)) k[kOpalineNaohShare] = Percent(v(kOpalineNaoh) * 100.0 / v(kSampleMass));
   } else if (has(kNaohSample) && v(kNaohSample) > kTiny) {

@@ -86,15 +86,15 @@ void ClearResult(BruchTable& t) {
   t.resultGt50.clear();
 }
 
-// Every input of the active rows is a mass, written with one decimal (the
-// Einwaage without); the Einwaage of the other rows is only written anew.
+// Every input of the active rows is a mass, written with one decimal as the
+// balance reads it; the Einwaage of the other rows is only written anew.
 std::array<TypedRow, kBruchRows> ReadBruchInputs(BruchComputation& c, int rows) {
   std::array<TypedRow, kBruchRows> typed;
   for (int i = 0; i < kBruchRows; ++i) {
     BruchRow& r = c.table.rows[static_cast<size_t>(i)];
     TypedRow& t = typed[static_cast<size_t>(i)];
     if (i >= rows) {
-      NormalizeNumber(r.einwaage, 0, kStoredNumber, Rounding::kHalvesUp);
+      NormalizeNumber(r.einwaage, 1, kStoredNumber, Rounding::kHalvesUp);
       continue;
     }
     t.m1 = CheckNumberInput(c.faults, InputId(kBruchM1Input, i), r.m1, 1, kMeasuredNumber, Rounding::kHalvesUp);
@@ -102,7 +102,7 @@ std::array<TypedRow, kBruchRows> ReadBruchInputs(BruchComputation& c, int rows) 
       t.mass[static_cast<size_t>(k)] = CheckNumberInput(c.faults, InputId(kBruchMassInput + k, i),
                                                         r.mass[static_cast<size_t>(k)], 1, kMeasuredNumber,
                                                         Rounding::kHalvesUp);
-    t.einwaage = CheckNumberInput(c.faults, InputId(kBruchEinwaageInput, i), r.einwaage, 0, kMeasuredNumber,
+    t.einwaage = CheckNumberInput(c.faults, InputId(kBruchEinwaageInput, i), r.einwaage, 1, kMeasuredNumber,
                                   Rounding::kHalvesUp);
   }
   return typed;
@@ -146,8 +146,9 @@ void ComputeColumnSums(BruchTable& t, int rows) {
   for (int k = 0; k < kBruchClasses; ++k) t.sumMass[static_cast<size_t>(k)] = SumText(sumMass[static_cast<size_t>(k)]);
 }
 
-// Deviation of the weighed masses from the mass taken for the test: red
-// outside -0.001 .. 1 %, as shown.
+// Deviation of the weighed masses from the mass taken for the test, as shown:
+// red when more than 1 % was lost, or more gained than the 1 % the sorted
+// masses may weigh above it (a gain within that is a reading like any other).
 void ComputeDeviations(BruchComputation& c, int rows) {
   BruchTable& t = c.table;
   for (int i = 0; i < kBruchRows; ++i) {
@@ -164,7 +165,7 @@ void ComputeDeviations(BruchComputation& c, int rows) {
     } else {
       r.abweich.clear();
     }
-    r.red = deviation < -0.001 || deviation > 1.0;
+    r.red = deviation < -kSurplusLimit * 100.0 || deviation > 1.0;
     c.warning = c.warning || r.red;
   }
 }
@@ -199,9 +200,9 @@ void ComputeWeightedResult(BruchTable& t, int rows, const std::vector<int>& comp
 }
 
 // The four surface classes are sorted out of M1 (one size class) or the
-// Einwaage (the others) and may weigh up to 1 % more, compared as typed;
-// beyond that the mass that takes the row over is named and the row's masses
-// stay as typed. The row's red deviation shows as for any surplus.
+// Einwaage (the others) and may weigh up to 1 % more, as shown; beyond that
+// the mass that takes the row over is named (the dialog names the one typed
+// last) and the row's masses stay as typed.
 void CheckBruchSums(BruchComputation& c, int rows, const std::array<TypedRow, kBruchRows>& typed,
                     const BruchTable& typedTexts) {
   // The old method hides the Einwaage: a value kept from another method is not the user's to fix there.
@@ -211,26 +212,33 @@ void CheckBruchSums(BruchComputation& c, int rows, const std::array<TypedRow, kB
     const TypedRow& t = typed[static_cast<size_t>(i)];
     const TypedNumber& whole = oneClass ? t.m1 : t.einwaage;
     if (!whole.measured()) continue;
+    const double tolerance = kSurplusLimit * whole.value;
     double sum = 0.0;
+    int passing = -1;
+    std::vector<int> involved = {InputId(oneClass ? kBruchM1Input : kBruchEinwaageInput, i)};
     for (int k = 0; k < kBruchClasses; ++k) {
-      sum += t.mass[static_cast<size_t>(k)].value;
-      if (!PartAboveWhole(sum, whole.value, kSurplusLimit * whole.value)) continue;
-      std::string reason =
-          oneClass ? TranslateString(67015, "Die Massen der Kornklasse liegen bis hierher zusammen mehr als 1 % über "
-                                            "M1 (%s g): die Prüfung muss wiederholt werden.")
-                   : TranslateString(67016, "Die Massen der Kornklasse liegen bis hierher zusammen mehr als 1 % über "
-                                            "ihrer Einwaage (%s g): die Prüfung muss wiederholt werden.");
-      BruchRow& row = c.table.rows[static_cast<size_t>(i)];
-      const BruchRow& typedRow = typedTexts.rows[static_cast<size_t>(i)];
-      std::string& wholeText = oneClass ? row.m1 : row.einwaage;
-      wholeText = oneClass ? typedRow.m1 : typedRow.einwaage;
-      row.mass = typedRow.mass;
-      StrReplace(reason, "%s", TrimWhite(wholeText), false);
-      c.faults.push_back({InputId(kBruchMassInput + k, i), reason});
-      // The row shows no share of masses it refuses.
-      ClearRowShares(row);
-      break;
+      const TypedNumber& mass = t.mass[static_cast<size_t>(k)];
+      if (!mass.measured()) continue;
+      sum += mass.value;
+      if (passing < 0 && PartAboveWhole(sum, whole.value, tolerance)) passing = k;
+      else involved.push_back(InputId(kBruchMassInput + k, i));
     }
+    if (passing < 0) continue;
+    BruchRow& row = c.table.rows[static_cast<size_t>(i)];
+    const BruchRow& typedRow = typedTexts.rows[static_cast<size_t>(i)];
+    std::string& wholeText = oneClass ? row.m1 : row.einwaage;
+    std::string reason =
+        oneClass ? TranslateString(67015, "Die Massen der Kornklasse liegen zusammen mehr als 1 % über M1: die "
+                                          "Prüfung muss wiederholt werden.")
+                 : TranslateString(67016, "Die Massen der Kornklasse liegen zusammen mehr als 1 % über ihrer "
+                                          "Einwaage: die Prüfung muss wiederholt werden.");
+    const std::string allowed = AllowedText({oneClass ? "M1" : TranslateString(67709, "Einwaage"), wholeText,
+                                             whole.value, tolerance, 1, "g", "1 %", true});
+    c.faults.push_back({InputId(kBruchMassInput + passing, i), reason + " " + allowed, involved});
+    wholeText = oneClass ? typedRow.m1 : typedRow.einwaage;
+    row.mass = typedRow.mass;
+    // The row shows no share of masses it refuses.
+    ClearRowShares(row);
   }
 }
 

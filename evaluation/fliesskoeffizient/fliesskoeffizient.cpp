@@ -28,7 +28,8 @@ FlowCoefficientResult ComputeFlowCoefficient(const FlowCoefficientInput& input) 
   r.inputs = input;
   for (int i = 0; i < kFlowTimes; ++i)
     CheckNumberInput(r.faults, InputId(kFlowTime, i), r.inputs.times[static_cast<size_t>(i)], 1);
-  CheckNumberInput(r.faults, InputId(kFlowEcse), r.inputs.ecse, 0);
+  // The reference time is read to a tenth of a second, as the flow times.
+  CheckNumberInput(r.faults, InputId(kFlowEcse), r.inputs.ecse, 1);
   CheckNumberInput(r.faults, InputId(kFlowDensity), r.inputs.density, 2);
   r.requirementDisplay = FormatRequirement(input.requirement, 1);
   if (!r.faults.empty()) {

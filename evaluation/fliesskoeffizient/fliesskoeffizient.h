@@ -26,7 +26,7 @@ struct FlowCoefficientInput {
 enum FlowColumn : int { kFlowTime = 0, kFlowEcse, kFlowDensity };
 
 struct FlowCoefficientResult {
-  FlowCoefficientInput inputs;  // times with 1 decimal, Ecse with none, density with 2
+  FlowCoefficientInput inputs;  // times and Ecse with 1 decimal, density with 2
   std::string ecsm;             // no decimals
   std::string ecs;              // no decimals; empty unless positive
   std::string requirementDisplay;
@@ -40,8 +40,9 @@ struct FlowCoefficientResult {
 // new one (empty field) takes the material's requirement.
 FlowCoefficientInput FlowCoefficientInputFromRecord(const CVersuch& record);
 
-// Ecse is used as shown and stored (no decimals), so that a stored test
-// gives the same coefficient when it is opened again.
+// Ecse is shown, used and stored with one decimal, as read: 30.4 gives
+// 32 - 30.4 + Ecsm, and a stored test gives the same coefficient when it is
+// opened again (a stored "30" reads as 30.0).
 FlowCoefficientResult ComputeFlowCoefficient(const FlowCoefficientInput& input);
 
 // What the opener stores: parts 0 to 6, 9 and 11 of field 13, the two report

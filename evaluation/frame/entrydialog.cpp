@@ -42,12 +42,15 @@ void CEntryDialog::OnOK() {
 void CEntryDialog::AfterInitDialog() { MarkFaults(); }
 
 void CEntryDialog::RecomputeOnKillFocus(const std::vector<int>& ids) {
-  for (int id : ids)
+  for (int id : ids) {
+    if (auto* line = qobject_cast<QLineEdit*>(GetDlgItem(id)))
+      connect(line, &QLineEdit::textEdited, this, [this, id] { typed_ = id; });
     OnKillFocus(id, [this, id] {
       Recompute();
       MarkFaults();
       checks_.Left(id);
     });
+  }
 }
 
 void CEntryDialog::SetTextIfChanged(int id, const std::string& text) {

@@ -11,7 +11,11 @@
 // - number inputs are normalised ("," read as ".") to the test's decimals;
 //   a number field refuses what no one can have measured, and the faults the
 //   computation finds are told on their fields (CInputChecks): OK stores
-//   nothing while one remains.
+//   nothing while one remains;
+// - a computation reads the numbers as their fields show them, so a test
+//   gives one result whatever the order of typing, recomputed or reopened;
+// - a relation that fails is named on the field of it typed last;
+// - a text field refuses the characters the record file cannot hold there.
 #include <QString>
 #include <optional>
 #include <string>
@@ -57,7 +61,7 @@ class CEntryDialog : public CpvDialog {
   void AfterInitDialog() override;
 
   // Recompute runs when one of these inputs loses the focus; then the
-  // field's refusal, or a new fault, is told.
+  // field's refusal, or a new fault, is told. Text fields are among them.
   void RecomputeOnKillFocus(const std::vector<int>& ids);
   // A number field of the dialog, named by the texts of its labels.
   void NumberField(int id, std::vector<int> labelIds, const NumberRule& rule = kMeasuredNumber) {
@@ -67,10 +71,16 @@ class CEntryDialog : public CpvDialog {
   void NamedNumberField(int id, std::function<std::string()> name, const NumberRule& rule = kMeasuredNumber) {
     checks_.AddNamedNumberField(id, std::move(name), rule);
   }
-  // A field of free text, named by its labels where a fault is told on it.
-  void TextField(int id, std::vector<int> labelIds) { checks_.AddTextField(id, std::move(labelIds)); }
+  // A field of free text, named by its labels; it refuses the record file's
+  // separators and control characters, and the characters of `more`.
+  void TextField(int id, std::vector<int> labelIds, std::string more = "") {
+    checks_.AddTextField(id, std::move(labelIds), std::move(more));
+  }
+  void NamedTextField(int id, std::function<std::string()> name, std::string more = "") {
+    checks_.AddNamedTextField(id, std::move(name), std::move(more));
+  }
   // Marks the refused fields anew (after a computation the dialog started itself).
-  void MarkFaults() { checks_.Mark(FieldFaults()); }
+  void MarkFaults() { checks_.Mark(BlameTyped(FieldFaults(), typed_)); }
   // Sets the control's text only when it differs (no caret jump, no redraw).
   void SetTextIfChanged(int id, const std::string& text);
   // Sets the title and widens a narrow dialog so that the title bar shows it
@@ -82,6 +92,8 @@ class CEntryDialog : public CpvDialog {
 
  private:
   CInputChecks checks_{*this};
+  // The input the user typed into last; 0 before any.
+  int typed_ = 0;
 };
 
 // Shows a dialog that gives back its result in m_ResultText and m_Status: on

@@ -5,10 +5,12 @@
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
+#include <cstdio>
 
 #include "i18n/translation.h"
 #include "platform/dialog.h"
 #include "platform/messagebox.h"
+#include "records/strutil.h"
 
 namespace {
 
@@ -19,9 +21,64 @@ const QColor kRefusedBack(255, 170, 170);
 
 std::vector<FieldFault> FieldFaultsOf(const InputFaults& faults, const std::function<int(int input)>& fieldOfInput) {
   std::vector<FieldFault> out;
-  for (const InputFault& fault : faults)
-    if (const int id = fieldOfInput(fault.input)) out.push_back({id, fault.reason});
+  for (const InputFault& fault : faults) {
+    const int id = fieldOfInput(fault.input);
+    if (!id) continue;
+    FieldFault field{id, fault.reason};
+    for (int input : fault.involved)
+      if (const int other = fieldOfInput(input); other && other != id) field.involved.push_back(other);
+    out.push_back(std::move(field));
+  }
   return out;
+}
+
+std::vector<FieldFault> BlameTyped(std::vector<FieldFault> faults, int typed) {
+  if (typed == 0) return faults;
+  for (FieldFault& fault : faults)
+    if (std::find(fault.involved.begin(), fault.involved.end(), typed) != fault.involved.end()) {
+      std::replace(fault.involved.begin(), fault.involved.end(), typed, fault.id);
+      fault.id = typed;
+    }
+  return faults;
+}
+
+namespace {
+
+// A character as the refusal shows it.
+std::string ShownCharacter(char c) {
+  if (c == '\n' || c == '\r') return TranslateString(67706, "Zeilenumbruch");
+  if (c == '\t') return TranslateString(67707, "Tabulator");
+  if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+    char code[8];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(static_cast<unsigned char>(c)));
+    std::string text = TranslateString(67708, "Steuerzeichen %s");
+    StrReplace(text, "%s", code, false);
+    return text;
+  }
+  return "\"" + std::string(1, c) + "\"";
+}
+
+}  // namespace
+
+std::string ForbiddenCharactersReason(const std::string& text, const std::string& more) {
+  std::string found;
+  for (char c : text) {
+    const bool control = static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+    const bool separator = c == '~' || c == '|' || c == '$' || more.find(c) != std::string::npos;
+    // A line break is one character however it was typed.
+    const char shown = c == '\r' ? '\n' : c;
+    if ((control || separator) && found.find(shown) == std::string::npos) found += shown;
+  }
+  if (found.empty()) return "";
+  std::string list;
+  for (char c : found) list += (list.empty() ? "" : ", ") + ShownCharacter(c);
+  std::string reason = found.size() == 1
+                           ? TranslateString(67703, "Das Zeichen %s kann hier nicht gespeichert werden; bitte ein "
+                                                    "anderes verwenden.")
+                           : TranslateString(67704, "Die Zeichen %s können hier nicht gespeichert werden; bitte "
+                                                    "andere verwenden.");
+  StrReplace(reason, "%s", list, false);
+  return reason;
 }
 
 CInputChecks::CInputChecks(platform::Dialog& dialog) : dialog_(dialog) {}
@@ -34,8 +91,12 @@ void CInputChecks::AddNamedNumberField(int id, std::function<std::string()> name
   fields_.push_back({id, {}, std::move(name), rule});
 }
 
-void CInputChecks::AddTextField(int id, std::vector<int> labelIds) {
-  fields_.push_back({id, std::move(labelIds), {}, std::nullopt});
+void CInputChecks::AddTextField(int id, std::vector<int> labelIds, std::string more) {
+  fields_.push_back({id, std::move(labelIds), {}, std::nullopt, std::move(more)});
+}
+
+void CInputChecks::AddNamedTextField(int id, std::function<std::string()> name, std::string more) {
+  fields_.push_back({id, {}, std::move(name), std::nullopt, std::move(more)});
 }
 
 const CInputChecks::Field* CInputChecks::FindField(int id) const {
@@ -55,6 +116,14 @@ const NumberRule* CInputChecks::RefusingRule(int id) const {
   return &*field->rule;
 }
 
+std::string CInputChecks::OwnRefusal(int id) const {
+  const Field* field = FindField(id);
+  if (!field) return "";
+  const std::string text = dialog_.GetItemText(id);
+  if (field->rule) return IsRefusedNumber(text, *field->rule) ? NumberRefusalReason(text, *field->rule) : "";
+  return ForbiddenCharactersReason(text, field->more);
+}
+
 std::string CInputChecks::FieldName(int id) const {
   const Field* field = FindField(id);
   if (field && field->name) return FieldNameOfLabel(field->name());
@@ -69,7 +138,7 @@ std::string CInputChecks::FieldName(int id) const {
 }
 
 std::string CInputChecks::Refusal(int id) const {
-  if (const NumberRule* rule = RefusingRule(id)) return NumberRefusalReason(dialog_.GetItemText(id), *rule);
+  if (std::string own = OwnRefusal(id); !own.empty()) return own;
   for (const FieldFault& fault : relations_)
     if (fault.id == id) return fault.reason;
   return "";
@@ -77,8 +146,10 @@ std::string CInputChecks::Refusal(int id) const {
 
 std::string CInputChecks::MessageOf(int id, const std::string& reason) const {
   if (const NumberRule* rule = RefusingRule(id)) return NumberRefusalMessage(FieldName(id), dialog_.GetItemText(id), *rule);
+  const std::string own = OwnRefusal(id);
   const std::string name = FieldName(id);
-  return name.empty() ? reason : name + ": " + reason;
+  const std::string& told = own.empty() ? reason : own;
+  return name.empty() ? told : name + ": " + told;
 }
 
 void CInputChecks::Mark(const std::vector<FieldFault>& relations) {
@@ -133,14 +204,14 @@ bool CInputChecks::LeavingQuietly() const {
 
 void CInputChecks::Left(int id) {
   if (telling_ || LeavingQuietly()) return;
-  if (RefusingRule(id)) {
+  if (!OwnRefusal(id).empty()) {
     Tell(id, MessageOf(id, ""));
     return;
   }
   // A relation fault that has just appeared, on a field that is no refused number.
   for (const FieldFault& fault : relations_) {
     if (std::find(told_.begin(), told_.end(), fault) != told_.end()) continue;
-    if (RefusingRule(fault.id)) continue;
+    if (!OwnRefusal(fault.id).empty()) continue;
     told_ = relations_;
     Tell(fault.id, MessageOf(fault.id, fault.reason));
     return;
@@ -149,7 +220,7 @@ void CInputChecks::Left(int id) {
 
 bool CInputChecks::Confirm() {
   for (const Field& field : fields_) {
-    if (!RefusingRule(field.id)) continue;
+    if (OwnRefusal(field.id).empty()) continue;
     ++serial_;
     ShowNow(field.id, MessageOf(field.id, ""));
     return false;

@@ -9,7 +9,9 @@
 // - leaving a refused field tells it: a message names the field by its label
 //   and says what it allows; the typed text stays and the focus returns to
 //   it. A relation fault is told once when it appears, naming its field;
-// - OK is refused, with the message of the first fault, while any remains.
+// - OK is refused, with the message of the first fault, while any remains;
+// - a field of free text refuses the characters the record file cannot hold
+//   in it, named and shown, from the keyboard and from a paste alike.
 //
 // Leaving for Cancel, or for another window, tells nothing (OK still does).
 //
@@ -36,12 +38,22 @@ class Dialog;
 struct FieldFault {
   int id = 0;
   std::string reason;
+  // The other fields of a relation (see InputFault::involved).
+  std::vector<int> involved = {};
   bool operator==(const FieldFault&) const = default;
 };
 
 // The faults of a computation on the dialog's fields; an input without a
 // field (fieldOfInput gives 0) is left out.
 std::vector<FieldFault> FieldFaultsOf(const InputFaults& faults, const std::function<int(int input)>& fieldOfInput);
+// A relation fault is named on the field of the relation that was typed
+// last (`typed`, 0 for none), else on its own field.
+std::vector<FieldFault> BlameTyped(std::vector<FieldFault> faults, int typed);
+
+// What a text field may not hold: the record file's separators "~", "|" and
+// "$", control characters (line breaks among them) and the `more` of the
+// field; "" when it holds none, else the refusal naming the characters.
+std::string ForbiddenCharactersReason(const std::string& text, const std::string& more);
 
 // The message box that refuses an input: a warning titled "Eingabe prüfen".
 void ShowInputRefusal(const std::string& message);
@@ -57,9 +69,11 @@ class CInputChecks {
   void AddNumberField(int id, std::vector<int> labelIds, const NumberRule& rule = kMeasuredNumber);
   // A number field named by a text of its own.
   void AddNamedNumberField(int id, std::function<std::string()> name, const NumberRule& rule = kMeasuredNumber);
-  // A field of free text, named by its labels in the messages of the faults
-  // the computation finds on it.
-  void AddTextField(int id, std::vector<int> labelIds);
+  // A field of free text, named by its labels; it refuses the characters of
+  // ForbiddenCharactersReason (with `more`, such as the "@" of a row list).
+  void AddTextField(int id, std::vector<int> labelIds, std::string more = "");
+  // The same, named by a text of its own.
+  void AddNamedTextField(int id, std::function<std::string()> name, std::string more = "");
   bool IsNumberField(int id) const;
   // The name of a field as the messages give it.
   std::string FieldName(int id) const;
@@ -82,10 +96,14 @@ class CInputChecks {
     std::vector<int> labelIds;
     std::function<std::string()> name;
     std::optional<NumberRule> rule;  // none for free text
+    std::string more;                // free text: what it refuses beyond the record file's characters
   };
   const Field* FindField(int id) const;
   // The field's rule when it is a number field that refuses what it holds.
   const NumberRule* RefusingRule(int id) const;
+  // Why the field refuses what it holds by itself (a number its rule
+  // refuses, characters a text field cannot hold); "" when it does not.
+  std::string OwnRefusal(int id) const;
   // The message of a fault: the number rule's for a refused number field,
   // else the relation's reason after the field's name.
   std::string MessageOf(int id, const std::string& reason) const;

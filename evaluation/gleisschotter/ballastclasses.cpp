@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "i18n/translation.h"
 #include "records/matdef.h"
 #include "records/requirement.h"
 #include "records/strutil.h"
@@ -37,9 +38,12 @@ BallastClassResult ComputeBallastClasses(const BallastClassInput& input) {
     const TypedNumber total = CheckNumberInput(r.faults, c.total, *c.totalText, kDecimals);
     const TypedNumber part = CheckNumberInput(r.faults, c.part, *c.partText, kDecimals);
     // The failing grains are grains of their class, weighed apart from it.
-    if (total.measured() && part.measured() && PartAboveWhole(part.value, total.value, PrecisionStep(kDecimals))) {
-      AddInputFault(r.faults, c.part, 67005,
-                    "Die Masse der Körner liegt mehr als 0.1 g über dem Gesamtgewicht ihrer Kornklasse.");
+    const double step = PrecisionStep(kDecimals);
+    if (total.measured() && part.measured() && PartAboveWhole(part.value, total.value, step)) {
+      const std::string allowed =
+          AllowedText({TranslateString(67710, "Gesamtgewicht"), *c.totalText, total.value, step, kDecimals});
+      AddRelationFault(r.faults, c.part, {c.total}, 67005,
+                       "Die Masse der Körner liegt mehr als 0.1 g über dem Gesamtgewicht ihrer Kornklasse.", allowed);
       *c.totalText = *c.typedTotal;
       *c.partText = *c.typedPart;
     }

@@ -125,9 +125,14 @@ void CBallastClassesDlg::OnGesamtgewichteUebernehmen() {
 }
 
 std::vector<FieldFault> CBallastClassesDlg::FieldFaults() const {
-  return FieldFaultsOf(result_.faults, [](int input) {
-    const int ids[] = {kTotal4050, kTotal3140, kPart4050, kPart3140};
-    return ids[input];
+  return FieldFaultsOf(result_.faults, [](int input) -> int {
+    switch (input) {
+      case kBallastTotal4050: return kTotal4050;
+      case kBallastTotal3140: return kTotal3140;
+      case kBallastPart4050: return kPart4050;
+      case kBallastPart3140: return kPart3140;
+      default: return 0;
+    }
   });
 }
 

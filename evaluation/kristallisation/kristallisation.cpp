@@ -1,7 +1,9 @@
 #include "evaluation/kristallisation/kristallisation.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "i18n/translation.h"
 #include "records/strutil.h"
 
 namespace {
@@ -18,13 +20,15 @@ std::string PairSum(const std::string& a, const std::string& b) {
   return std::isfinite(sum) ? FormatDouble(sum, kDecimals) : "";
 }
 
-// The loss of initial mass to final mass, both shown; empty unless both are given.
+// The loss of initial mass to final mass, both shown; empty unless both are
+// given. A final mass within its tolerance above the initial one is a loss of
+// nothing, judged as any other.
 CrystallisationLoss Loss(const std::string& initial, const std::string& final) {
   CrystallisationLoss loss;
   if (initial.empty() || final.empty()) return loss;
   const double divisor = AtofLocale(initial);
   if (!(divisor > kSmallestMass)) return loss;
-  loss.grams = FormatDouble(divisor - AtofLocale(final), kDecimals);
+  loss.grams = FormatDouble(std::max(0.0, divisor - AtofLocale(final)), kDecimals);
   const double percent = AtofLocale(loss.grams) * 100.0 / divisor;
   if (!std::isfinite(percent)) return {};
   loss.percent = FormatDouble(percent, kDecimals);
@@ -34,24 +38,33 @@ CrystallisationLoss Loss(const std::string& initial, const std::string& final) {
 
 // An initial mass below the smallest is cleared and counts as not weighed.
 TypedNumber InitialMass(std::string& mass, InputFaults& faults, int input) {
-  TypedNumber typed = CheckNumberInput(faults, input, mass, kDecimals);
-  if (typed.measured() && !(AtofLocale(mass) >= kSmallestMass)) {
+  TypedNumber shown = CheckNumberInput(faults, input, mass, kDecimals);
+  if (shown.measured() && !(shown.value >= kSmallestMass)) {
     mass.clear();
-    typed.empty = true;
+    shown.empty = true;
   }
-  return typed;
+  return shown;
 }
 
-// What comes out of the test is part of what went in, weighed apart from it;
-// refused, both stay as typed.
-void CheckFinalMass(InputFaults& faults, int input, const TypedNumber& initial, const TypedNumber& final,
-                    std::string& initialText, std::string& finalText, const std::string& typedInitial,
-                    const std::string& typedFinal) {
-  if (!initial.measured() || !final.measured() || !PartAboveWhole(final.value, initial.value, PrecisionStep(kDecimals)))
-    return;
-  AddInputFault(faults, input, 67006, "Die Rückwaage liegt mehr als 0.1 g über der Einwaage ihrer Kornklasse.");
-  initialText = typedInitial;
-  finalText = typedFinal;
+// One class: its final mass is what is left of the initial mass, weighed
+// apart from it.
+struct ClassMasses {
+  int initialInput, finalInput;
+  std::string *initialText, *finalText;
+  const std::string *typedInitial, *typedFinal;
+};
+
+// A final mass more than one step above its initial mass is refused; both
+// keep what was typed.
+void CheckFinalMass(InputFaults& faults, const ClassMasses& c, const TypedNumber& initial, const TypedNumber& final) {
+  const double step = PrecisionStep(kDecimals);
+  if (!initial.measured() || !final.measured() || !PartAboveWhole(final.value, initial.value, step)) return;
+  const std::string allowed =
+      AllowedText({TranslateString(67709, "Einwaage"), *c.initialText, initial.value, step, kDecimals});
+  AddRelationFault(faults, c.finalInput, {c.initialInput}, 67006,
+                   "Die Rückwaage liegt mehr als 0.1 g über der Einwaage ihrer Kornklasse.", allowed);
+  *c.initialText = *c.typedInitial;
+  *c.finalText = *c.typedFinal;
 }
 
 }  // namespace
@@ -59,14 +72,16 @@ void CheckFinalMass(InputFaults& faults, int input, const TypedNumber& initial, 
 CrystallisationResult ComputeKristallisation(const CrystallisationInput& input) {
   CrystallisationResult r;
   r.inputs = input;
-  const TypedNumber initial4050 = InitialMass(r.inputs.initial4050, r.faults, kCrystalInitial4050);
-  const TypedNumber initial3140 = InitialMass(r.inputs.initial3140, r.faults, kCrystalInitial3140);
-  const TypedNumber final4050 = CheckNumberInput(r.faults, kCrystalFinal4050, r.inputs.final4050, kDecimals);
-  const TypedNumber final3140 = CheckNumberInput(r.faults, kCrystalFinal3140, r.inputs.final3140, kDecimals);
-  CheckFinalMass(r.faults, kCrystalFinal4050, initial4050, final4050, r.inputs.initial4050, r.inputs.final4050,
-                 input.initial4050, input.final4050);
-  CheckFinalMass(r.faults, kCrystalFinal3140, initial3140, final3140, r.inputs.initial3140, r.inputs.final3140,
-                 input.initial3140, input.final3140);
+  const ClassMasses classes[] = {
+      {kCrystalInitial4050, kCrystalFinal4050, &r.inputs.initial4050, &r.inputs.final4050, &input.initial4050,
+       &input.final4050},
+      {kCrystalInitial3140, kCrystalFinal3140, &r.inputs.initial3140, &r.inputs.final3140, &input.initial3140,
+       &input.final3140}};
+  for (const ClassMasses& c : classes) {
+    const TypedNumber initial = InitialMass(*c.initialText, r.faults, c.initialInput);
+    const TypedNumber final = CheckNumberInput(r.faults, c.finalInput, *c.finalText, kDecimals);
+    CheckFinalMass(r.faults, c, initial, final);
+  }
   if (!r.faults.empty()) {
     r.status = std::string(1, TestStatus::Incomplete);
     return r;

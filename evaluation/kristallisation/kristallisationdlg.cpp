@@ -131,9 +131,14 @@ void CKristallisationDlg::OnEinwaagenUebernehmen() {
 }
 
 std::vector<FieldFault> CKristallisationDlg::FieldFaults() const {
-  return FieldFaultsOf(result_.faults, [](int input) {
-    const int ids[] = {kInitial4050, kFinal4050, kInitial3140, kFinal3140};
-    return ids[input];
+  return FieldFaultsOf(result_.faults, [](int input) -> int {
+    switch (input) {
+      case kCrystalInitial4050: return kInitial4050;
+      case kCrystalFinal4050: return kFinal4050;
+      case kCrystalInitial3140: return kInitial3140;
+      case kCrystalFinal3140: return kFinal3140;
+      default: return 0;
+    }
   });
 }
 

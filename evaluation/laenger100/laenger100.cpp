@@ -21,25 +21,35 @@ Grains100Result ComputeLaenger100(const Grains100Input& input) {
   r.requirementDisplay = FormatRequirement(r.inputs.requirement, kDecimals);
 
   const std::optional<double> sampleMass = DivisibleSampleMass(input.sampleMass);
+  r.sampleMassMissing = !sampleMass;
   const TypedNumber mass = CheckNumberInput(r.faults, 0, r.inputs.mass, kDecimals);
-  if (mass.measured() && sampleMass && PartAboveWhole(mass.value, *sampleMass, PrecisionStep(kDecimals))) {
+  const double step = PrecisionStep(kDecimals);
+  if (mass.measured() && sampleMass && PartAboveWhole(mass.value, *sampleMass, step)) {
     // The grains are part of the sample, weighed apart from it.
-    std::string reason = TranslateString(67007, "Die Körner wiegen über 0.1 g mehr als die ganze Probe (%s g).");
-    StrReplace(reason, "%s", TrimWhite(input.sampleMass), false);
-    r.faults.push_back({0, reason});
+    const std::string reason = TranslateString(67007, "Die Körner wiegen über 0.1 g mehr als die ganze Probe.");
+    r.faults.push_back({0, reason + " " +
+                               AllowedText({TranslateString(67712, "Probenmasse"), TrimWhite(input.sampleMass),
+                                            *sampleMass, step, kDecimals})});
     r.inputs.mass = input.mass;
   }
   if (!r.faults.empty()) {
     r.status = std::string(1, TestStatus::Incomplete);
     return r;
   }
-  if (!r.inputs.mass.empty() && sampleMass) {
-    const double share = AtofLocale(r.inputs.mass) * 100.0 / *sampleMass;
+  if (mass.measured() && sampleMass) {
+    const double share = mass.value * 100.0 / *sampleMass;
     if (std::isfinite(share)) r.share = FormatDouble(share, kDecimals);
   }
   r.requirementState = JudgeRequirement(r.inputs.requirement, r.share);
   r.status = StatusOfJudgement(!r.share.empty(), r.requirementState);
   return r;
+}
+
+std::string Grains100SampleMassNote() {
+  std::string note = TranslateString(67711, "Der Anteil braucht die Probenmasse des Datensatzes, die noch fehlt. Sie "
+                                            "wird mit der Siebanalyse eingegeben: Schaltfläche \"%s\" im Hauptfenster.");
+  StrReplace(note, "%s", TranslateString(5002, "Sieblinie"), false);
+  return note;
 }
 
 std::string Grains100Result::ResultText() const {

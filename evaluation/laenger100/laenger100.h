@@ -21,6 +21,8 @@ struct Grains100Result {
   std::string requirementDisplay;
   int requirementState = kNoRequirement;
   std::string status;
+  // The record has no sample mass to take the share of (none, or 0).
+  bool sampleMassMissing = false;
   // A refused mass, or one more than 0.1 g above the sample mass: nothing is
   // computed (the only input is the mass, number 0).
   InputFaults faults;
@@ -30,5 +32,8 @@ struct Grains100Result {
 
 // A sample mass of 0 counts as none: no share.
 Grains100Result ComputeLaenger100(const Grains100Input& input);
+// What the dialog says while the sample mass is missing: what the share
+// needs and where it is entered.
+std::string Grains100SampleMassNote();
 // The input of the stored field 16 (its part 10) for a record.
 Grains100Input Grains100InputFromRecord(const CVersuch& record, const std::string& testKey);

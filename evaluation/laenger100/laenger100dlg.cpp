@@ -1,6 +1,7 @@
 #include "evaluation/laenger100/laenger100dlg.h"
 
 #include <QGridLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include "evaluation/frame/entryform.h"
@@ -30,6 +31,12 @@ CLaenger100Dlg::CLaenger100Dlg(int templateId, const std::string& testKey, QWidg
   grid->addWidget(mark, 1, 3);
   grid->setColumnStretch(4, 1);
   layout->addLayout(grid);
+  // Said while the record lacks the sample mass; its text is set on opening.
+  auto* note = new QLabel(this);
+  platform::SetControlId(note, kSampleMassNote);
+  note->setWordWrap(true);
+  note->hide();
+  layout->addWidget(note);
   AddOkCancelRow(this, layout);
   RecomputeOnKillFocus({kMass});
   NumberField(kMass, {kFirstHeading});
@@ -43,6 +50,7 @@ bool CLaenger100Dlg::OnInitDialog() {
   SetTitleFitting(TranslateString(5250, "Körner länger 100 mm    Prüf-Nr.: ") + number);
   if (m_pVersuch) requirement_ = Grains100InputFromRecord(*m_pVersuch, testKey_).requirement;
   SetItemText(kMass, StrGetField(m_ResultText, '|', 10));
+  SetItemText(kSampleMassNote, Grains100SampleMassNote());
   Recompute();
   return true;
 }
@@ -54,6 +62,7 @@ void CLaenger100Dlg::Recompute() {
   SetTextIfChanged(kShare, result_.share);
   SetTextIfChanged(kRequirement, result_.requirementDisplay);
   if (auto* mark = Item<CStatusMark>(kStatusMark)) mark->SetStatus(result_.requirementState);
+  ShowItem(kSampleMassNote, result_.sampleMassMissing ? platform::SW_SHOW : platform::SW_HIDE);
 }
 
 std::vector<FieldFault> CLaenger100Dlg::FieldFaults() const {

@@ -14,7 +14,7 @@ class CLaenger100Dlg : public CEntryDialog {
 
  public:
   static constexpr int kTemplateId = 501;
-  enum : int { kMass = 1007, kShare = 1008, kRequirement = 1009, kStatusMark = 1010 };
+  enum : int { kMass = 1007, kShare = 1008, kRequirement = 1009, kStatusMark = 1010, kSampleMassNote = 1011 };
 
   explicit CLaenger100Dlg(QWidget* parent = nullptr) : CLaenger100Dlg(kTemplateId, "VA_100MM", parent) {}
   CLaenger100Dlg(int templateId, const std::string& testKey, QWidget* parent);

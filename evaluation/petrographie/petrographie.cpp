@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/textcodec.h"
+#include "i18n/translation.h"
 #include "records/requirement.h"
 #include "records/strutil.h"
 
@@ -66,7 +67,10 @@ PetrographyResult ComputePetrography(const PetrographyInput& in) {
   const TypedNumber& a1 = typed[kPetroA1];
   const TypedNumber& flint = typed[kPetroFlint];
   if (a1.measured() && flint.measured() && PartAboveWhole(a1.value, flint.value, PrecisionStep(1))) {
-    AddInputFault(r.faults, kPetroA1, 67009, "A1 liegt mehr als 0.1 g über der Summe Flint, in der es enthalten ist.");
+    AddRelationFault(r.faults, kPetroA1, {kPetroFlint}, 67009,
+                     "A1 liegt mehr als 0.1 g über der Summe Flint, in der es enthalten ist.",
+                     AllowedText({TranslateString(67716, "Summe Flint"), m[kPetroFlint], flint.value,
+                                  PrecisionStep(1), 1}));
     m[kPetroA1] = in.masses[kPetroA1];
     m[kPetroFlint] = in.masses[kPetroFlint];
   }

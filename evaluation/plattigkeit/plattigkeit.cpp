@@ -1,6 +1,7 @@
 #include "evaluation/plattigkeit/plattigkeit.h"
 
 #include <cmath>
+#include <vector>
 
 #include "i18n/translation.h"
 #include "records/matdef.h"
@@ -50,28 +51,44 @@ FlakinessResult ComputeFlakiness(const FlakinessInput& input) {
   InputFaults& faults = r.faults;
   const TypedNumber retained80 = CheckNumberInput(faults, InputId(kFlakRetained80), r.inputs.retained80, kDecimals);
   const TypedNumber passing4 = CheckNumberInput(faults, InputId(kFlakPassing4), r.inputs.passing4, kDecimals);
-  const TypedNumber m0Typed = CheckNumberInput(faults, InputId(kFlakM0), r.inputs.m0, kDecimals);
-  double typedParts = retained80.value + passing4.value;
+  const TypedNumber m0 = CheckNumberInput(faults, InputId(kFlakM0), r.inputs.m0, kDecimals);
+  // The masses out of the test portion, as shown: the classes and the discarded ones.
+  double parts = retained80.value + passing4.value;
+  std::vector<int> partInputs;
+  if (retained80.measured()) partInputs.push_back(InputId(kFlakRetained80));
+  if (passing4.measured()) partInputs.push_back(InputId(kFlakPassing4));
+  const double step = PrecisionStep(kDecimals);
   for (int row = 0; row < kFlakinessRows; ++row) {
     const auto i = static_cast<size_t>(row);
     const TypedNumber ri = CheckNumberInput(faults, InputId(kFlakRi, row), r.inputs.ri[i], kDecimals);
     const TypedNumber mi = CheckNumberInput(faults, InputId(kFlakMi, row), r.inputs.mi[i], kDecimals);
-    typedParts += ri.value;
-    // What passes the bar sieve is part of its class, weighed apart from it.
-    if (ri.measured() && mi.measured() && PartAboveWhole(mi.value, ri.value, PrecisionStep(kDecimals))) {
-      AddInputFault(faults, InputId(kFlakMi, row), 67003,
-                    "Die durch das Stabsieb gehende Masse mi liegt mehr als 0.1 g über der Masse Ri ihrer Kornklasse.");
+    parts += ri.value;
+    if (ri.measured()) partInputs.push_back(InputId(kFlakRi, row));
+    if (!mi.measured()) continue;
+    // What passes the bar sieve is part of its class, weighed apart from it:
+    // without the class it is part of nothing.
+    if (ri.empty && ri.accepted()) {
+      AddRelationFault(faults, InputId(kFlakMi, row), {InputId(kFlakRi, row)}, 67713,
+                       "Zu der durch das Stabsieb gehenden Masse mi fehlt die Masse Ri ihrer Kornklasse.",
+                       TranslateString(67714, "Erlaubt ist mi nur mit Ri: bitte Ri eintragen oder mi leeren."));
+      r.inputs.mi[i] = input.mi[i];
+    } else if (ri.measured() && PartAboveWhole(mi.value, ri.value, step)) {
+      AddRelationFault(faults, InputId(kFlakMi, row), {InputId(kFlakRi, row)}, 67003,
+                       "Die durch das Stabsieb gehende Masse mi liegt mehr als 0.1 g über der Masse Ri ihrer "
+                       "Kornklasse.",
+                       AllowedText({"Ri", r.inputs.ri[i], ri.value, step, kDecimals}));
       r.inputs.ri[i] = input.ri[i];
       r.inputs.mi[i] = input.mi[i];
     }
   }
   // The classes and the discarded masses are parts of the test portion: the
   // standard lets them differ from it by 1 %, above that the test is repeated.
-  if (faults.empty() && m0Typed.measured() && m0Typed.value > kSmallest &&
-      PartAboveWhole(typedParts, m0Typed.value, kFlakinessLossLimit / 100.0 * m0Typed.value)) {
-    AddInputFault(faults, InputId(kFlakM0), 67004,
-                  "Die Kornklassen und die verworfenen Massen liegen zusammen mehr als 1 % über der Messprobe M0: "
-                  "die Prüfung muss wiederholt werden.");
+  const double tolerance = kFlakinessLossLimit / 100.0 * m0.value;
+  if (faults.empty() && m0.measured() && m0.value > kSmallest && PartAboveWhole(parts, m0.value, tolerance)) {
+    AddRelationFault(faults, InputId(kFlakM0), partInputs, 67004,
+                     "Die Kornklassen und die verworfenen Massen liegen zusammen mehr als 1 % über der Messprobe M0: "
+                     "die Prüfung muss wiederholt werden.",
+                     AllowedText({"M0", r.inputs.m0, m0.value, tolerance, kDecimals, "g", "1 %", true}));
     r.inputs.m0 = input.m0;
     r.inputs.ri = input.ri;
     r.inputs.retained80 = input.retained80;
@@ -92,6 +109,7 @@ FlakinessResult ComputeFlakiness(const FlakinessInput& input) {
   }
 
   double m1 = 0.0, m2 = 0.0;
+  bool passingWeighed = false;
   for (int row = 0; row < kFlakinessRows; ++row) {
     const auto i = static_cast<size_t>(row);
     const double ri = ValueOf(r.inputs.ri[i]);
@@ -100,20 +118,25 @@ FlakinessResult ComputeFlakiness(const FlakinessInput& input) {
       r.fli[i] = FormatDouble(mi / ri * 100.0, kDecimals);
     m1 += ri;
     m2 += mi;
+    passingWeighed = passingWeighed || !r.inputs.mi[i].empty();
   }
 
+  // Nothing passing the bar sieves, every mi weighed as 0, is an index of 0;
+  // without any mi there is none.
+  const bool m2Given = passingWeighed && std::isfinite(m2);
   if (IsUsable(m1)) r.m1 = FormatDouble(m1, kDecimals);
-  if (IsUsable(m2)) r.m2 = FormatDouble(m2, kDecimals);
-  if (IsUsable(m1) && IsUsable(m2)) r.fi = FormatDouble(m2 / m1 * 100.0, 0);
+  if (m2Given) r.m2 = FormatDouble(m2, kDecimals);
+  if (IsUsable(m1) && m2Given) r.fi = FormatDouble(m2 / m1 * 100.0, 0);
 
-  const double m0 = ValueOf(r.inputs.m0);
-  if (IsUsable(m1) && IsUsable(m0)) {
-    r.lossCheck = FormatDouble(100.0 * (m0 - (m1 + ValueOf(r.discarded))) / m0, kDecimals);
+  if (IsUsable(m1) && IsUsable(m0.value)) {
+    const double loss = 100.0 * (m0.value - (m1 + ValueOf(r.discarded))) / m0.value;
+    r.lossCheck = FormatDouble(loss, kDecimals);
     // A surplus too small to show is no loss: "0.0", not C's "-0.0".
     if (r.lossCheck.find_first_not_of("-0.") == std::string::npos && r.lossCheck.starts_with('-'))
       r.lossCheck.erase(0, 1);
-    // A loss of more than 1 % has the test repeated (a surplus as large is refused above).
-    r.lossAboveLimit = 100.0 * (m0Typed.value - typedParts) / m0Typed.value > kFlakinessLossLimit;
+    // A loss of more than 1 % has the test repeated (a surplus as large is
+    // refused above); from the shown masses, so reopened it says the same.
+    r.lossAboveLimit = loss > kFlakinessLossLimit + 1e-9;
   }
 
   // The index is judged as it is shown, without decimals; no index, no face.

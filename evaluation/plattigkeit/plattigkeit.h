@@ -48,8 +48,9 @@ struct FlakinessResult {
   int requirementState = kNoRequirement;
   std::string status;  // TestStatus: "0" without an index, else "1", "8" or "9"
   bool lossAboveLimit = false;  // more than 1 % of M0 lost
-  // A refused mass, a passing mass more than 0.1 g above its class, or classes
-  // and discarded masses more than 1 % above M0: nothing is computed.
+  // A refused mass, a passing mass without its class or more than 0.1 g
+  // above it, or classes and discarded masses more than 1 % above M0:
+  // nothing is computed.
   InputFaults faults;
 
   // Parts 0 to 7 of field 23.

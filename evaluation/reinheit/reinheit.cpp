@@ -1,6 +1,7 @@
 #include "evaluation/reinheit/reinheit.h"
 
 #include <cmath>
+#include <vector>
 
 #include "evaluation/gleisschotter/ballastclasses.h"
 #include "i18n/translation.h"
@@ -28,20 +29,30 @@ PurityResult ComputePurityBallast(const PurityInput& input) {
   const std::optional<double> sampleMass = DivisibleSampleMass(input.sampleMass);
   r.requirementDisplay = FormatRequirement(r.inputs.requirement, kDecimals);
 
-  double typed = 0.0;
+  // The constituents are parts of the sample, weighed apart from it: together
+  // they may lie one step above it. Named on the row where the sum passes it
+  // (the dialog names the row typed last).
+  const double step = PrecisionStep(kDecimals);
+  std::vector<int> rows;
+  double sum = 0.0;
+  int passing = -1;
   for (int row = 0; row < kPurityRows; ++row) {
     const TypedNumber mass = CheckNumberInput(r.faults, row, r.inputs.masses[static_cast<size_t>(row)], kDecimals);
     if (!mass.measured()) continue;
-    typed += mass.value;
-    // The constituents are parts of the sample, weighed apart from it: the row
-    // that takes them over it is named.
-    if (r.faults.empty() && sampleMass && PartAboveWhole(typed, *sampleMass, PrecisionStep(kDecimals))) {
-      std::string reason = TranslateString(
-          67008, "Die Bestandteile wiegen bis hierher zusammen über 0.1 g mehr als die ganze Probe (%s g).");
-      StrReplace(reason, "%s", TrimWhite(input.sampleMass), false);
-      r.faults.push_back({row, reason});
-      r.inputs.masses = input.masses;
-    }
+    rows.push_back(row);
+    sum += mass.value;
+    if (passing < 0 && sampleMass && PartAboveWhole(sum, *sampleMass, step)) passing = row;
+  }
+  if (r.faults.empty() && passing >= 0) {
+    const std::string reason =
+        TranslateString(67008, "Die Bestandteile wiegen zusammen über 0.1 g mehr als die ganze Probe.");
+    std::erase(rows, passing);
+    r.faults.push_back({passing,
+                        reason + " " +
+                            AllowedText({TranslateString(67712, "Probenmasse"), TrimWhite(input.sampleMass),
+                                         *sampleMass, step, kDecimals, "g", "", true}),
+                        rows});
+    r.inputs.masses = input.masses;
   }
   if (!r.faults.empty()) {
     for (size_t i = 0; i < kPurityRows; ++i) r.inputs.names[i] = TrimWhite(input.names[i]);

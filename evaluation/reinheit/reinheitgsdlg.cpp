@@ -34,6 +34,10 @@ CReinheitGSDlg::CReinheitGSDlg(QWidget* parent) : CEntryDialog(kTemplateId, pare
     inputs.push_back(kFirstName + row);
     inputs.push_back(kFirstMass + row);
     NumberField(kFirstMass + row, {kMassHeading, kFirstName + row});
+    NamedTextField(kFirstName + row, [this, row] {
+      return FieldNameOfLabel(GetItemText(kNameHeading)) + ", " + TranslateString(62028, "Zeile") + " " +
+             std::to_string(row + 1);
+    });
   }
   grid->addWidget(EntryLabel(this, kSumLabel, "Summe:", Qt::AlignRight), kPurityRows + 1, 0);
   grid->addWidget(MakeRowField(this, kSumMasses, true), kPurityRows + 1, 1, Qt::AlignHCenter);

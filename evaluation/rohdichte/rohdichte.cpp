@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "i18n/translation.h"
 #include "records/strutil.h"
 
 namespace {
@@ -35,8 +36,9 @@ ParticleDensityResult ComputeParticleDensity(const ParticleDensityInput& input) 
   if (r.faults.empty() && massesGiven) {
     // Drying takes the water out of the grains: M4 is part of M1, weighed apart from it.
     if (PartAboveWhole(typed[3].value, typed[0].value, PrecisionStep(1))) {
-      AddInputFault(r.faults, kDensityM1Input + 3, 67010,
-                    "Die ofengetrocknete Masse M4 liegt mehr als 0.1 g über der wassergesättigten Masse M1.");
+      AddRelationFault(r.faults, kDensityM1Input + 3, {kDensityM1Input}, 67010,
+                       "Die ofengetrocknete Masse M4 liegt mehr als 0.1 g über der wassergesättigten Masse M1.",
+                       AllowedText({"M1", r.inputs.m[0], typed[0].value, PrecisionStep(1), 1}));
       r.inputs.m[0] = input.m[0];
       r.inputs.m[3] = input.m[3];
     }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "evaluation/frame/testentryframe.h"
+#include "i18n/translation.h"
 #include "records/requirement.h"
 #include "records/strutil.h"
 
@@ -37,8 +38,9 @@ SandEquivalentResult ComputeSandEquivalent(const SandEquivalentInput& input) {
       AddInputFault(r.faults, InputId(kSandEqH1, k), 62026,
                     "Mit h1 = 0 hat die Probe keinen Wert: h2 / h1 ist nicht bestimmt.");
     else if (h2.value > h1.value) {
-      AddInputFault(r.faults, InputId(kSandEqH2, k), 62027,
-                    "h2 kann nicht über h1 liegen: der Sand setzt sich unter der Flockung ab.");
+      AddRelationFault(r.faults, InputId(kSandEqH2, k), {InputId(kSandEqH1, k)}, 62027,
+                       "h2 kann nicht über h1 liegen: der Sand setzt sich unter der Flockung ab.",
+                       AllowedText({"h1", r.inputs.h1[i], h1.value, 0.0, 1, "cm"}));
       r.inputs.h1[i] = input.h1[i];
       r.inputs.h2[i] = input.h2[i];
     }

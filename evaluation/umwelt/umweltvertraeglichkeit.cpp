@@ -35,10 +35,9 @@ std::string EnvironmentStatus(const EnvironmentInput& input) {
 
 EnvironmentInput EnvironmentInputFromField(const std::string& field22) {
   EnvironmentInput in;
-  for (int i = 0; i < kEnvironmentStatements; ++i) {
-    const std::string part = TrimWhite(StrGetField(field22, '|', i));
-    in.choices[static_cast<size_t>(i)] = part == "0" ? kAffirmed : part == "1" ? kNegated : kNoChoice;
-  }
+  // An empty part, as a new test has it, is the affirming entry.
+  for (int i = 0; i < kEnvironmentStatements; ++i)
+    in.choices[static_cast<size_t>(i)] = TrimWhite(StrGetField(field22, '|', i)) == "1" ? kNegated : kAffirmed;
   in.ph = StrGetField(field22, '|', 6);
   in.conductivity = StrGetField(field22, '|', 7);
   return in;

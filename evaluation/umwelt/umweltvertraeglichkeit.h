@@ -3,7 +3,7 @@
 // four statements, each a sentence with a list of an empty entry (affirming)
 // and a negating word, and the pH value and conductivity as typed. Record
 // field 22:
-//   0..3 statements: "0" affirmed, "1" negated, "" no choice | 4 | 5 |
+//   0..3 statements: "0" affirmed, "1" negated (a stored "" reads as affirmed) | 4 | 5 |
 //   6 pH value | 7 conductivity [µS/cm]
 // The status follows from the fourth statement (the compatibility itself).
 #include <array>
@@ -17,7 +17,8 @@ inline constexpr int kEnvironmentStatements = 4;
 enum : int { kNoChoice = -1, kAffirmed = 0, kNegated = 1 };
 
 struct EnvironmentInput {
-  std::array<int, kEnvironmentStatements> choices = {kNoChoice, kNoChoice, kNoChoice, kNoChoice};
+  // A new test affirms every statement until one is negated.
+  std::array<int, kEnvironmentStatements> choices = {kAffirmed, kAffirmed, kAffirmed, kAffirmed};
   std::string ph, conductivity;
 };
 
@@ -29,8 +30,8 @@ enum : int { kEnvironmentPhInput = 0 };
 InputFaults EnvironmentFaults(const EnvironmentInput& input);
 // The field text; free text is stored with "|", "~" and "$" made "#".
 std::string EnvironmentResultText(const EnvironmentInput& input);
-// "8" compliant, "9" not compliant, "0" while the fourth statement has no
-// choice or a value is refused.
+// "8" compliant, "9" not compliant, "0" while a value is refused (or the
+// fourth statement has no choice, which no list leaves).
 std::string EnvironmentStatus(const EnvironmentInput& input);
-// The stored field; a new test (empty field) has no choice anywhere.
+// The stored field; a new test (empty field) affirms every statement.
 EnvironmentInput EnvironmentInputFromField(const std::string& field22);

@@ -14,7 +14,12 @@ namespace {
 enum : int { kPhLabel = 1210, kConductivityLabel = 1211 };
 
 // The negating entry of each statement's list; the other entry is empty.
-constexpr const char* kNegations[kEnvironmentStatements] = {"keine", "keinen", "nicht", "nicht"};
+struct Negation {
+  int id;
+  const char* german;
+};
+constexpr Negation kNegations[kEnvironmentStatements] = {{67719, "keine"}, {67720, "keinen"}, {67721, "nicht"},
+                                                         {67721, "nicht"}};
 
 }  // namespace
 
@@ -29,8 +34,9 @@ CUmweltvertraeglichkeitDlg::CUmweltvertraeglichkeitDlg(QWidget* parent) : CEntry
     auto* list = new QComboBox(this);
     platform::SetControlId(list, kFirstStatement + statement);
     list->addItem(QString());
-    list->addItem(QString::fromUtf8(kNegations[statement]));
-    list->setCurrentIndex(-1);
+    const Negation& negation = kNegations[statement];
+    list->addItem(QString::fromStdString(TranslateString(negation.id, negation.german)));
+    list->setCurrentIndex(kAffirmed);
     list->setMinimumContentsLength(6);
     line->addWidget(list);
   };
@@ -62,8 +68,9 @@ CUmweltvertraeglichkeitDlg::CUmweltvertraeglichkeitDlg(QWidget* parent) : CEntry
   values->setColumnStretch(2, 1);
   layout->addLayout(values);
   AddOkCancelRow(this, layout);
-  RecomputeOnKillFocus({kPh});
+  RecomputeOnKillFocus({kPh, kConductivity});
   TextField(kPh, {kPhLabel});
+  TextField(kConductivity, {kConductivityLabel});
 }
 
 CUmweltvertraeglichkeitDlg::~CUmweltvertraeglichkeitDlg() = default;

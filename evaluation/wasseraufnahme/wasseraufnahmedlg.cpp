@@ -25,7 +25,7 @@ CWasseraufnahmeDlg::CWasseraufnahmeDlg(QWidget* parent) : CEntryDialog(kTemplate
   grid->addWidget(EntryLabel(this, kFirstHeading + 4, "[g]", Qt::AlignHCenter), 1, 3);
   grid->addWidget(EntryLabel(this, kFirstHeading + 5, "[%]", Qt::AlignHCenter), 1, 4);
   grid->addWidget(EntryLabel(this, kFirstHeading + 6, "Bemerkung"), 0, 6, 2, 1);
-  std::vector<int> masses;
+  std::vector<int> inputs;
   for (int row = 0; row < kStoneRows; ++row) {
     const int y = row + 2;
     grid->addWidget(MakeRowField(this, kFirstNumber + row, false, 60), y, 0, Qt::AlignHCenter);
@@ -40,13 +40,19 @@ CWasseraufnahmeDlg::CWasseraufnahmeDlg(QWidget* parent) : CEntryDialog(kTemplate
     auto* remark = MakeRowField(this, kFirstRemark + row, false, 260);
     remark->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     grid->addWidget(remark, y, 6);
-    masses.push_back(kFirstDry + row);
-    masses.push_back(kFirstWet + row);
-    for (int column : {1, 2})
-      NamedNumberField(column == 1 ? kFirstDry + row : kFirstWet + row, [this, row, column] {
-        return FieldNameOfLabel(GetItemText(kFirstHeading + column)) + ", " +
-               TranslateString(62028, "Zeile") + " " + std::to_string(row + 1);
-      });
+    // The inputs of the row by the column of their heading.
+    const std::pair<int, int> columns[] = {{0, kFirstNumber}, {1, kFirstDry}, {2, kFirstWet}, {6, kFirstRemark}};
+    for (const auto& [column, first] : columns) {
+      const int id = first + row;
+      inputs.push_back(id);
+      const auto name = [this, row, column] {
+        return FieldNameOfLabel(GetItemText(kFirstHeading + column)) + ", " + TranslateString(62028, "Zeile") + " " +
+               std::to_string(row + 1);
+      };
+      // Number and remark are pieces of the stone's row, which "@" separates.
+      if (column == 1 || column == 2) NamedNumberField(id, name);
+      else NamedTextField(id, name, "@");
+    }
   }
   const int last = kStoneRows + 2;
   grid->addWidget(EntryLabel(this, kMeanLabel, "Mittelwert:", Qt::AlignRight), last, 0, 1, 4);
@@ -59,7 +65,7 @@ CWasseraufnahmeDlg::CWasseraufnahmeDlg(QWidget* parent) : CEntryDialog(kTemplate
   grid->addWidget(MakeRowField(this, kRequirement, true), last + 1, 4, Qt::AlignHCenter);
   layout->addLayout(grid);
   AddOkCancelRow(this, layout);
-  RecomputeOnKillFocus(masses);
+  RecomputeOnKillFocus(inputs);
 }
 
 CWasseraufnahmeDlg::~CWasseraufnahmeDlg() = default;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "evaluation/wasserbausteine/wbsklassen.h"
+#include "i18n/translation.h"
 #include "records/strutil.h"
 
 namespace {
@@ -153,7 +154,9 @@ StoneShape EvaluateStone(const std::string& length, const std::string& thickness
   const double t = numbers && !s.thickness.empty() ? PlainAtof(s.thickness) : 0.0;
   // The thickness is the smallest dimension of a stone, the length its largest.
   if (l > 0 && t > l)
-    AddInputFault(found, WBSThicknessInput(stone), 62500, "Die Dicke des Steins liegt über seiner Länge.");
+    AddRelationFault(found, WBSThicknessInput(stone), {WBSLengthInput(stone)}, 62500,
+                     "Die Dicke des Steins liegt über seiner Länge.",
+                     AllowedText({TranslateString(67718, "Länge"), s.length, l, 0.0, 1, "cm"}));
   if (faults) faults->insert(faults->end(), found.begin(), found.end());
   if (found.empty() && l > 0 && t > 0) {
     s.valid = true;

@@ -17,11 +17,6 @@ struct WBSInput {
 
 constexpr int WBSInputId(WBSInput input) { return static_cast<int>(input.kind) * kWBSStones + input.index; }
 constexpr WBSInput WBSInputOf(int id) { return {static_cast<WBSInputKind>(id / kWBSStones), id % kWBSStones}; }
-// A mass, length or thickness: the input of one stone.
-constexpr bool IsStoneInput(WBSInput input) {
-  return input.kind == WBSInputKind::kMass || input.kind == WBSInputKind::kLength ||
-         input.kind == WBSInputKind::kThickness;
-}
 // A length or thickness: the input of a stone's shape.
 constexpr bool IsShapeInput(WBSInput input) {
   return input.kind == WBSInputKind::kLength || input.kind == WBSInputKind::kThickness;

@@ -37,14 +37,16 @@ bool ConvertOldWaterContent(WaterContentInput& in) {
 WaterContentResult ComputeWassergehalt(const WaterContentInput& input) {
   WaterContentResult r;
   r.inputs = input;
-  const TypedNumber wetTyped = CheckNumberInput(r.faults, kWaterWetInput, r.inputs.wet, kDecimals);
-  const TypedNumber dryTyped = CheckNumberInput(r.faults, kWaterDryInput, r.inputs.dry, kDecimals);
+  const TypedNumber wetShown = CheckNumberInput(r.faults, kWaterWetInput, r.inputs.wet, kDecimals);
+  const TypedNumber dryShown = CheckNumberInput(r.faults, kWaterDryInput, r.inputs.dry, kDecimals);
   // Drying takes water away, it never adds any; the two weighings may differ
   // by a step of the balance.
-  if (wetTyped.measured() && dryTyped.measured() &&
-      PartAboveWhole(dryTyped.value, wetTyped.value, PrecisionStep(kDecimals))) {
-    AddInputFault(r.faults, kWaterDryInput, 67011,
-                  "Die trockene Probe wiegt über 0.1 g mehr als die nasse: beim Trocknen kommt kein Wasser hinzu.");
+  if (wetShown.measured() && dryShown.measured() &&
+      PartAboveWhole(dryShown.value, wetShown.value, PrecisionStep(kDecimals))) {
+    AddRelationFault(r.faults, kWaterDryInput, {kWaterWetInput}, 67011,
+                     "Die trockene Probe wiegt über 0.1 g mehr als die nasse: beim Trocknen kommt kein Wasser hinzu.",
+                     AllowedText({TranslateString(67717, "nasse Probe"), r.inputs.wet, wetShown.value,
+                                  PrecisionStep(kDecimals), kDecimals}));
     r.inputs.wet = input.wet;
     r.inputs.dry = input.dry;
   }

@@ -121,5 +121,8 @@ TEST(NumberInput, MessageNamesTheFieldAndWhatItAllowsInWords) {
   EXPECT_EQ(FieldNameOfLabel(" Summe Flint\n     inkl. A1 : "), "Summe Flint inkl. A1");
   EXPECT_EQ(FieldNameOfLabel("Mittelwert E<t>csm<n> [s]:"), "Mittelwert Ecsm [s]");
   EXPECT_EQ(FieldNameOfLabel("< 1%"), "< 1%");
+  // Divided at the end of a line.
+  EXPECT_EQ(FieldNameOfLabel("Stein-\nNr."), "Stein-Nr.");
+  EXPECT_EQ(FieldNameOfLabel("Korn-\nfraktion\n[mm]"), "Kornfraktion [mm]");
   EXPECT_EQ(FieldNameOfLabel("Rohdichte <fs>r<fn><t>p<n> [Mg/m³]:"), "Rohdichte ρp [Mg/m³]");
 }

@@ -312,7 +312,7 @@ TEST(AlkaliData, ReadBackAndNumbersOnly) {
 }
 
 // The NaOH residue is weighed apart from its sample and may lie one step of
-// its display above it (0.01 g, 0.1 g from 100 g on), compared as typed; the
+// its display above it (0.01 g, 0.1 g from 100 g on), compared as shown; the
 // flint's weighings under water and in air give its volume: no tolerance.
 TEST(AlkaliRelations, ToleranceOfTwoWeighings) {
   struct Case {
@@ -324,8 +324,8 @@ TEST(AlkaliRelations, ToleranceOfTwoWeighings) {
   const Case cases[] = {
       {"ResidueOneStepAbove", 2, {{kNaohSample, "6"}, {kNaohResidue, "6.01"}}, -1},
       {"ResidueTwoStepsAbove", 2, {{kNaohSample, "6"}, {kNaohResidue, "6.02"}}, kNaohResidue},
-      // Shown as 6.01, typed 0.014 g above.
-      {"ResidueComparedAsTyped", 2, {{kNaohSample, "6"}, {kNaohResidue, "6.014"}}, kNaohResidue},
+      // Typed 0.014 g above, shown as 6.01: one step above as shown.
+      {"ResidueComparedAsShown", 2, {{kNaohSample, "6"}, {kNaohResidue, "6.014"}}, -1},
       {"ResidueOfTheOpalineSample", 3, {{kOpaline, "6"}, {kNaohResidue, "6.01"}}, -1},
       {"LargeResidueOneStepAbove", 0, {{kNaohSample, "150"}, {kNaohResidue, "150.1"}}, -1},
       {"LargeResidueTwoStepsAbove", 0, {{kNaohSample, "150"}, {kNaohResidue, "150.2"}}, kNaohResidue},
@@ -342,9 +342,14 @@ TEST(AlkaliRelations, ToleranceOfTwoWeighings) {
       EXPECT_EQ(r.faults[0].input, InputId(c.sizeClass, c.refusedRow));
     }
   }
-  // Within the tolerance the residue is taken as weighed: no opaline lost.
-  const AlkaliClasses within = ComputeAlkaliClasses(Cells(2, {{kNaohSample, "6"}, {kNaohResidue, "6.01"}}), "", 0, 0);
-  EXPECT_EQ(Cell(within, 2, kOpalineNaoh), "-0.01");
+  // Within the tolerance the residue has lost nothing: no opaline sandstone
+  // (not "-0.01", which left the size class unclassified).
+  const AlkaliClasses within = ComputeAlkaliClasses(
+      Cells(2, {{kUnreactive, "985"}, {kFlint, "5"}, {kOpaline, "10"}, {kNaohSample, "6"}, {kNaohResidue, "6.01"}}), "",
+      0, 0);
+  EXPECT_EQ(Cell(within, 2, kOpalineNaoh), "0.00");
+  EXPECT_EQ(Cell(within, 2, kOpalineNaohShare), "0.0");
+  EXPECT_EQ(within.classO, "E I-O");
 }
 
 TEST(AlkaliClipboard, CopiedLineRestoresTheFlagCells) {

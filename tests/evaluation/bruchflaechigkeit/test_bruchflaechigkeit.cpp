@@ -103,7 +103,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Several classes: against the Einwaage, two decimals.
         DeviationCase{"SeveralAt100", kSeveralClasses, {"1000", "500", "300", "150", "40", "1000"}, "1.00", false},
         DeviationCase{"SeveralAt101", kSeveralClasses, {"1000", "500", "300", "150", "39.9", "1000"}, "1.01", true},
-        DeviationCase{"SeveralTooMuch", kSeveralClasses, {"1000", "500", "300", "150", "50.1", "1000"}, "-0.01", true},
+        // A gain within the 1 % the masses may weigh above the Einwaage is a
+        // reading like any other (red once marked any gain); beyond, red.
+        DeviationCase{"SeveralGainOfOneStep", kSeveralClasses, {"1000", "500", "300", "150", "50.1", "1000"}, "-0.01",
+                      false},
+        DeviationCase{"SeveralGainAboveOnePercent", kSeveralClasses, {"1000", "500", "300", "150", "60.1", "1000"},
+                      "-1.01", true},
         DeviationCase{"SeveralWithoutEinwaage", kSeveralClasses, {"1000", "500", "300", "150", "40", ""}, "", false},
         // One class: against M1, one decimal.
         DeviationCase{"OneAt10", kOneClass, {"1000", "500", "300", "150", "40", ""}, "1.0", false},
@@ -113,9 +118,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // The four classes are weighed apart from the mass they were sorted from and
-// may exceed it by 1 % (EN 933-5 has the test repeated beyond that); the red
-// deviation marks any surplus as the dialog always showed it. Compared as
-// typed: the Einwaage is shown in whole grams.
+// may exceed it by 1 % (EN 933-5 has the test repeated beyond that); within
+// that the deviation is not red (it once marked any surplus). Compared as
+// shown: the Einwaage shows the tenth of a gram that was read.
 TEST(CrushedSurfaces, ClassMassesWithinOnePercentAboveTheirWholeAreJudged) {
   struct Case {
     const char* name;
@@ -126,14 +131,16 @@ TEST(CrushedSurfaces, ClassMassesWithinOnePercentAboveTheirWholeAreJudged) {
     bool red;
   };
   const Case cases[] = {
-      // Four masses of 502.3 g in all against an Einwaage typed 502.4 g (shown 502).
-      {"TypedEinwaageAboveTheMasses", kSeveralClasses, {"1000", "200", "150", "100", "52.3", "502.4"}, -1, "-0.06", true},
-      {"SeveralOnePercentAbove", kSeveralClasses, {"1000", "500", "300", "8", "0", "800"}, -1, "-1.00", true},
+      // Four masses of 502.3 g in all against an Einwaage of 502.4 g (once shown 502: -0.06, red).
+      {"EinwaageOneStepAboveTheMasses", kSeveralClasses, {"1000", "200", "150", "100", "52.3", "502.4"}, -1, "0.02",
+       false},
+      {"SeveralOnePercentAbove", kSeveralClasses, {"1000", "500", "300", "8", "0", "800"}, -1, "-1.00", false},
       {"SeveralJustAboveOnePercent", kSeveralClasses, {"1000", "500", "300", "8.1", "0", "800"}, kMop, "-1.01", true},
-      // Shown as 800, typed 800.4: 1 % of it is 808.404.
-      {"SeveralComparedAsTyped", kSeveralClasses, {"1000", "500", "300", "8.4", "0", "800.4"}, -1, "-1.05", true},
-      {"OneOnePercentAbove", kOneClass, {"500", "300", "150", "50", "5", ""}, -1, "-1.0", true},
-      {"OneJustAboveOnePercent", kOneClass, {"500", "300", "150", "50", "5.1", ""}, kMtr, "-1.0", true},
+      // 1 % of 800.4 is 8.004: 808.4 g lie within it.
+      {"SeveralEinwaageAsRead", kSeveralClasses, {"1000", "500", "300", "8.4", "0", "800.4"}, -1, "-1.00", false},
+      {"OneOnePercentAbove", kOneClass, {"500", "300", "150", "50", "5", ""}, -1, "-1.0", false},
+      // Refused; its deviation shows -1.0 with one decimal, which is no more than 1 %.
+      {"OneJustAboveOnePercent", kOneClass, {"500", "300", "150", "50", "5.1", ""}, kMtr, "-1.0", false},
       // The old method hides the Einwaage (kept from another method): nothing is compared with it.
       {"OldMethodHiddenEinwaage", kOldMethod, {"", "500", "300", "150", "50", "800"}, -1, "-25.00", true},
   };
@@ -347,10 +354,11 @@ TEST(CrushedSurfacesRecord, WritesFieldTwentyAndTheStatisticsValue) {
   EXPECT_EQ(record.GetValue(20, 12), "10.0@20.0@@@@@@@@@30.0@");
   EXPECT_EQ(record.GetValue(20, 15), "180.0@620.0@@@@@@@@@800.0@");
   EXPECT_EQ(record.GetValue(20, 16), "1200.0@1450.0@@@@@@@@@2650.0@");
-  EXPECT_EQ(record.GetValue(20, 17), "250@800@@@@@@@@@");
+  // The Einwaage as read, to a tenth of a gram (once whole grams).
+  EXPECT_EQ(record.GetValue(20, 17), "250.0@800.0@@@@@@@@@");
   EXPECT_EQ(record.GetValue(20, 18), "4/8@8/16@@@@@@@@@");
   EXPECT_EQ(record.GetValue(20, 19), "2");
-  EXPECT_EQ(record.GetValue(20, 20), "250.0@10.0@4.0@20.0@8.0@40.0@16.0@180.0@72.0@96.0@88.0@250@0.00@1200.0@");
+  EXPECT_EQ(record.GetValue(20, 20), "250.0@10.0@4.0@20.0@8.0@40.0@16.0@180.0@72.0@96.0@88.0@250.0@0.00@1200.0@");
   EXPECT_EQ(record.GetValue(20, 29), "@@@@@@@@@@@@@@");
   EXPECT_EQ(record.GetValue(20, 30), "");
   for (auto [part, text] : {std::pair{31, "3"}, {32, "15"}, {33, "75"}, {34, "90"}, {35, "6"}, {36, "96"},

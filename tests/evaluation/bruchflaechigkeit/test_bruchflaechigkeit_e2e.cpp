@@ -62,9 +62,9 @@ TEST_F(CrushedSurfacesOnMainView, TwoSizeClassesStoredFromTheLastInput) {
   EXPECT_EQ(r->GetValue(20, 19), "2");
   EXPECT_EQ(r->GetValue(20, 18), "8/16@4/8@@@@@@@@@");
   EXPECT_EQ(r->GetValue(20, 15), "620.0@180.0@@@@@@@@@800.0@");
-  EXPECT_EQ(r->GetValue(20, 17), "800@252@@@@@@@@@");
+  EXPECT_EQ(r->GetValue(20, 17), "800.0@252.0@@@@@@@@@");  // as read, to a tenth of a gram
   // The deviation of the last row comes from the Einwaage typed last.
-  EXPECT_EQ(r->GetValue(20, 21), "250.0@10.0@4.0@20.0@8.0@40.0@16.0@180.0@72.0@96.0@88.0@252@0.79@1200.0@");
+  EXPECT_EQ(r->GetValue(20, 21), "250.0@10.0@4.0@20.0@8.0@40.0@16.0@180.0@72.0@96.0@88.0@252.0@0.79@1200.0@");
   for (auto [part, text] : {std::pair{31, "3"}, {32, "15"}, {33, "75"}, {34, "90"}, {35, "6"}, {36, "96"},
                             {42, "2650.0"}, {43, "1052.0"}})
     EXPECT_EQ(r->GetValue(20, part), text) << part;

@@ -114,7 +114,7 @@ TEST(CrushedSurfacesDialog, SwitchingToOneClassAsksBeforeClearing) {
     EXPECT_EQ(ModeShown(d), kSeveral);
     EXPECT_EQ(static_cast<Dlg&>(d.dialog()).Mode(), kSeveralClasses);
     EXPECT_EQ(d.Text(Dlg::kFirstM1 + 1), "1200.0");
-    EXPECT_EQ(d.Text(Dlg::kFirstEinwaage), "800");
+    EXPECT_EQ(d.Text(Dlg::kFirstEinwaage), "800.0");
     EXPECT_EQ(d.Text(Dlg::kFirstName + 1), "4/8");
     EXPECT_EQ(d.Text(Dlg::kResultGt50), "90");
     EXPECT_TRUE(d.IsEnabled(Dlg::MassId(1, kMtc)));
@@ -207,8 +207,9 @@ TEST(CrushedSurfacesDialog, RefusesWhatNoOneCanHaveWeighed) {
   over.push_back({Dlg::MassId(0, kMtr), "30"});
   const ImpossibleInput cases[] = {
       {"MassesMoreThanOnePercentAboveTheirSample", over, Dlg::MassId(0, kMtr),
-       "vollst. gerundet < 10% [g], 8/16: Die Massen der Kornklasse liegen bis hierher zusammen mehr als 1 % über "
-       "ihrer Einwaage (800 g): die Prüfung muss wiederholt werden."},
+       "vollst. gerundet < 10% [g], 8/16: Die Massen der Kornklasse liegen zusammen mehr als 1 % über ihrer "
+       "Einwaage: die Prüfung muss wiederholt werden.",
+       "Erlaubt ist zusammen bis 808.0 g (Einwaage 800.0 g + 1 %)."},
   };
   // The row is over its Einwaage: its deviation shows red, it shows no share.
   for (const auto& c : cases)
@@ -227,28 +228,34 @@ TEST(CrushedSurfacesDialog, RefusesWhatNoOneCanHaveWeighed) {
                       {{Dlg::kFirstM1, "500"}, {Dlg::MassId(0, kMtc), "300"}, {Dlg::MassId(0, kMpc), "150"},
                        {Dlg::MassId(0, kMop), "50"}, {Dlg::MassId(0, kMtr), "5.1"}},
                       Dlg::MassId(0, kMtr),
-                      "vollst. gerundet < 10% [g], 8/16: Die Massen der Kornklasse liegen bis hierher zusammen mehr "
-                      "als 1 % über M1 (500.0 g)",
-                      "", "5.1"},
+                      "vollst. gerundet < 10% [g], 8/16: Die Massen der Kornklasse liegen zusammen mehr "
+                      "als 1 % über M1",
+                      "Erlaubt ist zusammen bis 505.0 g (M1 500.0 g + 1 %).", "5.1"},
                      [&oneClass] { return EditCrushedSurfaces(oneClass, nullptr); }, noVerdict);
   ExpectNumberSlipsRefused<Dlg>(Dlg::MassId(0, kMtr), "vollst. gerundet < 10% [g], 8/16", row0, edit, noVerdict);
   ExpectNumberSlipsRefused<Dlg>(Dlg::kFirstEinwaage + 1, "Einwaage [g], 4/8", row0, edit, noVerdict);
   EXPECT_EQ(record.GetField(20), "");
 }
 
-// Within 1 % above their Einwaage the masses are judged and stored, the
-// deviation red beside them as the standard has the test repeated.
+// Within 1 % above their Einwaage the masses are judged and stored; a gain
+// of one step is a reading like any other, not red (it once was, with the
+// Einwaage shown in whole grams).
 TEST(CrushedSurfacesDialog, MassesWithinOnePercentOfTheirSampleAreJudgedAndStored) {
   CVersuch record = Record("[VA_BRUCH|90_GE|3_LE||8/16¿4/8|||]");
   SetEditAllowed(true);
   platform::TestUi ui;
   ui.ExpectDialog(Dlg::kTemplateId, [](DialogDriver& d) {
-    // Four masses of 502.3 g in all, the Einwaage typed 502.4 g and shown in whole grams.
+    // Four masses of 502.3 g in all, the Einwaage 502.4 g as read.
     FillRow(d, 0, "1000", "451", "40", "8", "3.3", "502.4");
-    EXPECT_EQ(d.Text(Dlg::kFirstEinwaage), "502");
+    EXPECT_EQ(d.Text(Dlg::kFirstEinwaage), "502.4");
     EXPECT_EQ(static_cast<Dlg&>(d.dialog()).Checks().LastNamedField(), 0);  // nothing told
-    EXPECT_EQ(d.Text(Dlg::kFirstAbweich), "-0.06");
-    EXPECT_TRUE(d.IsVisible(Dlg::kWarning));
+    EXPECT_EQ(d.Text(Dlg::kFirstAbweich), "0.02");
+    EXPECT_FALSE(d.IsVisible(Dlg::kWarning));
+    // 0.1 g more than the Einwaage: a loss of -0.02 %, not red either.
+    d.SetText(Dlg::MassId(0, kMtr), "3.5");
+    EXPECT_EQ(d.Text(Dlg::kFirstAbweich), "-0.02");
+    EXPECT_FALSE(d.IsVisible(Dlg::kWarning));
+    d.SetText(Dlg::MassId(0, kMtr), "3.3");
     EXPECT_EQ(d.Text(Dlg::ShareId(0, kMtc)), "89.8");
     EXPECT_EQ(d.Text(Dlg::kResultGt50), "98");
     EXPECT_EQ(d.dialog().Item<CLabel>(Dlg::LampId(kCheckGt50))->state().status, 1);
@@ -257,7 +264,7 @@ TEST(CrushedSurfacesDialog, MassesWithinOnePercentOfTheirSampleAreJudgedAndStore
   ui.VerifyAllShown();
   ASSERT_TRUE(result);
   EXPECT_EQ(result->status, "8");  // > 50 %: 98, Mtr: 1
-  EXPECT_EQ(StrGetFieldS(record.GetValue(20, 17), "@", 0), "502");
+  EXPECT_EQ(StrGetFieldS(record.GetValue(20, 17), "@", 0), "502.4");
 }
 
 }  // namespace

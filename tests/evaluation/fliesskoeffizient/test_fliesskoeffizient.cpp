@@ -59,16 +59,17 @@ INSTANTIATE_TEST_SUITE_P(
     Times, FlowCoefficientCases,
     ::testing::Values(
         // 20.4 and 21.0: Ecsm 20.7 shown as 21; 32 - 30 + 20.7 = 22.7 shown as 23.
-        Case{"TwoTimes", Times({"20.4", "21,0"}, "30"), "21", "23", "30", 0, "1"},
-        // Ecse typed as 30.4 is shown as 30 and computed as shown: 23 again.
-        Case{"EcseAsShown", Times({"20.4", "21.0"}, "30.4"), "21", "23", "30", 0, "1"},
+        Case{"TwoTimes", Times({"20.4", "21,0"}, "30"), "21", "23", "30.0", 0, "1"},
+        // Ecse is read to a tenth of a second, as the times: 32 - 30.4 + 20.7
+        // = 22.3 gives 22, the worked example (once shown as 30 and computed as 23).
+        Case{"EcseAsRead", Times({"20.4", "21.0"}, "30,4"), "21", "22", "30.4", 0, "1"},
         // Ecse above 32 + Ecsm: no positive coefficient, nothing to judge, no face.
-        Case{"EcseTooLarge", Times({"20.4", "21.0"}, "53", "30_GE"), "21", "", "53", 0, "0"},
+        Case{"EcseTooLarge", Times({"20.4", "21.0"}, "53", "30_GE"), "21", "", "53.0", 0, "0"},
         Case{"NoEcseYet", Times({"20.4", "21.0"}, ""), "21", "", "", 0, "0"},
-        Case{"Met", Times({"20.4", "21.0"}, "30", "20_GE"), "21", "23", "30", 1, "8"},
-        Case{"NotMet", Times({"20.4", "21.0"}, "30", "25_GE"), "21", "23", "30", 2, "9"},
-        Case{"ZeroTimesNotCounted", Times({"0", "20.4", "", "21.0", "0.0"}, "30"), "21", "23", "30", 0, "1"},
-        Case{"NoTimes", Times({}, "30"), "", "", "30", 0, "0"}),
+        Case{"Met", Times({"20.4", "21.0"}, "30", "20_GE"), "21", "23", "30.0", 1, "8"},
+        Case{"NotMet", Times({"20.4", "21.0"}, "30", "25_GE"), "21", "23", "30.0", 2, "9"},
+        Case{"ZeroTimesNotCounted", Times({"0", "20.4", "", "21.0", "0.0"}, "30"), "21", "23", "30.0", 0, "1"},
+        Case{"NoTimes", Times({}, "30"), "", "", "30.0", 0, "0"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The flow cone of EN 933-6: five flow times of a crushed sand 0/2 in
@@ -107,7 +108,7 @@ TEST(FlowCoefficient, DensityRowOnlyBesideACoefficientRow) {
   EXPECT_EQ(PartOf(stored, 13, 8), "Fließkoeffizient [s]:@@23@>= 20@2");
   EXPECT_EQ(PartOf(stored, 13, 10), "Rohdichte Fließk. [Mg/m³]:@@2.65@@0");
   EXPECT_EQ(PartOf(stored, 13, 5), "23");
-  EXPECT_EQ(PartOf(stored, 13, 11), "30");
+  EXPECT_EQ(PartOf(stored, 13, 11), "30.0");
   EXPECT_EQ(stored.statisticsValue.value_or(""), "23");
 
   in.ecse = "";  // no coefficient: neither row
@@ -144,14 +145,17 @@ TEST(FlowCoefficientDialog, ReopenedTestKeepsItsCoefficient) {
     auto* caption = d.dialog().Item<CMultiStaticR>(Dlg::kDensityLabel);
     ASSERT_NE(caption, nullptr);
     EXPECT_EQ(caption->alignment(), kMarkupRight);
+    // Stored as "30" by an earlier version, it reads as 30.0 and keeps the coefficient.
+    EXPECT_EQ(d.Text(Dlg::kEcse), "30.0");
     d.SetText(Dlg::kEcse, "30,4");
-    EXPECT_EQ(d.Text(Dlg::kEcse), "30");
-    EXPECT_EQ(d.Text(Dlg::kEcs), "23");
+    EXPECT_EQ(d.Text(Dlg::kEcse), "30.4");
+    EXPECT_EQ(d.Text(Dlg::kEcs), "22");
   }, IDOK);
   const std::optional<TestEntryResult> result = EditFlowCoefficient(record, nullptr);
   ui.VerifyAllShown();
   ASSERT_TRUE(result.has_value());
-  EXPECT_EQ(PartOf(*result, 13, 5), "23");
+  EXPECT_EQ(PartOf(*result, 13, 5), "22");
+  EXPECT_EQ(PartOf(*result, 13, 11), "30.4");
   EXPECT_EQ(result->status, "8");
 }
 

@@ -10,6 +10,7 @@
 #include "evaluation/frame/statusmarks.h"
 #include "evaluation/kristallisation/kristallisation.h"
 #include "evaluation/kristallisation/kristallisationdlg.h"
+#include "services/appflags.h"
 #include "support/scripted_ui_gtest.h"
 
 using platform::DialogDriver;
@@ -134,7 +135,8 @@ TEST(CrystallisationRefusals, AFinalMassAboveItsInitialMassGivesNoLossAtAll) {
 }
 
 // The final mass is weighed apart from the initial one and may lie one step
-// of the balance above it; compared as typed.
+// of the balance above it; compared as both are shown, and such a gain is a
+// loss of nothing.
 TEST(CrystallisationRefusals, AFinalMassWithinOneStepOfItsInitialMassIsJudged) {
   struct Case {
     const char* name;
@@ -144,10 +146,11 @@ TEST(CrystallisationRefusals, AFinalMassWithinOneStepOfItsInitialMassIsJudged) {
     const char* loss;
   };
   const Case cases[] = {
-      {"OneStepAbove", "1000", "1000.1", false, "-0.1"},
+      {"OneStepAbove", "1000", "1000.1", false, "0.0"},
       {"TwoStepsAbove", "1000", "1000.2", true, ""},
-      // Shown as 1000.0 and 1000.1; typed 0.12 g apart.
-      {"ComparedAsTyped", "999.96", "1000.08", true, ""},
+      // Typed 0.12 g apart, shown as 1000.0 and 1000.1: compared as shown
+      // (typed, the order of typing decided what a reopened test showed).
+      {"ComparedAsShown", "999.96", "1000.08", false, "0.0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -181,8 +184,9 @@ TEST(CrystallisationRefusals, DialogNamesTheFieldAndStoresNothing) {
   const ImpossibleInput cases[] = {
       {"FinalAboveInitial",
        {{Dlg::kInitial4050, "1000"}, {Dlg::kInitial3140, "1000"}, {Dlg::kFinal3140, "900"}, {Dlg::kFinal4050, "1080"}},
-       Dlg::kFinal4050, "Rückwaage [g], 40 - 50: Die Rückwaage liegt mehr als 0.1 g über der Einwaage"},
-      // Typed the other way round, the final mass is named all the same.
+       Dlg::kFinal4050, "Rückwaage [g], 40 - 50: Die Rückwaage liegt mehr als 0.1 g über der Einwaage",
+       "Erlaubt ist bis 1000.1 g (Einwaage 1000.0 g + 0.1 g)."},
+      // Not typed key by key, the initial mass is no field typed into: the final mass is named.
       {"InitialBelowFinal", {{Dlg::kFinal3140, "900"}, {Dlg::kInitial3140, "850"}}, Dlg::kFinal3140,
        "Rückwaage [g], 31.5 - 40: Die Rückwaage liegt mehr als 0.1 g über", "", "900.0"},
   };
@@ -191,6 +195,26 @@ TEST(CrystallisationRefusals, DialogNamesTheFieldAndStoresNothing) {
                                 {{Dlg::kInitial4050, "1000"}, {Dlg::kFinal4050, "980"}, {Dlg::kFinal3140, "792"}},
                                 edit, noVerdict);
   EXPECT_EQ(record.GetField(13), "");
+}
+
+// Typed key by key, the mass typed last is the one named: here the initial
+// mass, which keeps its text for correcting.
+TEST(CrystallisationRefusals, TheMassTypedLastIsNamed) {
+  SetEditAllowed(true);
+  CVersuch record = BallastTestRecord("[VA_GS_KRISTALL|5_LE]");
+  platform::TestUi ui;
+  ui.ExpectDialog(Dlg::kTemplateId, [&ui](DialogDriver& d) {
+    auto& dialog = static_cast<Dlg&>(d.dialog());
+    d.Type(Dlg::kFinal3140, "900");
+    ui.ExpectMessageBox(IDOK, "Einwaage [g], 31.5 - 40: Die Rückwaage liegt mehr als 0.1 g über");
+    d.Type(Dlg::kInitial3140, "850,5");
+    EXPECT_EQ(dialog.Checks().LastNamedField(), Dlg::kInitial3140);
+    EXPECT_EQ(d.Text(Dlg::kInitial3140), "850,5");
+    EXPECT_EQ(d.Text(Dlg::kFinal3140), "900.0");
+    EXPECT_EQ(dialog.focusWidget(), dialog.GetDlgItem(Dlg::kInitial3140));
+  }, IDCANCEL);
+  EXPECT_FALSE(EditCrystallisation(record, nullptr));
+  ui.VerifyAllShown();
 }
 
 TEST(CrystallisationRefusals, AStoredImpossibleValueOpensMarkedAndUnchanged) {

@@ -112,13 +112,14 @@ TEST(Grains100, DialogRefusesWhatNoOneCanHaveWeighed) {
   };
   const ImpossibleInput cases[] = {
       {"AboveTheSample", {{Dlg::kMass, "25000,5"}}, Dlg::kMass,
-       "Körner länger als 100 mm [g]: Die Körner wiegen über 0.1 g mehr als die ganze Probe (25000.0 g)."},
-      // Shown as 25000.1 it would lie one step above; typed, 0.14 g.
-      {"ComparedAsTyped", {{Dlg::kMass, "25000.14"}}, Dlg::kMass, "Körner länger als 100 mm [g]: Die Körner wiegen über"},
+       "Körner länger als 100 mm [g]: Die Körner wiegen über 0.1 g mehr als die ganze Probe.",
+       "Erlaubt ist bis 25000.1 g (Probenmasse 25000.0 g + 0.1 g)."},
   };
   for (const auto& c : cases) ExpectRefused<Dlg>(c, edit, noVerdict);
   ExpectNumberSlipsRefused<Dlg>(Dlg::kMass, "Körner länger als 100 mm [g]", {}, edit, noVerdict);
   EXPECT_EQ(record.GetField(16), "");
+  // Typed 0.14 g above the sample, shown one step above it: accepted.
+  EXPECT_TRUE(ComputeLaenger100({"25000.14", "25000.0", "4_LE"}).faults.empty());
 }
 
 }  // namespace

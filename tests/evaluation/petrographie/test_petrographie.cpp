@@ -206,10 +206,11 @@ TEST(PetrographyRefusals, ARefusedMassOrA1AboveTheFlintJudgesNothing) {
     EXPECT_EQ(PetrographyEntryResult(r).statisticsValue, "@@@@@@@@");
   }
   // A1 as heavy as the whole flint is possible, and one step of the balance
-  // above it, weighed apart; compared as typed.
+  // above it, weighed apart; compared as shown.
   EXPECT_TRUE(ComputePetrography(Masses({"990", "10", "10", "", "", "", "", ""})).faults.empty());
   EXPECT_TRUE(ComputePetrography(Masses({"990", "10", "10.1", "", "", "", "", ""})).faults.empty());
   EXPECT_EQ(ComputePetrography(Masses({"990", "10", "10.1", "", "", "", "", ""})).status, "9");
   EXPECT_EQ(ComputePetrography(Masses({"990", "10", "10.2", "", "", "", "", ""})).faults.size(), 1u);
-  EXPECT_EQ(ComputePetrography(Masses({"990", "10.06", "10.24", "", "", "", "", ""})).faults.size(), 1u);
+  // Typed 0.18 g apart, shown as 10.1 and 10.2.
+  EXPECT_TRUE(ComputePetrography(Masses({"990", "10.06", "10.24", "", "", "", "", ""})).faults.empty());
 }

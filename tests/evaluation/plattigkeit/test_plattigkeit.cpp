@@ -159,7 +159,9 @@ TEST(Flakiness, ComputesFromTheShownNumbers) {
   in.mi[5] = "0.04";
   const FlakinessResult first = ComputeFlakiness(in);
   EXPECT_EQ(first.inputs.mi[2], "0.0");
-  EXPECT_EQ(first.m2, "");  // nothing shown passes
+  // Weighed as 0.0, nothing passes: an index of 0.
+  EXPECT_EQ(first.m2, "0.0");
+  EXPECT_EQ(first.fi, "0");
   EXPECT_EQ(first.fli[5], "");  // a class shown as 0.0 cannot be divided by
   const FlakinessResult second = ComputeFlakiness(first.inputs);
   EXPECT_EQ(second.ResultText(), first.ResultText());
@@ -279,7 +281,7 @@ TEST(FlakinessRefusals, ImpossibleMassesGiveNoIndexAndName) {
 // A passing mass may lie one step of the balance (0.1 g) above its class, the
 // classes and discarded masses 1 % above M0 (the standard's limit, beyond
 // which the test is repeated); just inside is judged, just outside refused,
-// and what is compared is what was typed, not the value shown.
+// and what is compared is the value shown, whatever was typed.
 TEST(FlakinessRefusals, PartsAboveTheirWholeWithinTheTolerance) {
   struct Case {
     const char* name;
@@ -294,15 +296,16 @@ TEST(FlakinessRefusals, PartsAboveTheirWholeWithinTheTolerance) {
   const Case cases[] = {
       {"PassingOneStepAboveItsClass", "", "500.0", "500.1", -1, "", false, "9"},
       {"PassingTwoStepsAboveItsClass", "", "500.0", "500.2", InputId(kFlakMi, 7), "", false, "0"},
-      // Shown as 500.1 and 500.2, one step apart; typed 0.18 g apart.
-      {"PassingComparedAsTyped", "", "500.06", "500.24", InputId(kFlakMi, 7), "", false, "0"},
+      // Typed 0.18 g apart, shown as 500.1 and 500.2: one step apart as shown,
+      // so accepted in whatever order they are typed.
+      {"PassingComparedAsShown", "", "500.06", "500.24", -1, "", false, "9"},
       {"SurplusOfOneStep", "1000.0", "1000.1", "60.0", -1, "0.0", false, "8"},
       // A stored record whose loss check reads -0.1.
       {"StoredLossOfMinusPointOne", "1000.0", "1001.0", "60.0", -1, "-0.1", false, "8"},
       {"SurplusOfOnePercent", "1000", "1010", "60", -1, "-1.0", false, "8"},
       {"SurplusAboveOnePercent", "1000", "1010.1", "60", InputId(kFlakM0), "", false, "0"},
-      // Shown as 1000.0 against 1010.0, exactly 1 %; typed 1000.96, 1.04 % below.
-      {"SurplusComparedAsTyped", "999.96", "1010", "60", InputId(kFlakM0), "", false, "0"},
+      // Typed 999.96, shown as 1000.0 against 1010.0: exactly 1 %, accepted.
+      {"SurplusComparedAsShown", "999.96", "1010", "60", -1, "-1.0", false, "8"},
       {"LossOfOnePercent", "1000", "990", "60", -1, "1.0", false, "8"},
       {"LossAboveOnePercent", "1000", "989.9", "60", -1, "1.0", true, "8"},
   };

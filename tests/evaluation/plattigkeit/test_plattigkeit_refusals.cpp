@@ -12,6 +12,7 @@
 #include "evaluation/plattigkeit/plattigkeitdlg.h"
 #include "evaluation/plattigkeit/plattigkeitgleisschotterdlg.h"
 #include "records/strutil.h"
+#include "services/appflags.h"
 
 using platform::DialogDriver;
 using platform::IDOK;
@@ -48,6 +49,11 @@ TEST(FlakinessRefusals, DialogNamesTheFieldAndStoresNothing) {
        {{Dlg::kFirstRi + 7, "500"}, {Dlg::kFirstMi + 7, "60"}, {Dlg::kRetained80, "10"}, {Dlg::kM0, "504.9"}}, Dlg::kM0,
        "Masse der Messprobe M0 [g]: Die Kornklassen und die verworfenen Massen liegen zusammen mehr als 1 % über",
        "die Prüfung muss wiederholt werden", "504.9"},
+      // A passing mass is part of its class: without the class it is part of nothing.
+      {"PassingWithoutItsClass", {{Dlg::kFirstRi + 6, "500"}, {Dlg::kFirstMi + 7, "60"}}, Dlg::kFirstMi + 7,
+       "durch das Sieb hindurchgehende Masse (mi) [g], 12.5/16: Zu der durch das Stabsieb gehenden Masse mi fehlt die "
+       "Masse Ri ihrer Kornklasse.",
+       "Erlaubt ist mi nur mit Ri: bitte Ri eintragen oder mi leeren."},
   };
   for (const auto& c : cases) ExpectRefused<Dlg>(c, edit, noVerdict);
   ExpectNumberSlipsRefused<Dlg>(Dlg::kFirstRi + 3, "Masse (Ri) der Kornklasse di/Di [g], 31.5/40",
@@ -134,6 +140,38 @@ TEST(FlakinessRefusals, WithinTheToleranceTheDialogJudgesAndStores) {
   ui.VerifyAllShown();
   ASSERT_TRUE(again);
   EXPECT_EQ(again->status, "8");
+}
+
+// The class mass typed last takes the classes over the test portion: it is
+// named and marked, keeps its text, and the message says what is allowed;
+// M0, typed before, stays as it is.
+TEST(FlakinessRefusals, TheClassMassTypedIsNamedNotTheTestPortion) {
+  using Dlg = CPlattigkeitDlg;
+  SetEditAllowed(true);
+  CVersuch record = FlakinessRecord();
+  platform::TestUi ui;
+  ui.ExpectDialog(Dlg::kTemplateId, [&ui](DialogDriver& d) {
+    auto& dialog = static_cast<Dlg&>(d.dialog());
+    d.Type(Dlg::kM0, "1000");
+    d.Type(Dlg::kFirstRi + 7, "500");
+    d.Type(Dlg::kFirstRi + 6, "400");
+    ui.ExpectMessageBox(IDOK, "Masse (Ri) der Kornklasse di/Di [g], 10/12.5: Die Kornklassen und die verworfenen");
+    d.Type(Dlg::kFirstRi + 8, "120,5");
+    ASSERT_FALSE(ui.shown().empty());
+    EXPECT_NE(ui.shown().back().text.find("Erlaubt ist zusammen bis 1010.0 g (M0 1000.0 g + 1 %)."),
+              std::string::npos)
+        << ui.shown().back().text;
+    EXPECT_EQ(dialog.Checks().LastNamedField(), Dlg::kFirstRi + 8);
+    EXPECT_TRUE(dialog.Checks().Refusal(Dlg::kM0).empty());
+    EXPECT_EQ(d.Text(Dlg::kFirstRi + 8), "120,5");
+    EXPECT_EQ(d.Text(Dlg::kM0), "1000.0");
+    // Typed again within 1 %, it is judged.
+    d.Type(Dlg::kFirstRi + 8, "110");
+    EXPECT_TRUE(dialog.Checks().Refusal(Dlg::kFirstRi + 8).empty());
+    EXPECT_EQ(d.Text(Dlg::kM1), "1010.0");
+  }, platform::IDCANCEL);
+  EXPECT_FALSE(EditFlakiness(record, nullptr));
+  ui.VerifyAllShown();
 }
 
 // A new record's dialog, opened before anything is typed, shows no face

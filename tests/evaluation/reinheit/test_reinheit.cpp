@@ -12,6 +12,7 @@
 #include "evaluation/reinheit/reinheit.h"
 #include "evaluation/reinheit/reinheitgsdlg.h"
 #include "records/strutil.h"
+#include "services/appflags.h"
 #include "support/scripted_ui_gtest.h"
 
 using platform::DialogDriver;
@@ -173,13 +174,54 @@ TEST(PurityDialog, RefusesWhatNoOneCanHaveWeighed) {
   };
   const ImpossibleInput cases[] = {
       {"PartsAboveTheSample", {{Dlg::kFirstMass, "15000"}, {Dlg::kFirstMass + 2, "6000"}}, Dlg::kFirstMass + 2,
-       "Anteil [g], tonige Bestandteile: Die Bestandteile wiegen bis hierher zusammen über 0.1 g mehr als die ganze "
-       "Probe (20000.0 g)."},
+       "Anteil [g], tonige Bestandteile: Die Bestandteile wiegen zusammen über 0.1 g mehr als die ganze Probe.",
+       "Erlaubt ist zusammen bis 20000.1 g (Probenmasse 20000.0 g + 0.1 g)."},
   };
   for (const auto& c : cases) ExpectRefused<Dlg>(c, edit, noVerdict);
   ExpectNumberSlipsRefused<Dlg>(Dlg::kFirstMass + 1, "Anteil [g], mergelige Bestandteile", {{Dlg::kFirstMass, "12"}}, edit,
                                 noVerdict);
   EXPECT_EQ(record.GetField(14), "");
+}
+
+// The row typed last is the one that takes the constituents over the
+// sample: it is named and marked, and keeps its text for correcting, while
+// the rows typed before keep their places and values.
+TEST(PurityDialog, TheRowTypedIsNamedWhereverTheSumPassesTheSample) {
+  SetEditAllowed(true);
+  CVersuch record = BallastTestRecord("[VA_GS_REINHEIT|1_LE]", "20000.0");
+  platform::TestUi ui;
+  ui.ExpectDialog(Dlg::kTemplateId, [&ui](DialogDriver& d) {
+    auto& dialog = static_cast<Dlg&>(d.dialog());
+    for (int row = 1; row < 7; ++row) d.Type(Dlg::kFirstMass + row, "1");
+    ui.ExpectMessageBox(IDOK, "Anteil [g], organische Verunreinigung: Die Bestandteile wiegen zusammen");
+    d.Type(Dlg::kFirstMass, "19995,5");
+    EXPECT_EQ(dialog.Checks().LastNamedField(), Dlg::kFirstMass);
+    EXPECT_FALSE(dialog.Checks().Refusal(Dlg::kFirstMass).empty());
+    EXPECT_TRUE(dialog.Checks().Refusal(Dlg::kFirstMass + 6).empty());
+    EXPECT_EQ(d.Text(Dlg::kFirstMass), "19995,5");
+    EXPECT_EQ(d.Text(Dlg::kFirstMass + 6), "1.0");
+    EXPECT_EQ(dialog.focusWidget(), dialog.GetDlgItem(Dlg::kFirstMass));
+    d.Type(Dlg::kFirstMass, "19993,9");
+    EXPECT_TRUE(dialog.Checks().Refusal(Dlg::kFirstMass).empty());
+    EXPECT_EQ(d.Text(Dlg::kFirstMass), "19993.9");
+    EXPECT_EQ(d.Text(Dlg::kSumMasses), "19999.9");
+  }, platform::IDCANCEL);
+  EXPECT_FALSE(EditBallastPurity(record, nullptr));
+  ui.VerifyAllShown();
+}
+
+// A name the record cannot hold in its part is refused, not changed.
+TEST(PurityDialog, ANameWithASeparatorIsRefused) {
+  SetEditAllowed(true);
+  CVersuch record = BallastTestRecord("[VA_GS_REINHEIT|1_LE]", "20000.0");
+  platform::TestUi ui;
+  ui.ExpectDialog(Dlg::kTemplateId, [&ui](DialogDriver& d) {
+    ui.ExpectMessageBox(IDOK, "Bestandteile, Zeile 8: Das Zeichen \"|\" kann hier nicht gespeichert werden");
+    d.Type(Dlg::kFirstName + 7, "Ton | Lehm");
+    EXPECT_EQ(d.Text(Dlg::kFirstName + 7), "Ton | Lehm");
+  }, platform::IDCANCEL);
+  EXPECT_FALSE(EditBallastPurity(record, nullptr));
+  ui.VerifyAllShown();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <string>
 
+#include "fixtures/dlgbase/english_language.h"
 #include "evaluation/frame/refusals.h"
 #include "evaluation/frame/ballast_record.h"
 #include "evaluation/umwelt/umweltvertraeglichkeit.h"
@@ -48,14 +49,13 @@ TEST_P(Environment, ResultTextAndStatus) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Environment,
     ::testing::Values(
-        // An untouched new test states nothing and is incomplete.
-        EnvironmentCase{"Untouched", Choices(kNoChoice, kNoChoice, kNoChoice, kNoChoice), "|||||||", "0"},
+        // A new test affirms every statement until one is negated: compliant.
+        EnvironmentCase{"NewTest", EnvironmentInput{}, "0|0|0|0||||", "8"},
         EnvironmentCase{"Compliant", Choices(kNegated, kNegated, kAffirmed, kAffirmed, "8.1", "412"),
                         "1|1|0|0|||8.1|412", "8"},
         // The fourth statement alone decides.
         EnvironmentCase{"NotCompliant", Choices(kNegated, kNegated, kAffirmed, kNegated, "7,9", "380"),
-                        "1|1|0|1|||7,9|380", "9"},
-        EnvironmentCase{"FourthWithoutChoice", Choices(kNegated, kNegated, kAffirmed, kNoChoice), "1|1|0|||||", "0"}),
+                        "1|1|0|1|||7,9|380", "9"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Environment, TypedSeparatorsCannotShiftTheParts) {
@@ -63,13 +63,15 @@ TEST(Environment, TypedSeparatorsCannotShiftTheParts) {
   EXPECT_EQ(text, "0|0|0|0|||7#8|4#0#");
 }
 
-TEST(EnvironmentDialog, NewTestStartsWithoutChoiceAndTheFourthDecides) {
+// A new test opens with every statement on its affirming (empty) entry, as
+// a list that was set to it; confirmed unchanged it is compliant.
+TEST(EnvironmentDialog, NewTestAffirmsEveryStatementAndTheFourthDecides) {
   CVersuch record = BallastTestRecord("[VA_GS_UMWELT|]", "20000.0", "SDM-DBDBDB-GSRC-0001");
   platform::TestUi ui;
   ui.ExpectDialog(Dlg::kTemplateId, [](DialogDriver& d) {
     EXPECT_EQ(d.dialog().windowTitle().toStdString(), "Umweltverträglichkeit    Prüf-Nr.: 12-3-0500");
     for (int i = 0; i < kEnvironmentStatements; ++i)
-      EXPECT_EQ(d.dialog().Item<QComboBox>(Dlg::kFirstStatement + i)->currentIndex(), -1);
+      EXPECT_EQ(d.dialog().Item<QComboBox>(Dlg::kFirstStatement + i)->currentIndex(), 0);
     EXPECT_EQ(d.Text(Dlg::kFirstText), "Die  Probe weist");
   }, IDOK);
   ui.ExpectDialog(Dlg::kTemplateId, [](DialogDriver& d) {
@@ -84,8 +86,8 @@ TEST(EnvironmentDialog, NewTestStartsWithoutChoiceAndTheFourthDecides) {
   const std::optional<TestEntryResult> negated = EditEnvironment(record, nullptr);
   ui.VerifyAllShown();
   ASSERT_TRUE(untouched && negated);
-  EXPECT_EQ(untouched->resultText, "|||||||");
-  EXPECT_EQ(untouched->status, "0");
+  EXPECT_EQ(untouched->resultText, "0|0|0|0||||");
+  EXPECT_EQ(untouched->status, "8");
   EXPECT_EQ(negated->resultText, "1|1|0|1|||8,2|455");
   EXPECT_EQ(negated->status, "9");
 
@@ -99,6 +101,39 @@ TEST(EnvironmentDialog, NewTestStartsWithoutChoiceAndTheFourthDecides) {
   EXPECT_FALSE(EditEnvironment(record, nullptr));
 }
 
+// A field stored empty (by an earlier version, for a list never touched)
+// opens on the affirming entries and stores what the lists show.
+TEST(EnvironmentDialog, AStoredEmptyChoiceOpensAsTheAffirmingEntry) {
+  CVersuch record = BallastTestRecord("[VA_GS_UMWELT|]", "20000.0", "SDM-DBDBDB-GSRC-0001");
+  record.SetField(22, "||0||||7,1|300");
+  platform::TestUi ui;
+  ui.ExpectDialog(Dlg::kTemplateId, [](DialogDriver& d) {
+    for (int i = 0; i < kEnvironmentStatements; ++i)
+      EXPECT_EQ(d.dialog().Item<QComboBox>(Dlg::kFirstStatement + i)->currentIndex(), 0);
+  }, IDOK);
+  const std::optional<TestEntryResult> stored = EditEnvironment(record, nullptr);
+  ui.VerifyAllShown();
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->resultText, "0|0|0|0|||7,1|300");
+  EXPECT_EQ(stored->status, "8");
+}
+
+// The negating words are the program's language, as the sentences around them.
+TEST(EnvironmentDialog, TheNegatingEntriesAreTranslated) {
+  const EnglishLanguage english(kShippedEnglishFile);
+  CVersuch record = BallastTestRecord("[VA_GS_UMWELT|]", "20000.0", "SDM-DBDBDB-GSRC-0001");
+  platform::TestUi ui;
+  ui.ExpectDialog(Dlg::kTemplateId, [](DialogDriver& d) {
+    EXPECT_EQ(d.Text(Dlg::kFirstText), "The  sample shows");
+    d.Select(Dlg::kFirstStatement, "no");
+    d.Select(Dlg::kFirstStatement + 3, "not");
+  }, IDOK);
+  const std::optional<TestEntryResult> stored = EditEnvironment(record, nullptr);
+  ui.VerifyAllShown();
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->resultText, "1|0|0|1||||");
+  EXPECT_EQ(stored->status, "9");
+}
 
 // pH and conductivity are what the laboratory writes: a number, a bound
 // ("< 10") or a note ("n.n."). Only a pH typed as a plain number outside its

@@ -10,6 +10,7 @@
 #include "evaluation/wasseraufnahme/wasseraufnahme.h"
 #include "evaluation/wasseraufnahme/wasseraufnahmedlg.h"
 #include "records/strutil.h"
+#include "services/appflags.h"
 #include "support/scripted_ui_gtest.h"
 
 using platform::DialogDriver;
@@ -159,7 +160,7 @@ TEST(WaterAbsorptionDialog, ReopeningRecomputesFromTheStoredMasses) {
     d.SetText(Dlg::kFirstNumber + 5, "6");
     d.SetText(Dlg::kFirstDry + 5, "900");
     d.SetText(Dlg::kFirstWet + 5, "899,5");
-    d.SetText(Dlg::kFirstRemark + 5, "Kante|abgeplatzt");
+    d.SetText(Dlg::kFirstRemark + 5, "Kante abgeplatzt");
     EXPECT_EQ(d.Text(Dlg::kFirstPercent + 5), "");
     const CStatusMark* grey = d.dialog().Item<CStatusMark>(Dlg::kFirstMark + 5);
     EXPECT_EQ(grey->MarkShown(), kMarkNone);
@@ -172,7 +173,7 @@ TEST(WaterAbsorptionDialog, ReopeningRecomputesFromTheStoredMasses) {
   ui.VerifyAllShown();
   ASSERT_TRUE(result);
   EXPECT_EQ(result->status, "9");
-  EXPECT_EQ(StrGetField(result->resultText, '|', 15), "6@900.00@899.50@@@0@Kante#abgeplatzt");
+  EXPECT_EQ(StrGetField(result->resultText, '|', 15), "6@900.00@899.50@@@0@Kante abgeplatzt");
   EXPECT_EQ(StrGetField(result->resultText, '|', 4), "0.49");
 
   // Corrected, the stone counts again.
@@ -186,6 +187,53 @@ TEST(WaterAbsorptionDialog, ReopeningRecomputesFromTheStoredMasses) {
     EXPECT_EQ(d.Text(Dlg::kFirstPercent + 5), "0.33");
   }, platform::IDCANCEL);
   EXPECT_FALSE(EditWaterAbsorption(record, nullptr));
+}
+
+// A remark or stone number with a character its row cannot hold ("|" ends
+// the part, "@" the piece, control characters are no text) is refused where
+// it was typed or pasted, the characters shown, and kept as typed for
+// correcting; OK stores nothing until it is. Without them it is stored as typed.
+TEST(WaterAbsorptionDialog, ARemarkTheRecordCannotHoldIsRefusedNotChanged) {
+  struct Case {
+    const char* name;
+    int field;
+    const char* text;
+    bool paste;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"SeparatorsTyped", Dlg::kFirstRemark, "Kante|abgebrochen @ Ecke", false,
+       "Bemerkung, Zeile 1: Die Zeichen \"|\", \"@\" können hier nicht gespeichert werden"},
+      {"VerticalTabPasted", Dlg::kFirstRemark, "Kante\vabgebrochen", true,
+       "Bemerkung, Zeile 1: Das Zeichen Steuerzeichen U+000B kann hier nicht gespeichert werden"},
+      {"FormFeedPasted", Dlg::kFirstRemark, "Kante\fabgebrochen", true, "Steuerzeichen U+000C"},
+      {"DollarInTheNumber", Dlg::kFirstNumber, "1$", false, "Stein-Nr., Zeile 1: Das Zeichen \"$\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetEditAllowed(true);
+    CVersuch record = BallastTestRecord("[VA_GS_WASSER|0.5_LE]");
+    platform::TestUi ui;
+    ui.ExpectDialog(Dlg::kTemplateId, [&](DialogDriver& d) {
+      auto& dialog = static_cast<Dlg&>(d.dialog());
+      d.Type(Dlg::kFirstDry, "500");
+      d.Type(Dlg::kFirstWet, "502");
+      ui.ExpectMessageBox(IDOK, c.says);
+      if (c.paste) d.Paste(c.field, c.text);
+      else d.Type(c.field, c.text);
+      EXPECT_EQ(d.Text(c.field), c.text);
+      EXPECT_EQ(dialog.Checks().LastNamedField(), c.field);
+      EXPECT_FALSE(dialog.Checks().Refusal(c.field).empty());
+      ui.ExpectMessageBox(IDOK, c.says);
+      EXPECT_FALSE(d.Press(IDOK));
+      d.Type(c.field, "Kante abgebrochen, Ecke");
+      EXPECT_TRUE(dialog.Checks().Refusal(c.field).empty());
+    }, IDOK);
+    const std::optional<TestEntryResult> result = EditWaterAbsorption(record, nullptr);
+    ui.VerifyAllShown();
+    ASSERT_TRUE(result);
+    EXPECT_NE(StrGetField(result->resultText, '|', 10).find("Kante abgebrochen, Ecke"), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -637,7 +637,7 @@ TEST(WBSRefusals, ARefusedResidueOrStoneShapeJudgesNothing) {
   const StoneShapeResult thicker = ComputeStoneShape(Stones(kShapeLTA, "", {{"62", "31"}, {"30", "30,1"}}));
   ASSERT_EQ(thicker.faults.size(), 1u);
   EXPECT_EQ(thicker.faults[0].input, WBSThicknessInput(1));
-  EXPECT_EQ(thicker.faults[0].reason, "Die Dicke des Steins liegt über seiner Länge.");
+  EXPECT_EQ(thicker.faults[0].reason, "Die Dicke des Steins liegt über seiner Länge. Erlaubt ist bis 30.0 cm (Länge).");
   EXPECT_EQ(thicker.ratios[1], "");
   EXPECT_EQ(thicker.share, "");
   EXPECT_EQ(thicker.met, "");

@@ -67,8 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Within one step of the balance the sample held no water.
         Case{"DryOneStepAboveWet", "500.0", "500.1", "5_LE", "0.0", 1, "8", "Wassergehalt [%]:@@0.0@<= 5@2"},
         Case{"DryTwoStepsAboveWet", "500.0", "500.2", "5_LE", "", 0, "0", ""},
-        // Shown as 500.1 and 500.2, one step apart; typed 0.18 g apart.
-        Case{"ComparedAsTyped", "500.06", "500.24", "5_LE", "", 0, "0", ""},
+        // Typed 0.18 g apart, shown as 500.1 and 500.2: one step apart as shown.
+        Case{"ComparedAsShown", "500.06", "500.24", "5_LE", "0.0", 1, "8", "Wassergehalt [%]:@@0.0@<= 5@2"},
         // No value, no lamp, whatever the requirement.
         Case{"DryMissing", "520.0", "", "5_LE", "", 0, "0", ""},
         Case{"DryZero", "520.0", "0", "", "", 0, "0", ""}),

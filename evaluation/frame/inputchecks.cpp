@@ -73,9 +73,9 @@ std::string ForbiddenCharactersReason(const std::string& text, const std::string
   std::string list;
   for (char c : found) list += (list.empty() ? "" : ", ") + ShownCharacter(c);
   std::string reason = found.size() == 1
-                           ? TranslateString(67703, "Das Zeichen %s kann hier nicht gespeichert werden; bitte ein "
+                           ? TranslateString(67703, "Das Zeichen %s kann hier nicht gespeichert werden. Bitte ein "
                                                     "anderes verwenden.")
-                           : TranslateString(67704, "Die Zeichen %s können hier nicht gespeichert werden; bitte "
+                           : TranslateString(67704, "Die Zeichen %s können hier nicht gespeichert werden. Bitte "
                                                     "andere verwenden.");
   StrReplace(reason, "%s", list, false);
   return reason;

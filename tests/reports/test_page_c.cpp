@@ -186,13 +186,13 @@ TEST_F(PageC, SeveralClasses) {
       {"620.0", kRight, Line(3) - 100, Y - 1680},
       {"77.5", kRight, Line(4) - 100, Y - 1680},
       {"2.5", kRight, Line(10) - 100, Y - 1680},
-      {"800", kRight, Line(14) - 100, Y - 1680},
+      {"800.0", kRight, Line(14) - 100, Y - 1680},  // the Einwaage as the dialog stores it, to a tenth
   });
   const Word* m1Second = At(pdf, "1200.0", kRight, Line(2) - 100, Y - 1680 - 350);
   ASSERT_TRUE(m1Second);
   EXPECT_NEAR(m1Second->CentreY(), second->CentreY(), 80);
   EXPECT_EQ(Count(pdf, "0.79"), 0);  // the deviation is not printed
-  EXPECT_TRUE(At(pdf, "252", kRight, Line(14) - 100, Y - 1680 - 350));
+  EXPECT_TRUE(At(pdf, "252.0", kRight, Line(14) - 100, Y - 1680 - 350));
 
   // Summe, results, requirements and fulfilment.
   ExpectPlaced(pdf, {

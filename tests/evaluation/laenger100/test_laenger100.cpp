@@ -9,6 +9,8 @@
 #include "evaluation/frame/statusmarks.h"
 #include "evaluation/laenger100/laenger100.h"
 #include "evaluation/laenger100/laenger100dlg.h"
+#include "records/strutil.h"
+#include "services/appflags.h"
 #include "support/scripted_ui_gtest.h"
 
 using platform::DialogDriver;
@@ -120,6 +122,41 @@ TEST(Grains100, DialogRefusesWhatNoOneCanHaveWeighed) {
   EXPECT_EQ(record.GetField(16), "");
   // Typed 0.14 g above the sample, shown one step above it: accepted.
   EXPECT_TRUE(ComputeLaenger100({"25000.14", "25000.0", "4_LE"}).faults.empty());
+}
+
+// An aggregate without the sample mass of its sieving: the dialog says what
+// the share needs and where it is entered; the typed mass is kept and stored,
+// and the test stays incomplete until the sample mass is there.
+TEST(Grains100, WithoutTheSampleMassTheDialogSaysWhereItIsEntered) {
+  SetEditAllowed(true);
+  for (const char* sampleMass : {"", "0.0"}) {
+    SCOPED_TRACE(sampleMass);
+    CVersuch record = BallastTestRecord("[VA_100MM|1_LE]", sampleMass);
+    platform::TestUi ui;
+    ui.ExpectDialog(CLaenger100Dlg::kTemplateId, [](DialogDriver& d) {
+      EXPECT_TRUE(d.IsVisible(CLaenger100Dlg::kSampleMassNote));
+      const std::string note = d.Text(CLaenger100Dlg::kSampleMassNote);
+      EXPECT_NE(note.find("Probenmasse"), std::string::npos) << note;
+      EXPECT_NE(note.find("\"Sieblinie\""), std::string::npos) << note;
+      d.Type(CLaenger100Dlg::kMass, "150,0");
+      EXPECT_EQ(d.Text(CLaenger100Dlg::kMass), "150.0");
+      EXPECT_EQ(d.Text(CLaenger100Dlg::kShare), "");
+    }, IDOK);
+    const std::optional<TestEntryResult> result = EditGrains100(record, nullptr);
+    ui.VerifyAllShown();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, "0");
+    EXPECT_EQ(StrGetField(result->resultText, '|', 10), "150.0");
+  }
+  // With the sample mass the note is gone and the share is there.
+  CVersuch record = BallastTestRecord("[VA_100MM|1_LE]", "25000.0");
+  record.SetField(16, "||||||||||150.0");
+  platform::TestUi ui;
+  ui.ExpectDialog(CLaenger100Dlg::kTemplateId, [](DialogDriver& d) {
+    EXPECT_FALSE(d.IsVisible(CLaenger100Dlg::kSampleMassNote));
+    EXPECT_EQ(d.Text(CLaenger100Dlg::kShare), "0.6");
+  }, platform::IDCANCEL);
+  EXPECT_FALSE(EditGrains100(record, nullptr));
 }
 
 }  // namespace

@@ -214,16 +214,14 @@ class RecordMaker {
 
     const std::string tower = r->GetGroupValue(25, 1, 2);
     if (!tower.empty()) FillSieving(*r, tower, serial);
+    SetSampleMassFromSieving(*r);
     if (r->HasTestType("VA_PLATT")) FillFlakiness(*r);
     if (r->HasTestType("VA_ALKALI")) FillFractionMasses(*r);
     // One record of each test is left for entering.
     if (r->HasTestType("VA_PETRO") && serial % 4 != 1) FillPetrography(*r);
     if (r->HasTestType("VA_ALKALI") && serial % 4 != 2) FillAlkali(*r);
     if (r->HasTestType("VA_WBS")) FillArmourstone(*r, serial);
-    if (r->IsGleisschotterNeu()) {
-      SetSampleMassFromSieving(*r);
-      if (serial % 6 != 2) FillBallastSideTests(*r, serial % 6 == 5);
-    }
+    if (r->IsGleisschotterNeu() && serial % 6 != 2) FillBallastSideTests(*r, serial % 6 == 5);
     if (r->HasTestType("VA_SANDEQ") && serial % 3 != 1) FillFineAggregateTests(*r);
     if (r->HasTestType("VA_RCZUS") && !r->IsKorngemisch() && serial % 3 != 1) FillComposition(*r);
     if (r->HasTestType("VA_WASSERG") && serial % 3 != 1) FillWaterContent(*r);
@@ -257,8 +255,8 @@ class RecordMaker {
 
   // The side tests of new track ballast, stored in the layouts of their entry
   // dialogs and computed as those compute; `impure` gives a purity above its limit.
-  // The sample mass comes back from the sieve program with the sieving, also
-  // on the record whose side tests are left for entering.
+  // The sample mass comes back from the sieve program with the sieving, on
+  // every record that has one (also where the side tests wait for entering).
   void SetSampleMassFromSieving(CVersuch& r) {
     if (r.GetValue(7, 1).empty()) return;
     r.SetValue(18, 2, Fixed(platform::ParseDouble(r.GetValue(7, 1)), 1));

@@ -839,8 +839,10 @@ TEST(DemoInstallation, MakesEveryFileOnceAndNeverOverwrites) {
       EXPECT_FALSE(r->GetValue(10, 0).empty()) << "sieve passing";
       ++flakiness;
     }
+    // The sample mass of the sieving, also where the side tests wait for
+    // entering: grains longer than 100 mm and purity take their share of it.
+    if (!r->GetValue(7, 1).empty()) EXPECT_GT(platform::ParseDouble(r->GetValue(18, 2)), 0.0) << r->GetValue(1, 0);
     if (r->IsGleisschotterNeu()) {
-      // The sample mass of the sieving, also where the side tests wait for entering.
       EXPECT_GT(platform::ParseDouble(r->GetValue(18, 2)), 0.0) << r->GetValue(1, 0);
       ballastSideTests += !r->GetValue(13, 17).empty();
       if (!r->GetValue(13, 17).empty()) ExpectBallastSideTests(*r);

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -209,10 +210,18 @@ TEST(DataFolder, CheckRefusesMissingFolderAndRecordFileButAcceptsSoundTemporaryC
     ui.ExpectMessageBox(platform::IDOK, (folder / "nowhere").string());
     EXPECT_FALSE(CheckDataFolder(folder / "nowhere"));
   }
+  // A folder that never held a record file: a new plant's, most likely. The
+  // refusal names the folder and the command that begins one, and says
+  // nothing of copies to take back (before, that no daily copy was there).
   {
-    platform::TestUi ui;
-    ui.ExpectMessageBox(platform::IDOK, (folder / "data.db").string());
+    platform::ScriptedMessageBoxes boxes;
     EXPECT_FALSE(CheckDataFolder(folder.path()));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    const std::string text = boxes.shown()[0].text;
+    EXPECT_NE(text.find((folder / "data.db").string()), std::string::npos) << text;
+    EXPECT_NE(text.find("Im Datenordner\n" + folder.path().string() + "\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("new_plant"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Tageskopie"), std::string::npos) << text;
   }
   // A damaged temporary copy is no substitute; the refusal names the sound
   // daily copy that can be taken back.
@@ -239,6 +248,28 @@ TEST(DataFolder, CheckRefusesMissingFolderAndRecordFileButAcceptsSoundTemporaryC
     EXPECT_TRUE(CheckDataFolder(folder.path()));
   }
   EXPECT_EQ(Snapshot(folder.path()).size(), 2u);  // the check itself writes nothing
+}
+
+// Where a record file has been, its loss is what the refusal is about: every
+// trace of one gives the words on daily copies and no hint to a new plant.
+TEST(DataFolder, ATraceOfARecordFileGivesTheWordsOnDailyCopies) {
+  const std::function<void(const fs::path&)> traces[] = {
+      [](const fs::path& f) { platform::WriteFileBytes(f / "data_tmp.db", "no record file"); },
+      [](const fs::path& f) { platform::WriteFileBytes(f / "data.db.03", "no record file"); },
+      [](const fs::path& f) { platform::WriteFileBytes(f / "data_beschaedigt_20250101_120000.db", "x"); },
+      [](const fs::path& f) { platform::CreateFolder(f / "data.db"); },
+  };
+  for (const auto& leave : traces) {
+    TempFolder folder;
+    leave(folder.path());
+    ASSERT_TRUE(HoldsRecordFileTrace(folder.path()) || fs::exists(folder / "data.db"));
+    platform::ScriptedMessageBoxes boxes;
+    EXPECT_FALSE(CheckDataFolder(folder.path()));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    const std::string text = boxes.shown()[0].text;
+    EXPECT_NE(text.find("Im Datenordner liegt keine vollständige Tageskopie von data.db."), std::string::npos) << text;
+    EXPECT_EQ(text.find("new_plant"), std::string::npos) << text;
+  }
 }
 
 TEST(DataFolder, PrepareCreatesSubFoldersAndClearsReadOnlyFilesOneLevelDeep) {

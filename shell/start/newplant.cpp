@@ -112,7 +112,10 @@ class Setup {
   template <typename Write>
   bool Stage(const fs::path& target, Write write) {
     StagedFile file{target, platform::TemporarySibling(target), std::nullopt};
-    if (platform::PathTaken(target)) file.before = platform::ReadFileBytes(target);
+    if (platform::FileExists(target)) {
+      file.before = platform::ReadFileBytes(target, platform::FileKind::kSmall, nullptr, false);
+      if (!file.before) return false;  // it could not be put back
+    }
     staged_.push_back(file);
     return write(file.temporary);
   }

@@ -916,4 +916,15 @@ TEST(DemoInstallation, MakesEveryFileOnceAndNeverOverwrites) {
   EXPECT_EQ(Bytes(program / "werk.dat"), "MINE|1|Mein Werk|2|Ich\r\n");
 }
 
+// A lab's own installation: a program folder whose plant list has plants of
+// its own gets no demo plant beside them (scripts/run makes the demo).
+TEST(DemoInstallation, NoneBesideALabsOwnPlants) {
+  TempFolder program;
+  platform::WriteFileBytes(program / "werk.dat", "SUED|2|Kieswerk S\xFC" "d|7|Kies GmbH\r\n");
+  const demo::DemoResult result = demo::MakeDemoInstallation(program.path(), program / "demo-data");
+  EXPECT_TRUE(result.ok);
+  EXPECT_TRUE(result.written.empty());
+  EXPECT_EQ(Snapshot(program.path()).size(), 1u);
+}
+
 }  // namespace

@@ -195,10 +195,23 @@ NewPlantResult SetUpNewPlant(const fs::path& programFolder, NewPlant plant) {
                           "erreichen.",
                           startFolder.string()) +
                    "\n\n" + PlantListFormatText());
+  WERKDATEN entry;
+  entry.plantKey = plant.key;
+  entry.plantNumber = plant.plantNumber;
+  entry.plantName = plant.plantName;
+  entry.operatorNumber = plant.operatorNumber;
+  entry.operatorName = plant.operatorName;
+  // A plant listed by hand with these very values only gets its data folder.
+  bool listed = false;
   for (const WERKDATEN& other : list.plants) {
-    if (other.plantKey == plant.key)
-      return Refused(Filled(64927, "Das Werkskürzel \"%s\" steht schon in der Liste der Werke", plant.key) + "\n" +
-                     PlantListPath(programFolder).string());
+    if (other.plantKey == plant.key) {
+      if (FormatPlantLine(other) != FormatPlantLine(entry))
+        return Refused(Filled(64927, "Das Werkskürzel \"%s\" steht schon mit anderen Angaben in der Liste der Werke",
+                              plant.key) +
+                       "\n" + PlantListPath(programFolder).string() + "\n" + FormatPlantLine(other));
+      listed = true;
+      continue;
+    }
     const std::optional<std::vector<std::string>> lines = platform::ReadTextLines(selection.PlantFolderFile(other.plantKey));
     if (lines && !lines->empty() && SameFolder(TrimWhite(lines->front()), plant.dataFolder))
       return Refused(Filled(64928, "Der Datenordner\n%s\ngehört schon zum Werk", plant.dataFolder.string()) + " \"" +
@@ -207,13 +220,6 @@ NewPlantResult SetUpNewPlant(const fs::path& programFolder, NewPlant plant) {
   bool keepRecordFile = false;
   if (std::string refusal = CheckNewDataFolder(plant.dataFolder, keepRecordFile); !refusal.empty())
     return Refused(refusal);
-
-  WERKDATEN entry;
-  entry.plantKey = plant.key;
-  entry.plantNumber = plant.plantNumber;
-  entry.plantName = plant.plantName;
-  entry.operatorNumber = plant.operatorNumber;
-  entry.operatorName = plant.operatorName;
   const std::string folderLine = plant.dataFolder.string() + "\n";
   const fs::path materials = MaterialDefFilePath(plant.dataFolder);
 
@@ -239,7 +245,7 @@ NewPlantResult SetUpNewPlant(const fs::path& programFolder, NewPlant plant) {
       // when the one it names is gone (the start would end before the selection).
       {selection.DataFolderFile(), openedFolder.empty() || !platform::FolderExists(openedFolder),
        [&](const fs::path& path) { return platform::WriteTextFile(path, folderLine); }},
-      {PlantListPath(programFolder), true,
+      {PlantListPath(programFolder), !listed,
        [&](const fs::path& path) { return platform::WriteFileAtomic(path, AppendPlantLine(list, entry)); }},
   };
   for (const File& file : files)

@@ -8,11 +8,13 @@
 //   - the data folder with an empty, sound record file "data.db" and the
 //     empty material list "matdef/material_def.dat" (one that is there
 //     already is kept).
-// Refused, with nothing written: a key or data folder that another plant
-// has, values that the program's files cannot hold, a data folder whose
-// parent does not exist, and a folder that holds records or a trace of a
-// record file (only an empty, sound "data.db" left by a setup cut short is
-// taken as it is). Every file is written under a temporary name first and
+// A plant that "werk.dat" lists already with the same values (one a lab
+// wrote by hand) only gets its data folder and entry.
+// Refused, with nothing written: a key that is listed with other values, a
+// data folder that another plant has, values that the files cannot hold, a
+// data folder whose parent does not exist, and a folder that holds records
+// or a trace of a record file (only an empty, sound "data.db" left by a
+// setup cut short is taken as it is). Every file is written under a temporary name first and
 // renamed into place once all are written, "werk.dat" last; a rename that
 // fails takes back the ones before, so the plant is set up whole or not at all.
 #include <filesystem>

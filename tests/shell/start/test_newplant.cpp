@@ -19,6 +19,7 @@
 #include "platform/textfile.h"
 #include "records/matdef_file.h"
 #include "records/recordfile.h"
+#include "records/strutil.h"
 #include "services/pravikapp.h"
 #include "services/pravikdoc.h"
 #include "shell/mainview/form1view.h"
@@ -28,6 +29,7 @@
 #include "shell/start/newplant.h"
 #include "shell/start/startup.h"
 #include "shell/start/werkauswahldlg.h"
+#include "support/folder_snapshot.h"
 #include "support/scripted_ui_gtest.h"
 #include "support/temp_folder.h"
 
@@ -38,14 +40,6 @@ using platform::IDOK;
 namespace {
 
 std::string Bytes(const fs::path& path) { return platform::ReadFileBytes(path).value_or("<missing>"); }
-
-// Every file and folder below a folder with its bytes.
-std::map<std::string, std::string> Snapshot(const fs::path& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(folder))
-    files[fs::relative(entry.path(), folder).string()] = entry.is_directory() ? "<dir>" : Bytes(entry.path());
-  return files;
-}
 
 // A lab's program folder and the place of its data folders, with names as a
 // German lab gives them.
@@ -78,7 +72,7 @@ TEST_F(NewPlantTest, AnEmptyFolderBecomesAPlantTheProgramOpensWithTheBuiltInMate
   EXPECT_EQ(Bytes(program() / "datapfad.dat"), platform::ToCp1252(data().string()) + "\r\n");
   EXPECT_EQ(Bytes(data() / "data.db"), "\r\n[VERSION=3001]\r\n[ANZ=0]\r\nDATA_START\r\nDATA_STOP\r\n");
   EXPECT_EQ(Bytes(data() / "matdef" / "material_def.dat"), "VERSION=001\r\nDATA_START\r\nDATA_STOP\r\n");
-  for (const auto& [name, bytes] : Snapshot(root_.path()))
+  for (const auto& [name, bytes] : FolderSnapshot(root_.path()))
     EXPECT_EQ(fs::path(name).filename().string().find(".tmp"), std::string::npos) << name;  // no temporary left
 
   // The first start: the plant selection lists it, the list is empty, and
@@ -145,6 +139,23 @@ TEST_F(NewPlantTest, ASecondPlantFollowsThePlantListsOwnForm) {
   EXPECT_TRUE(SameFolder(platform::ReadTextLines(program() / "werkeauswahl" / "SUED_datapfad.dat")->at(0), data()));
 }
 
+// A plant a lab listed by hand, whose folder the plant selection was given
+// but holds no record file (the start refuses it and names this command):
+// the same values only begin its data folder, and the list stays as it was.
+TEST_F(NewPlantTest, APlantListedByHandGetsItsDataFolder) {
+  const std::string list = "SUED|2|Kieswerk Süd|7|Kies GmbH\n";
+  platform::WriteFileBytes(program() / "werk.dat", list);
+  platform::CreateFolder(data());
+  platform::CreateFolder(program() / "werkeauswahl");
+  ASSERT_TRUE(platform::WriteTextFile(program() / "werkeauswahl" / "SUED_datapfad.dat", data().string() + "\n"));
+  const NewPlantResult result = Make(South(data()));
+  ASSERT_TRUE(result.ok) << result.message;
+  EXPECT_EQ(Bytes(program() / "werk.dat"), list);
+  EXPECT_EQ(std::count(result.written.begin(), result.written.end(), program() / "werk.dat"), 0);
+  EXPECT_TRUE(ValidateRecordFile(data() / "data.db"));
+  EXPECT_TRUE(HoldsRecordFile(data()));
+}
+
 // A setup cut short after the record file was in place: the empty, sound
 // "data.db" holds nothing to lose, so the next run takes it as it is.
 TEST_F(NewPlantTest, AnEmptyRecordFileOfASetupCutShortIsKept) {
@@ -177,7 +188,8 @@ TEST_F(NewPlantTest, RefusedSetupsWriteNothing) {
       {"a damaged record file", [&] { folderWith("data.db", "DATA_START\r\n"); }, {}, "enthält schon Datensätze"},
       {"a daily copy", [&] { folderWith("data.db.02", Bytes(fixtureRecords)); }, {}, "enthält schon Datensätze"},
       {"a cut-short save", [&] { folderWith("data_tmp.db", Bytes(fixtureRecords)); }, {}, "enthält schon Datensätze"},
-      {"a key that is listed", [&] { listWith("SUED|9|Anderes Werk|7|Kies GmbH\r\n"); }, {}, "steht schon in der Liste"},
+      {"a key listed with other values", [&] { listWith("SUED|9|Anderes Werk|7|Kies GmbH\r\n"); }, {},
+       "steht schon mit anderen Angaben in der Liste der Werke"},
       {"another plant's folder",
        [&] {
          listWith("NORD|1|Kieswerk Nord|7|Kies GmbH\r\n");
@@ -212,12 +224,12 @@ TEST_F(NewPlantTest, RefusedSetupsWriteNothing) {
     if (c.prepare) c.prepare();
     NewPlant plant = South(data());
     if (c.change) c.change(plant);
-    const auto before = Snapshot(root_.path());
+    const auto before = FolderSnapshot(root_.path());
     const NewPlantResult result = Make(plant);
     EXPECT_FALSE(result.ok);
     EXPECT_NE(result.message.find(c.told), std::string::npos) << result.message;
     EXPECT_TRUE(result.written.empty());
-    EXPECT_EQ(Snapshot(root_.path()), before);
+    EXPECT_EQ(FolderSnapshot(root_.path()), before);
   }
 }
 
@@ -228,13 +240,13 @@ TEST_F(NewPlantTest, ASetupThatFailsHalfWayIsTakenBack) {
   platform::CreateFolder(program() / "datapfad.dat" / "drin");
   platform::CreateFolder(program() / "werkeauswahl");
   platform::WriteFileBytes(program() / "werkeauswahl" / "SUED_datapfad.dat", "/frueher\r\n");  // of a plant removed from the list
-  const auto before = Snapshot(root_.path());
+  const auto before = FolderSnapshot(root_.path());
   const NewPlantResult result = Make(South(data()));
   EXPECT_FALSE(result.ok);
   EXPECT_NE(result.message.find("Die Datei kann nicht geschrieben werden:\n" + (program() / "datapfad.dat").string()),
             std::string::npos)
       << result.message;
-  EXPECT_EQ(Snapshot(root_.path()), before);
+  EXPECT_EQ(FolderSnapshot(root_.path()), before);
 }
 
 // The command as the README gives it: the program "new_plant" next to the
@@ -258,8 +270,10 @@ TEST_F(NewPlantTest, TheCommandSetsUpAPlantAndTellsWhatItRefuses) {
   EXPECT_NE(Bytes(root_ / "out").find("Das Werk \"Kieswerk Süd\" (SUED) ist eingerichtet"), std::string::npos)
       << Bytes(root_ / "out");
   EXPECT_EQ(Bytes(program() / "werk.dat"), "SUED|2|Kieswerk S\xFC" "d|7|Kies GmbH\r\n");
-  EXPECT_EQ(run(plant), 1);  // the key is listed now
-  EXPECT_NE(Bytes(root_ / "out").find("steht schon in der Liste der Werke"), std::string::npos) << Bytes(root_ / "out");
+  std::string other = plant;
+  StrReplace(other, "Kieswerk Süd", "Kieswerk Nord");
+  EXPECT_EQ(run(other), 1);  // the key is listed now, with its own name
+  EXPECT_NE(Bytes(root_ / "out").find("steht schon mit anderen Angaben"), std::string::npos) << Bytes(root_ / "out");
 }
 
 }  // namespace

@@ -42,6 +42,7 @@
 #include "shell/start/startup.h"
 #include "shell/start/werkauswahldlg.h"
 #include "support/read_only_folder.h"
+#include "support/folder_snapshot.h"
 #include "support/scripted_ui_gtest.h"
 #include "support/share_seams.h"
 #include "support/temp_folder.h"
@@ -52,14 +53,6 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string Bytes(const fs::path& path) { return platform::ReadFileBytes(path).value_or("<missing>"); }
-
-// Every file below a folder with its bytes, and every folder.
-std::map<std::string, std::string> Snapshot(const fs::path& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(folder))
-    files[fs::relative(entry.path(), folder).string()] = entry.is_directory() ? "<dir>" : Bytes(entry.path());
-  return files;
-}
 
 void SetWriteTime(const fs::path& path, std::chrono::hours age) {
   fs::last_write_time(path, fs::file_time_type::clock::now() - age);
@@ -186,19 +179,19 @@ TEST(DailyCopies, AFailedStepKeepsEveryOlderGeneration) {
       {"data.db", Bytes(record)}, {"data.db.01", "copy1"}, {"data.db.02", "copy2"}, {"data.db.03", "copy3"},
       {"data.db.04", "copy4"},    {"data.db.05", "copy5"}, {"data.db.06", "<dir>"}, {"data.db.06/x", "x"},
       {"data.db.08", "copy7"},    {"data.db.09", "copy8"}, {"data.db.10", "copy9"}};
-  EXPECT_EQ(Snapshot(folder.path()), expected);
+  EXPECT_EQ(FolderSnapshot(folder.path()), expected);
 
   // A copy that does not read as a record file is not taken: nothing moves.
   platform::WriteFileBytes(record, "no record file");
   SetWriteTime(record, std::chrono::hours(30));
   fs::remove_all(DailyCopyName(record, 6));
-  const auto before = Snapshot(folder.path());
+  const auto before = FolderSnapshot(folder.path());
   {
     platform::TestUi ui;
     ui.ExpectMessageBox(platform::IDOK, "data.db.01");
     BackupRecordFileDaily(record, DailyCopyWay::Copy);
   }
-  EXPECT_EQ(Snapshot(folder.path()), before);
+  EXPECT_EQ(FolderSnapshot(folder.path()), before);
 }
 
 // ---------------------------------------------------------------- data folder
@@ -247,7 +240,7 @@ TEST(DataFolder, CheckRefusesMissingFolderAndRecordFileButAcceptsSoundTemporaryC
     platform::TestUi ui;  // no message
     EXPECT_TRUE(CheckDataFolder(folder.path()));
   }
-  EXPECT_EQ(Snapshot(folder.path()).size(), 2u);  // the check itself writes nothing
+  EXPECT_EQ(FolderSnapshot(folder.path()).size(), 2u);  // the check itself writes nothing
 }
 
 // Where a record file has been, its loss is what the refusal is about: every
@@ -468,7 +461,7 @@ TEST_F(StartupTest, EndToEndThroughThePlantSelectionToTheFilledListAndBack) {
 }
 
 TEST_F(StartupTest, CancelledPlantSelectionEndsTheStartBeforeTheDataFolderIsPrepared) {
-  const auto before = Snapshot(dataFolder());
+  const auto before = FolderSnapshot(dataFolder());
   {
     platform::TestUi ui;
     ui.ExpectDialog(538, platform::IDCANCEL);
@@ -477,7 +470,7 @@ TEST_F(StartupTest, CancelledPlantSelectionEndsTheStartBeforeTheDataFolderIsPrep
     EXPECT_FALSE(startup.InitInstance());
     EXPECT_EQ(startup.ExitInstance(), kExitStartRefused);
   }
-  EXPECT_EQ(Snapshot(dataFolder()), before);
+  EXPECT_EQ(FolderSnapshot(dataFolder()), before);
 }
 
 // A refused start (lock of someone else, or a second instance) leaves the
@@ -489,7 +482,7 @@ TEST_F(StartupTest, RefusedStartsWriteNothingIntoTheDataFolder) {
   platform::WriteFileBytes(lockFile(), "[other-pc][someone][01.01.2026 08:00][/opt/pravik/pravik][4242]");
   platform::WriteFileBytes(dataFolder() / (".data.db.tmp" + EndedProcessId() + "_1_0"), "being written");
   ASSERT_TRUE(platform::DeletePrivateProfileKey("Archivierung", "Ordner", dataFolder() / "pravik.ini"));
-  const auto before = Snapshot(dataFolder());
+  const auto before = FolderSnapshot(dataFolder());
   {
     platform::TestUi ui;
     OpenDemoPlant(ui);
@@ -499,10 +492,10 @@ TEST_F(StartupTest, RefusedStartsWriteNothingIntoTheDataFolder) {
     EXPECT_FALSE(startup.InitInstance());
     EXPECT_EQ(startup.ExitInstance(), kExitStartRefused);
   }
-  EXPECT_EQ(Snapshot(dataFolder()), before);
+  EXPECT_EQ(FolderSnapshot(dataFolder()), before);
 
   fs::remove(lockFile());
-  const auto unlocked = Snapshot(dataFolder());
+  const auto unlocked = FolderSnapshot(dataFolder());
   SingleInstanceGuard running;
   running.SetFolder(guardFolder_.path());
   ASSERT_TRUE(running.TryAcquire());
@@ -515,7 +508,7 @@ TEST_F(StartupTest, RefusedStartsWriteNothingIntoTheDataFolder) {
     EXPECT_FALSE(startup.InitInstance());
     startup.ExitInstance();
   }
-  EXPECT_EQ(Snapshot(dataFolder()), unlocked);
+  EXPECT_EQ(FolderSnapshot(dataFolder()), unlocked);
 }
 
 TEST_F(StartupTest, AFailedStepAfterTheLockReleasesIt) {
@@ -924,7 +917,7 @@ TEST(DemoInstallation, NoneBesideALabsOwnPlants) {
   const demo::DemoResult result = demo::MakeDemoInstallation(program.path(), program / "demo-data");
   EXPECT_TRUE(result.ok);
   EXPECT_TRUE(result.written.empty());
-  EXPECT_EQ(Snapshot(program.path()).size(), 1u);
+  EXPECT_EQ(FolderSnapshot(program.path()).size(), 1u);
 }
 
 }  // namespace

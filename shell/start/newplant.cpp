@@ -109,8 +109,7 @@ class Setup {
   }
 
   // `write` writes the file's content to the path it is given.
-  template <typename Write>
-  bool Stage(const fs::path& target, Write write) {
+  bool Stage(const fs::path& target, const std::function<bool(const fs::path&)>& write) {
     StagedFile file{target, platform::TemporarySibling(target), std::nullopt};
     if (platform::FileExists(target)) {
       file.before = platform::ReadFileBytes(target, platform::FileKind::kSmall, nullptr, false);

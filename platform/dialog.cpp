@@ -21,6 +21,7 @@
 #include <set>
 
 #include "platform/datetimectrl.h"
+#include "platform/fontfit.h"
 #include "platform/screenfit.h"
 #include "platform/textcodec.h"
 #include "platform/uiseam.h"
@@ -184,6 +185,7 @@ void Dialog::InitDialog() {
   OnInitDialog();
   ShowReadOnlyFieldsReadOnly();
   AfterInitDialog();
+  FitTemplateWidthsToFont(this);
   FitIntoWorkArea(this);
 }
 

@@ -1,5 +1,6 @@
 #include "evaluation/frame/statusmarks.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 

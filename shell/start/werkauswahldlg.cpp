@@ -90,6 +90,15 @@ CWerkauswahlDlg::CWerkauswahlDlg(PlantSelection& selection, QWidget* parent)
   list_->header()->setSortIndicatorShown(false);
   list_->setItemDelegateForColumn(kFolderColumn, new FolderCellDelegate(list_));
   list_->setMinimumWidth(kListMinimumWidth);
+  // Rows black on white on every desktop: the red hint of a plant without a
+  // data folder and the grey "..." buttons are made for a white row.
+  QPalette rows = list_->palette();
+  for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    rows.setColor(group, QPalette::Base, Qt::white);
+    rows.setColor(group, QPalette::AlternateBase, Qt::white);
+    rows.setColor(group, QPalette::Text, Qt::black);
+  }
+  list_->setPalette(rows);
   layout->addWidget(list_);
 
   auto* buttons = new QHBoxLayout;

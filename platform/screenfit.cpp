@@ -52,10 +52,19 @@ QRect FitRectInto(const QRect& frame, const QRect& area) {
 BodyScrollArea::BodyScrollArea(QWidget* parent) : QScrollArea(parent) {
   setWidgetResizable(true);
   setFrameShape(QFrame::NoFrame);
+  SetLimit({});
 }
 
 void BodyScrollArea::SetLimit(const QSize& limit) {
   limit_ = limit;
+  // A side that fits does not scroll: at 150 % a window may come out a
+  // pixel short of what it asked for, which must not bring up scroll bars
+  // (and with them a table scrolled away from its headings).
+  const QSize whole = WholeBodySize();
+  const bool narrower = limit.isValid() && limit.width() < whole.width();
+  const bool lower = limit.isValid() && limit.height() < whole.height();
+  setHorizontalScrollBarPolicy(narrower ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(lower ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
   updateGeometry();
 }
 
@@ -81,10 +90,11 @@ QSize BodyScrollArea::sizeHint() const {
 }
 
 QSize BodyScrollArea::minimumSizeHint() const {
-  // Narrower than the body only when the screen leaves no more room.
+  // Smaller than the body only where the screen leaves no more room.
   const QSize whole = WholeBodySize();
   const int width = limit_.isValid() ? std::min(whole.width(), limit_.width()) : whole.width();
-  return QSize(width, std::min(whole.height(), 120));
+  const int height = limit_.isValid() && limit_.height() < whole.height() ? std::min(whole.height(), 120) : whole.height();
+  return QSize(width, height);
 }
 
 BodyScrollArea* PutBodyInScrollArea(QWidget* window, QLayout* body) {
@@ -104,11 +114,31 @@ BodyScrollArea* PutBodyInScrollArea(QWidget* window, QLayout* body) {
   return area;
 }
 
+namespace {
+
+// A window that names no body of its own and would not fit: everything above
+// its last row (the buttons) becomes the body.
+BodyScrollArea* BodyAboveTheButtons(QWidget* window, const QSize& room) {
+  auto* top = qobject_cast<QBoxLayout*>(window->layout());
+  if (!top || top->count() < 2) return nullptr;
+  top->activate();
+  const QSize excess = window->sizeHint() - room;
+  if (excess.width() <= 0 && excess.height() <= 0) return nullptr;
+  auto* body = new QVBoxLayout;
+  while (top->count() > 1) body->addItem(top->takeAt(0));
+  top->insertLayout(0, body, 1);
+  return PutBodyInScrollArea(window, body);
+}
+
+}  // namespace
+
 void FitIntoWorkArea(QWidget* window) {
   if (!window) return;
   const QRect area = WorkAreaOf(window);
   const QSize room = ClientRoomIn(area);
-  const QList<BodyScrollArea*> bodies = window->findChildren<BodyScrollArea*>();
+  QList<BodyScrollArea*> bodies = window->findChildren<BodyScrollArea*>();
+  if (bodies.isEmpty() && window->isWindow())
+    if (BodyScrollArea* body = BodyAboveTheButtons(window, room)) bodies = {body};
   if (!bodies.isEmpty() && window->layout()) {
     BodyScrollArea* body = bodies.front();
     body->SetLimit({});

@@ -29,24 +29,23 @@ class DrawnIconEngine : public QIconEngine {
 
   void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
     const double ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-    painter->drawPixmap(rect, scaledPixmap(rect.size(), mode, state, ratio));
+    QPixmap picture = pixmap(QSize(static_cast<int>(std::lround(rect.width() * ratio)),
+                                   static_cast<int>(std::lround(rect.height() * ratio))),
+                             mode, state);
+    picture.setDevicePixelRatio(ratio);
+    painter->drawPixmap(rect, picture);
   }
 
-  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-    return scaledPixmap(size, mode, state, 1.0);
-  }
-
-  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State, qreal scale) override {
-    const QSize pixels(static_cast<int>(std::lround(size.width() * scale)),
-                       static_cast<int>(std::lround(size.height() * scale)));
-    QPixmap pixmap = QPixmap::fromImage(Render(pixels, pixels.width() / double(design_.width()),
-                                               pixels.height() / double(design_.height()), 1.0, paint_));
+  // The icon asks for the pixels of the screen (its size times the pixel
+  // ratio); the picture is drawn anew for them.
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+    QPixmap pixmap = QPixmap::fromImage(
+        Render(size, size.width() / double(design_.width()), size.height() / double(design_.height()), 1.0, paint_));
     if (mode == QIcon::Disabled && qApp) {
       QStyleOption option;
       option.palette = QApplication::palette();
       pixmap = QApplication::style()->generatedIconPixmap(QIcon::Disabled, pixmap, &option);
     }
-    pixmap.setDevicePixelRatio(scale);
     return pixmap;
   }
 

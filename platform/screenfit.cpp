@@ -52,6 +52,8 @@ QRect FitRectInto(const QRect& frame, const QRect& area) {
 BodyScrollArea::BodyScrollArea(QWidget* parent) : QScrollArea(parent) {
   setWidgetResizable(true);
   setFrameShape(QFrame::NoFrame);
+  // Only a frame around the fields: the keyboard goes to them, not to it.
+  setFocusPolicy(Qt::NoFocus);
   SetLimit({});
 }
 
@@ -117,7 +119,8 @@ BodyScrollArea* PutBodyInScrollArea(QWidget* window, QLayout* body) {
 namespace {
 
 // A window that names no body of its own and would not fit: everything above
-// its last row (the buttons) becomes the body.
+// its last row (the buttons) becomes the body, so that FitIntoWorkArea can
+// limit it like a named one.
 BodyScrollArea* BodyAboveTheButtons(QWidget* window, const QSize& room) {
   auto* top = qobject_cast<QBoxLayout*>(window->layout());
   if (!top || top->count() < 2) return nullptr;

@@ -57,9 +57,8 @@ class BodyScrollArea : public QScrollArea {
 BodyScrollArea* PutBodyInScrollArea(QWidget* window, QLayout* body);
 
 // Fits the window into the work area of its screen: its scrolling bodies take
-// no more than the room its other parts leave (a window without one that
-// would not fit scrolls everything above its last row, the buttons), and a
-// window placed or sized beyond the area is moved and shrunk into it.
+// no more than the room its other parts leave, and a window placed or sized
+// beyond the area is moved and shrunk into it.
 void FitIntoWorkArea(QWidget* window);
 
 }  // namespace platform

@@ -307,6 +307,7 @@ TEST(PvGridDrawing, TypedValuesReadOnTheirCellsOnADarkDesktop) {
   user.TypePairs(2, 1, {{"38.5", "12.0"}, {"41.0", "9.5"}});
   grid.SetCellText(2, 3, "3.2");  // a computed column
   ASSERT_EQ(grid.GetItemText(3, 2), "9.5");
+  grid.ResetSelectedRange();  // the last cell in the desktop's own highlight colours aside
   QImage image(grid.viewport()->size(), QImage::Format_RGB32);
   grid.viewport()->render(&image);
   const auto contrast = [&](int row, int col) {

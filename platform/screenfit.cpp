@@ -1,11 +1,13 @@
 #include "platform/screenfit.h"
 
 #include <QBoxLayout>
+#include <QPointer>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollBar>
 #include <QWidget>
 #include <algorithm>
+#include <vector>
 
 namespace platform {
 
@@ -99,10 +101,35 @@ QSize BodyScrollArea::minimumSizeHint() const {
   return QSize(width, height);
 }
 
+namespace {
+
+// The widgets that Tab walks, in the order it walks them.
+std::vector<QPointer<QWidget>> TabChain(QWidget* window) {
+  std::vector<QPointer<QWidget>> chain;
+  for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
+    if ((w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()) chain.emplace_back(w);
+  return chain;
+}
+
+void KeepTabChain(const std::vector<QPointer<QWidget>>& chain) {
+  QWidget* previous = nullptr;
+  for (const QPointer<QWidget>& w : chain) {
+    if (!w) continue;
+    if (previous) QWidget::setTabOrder(previous, w);
+    previous = w;
+  }
+}
+
+}  // namespace
+
 BodyScrollArea* PutBodyInScrollArea(QWidget* window, QLayout* body) {
   auto* top = window ? qobject_cast<QBoxLayout*>(window->layout()) : nullptr;
   const int index = top && body ? top->indexOf(body) : -1;
   if (index < 0) return nullptr;
+  // Moved into the scroll area the fields would come after the buttons: Tab
+  // keeps the order it had, and the focus stays where it was.
+  const std::vector<QPointer<QWidget>> chain = TabChain(window);
+  const QPointer<QWidget> focus = window->focusWidget();
   const int stretch = top->stretch(index);
   top->takeAt(index);
   body->setParent(nullptr);
@@ -113,17 +140,22 @@ BodyScrollArea* PutBodyInScrollArea(QWidget* window, QLayout* body) {
   auto* area = new BodyScrollArea(window);
   area->setWidget(content);
   top->insertWidget(index, area, stretch);
+  KeepTabChain(chain);
+  // Moving a widget takes its focus away; the dialog would give it to OK.
+  if (focus && focus != window) focus->setFocus();
   return area;
 }
 
 namespace {
 
-// A window that names no body of its own and would not fit: everything above
-// its last row (the buttons) becomes the body, so that FitIntoWorkArea can
-// limit it like a named one.
+// A window that would not fit, with no body of its own or one that is not all
+// that is too large: everything above its last row (the buttons) becomes the
+// body, so that FitIntoWorkArea can limit it like a named one.
 BodyScrollArea* BodyAboveTheButtons(QWidget* window, const QSize& room) {
   auto* top = qobject_cast<QBoxLayout*>(window->layout());
   if (!top || top->count() < 2) return nullptr;
+  // Done at an earlier opening: that one is limited.
+  if (qobject_cast<BodyScrollArea*>(top->itemAt(0)->widget())) return nullptr;
   top->activate();
   const QSize excess = window->sizeHint() - room;
   if (excess.width() <= 0 && excess.height() <= 0) return nullptr;
@@ -139,11 +171,8 @@ void FitIntoWorkArea(QWidget* window) {
   if (!window) return;
   const QRect area = WorkAreaOf(window);
   const QSize room = ClientRoomIn(area);
-  QList<BodyScrollArea*> bodies = window->findChildren<BodyScrollArea*>();
-  if (bodies.isEmpty() && window->isWindow())
-    if (BodyScrollArea* body = BodyAboveTheButtons(window, room)) bodies = {body};
-  if (!bodies.isEmpty() && window->layout()) {
-    BodyScrollArea* body = bodies.front();
+  // Limits the body to the room the window's other parts leave.
+  const auto limitBody = [&](BodyScrollArea* body) {
     body->SetLimit({});
     // Twice: a vertical scroll bar widens what then may be too wide.
     for (int pass = 0; pass < 2; ++pass) {
@@ -159,6 +188,17 @@ void FitIntoWorkArea(QWidget* window) {
     }
     window->layout()->invalidate();
     window->layout()->activate();
+  };
+  QList<BodyScrollArea*> bodies = window->findChildren<BodyScrollArea*>();
+  if (!bodies.isEmpty() && window->layout()) limitBody(bodies.front());
+  // Still too large (no body, or one that is not all that is too large, as
+  // a page of a tabbed sheet): all above the buttons scrolls.
+  if (window->isWindow())
+    if (BodyScrollArea* outer = BodyAboveTheButtons(window, room)) {
+      bodies.prepend(outer);
+      limitBody(outer);
+    }
+  if (!bodies.isEmpty() && window->layout()) {
     // Qt would open it at two thirds of the screen, scrolling where it need not.
     if (window->isWindow() && !window->testAttribute(Qt::WA_Resized))
       window->resize(window->sizeHint().boundedTo(room));

@@ -25,14 +25,17 @@ QFont Font(int points) {
 
 }  // namespace
 
-// A field of 50 template pixels shows ">= 90" whole in 14 pt; fields only
-// grow, fixed ones stay fixed, a mark without text and a list's cell
-// widgets keep their sizes, and fitting twice fits once.
-TEST(FontFit, TemplateWidthsGrowWithTheFont) {
+// A field of 50 template pixels shows ">= 90" whole in 14 pt and grows when
+// a longer text comes, back to the template when it goes; an empty one keeps
+// the template's width; labels grow with the font's digits; a mark without
+// text and a list's cell widgets keep their sizes; fitting twice fits once.
+TEST(FontFit, TemplateWidthsMakeRoomForTheTextInTheFont) {
   QWidget window;
   window.setFont(Font(14));
   auto* requirement = new QLineEdit(QStringLiteral(">= 90"), &window);
   requirement->setFixedWidth(50);
+  auto* empty = new QLineEdit(&window);
+  empty->setFixedWidth(80);
   auto* wrapped = new QLabel(QStringLiteral("Anteil der Körner mit l:d > 3:1"), &window);
   wrapped->setMinimumWidth(20);
   wrapped->setMaximumWidth(170);
@@ -45,20 +48,30 @@ TEST(FontFit, TemplateWidthsGrowWithTheFont) {
   cellButton->setFixedWidth(20);
 
   platform::FitTemplateWidthsToFont(&window);
-  const int fitted = platform::FontFittedWidth(50, requirement->font());
-  EXPECT_GT(fitted, 80);
-  EXPECT_EQ(requirement->minimumWidth(), fitted);
-  EXPECT_EQ(requirement->maximumWidth(), fitted);
-  requirement->resize(fitted, requirement->sizeHint().height());
-  EXPECT_TRUE(looktest::ShowsWholeText(*requirement));
+  const auto shown = [](QLineEdit* field) {
+    field->resize(field->maximumWidth(), field->sizeHint().height());
+    return looktest::ShowsWholeText(*field);
+  };
+  EXPECT_GT(requirement->maximumWidth(), 50);
+  EXPECT_EQ(requirement->minimumWidth(), requirement->maximumWidth());
+  EXPECT_TRUE(shown(requirement));
+  EXPECT_EQ(empty->maximumWidth(), 80);
+  empty->setText(QStringLiteral("1234567.89"));  // as a computation puts it
+  EXPECT_TRUE(shown(empty));
+  EXPECT_GT(empty->maximumWidth(), 80);
+  empty->clear();
+  EXPECT_EQ(empty->maximumWidth(), 80);
   EXPECT_EQ(wrapped->minimumWidth(), 20);
   EXPECT_EQ(wrapped->maximumWidth(), platform::FontFittedWidth(170, wrapped->font()));
+  EXPECT_GT(wrapped->maximumWidth(), 170);
   EXPECT_EQ(free->maximumWidth(), QWIDGETSIZE_MAX);
   EXPECT_EQ(mark->size(), QSize(15, 15));
   EXPECT_EQ(cellButton->maximumWidth(), 20);
 
+  const int fitted = requirement->maximumWidth();
   platform::FitTemplateWidthsToFont(&window);
   EXPECT_EQ(requirement->maximumWidth(), fitted);
+  EXPECT_EQ(wrapped->maximumWidth(), platform::FontFittedWidth(170, wrapped->font()));
 
   // The template's font (digits 6 pixels wide) keeps the template's widths.
   QFont small(QStringLiteral("Liberation Sans"));

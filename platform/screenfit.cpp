@@ -7,7 +7,6 @@
 #include <QScrollBar>
 #include <QWidget>
 #include <algorithm>
-#include <vector>
 
 namespace platform {
 
@@ -103,21 +102,11 @@ QSize BodyScrollArea::minimumSizeHint() const {
 
 namespace {
 
-// The widgets that Tab walks, in the order it walks them.
-std::vector<QPointer<QWidget>> TabChain(QWidget* window) {
-  std::vector<QPointer<QWidget>> chain;
+// The first widget that Tab reaches.
+QWidget* FirstTabStop(QWidget* window) {
   for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
-    if ((w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()) chain.emplace_back(w);
-  return chain;
-}
-
-void KeepTabChain(const std::vector<QPointer<QWidget>>& chain) {
-  QWidget* previous = nullptr;
-  for (const QPointer<QWidget>& w : chain) {
-    if (!w) continue;
-    if (previous) QWidget::setTabOrder(previous, w);
-    previous = w;
-  }
+    if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && !w->focusProxy()) return w;
+  return nullptr;
 }
 
 }  // namespace
@@ -126,10 +115,11 @@ BodyScrollArea* PutBodyInScrollArea(QWidget* window, QLayout* body) {
   auto* top = window ? qobject_cast<QBoxLayout*>(window->layout()) : nullptr;
   const int index = top && body ? top->indexOf(body) : -1;
   if (index < 0) return nullptr;
-  // Moved into the scroll area the fields would come after the buttons: Tab
-  // keeps the order it had, and the focus stays where it was.
-  const std::vector<QPointer<QWidget>> chain = TabChain(window);
-  const QPointer<QWidget> focus = window->focusWidget();
+  // Moved into the scroll area the body comes after the buttons in the focus
+  // chain (Tab still walks the same round): the focus stays where it was, or
+  // goes where it would have gone first.
+  QPointer<QWidget> focus = window->focusWidget();
+  if (!focus || focus == window) focus = FirstTabStop(window);
   const int stretch = top->stretch(index);
   top->takeAt(index);
   body->setParent(nullptr);
@@ -140,9 +130,7 @@ BodyScrollArea* PutBodyInScrollArea(QWidget* window, QLayout* body) {
   auto* area = new BodyScrollArea(window);
   area->setWidget(content);
   top->insertWidget(index, area, stretch);
-  KeepTabChain(chain);
-  // Moving a widget takes its focus away; the dialog would give it to OK.
-  if (focus && focus != window) focus->setFocus();
+  if (focus) focus->setFocus();
   return area;
 }
 

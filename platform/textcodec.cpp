@@ -210,6 +210,36 @@ std::string ToCp1252(std::string_view s) {
 
 }  // namespace plain
 
+std::string FitToCp1252(std::string_view s, int* replaced) {
+  if (AsciiPrefix(s) == s.size()) return std::string(s);
+  std::string out;
+  out.reserve(s.size());
+  size_t i = 0;
+  while (i < s.size()) {
+    if (const size_t run = AsciiPrefix(s.substr(i)); run > 0) {
+      out.append(s.data() + i, run);
+      i += run;
+      if (i == s.size()) break;
+    }
+    const Utf8Char c = DecodeUtf8At(s, i);
+    if (c.size == 0) {
+      out.push_back('?');
+      if (replaced) ++*replaced;
+      ++i;
+      continue;
+    }
+    const char32_t cp = c.codePoint >= 0x80 && c.codePoint <= 0x9F ? kHigh[c.codePoint - 0x80] : c.codePoint;
+    if (Cp1252ByteOf(cp)) {
+      AppendUtf8(out, cp);
+    } else {
+      out.push_back('?');
+      if (replaced) ++*replaced;
+    }
+    i += c.size;
+  }
+  return out;
+}
+
 bool IsCp1252Character(char32_t cp) {
   if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return true;
   return ReverseHigh().count(cp) != 0;
@@ -219,24 +249,25 @@ std::string Cp1252Char(unsigned char byte) {
   return FromCp1252(std::string_view(reinterpret_cast<const char*>(&byte), 1));
 }
 
-bool IsUtf8(std::string_view s) {
+std::size_t InvalidUtf8At(std::string_view s) {
   size_t i = 0;
   while (i < s.size()) {
-    auto b = static_cast<unsigned char>(s[i]);
-    if (b < 0x80) {
-      ++i;
+    if (const size_t run = AsciiPrefix(s.substr(i)); run > 0) {
+      i += run;
       continue;
     }
     const Utf8Char c = DecodeUtf8At(s, i);
-    if (c.size == 0) return false;
+    if (c.size == 0) return i;
     // Overlong forms, code points beyond Unicode and surrogates are not UTF-8.
     constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
     const char32_t cp = c.codePoint;
-    if (cp < kMin[c.size] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    if (cp < kMin[c.size] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return i;
     i += c.size;
   }
-  return true;
+  return std::string_view::npos;
 }
+
+bool IsUtf8(std::string_view s) { return InvalidUtf8At(s) == std::string_view::npos; }
 
 std::size_t Utf8Length(std::string_view s) {
   std::size_t n = 0;

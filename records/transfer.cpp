@@ -411,8 +411,8 @@ std::string WrittenBlanksText(const WrittenBlanks& blanks) {
   if (blanks.characters == 0) return {};
   std::string numbers;
   for (const std::string& number : blanks.numbers) numbers += (numbers.empty() ? "" : ", ") + number;
-  return Filled(TranslateString(69475, "%s Steuerzeichen (etwa ein manueller Zeilenumbruch aus Word), die XML nicht "
-                                       "aufnehmen kann,\nwurden in die Datei als Leerzeichen geschrieben.\nPrüf-Nr.: %s"),
+  return Filled(TranslateString(69475, "%s Steuerzeichen (etwa ein Zeilenumbruch aus Word) kann XML nicht\n"
+                                       "aufnehmen: sie stehen in der Datei als Leerzeichen.\nPrüf-Nr.: %s"),
                 {std::to_string(blanks.characters), numbers});
 }
 
@@ -456,6 +456,15 @@ RecordDocument ReadRecordFileBytes(std::string bytes, std::string_view root,
   // text is converted on its own.
   if (!xml.AdoptDoc(std::move(bytes))) return Unparsed(UnparsedReason(shape));
   RecordDocument document = ReadParsedDocument(xml, root, isKnownId, encoding.kind == XmlEncoding::Kind::kCp1252, true);
+  if (encoding.utf8UnderSingleByte) {
+    document.warning =
+        Filled(TranslateString(69467, "Die Datei gibt die Codierung %s an, ist aber in UTF-8 geschrieben (etwa von einem "
+                                      "Programm umgewandelt, das die Angabe stehen ließ). Sie wurde gelesen, wie sie "
+                                      "angibt: Umlaute und Sonderzeichen erscheinen verfälscht (etwa „Ã¼“ statt „ü“). "
+                                      "Tragen Sie in der Datei encoding=\"UTF-8\" ein, löschen Sie die importierten "
+                                      "Datensätze und importieren Sie die Datei erneut."),
+               {encoding.name});
+  }
   platform::ReleaseUnusedHeap();
   return document;
 }

@@ -106,6 +106,9 @@ struct RecordDocument {
   int withoutId = 0;  // of the records not taken, those without an ID
   // What the records taken lost, and the records without an ID, in file order.
   std::vector<ReadNote> notes;
+  // What the program knows of the whole file that was read, in the lab's
+  // words (bytes in UTF-8 under a single-byte declaration); may be empty.
+  std::string warning;
 };
 // Parses the text, finds the root and its "PRUEFUNGSLISTE", and decides per
 // "PRUEFUNG" by the ID of the parsed record (field 0 part 0) whether it is new.

@@ -119,6 +119,13 @@ XmlEncoding DetectXmlEncoding(std::string_view bytes) {
     if (fault != std::string_view::npos) return Refused(declared, fault);
     return Readable(Kind::kUtf8, 0);
   }
-  if (IsSingleByteName(declared)) return Readable(Kind::kCp1252, 0);
+  if (IsSingleByteName(declared)) {
+    XmlEncoding encoding = Readable(Kind::kCp1252, 0);
+    encoding.name = declared;
+    encoding.utf8UnderSingleByte =
+        std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) &&
+        platform::IsUtf8(bytes);
+    return encoding;
+  }
   return Refused(declared);
 }

@@ -84,8 +84,10 @@ bool CForm1View::DearchiveMonth(const std::string& month, std::vector<std::strin
     return false;
   }
   results.push_back(DearchiveResult(month, result.added, result.skipped));
-  if (notes)
+  if (notes) {
+    if (!result.warning.empty()) notes->push_back(MonthOfYear(month, "/") + ": " + result.warning);
     for (const ReadNote& note : result.notes) notes->push_back(MonthOfYear(month, "/") + ": " + ReadNoteText(note));
+  }
   // The rows selected before move with their records as later months come in.
   SelectRows(result.rows, !(besideSelected && *besideSelected));
   if (besideSelected && !result.rows.empty()) *besideSelected = true;

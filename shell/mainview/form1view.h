@@ -315,6 +315,7 @@ class CForm1View : public CpvFormView {
     std::vector<int> rows;  // the rows of the records added, ascending
     std::string reason;     // with an error: what is known of its cause
     std::vector<ReadNote> notes;  // what the records added lost, and those without an ID
+    std::string warning;          // what is known of the whole file
   };
   RecordFileImport ImportRecordFile(const std::filesystem::path& file, std::string_view root);
   // The message that refuses a file that is no transfer or archive file:

@@ -64,6 +64,7 @@ CForm1View::RecordFileImport CForm1View::ImportRecordFile(const std::filesystem:
   result.withoutId = document.withoutId;
   result.reason = std::move(document.reason);
   result.notes = std::move(document.notes);
+  result.warning = std::move(document.warning);
   result.rows = AddSortedRecordRows(std::move(document.records));
   return result;
 }
@@ -151,6 +152,7 @@ void CForm1View::OnImportieren() {
   report.m_Imported = result.added;
   report.m_Skipped = result.skipped;
   report.m_AlreadyPresent = result.skipped - result.withoutId;
+  if (!result.warning.empty()) report.m_Notes.push_back(result.warning);
   for (const ReadNote& note : result.notes) report.m_Notes.push_back(ReadNoteText(note));
   report.DoModal();
 }

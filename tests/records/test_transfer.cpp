@@ -223,8 +223,8 @@ TEST(TransferFile, WrittenFilesPassAStrictReaderAndCountTheBlanks) {
     EXPECT_EQ(blanks.characters, 29 + 1 + 2);
     EXPECT_EQ(blanks.numbers, (std::vector<std::string>{"12-34- 0001", "12-34-0003"}));
     EXPECT_EQ(WrittenBlanksText(blanks),
-              "32 Steuerzeichen (etwa ein manueller Zeilenumbruch aus Word), die XML nicht aufnehmen kann,\n"
-              "wurden in die Datei als Leerzeichen geschrieben.\nPrüf-Nr.: 12-34- 0001, 12-34-0003");
+              "32 Steuerzeichen (etwa ein Zeilenumbruch aus Word) kann XML nicht\n"
+              "aufnehmen: sie stehen in der Datei als Leerzeichen.\nPrüf-Nr.: 12-34- 0001, 12-34-0003");
     // What the strict reader sees is what the program reads back.
     RecordDocument read = ReadRecordFileBytes(bytes, root, {});
     ASSERT_EQ(read.records.size(), 3u);
@@ -289,6 +289,23 @@ TEST(TransferFile, ReadingTakesWhatCodePage1252HoldsAndNamesTheRest) {
   for (int f = 0; f < CVersuch::kFieldCount; ++f) EXPECT_EQ(again.records[0]->GetField(f), a.GetField(f)) << f;
   ASSERT_EQ(again.notes.size(), notes.size());
   for (size_t n = 0; n < notes.size(); ++n) EXPECT_EQ(ReadNoteText(again.notes[n]), notes[n]);
+}
+
+// What iconv leaves of a file: UTF-8 under the declaration of ISO-8859-1.
+// It is read as it declares, and the reading says what it saw; the
+// program's own files say nothing.
+TEST(TransferFile, Utf8UnderASingleByteDeclarationIsReadAsDeclaredAndSaidSo) {
+  const RecordList records = TransferRecords();
+  const std::string ours = OnDisk(BuildTransferFile(Pointers(records, {0, 1, 2}), "210315083000", "/x.xml"));
+  const RecordDocument own = ReadRecordFileBytes(ours, kTransferRoot, {});
+  ASSERT_EQ(own.records.size(), 3u);
+  EXPECT_EQ(own.warning, "");
+  const std::string converted = platform::FromCp1252(ours);  // the bytes iconv -f cp1252 -t utf-8 gives
+  const RecordDocument read = ReadRecordFileBytes(converted, kTransferRoot, {});
+  ASSERT_EQ(read.records.size(), 3u);
+  EXPECT_EQ(read.records[1]->GetField(12), platform::FromCp1252("Gr\xC3\xBC\xC3\x9F" "e ~ 100 \xE2\x82\xAC "));
+  EXPECT_TRUE(read.warning.starts_with("Die Datei gibt die Codierung ISO-8859-1 an, ist aber in UTF-8 geschrieben"))
+      << read.warning;
 }
 
 // A file the program cannot read says why in the lab's words, above the

@@ -24,11 +24,11 @@ TEST(XmlEncoding, MarkAndDeclarationDecide) {
     size_t faultAt;
   } cases[] = {
       // The program's own files, and what other programs write.
-      {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n" + cp1252, Kind::kCp1252, 0, "", npos},
-      {"<?xml version='1.0' encoding='us-ascii'?>\n<R>J&#252;rgen</R>", Kind::kCp1252, 0, "", npos},  // Python's default
-      {"<?xml version=\"1.0\" encoding=\"windows-1252\"?>" + cp1252, Kind::kCp1252, 0, "", npos},
-      {"<?xml version=\"1.0\" encoding=\"CP1252\" standalone=\"yes\"?>" + cp1252, Kind::kCp1252, 0, "", npos},
-      {"<?xml version=\"1.0\" encoding=\"latin1\"?>" + cp1252, Kind::kCp1252, 0, "", npos},
+      {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n" + cp1252, Kind::kCp1252, 0, "ISO-8859-1", npos},
+      {"<?xml version='1.0' encoding='us-ascii'?>\n<R>J&#252;rgen</R>", Kind::kCp1252, 0, "us-ascii", npos},  // Python's default
+      {"<?xml version=\"1.0\" encoding=\"windows-1252\"?>" + cp1252, Kind::kCp1252, 0, "windows-1252", npos},
+      {"<?xml version=\"1.0\" encoding=\"CP1252\" standalone=\"yes\"?>" + cp1252, Kind::kCp1252, 0, "CP1252", npos},
+      {"<?xml version=\"1.0\" encoding=\"latin1\"?>" + cp1252, Kind::kCp1252, 0, "latin1", npos},
       {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + body, Kind::kUtf8, 0, "", npos},
       {"  <?xml version = \"1.0\"  encoding = 'utf-8' ?>" + body, Kind::kUtf8, 0, "", npos},
       {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + body, Kind::kUtf8, 3, "", npos},
@@ -61,7 +61,13 @@ TEST(XmlEncoding, MarkAndDeclarationDecide) {
     EXPECT_EQ(encoding.markSize, c.mark) << c.bytes;
     EXPECT_EQ(encoding.name, c.name) << c.bytes;
     EXPECT_EQ(encoding.faultAt, c.faultAt) << c.bytes;
+    EXPECT_FALSE(encoding.utf8UnderSingleByte) << c.bytes;
   }
+  // What iconv leaves: UTF-8 under the declaration it kept. Read as declared, and marked.
+  const XmlEncoding converted = DetectXmlEncoding("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + body);
+  EXPECT_EQ(converted.kind, Kind::kCp1252);
+  EXPECT_TRUE(converted.utf8UnderSingleByte);
+  EXPECT_FALSE(DetectXmlEncoding("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><R/>").utf8UnderSingleByte);
 }
 
 TEST(XmlEncoding, TheDeclarationsName) {

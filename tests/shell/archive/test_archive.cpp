@@ -427,8 +427,8 @@ TEST_F(ArchiveCommands, ControlCharactersLeaveAsBlanksAndComeBackNamed) {
       EXPECT_EQ(d.Text(1007),
                 " Monat/Jahr | archiviert?\n------------+-----------------------------------\n"
                 " 03/2021    | ja\n 04/2021    | ja\n\n"
-                "1 Steuerzeichen (etwa ein manueller Zeilenumbruch aus Word), die XML nicht aufnehmen kann,\n"
-                "wurden in die Datei als Leerzeichen geschrieben.\nPrüf-Nr.: 12-34-0001\n");
+                "1 Steuerzeichen (etwa ein Zeilenumbruch aus Word) kann XML nicht\n"
+                "aufnehmen: sie stehen in der Datei als Leerzeichen.\nPrüf-Nr.: 12-34-0001\n");
     }, IDOK);
     view_->OnArchivieren();
     ui.VerifyAllShown();

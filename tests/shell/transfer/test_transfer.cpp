@@ -359,8 +359,8 @@ TEST_F(Transfer, AStoredControlCharacterIsExportedAsABlankAndCounted) {
   ui.ExpectFileDialog(file);
   ui.ExpectMessageBox(IDOK,
                       "Export wurde durchgeführt.\nAnzahl der exportierten Datensätze: 2\n\n2 Steuerzeichen (etwa ein "
-                      "manueller Zeilenumbruch aus Word), die XML nicht aufnehmen kann,\nwurden in die Datei als "
-                      "Leerzeichen geschrieben.\nPrüf-Nr.: 12-34-0003");
+                      "Zeilenumbruch aus Word) kann XML nicht\naufnehmen: sie stehen in der Datei als "
+                      "Leerzeichen.\nPrüf-Nr.: 12-34-0003");
   source.view().OnExportieren();
   ui.VerifyAllShown();
   const std::string bytes = platform::ReadFileBytes(file).value_or("");

@@ -37,6 +37,9 @@ bool IsCp1252Character(char32_t codePoint);
 // The UTF-8 text of one code page 1252 byte (for separators such as "€" 0x80).
 std::string Cp1252Char(unsigned char byte);
 
+// The UTF-8 of a code point (up to U+10FFFF) appended.
+void AppendUtf8(std::string& out, char32_t codePoint);
+
 // UTF-8 helpers: whether the bytes are well-formed UTF-8, the number of
 // characters, and the text cut to at most `count` characters.
 bool IsUtf8(std::string_view bytes);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/heap.h"
+#include "platform/textcodec.h"
 
 namespace {
 
@@ -331,24 +332,6 @@ std::string CMarkup::Escape(std::string_view text, bool attribute) {
 
 namespace {
 
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
-
 // The character of a reference "&#N;" or "&#xH;" at the text's start and the
 // reference's length; length 0 when none stands there. Any character but
 // NUL, a surrogate and U+FFFE/U+FFFF counts: a control character by
@@ -392,7 +375,7 @@ std::string CMarkup::Unescape(std::string_view text) {
     out.append(text.substr(i, amp - i));
     i = amp + 1;
     if (const auto [cp, length] = CharacterReference(text.substr(amp)); length) {
-      AppendUtf8(out, cp);
+      platform::AppendUtf8(out, cp);
       i = amp + length;
       continue;
     }

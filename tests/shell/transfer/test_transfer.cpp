@@ -90,6 +90,18 @@ void ExpectImport(platform::TestUi& ui, const fs::path& file, int imported, int 
   }, IDOK);
 }
 
+// Exports the three records of TransferRecords() from the plant into the
+// file, the message holding the text; gives the whole message.
+std::string ExportAll(Plant& plant, const fs::path& file, const std::string& message) {
+  plant.Select({"12-34-0001", "12-34-0002", "12-34-0003"});
+  platform::TestUi ui;
+  ui.ExpectFileDialog(file);
+  ui.ExpectMessageBox(IDOK, message);
+  plant.view().OnExportieren();
+  ui.VerifyAllShown();
+  return ui.shown().size() > 1 ? ui.shown()[1].text : "";
+}
+
 // The forms another program gives a file of ours (code page 1252 bytes
 // under the declaration of ISO-8859-1, CR LF).
 std::string Redeclared(std::string bytes, const std::string& declaration) {
@@ -213,11 +225,7 @@ TEST_F(Transfer, EveryByteTrailingBlanksAndTildesTravelControlCharactersAsBlanks
   const fs::path file = outside_ / "all.xml";
   {
     Plant source(records);
-    source.Select({"12-34-0001", "12-34-0002", "12-34-0003"});
-    platform::TestUi ui;
-    ui.ExpectFileDialog(file);
-    ui.ExpectMessageBox(IDOK, "Datensätze: 3\n\n31 Steuerzeichen");
-    source.view().OnExportieren();
+    ExportAll(source, file, "Datensätze: 3\n\n31 Steuerzeichen");
   }
   Plant target(RecordList{});
   platform::TestUi ui;
@@ -239,12 +247,7 @@ TEST_F(Transfer, EveryFormAnotherProgramGivesImportsTheSameRecordsOrIsRefusedWit
   const RecordList originals = TransferRecords();
   {
     Plant source(originals);
-    source.Select({"12-34-0001", "12-34-0002", "12-34-0003"});
-    platform::TestUi ui;
-    ui.ExpectFileDialog(exported);
-    ui.ExpectMessageBox(IDOK, "Datensätze: 3");
-    source.view().OnExportieren();
-    ui.VerifyAllShown();
+    ExportAll(source, exported, "Datensätze: 3");
   }
   const std::string ours = platform::ReadFileBytes(exported).value_or("");
   ASSERT_EQ(StrictXmlError(ours), "");
@@ -332,14 +335,9 @@ TEST_F(Transfer, EveryFormAnotherProgramGivesImportsTheSameRecordsOrIsRefusedWit
         EXPECT_EQ(back->GetField(f), expected) << f;
       }
     }
-    // And back out: the bytes of the first export (its path and stamp too).
-    target.Select({"12-34-0001", "12-34-0002", "12-34-0003"});
-    platform::TestUi ui;
-    ui.ExpectFileDialog(exported);
-    ui.ExpectMessageBox(IDOK, "Datensätze: 3");
-    target.view().OnExportieren();
-    ui.VerifyAllShown();
-    EXPECT_EQ(ui.shown()[1].text.find("Steuerzeichen"), std::string::npos);
+    // And back out, without a blank: the bytes of the first export (its path and stamp too).
+    EXPECT_EQ(ExportAll(target, exported, "Datensätze: 3"),
+              "Export wurde durchgeführt.\nAnzahl der exportierten Datensätze: 3");
     const std::string again = platform::ReadFileBytes(exported).value_or("");
     EXPECT_EQ(again, form.exportedAgain.empty() ? ours : form.exportedAgain);
     EXPECT_EQ(StrictXmlError(again), "");

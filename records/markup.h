@@ -2,8 +2,9 @@
 // CMarkup: a small XML document held as one text with an index of its
 // elements, enough for the transfer and archive files. It knows elements,
 // attributes in double quotes, the five predefined entities, numeric
-// character references and CDATA as element content; processing instructions, comments and CDATA between
-// elements are skipped. Text between tags is not examined.
+// character references and CDATA as element content; processing
+// instructions, comments and CDATA between elements are skipped. Text
+// between tags is not examined.
 //
 // The text is edited in place: adding an element or attribute inserts text
 // and shifts the positions behind it, so GetDoc() is always the file content.

@@ -1,18 +1,44 @@
 #include "platform/textfile.h"
 
+#include <algorithm>
+
 #include "platform/files.h"
 #include "platform/textcodec.h"
 
 namespace platform {
 
-std::string DecodeText(std::string_view bytes) {
+namespace {
+
+// CR LF pairs become "\n".
+std::string JoinLineEnds(std::string_view bytes) {
   std::string joined;
   joined.reserve(bytes.size());
   for (size_t i = 0; i < bytes.size(); ++i) {
     if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
     joined.push_back(bytes[i]);
   }
-  return FromCp1252(joined);
+  return joined;
+}
+
+}  // namespace
+
+std::string DecodeText(std::string_view bytes) { return FromCp1252(JoinLineEnds(bytes)); }
+
+std::optional<DetectedText> DecodeDetectedText(std::string_view bytes) {
+  constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF") || bytes.find('\0') != std::string_view::npos)
+    return std::nullopt;
+  DetectedText detected;
+  if (bytes.starts_with(kUtf8Bom)) {
+    bytes.remove_prefix(kUtf8Bom.size());
+    if (!IsUtf8(bytes)) return std::nullopt;
+    detected.encoding = TextEncoding::kUtf8WithBom;
+  } else {
+    const bool high = std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) > 127; });
+    if (high && IsUtf8(bytes)) detected.encoding = TextEncoding::kUtf8;
+  }
+  detected.text = detected.encoding == TextEncoding::kCp1252 ? DecodeText(bytes) : JoinLineEnds(bytes);
+  return detected;
 }
 
 std::string EncodeText(std::string_view text) {

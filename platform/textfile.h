@@ -15,6 +15,19 @@ std::string DecodeText(std::string_view bytes);
 // Program text to disk bytes: every "\n" becomes CR LF, the text is encoded.
 std::string EncodeText(std::string_view text);
 
+// A text file that another editor may have written: code page 1252 as the
+// program writes it, or UTF-8 when the bytes say so, by a byte-order mark or
+// by being well-formed UTF-8 with bytes above 127 (code page 1252 text with
+// umlauts is not well-formed UTF-8). Line ends CR LF or LF.
+enum class TextEncoding { kCp1252, kUtf8, kUtf8WithBom };
+struct DetectedText {
+  std::string text;  // program text, line ends as "\n"
+  TextEncoding encoding = TextEncoding::kCp1252;
+};
+// Nothing for bytes that are neither: a byte-order mark before malformed
+// UTF-8, a UTF-16 mark, or NUL bytes (they would only read garbled).
+std::optional<DetectedText> DecodeDetectedText(std::string_view bytes);
+
 // Read whole as a small file (FileKind::kSmall).
 std::optional<std::string> ReadTextFile(const std::filesystem::path& path);
 // Written to a temporary file, flushed and renamed over the target.

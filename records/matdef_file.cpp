@@ -13,8 +13,15 @@ bool ReadMaterialDefs(const std::filesystem::path& dataFolder, std::vector<std::
                       std::string& errorText) {
   list.clear();
   const std::filesystem::path path = MaterialDefFilePath(dataFolder);
+  // Each error names the file, so that the user knows where it belongs.
+  const std::string named = "\n" + path.string();
   if (!platform::FileExists(path)) {
-    errorText = TranslateString(5286, "Keine Datei mit selbstdef. Materialien vorhanden!");
+    errorText = TranslateString(5286, "Keine Datei mit selbstdef. Materialien vorhanden!") + named + "\n\n" +
+                TranslateString(64908,
+                                "Die Datei pflegt das Programm für die Materialdefinitionen (specora im "
+                                "Programmordner). Ohne eigene Materialien hält sie nur die beiden Zeilen DATA_START "
+                                "und DATA_STOP; dann stehen die eingebauten Materialien (Gleisschotter, Korngemische) "
+                                "unter \"DB-Material\" zur Wahl.");
     return false;
   }
   const auto text = platform::ReadTextFile(path);
@@ -32,9 +39,16 @@ bool ReadMaterialDefs(const std::filesystem::path& dataFolder, std::vector<std::
     }
     list.push_back(TrimWhite(line));
   }
-  errorText = started ? TranslateString(5288, "Datei mit selbstdef. Materialien fehlerhaft!\nStopp-Markierung fehlt!")
-                      : TranslateString(5287, "Datei mit selbstdef. Materialien fehlerhaft!\nStart-Markierung fehlt!");
+  errorText = (started ? TranslateString(5288, "Datei mit selbstdef. Materialien fehlerhaft!\nStopp-Markierung fehlt!")
+                       : TranslateString(5287, "Datei mit selbstdef. Materialien fehlerhaft!\nStart-Markierung fehlt!")) +
+              named;
   return false;
+}
+
+std::string MaterialDefFileText(const std::vector<std::string>& definitions) {
+  std::string text = "VERSION=001\nDATA_START\n";
+  for (const std::string& definition : definitions) text += definition + "\n";
+  return text + "DATA_STOP\n";
 }
 
 bool FillBuiltinMaterialTexts(const std::string& id, std::string& name, std::string& kind,

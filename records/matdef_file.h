@@ -9,11 +9,17 @@
 std::filesystem::path MaterialDefFilePath(const std::filesystem::path& dataFolder);
 
 // The list: the file's definition lines (trimmed) in file order, then the 93
-// built-in entries. False with an error text when the file is missing or has
-// no start or stop marker; false with the error text untouched when it cannot
-// be read.
+// built-in entries. False with an error text naming the file when it is
+// missing (and what it holds) or has no start or stop marker; false with the
+// error text untouched when it cannot be read.
 bool ReadMaterialDefs(const std::filesystem::path& dataFolder, std::vector<std::string>& list,
                       std::string& errorText);
+
+// The file's text (written with platform::WriteTextFile) holding the
+// definitions: "VERSION=001", "DATA_START", one definition per line,
+// "DATA_STOP". Without definitions it is the empty list, with which the
+// built-in definitions are offered.
+std::string MaterialDefFileText(const std::vector<std::string>& definitions);
 
 // The built-in entries in list order: headings (first character a blank),
 // separators (one blank) and definitions.

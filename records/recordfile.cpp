@@ -311,8 +311,25 @@ bool ValidateFreshRecordFile(const fs::path& path) {
   return ScanFreshRecordFile(path, nullptr, false) == ScanResult::Sound;
 }
 
+namespace {
+constexpr std::string_view kDamagedPrefix = "data_beschaedigt_";
+}  // namespace
+
 fs::path DamagedRecordFileName(const fs::path& folder, std::time_t when) {
-  return folder / ("data_beschaedigt_" + platform::FormatLocalTime("%Y%m%d_%H%M%S", when) + ".db");
+  return folder / (std::string(kDamagedPrefix) + platform::FormatLocalTime("%Y%m%d_%H%M%S", when) + ".db");
+}
+
+bool HoldsRecordFileTrace(const fs::path& folder) {
+  const fs::path dataFile = folder / kRecordFileName;
+  if (platform::PathTaken(folder / kRecordTempFileName)) return true;
+  for (int generation = 1; generation <= kDailyCopies; ++generation)
+    if (platform::PathTaken(DailyCopyName(dataFile, generation))) return true;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.starts_with(kDamagedPrefix) && name.ends_with(".db")) return true;
+  }
+  return false;
 }
 
 fs::path DailyCopyName(const fs::path& recordFile, int generation) {

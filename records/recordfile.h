@@ -64,6 +64,12 @@ bool LoadRecordFile(RecordList& records, const std::filesystem::path& folder, bo
 // aside: "data_beschaedigt_YYYYMMDD_hhmmss.db".
 std::filesystem::path DamagedRecordFileName(const std::filesystem::path& folder, std::time_t when);
 
+// Whether the folder holds a trace of a record file besides "data.db":
+// "data_tmp.db", a daily copy or a damaged copy kept aside. A folder without
+// them or "data.db" has never been a plant's data folder (or is a share that
+// is not mounted).
+bool HoldsRecordFileTrace(const std::filesystem::path& folder);
+
 // The daily copies of the record file: "data.db.01" (newest) to ".10"
 // (oldest) beside it.
 inline constexpr int kDailyCopies = 10;

@@ -6,6 +6,7 @@
 // "kunden.dat" and "matdef/material_def.dat". Nothing that exists is ever
 // overwritten, so a later run keeps what the user changed. Header-only, so
 // that the tool and the tests share it.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -39,6 +40,7 @@
 #include "records/strutil.h"
 #include "records/versuch.h"
 #include "services/customers/customerlist.h"
+#include "shell/start/werkauswahl.h"
 #include "tools/sieve_analysis.h"
 
 namespace demo {
@@ -588,11 +590,8 @@ class RecordMaker {
   std::mt19937 rng_;
 };
 
-inline bool WriteIfMissing(const std::filesystem::path& path, const std::vector<std::string>& lines,
-                           DemoResult& result) {
+inline bool WriteIfMissing(const std::filesystem::path& path, const std::string& text, DemoResult& result) {
   if (platform::FileExists(path)) return true;
-  std::string text;
-  for (const std::string& line : lines) text += line + "\n";
   const bool ok = platform::WriteTextFile(path, text);
   if (ok) result.written.push_back(path.string());
   result.ok = result.ok && ok;
@@ -646,29 +645,43 @@ inline RecordList MakeDemoRecords(std::uint32_t seed = 7) {
   return records;
 }
 
-// The plant's own material definition file.
-inline std::vector<std::string> DemoMaterialDefLines() {
-  return {"VERSION=001",        "DATA_START", detail::AggregateDefinition(), detail::ArmourstoneDefinition(),
-          detail::ConcreteDefinition(), detail::SandDefinition(), detail::RecycledDefinition(), "DATA_STOP"};
+// The definitions of the plant's own material definition file.
+inline std::vector<std::string> DemoMaterialDefinitions() {
+  return {detail::AggregateDefinition(), detail::ArmourstoneDefinition(), detail::ConcreteDefinition(),
+          detail::SandDefinition(), detail::RecycledDefinition()};
+}
+
+inline WERKDATEN DemoPlant() {
+  WERKDATEN plant;
+  plant.plantKey = kPlantKey;
+  plant.plantNumber = kPlantNumber;
+  plant.plantName = kPlantName;
+  plant.operatorNumber = kOperatorNumber;
+  plant.operatorName = kOperatorName;
+  return plant;
 }
 
 // Prepares the demo installation in the program folder with its data folder
-// (an absolute path is stored). Existing files stay as they are.
+// (an absolute path is stored). Existing files stay as they are. A program
+// folder whose plant list has plants but not the demo plant is a lab's own
+// installation: nothing is made there.
 inline DemoResult MakeDemoInstallation(const std::filesystem::path& programFolder,
                                        const std::filesystem::path& dataFolderIn) {
   DemoResult result;
+  const PlantListFile plants = ReadPlantListFile(programFolder);
+  if (!plants.plants.empty() && std::none_of(plants.plants.begin(), plants.plants.end(),
+                                             [](const WERKDATEN& p) { return p.plantKey == kPlantKey; }))
+    return result;
   const std::filesystem::path dataFolder = std::filesystem::absolute(dataFolderIn).lexically_normal();
   for (const auto& folder : {programFolder, programFolder / "werkeauswahl", dataFolder, dataFolder / "matdef"})
     if (!platform::CreateFolder(folder)) result.ok = false;
   if (!result.ok) return result;
 
-  const std::string plantLine = std::string(kPlantKey) + "|" + kPlantNumber + "|" + kPlantName + "|" +
-                                kOperatorNumber + "|" + kOperatorName;
-  detail::WriteIfMissing(programFolder / "werk.dat", {plantLine}, result);
-  detail::WriteIfMissing(programFolder / "werkeauswahl" / (std::string(kPlantKey) + "_datapfad.dat"),
-                         {dataFolder.string()}, result);
-  detail::WriteIfMissing(programFolder / "datapfad.dat", {dataFolder.string()}, result);
-  detail::WriteIfMissing(MaterialDefFilePath(dataFolder), DemoMaterialDefLines(), result);
+  const PlantSelection selection(programFolder);
+  detail::WriteIfMissing(PlantListPath(programFolder), FormatPlantLine(DemoPlant()) + "\n", result);
+  detail::WriteIfMissing(selection.PlantFolderFile(kPlantKey), dataFolder.string() + "\n", result);
+  detail::WriteIfMissing(selection.DataFolderFile(), dataFolder.string() + "\n", result);
+  detail::WriteIfMissing(MaterialDefFilePath(dataFolder), MaterialDefFileText(DemoMaterialDefinitions()), result);
 
   const std::filesystem::path customers = dataFolder / kCustomerFileName;
   if (!platform::FileExists(customers)) {

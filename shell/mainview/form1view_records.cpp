@@ -22,6 +22,7 @@
 #include "shell/records/debugdlg.h"
 #include "shell/records/dublizierendlg.h"
 #include "shell/records/neudlg.h"
+#include "shell/start/werkauswahl.h"
 
 using platform::IDOK;
 
@@ -80,11 +81,13 @@ void CForm1View::OnNeuePruefnummer() {
   if (!app || app->IsSieveProgramActive()) return;
   const CPlantIdentity& plant = app->PlantIdentity;
   if (plant.operatorNumber.empty() && plant.plantNumber.empty()) {
-    platform::ShowMessageBox("FEHLER: " + TranslateString(66008, "Die Datei ...") + "\n\n " +
-                                 (app->m_Settings.m_ProgramFolder / "werk.dat").string() + "\n\n" +
+    // The list of plants gives the plant's numbers: what it must hold is said.
+    platform::ShowMessageBox(TranslateString(64906, "FEHLER:") + " " + TranslateString(66008, "Die Datei ...") +
+                                 "\n\n " + PlantListPath(app->m_Settings.m_ProgramFolder).string() + "\n\n" +
                                  TranslateString(5173, "... ist fehlerhaft oder existiert nicht!\nEs können keine "
-                                                       "neuen Versuche angelegt werden."),
-                             platform::MB_OK | platform::MB_ICONSTOP, "Error");
+                                                       "neuen Versuche angelegt werden.") +
+                                 "\n\n" + PlantListFormatText(),
+                             platform::MB_OK | platform::MB_ICONSTOP, TranslateString(64907, "Error"));
     return;
   }
   auto record = std::make_unique<CVersuch>();

@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "i18n/translation.h"
+#include "platform/files.h"
 #include "platform/messagebox.h"
 #include "platform/textfile.h"
 #include "records/sievehandoff.h"
@@ -38,6 +39,8 @@ void CForm1View::StartSieveProgram() {
   };
   if (app->StartSieveProgram(app->m_Settings.m_ProgramFolder / "gradix", {file.string()}, std::move(ended)))
     window()->setWindowTitle("Pravik (inactive)");
+  else
+    platform::DeleteFile(file);  // written for a program that never saw it
 }
 
 void CForm1View::TakeSieveResults(const SieveHandOff& handedOff, const std::filesystem::path& file) {

@@ -12,7 +12,10 @@
 #include "platform/messagebox.h"
 #include "platform/textfile.h"
 #include "platform/uiseam.h"
+#include "records/matdef_file.h"
 #include "records/recordfile.h"
+#include "records/strutil.h"
+#include "services/customers/customerlist.h"
 #include "services/pravikapp.h"
 #include "shell/start/startup.h"
 #include "shell/start/werkauswahl.h"
@@ -302,6 +305,32 @@ void CEinstellungenDlg::OnOK() {
 
 // ------------------------------------------------------------ commands
 
+std::vector<std::string> PlantFilesLeftBehind(const std::filesystem::path& from, const std::filesystem::path& to) {
+  struct PlantFile {
+    std::filesystem::path name;
+    int textId;
+    const char* what;
+  };
+  const PlantFile files[] = {
+      {kCustomerFileName, 64910, "Kunden"},
+      {MaterialDefFilePath({}), 64911, "Materialdefinitionen"},
+      {"pravik.ini", 64912, "Einstellungen"},
+      {"unterschriften", 64913, "Unterschriften"},
+      {"misch", 64914, "Mischungen"},
+  };
+  // A file, or a folder with something in it.
+  auto holds = [](const std::filesystem::path& path) {
+    std::error_code ec;
+    if (platform::FolderExists(path)) return !std::filesystem::is_empty(path, ec) && !ec;
+    return platform::FileExists(path);
+  };
+  std::vector<std::string> left;
+  for (const PlantFile& file : files)
+    if (holds(from / file.name) && !holds(to / file.name))
+      left.push_back(file.name.string() + " (" + TranslateString(file.textId, file.what) + ")");
+  return left;
+}
+
 DataFolderMove ChooseDataFolder(CPravikWinApp& app, QWidget* mainWindow) {
   const std::filesystem::path current = app.m_Settings.m_DataFolder;
   platform::FileDialogRequest request;
@@ -333,8 +362,22 @@ DataFolderMove ChooseDataFolder(CPravikWinApp& app, QWidget* mainWindow) {
                              platform::MB_OK | platform::MB_ICONWARNING);
     return DataFolderMove::NoRecordFile;
   }
-  if (platform::ShowMessageBox(TranslateString(5412, "Neuen Datenpfad einstellen und Programm beenden ?"),
-                               platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
+  // Only the record file is chosen: what else belongs to the plant is named.
+  std::string question;
+  if (const std::vector<std::string> left = PlantFilesLeftBehind(current, folder); !left.empty()) {
+    question = TranslateString(64916,
+                               "Zum Werk gehören außer data.db auch diese Dateien des bisherigen Datenordners\n%s\n"
+                               "die im neuen Ordner fehlen:");
+    StrReplace(question, "%s", current.string(), false);
+    for (const std::string& file : left) question += "\n    " + file;
+    std::string copy = TranslateString(64917,
+                                       "Kopieren Sie sie mit in den neuen Ordner\n%s\nbevor Sie das Programm wieder "
+                                       "starten; sonst fehlen sie dort.");
+    StrReplace(copy, "%s", folder.string(), false);
+    question += "\n" + copy + "\n\n";
+  }
+  question += TranslateString(5412, "Neuen Datenpfad einstellen und Programm beenden ?");
+  if (platform::ShowMessageBox(question, platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
     return DataFolderMove::Declined;
 
   // The next start reads "datapfad.dat"; with a plant open, its plant

@@ -10,6 +10,7 @@
 // another data folder (ChooseDataFolder), which takes effect at the next start.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "platform/drawtypes.h"
 #include "services/cpvdialog.h"
@@ -115,6 +116,12 @@ class CEinstellungenDlg : public CpvDialog {
   bool OnInitDialog() override;
   void OnOK() override;
 };
+
+// The plant's files of the old data folder that the new one lacks, each as
+// its name and what it holds ("kunden.dat (Kunden)"): customers, material
+// definitions, settings, signatures and mixtures stay behind unless they are
+// copied along. A folder counts only when something is in it.
+std::vector<std::string> PlantFilesLeftBehind(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // What ChooseDataFolder did.
 enum class DataFolderMove { Cancelled, Unchanged, NoRecordFile, Declined, WriteFailed, Moved };

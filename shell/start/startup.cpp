@@ -82,10 +82,19 @@ bool CheckDataFolder(const fs::path& dataFolder) {
   }
   const fs::path recordFile = dataFolder / kRecordFileName;
   if (HoldsRecordFile(dataFolder)) return true;
-  // What the user can copy back is named with the refusal.
+  // What the user can copy back is named with the refusal; a folder that
+  // never held a record file is most likely a new plant's, and nothing is lost.
+  std::string more = SoundDailyCopiesText(dataFolder);
+  if (!platform::PathTaken(recordFile) && !HoldsRecordFileTrace(dataFolder)) {
+    more = TranslateString(64909,
+                           "Im Datenordner\n%s\nliegt keine Datei data.db, und nichts deutet auf eine frühere hin.\n"
+                           "Liegt der Ordner auf einem anderen Rechner oder Laufwerk, ist dieses vielleicht nicht "
+                           "eingebunden.\nDen Datenordner eines neuen Werks legt der Befehl new_plant im "
+                           "Programmordner an (scripts/new-plant, siehe README).");
+    StrReplace(more, "%s", dataFolder.string(), false);
+  }
   platform::ShowMessageBox(TranslateString(5248, "Der Zugriff auf die Datei:") + " '" + recordFile.string() + "' " +
-                               TranslateString(5147, "ist nicht möglich! Das Programm wird beendet.\n") + "\n" +
-                               SoundDailyCopiesText(dataFolder),
+                               TranslateString(5147, "ist nicht möglich! Das Programm wird beendet.\n") + "\n" + more,
                            platform::MB_OK | platform::MB_ICONSTOP,
                            TranslateString(5148, "Kein Zugriff auf Daten-Datei"));
   return false;

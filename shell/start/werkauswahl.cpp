@@ -127,9 +127,76 @@ std::vector<WERKDATEN> ParsePlantList(std::string_view text) {
   return plants;
 }
 
-std::vector<WERKDATEN> ReadPlantList(const fs::path& programFolder) {
-  auto text = platform::ReadTextFile(programFolder / "werk.dat");
-  return text ? ParsePlantList(*text) : std::vector<WERKDATEN>{};
+std::string FormatPlantLine(const WERKDATEN& plant) {
+  return plant.plantKey + "|" + plant.plantNumber + "|" + plant.plantName + "|" + plant.operatorNumber + "|" +
+         plant.operatorName;
+}
+
+fs::path PlantListPath(const fs::path& programFolder) { return programFolder / "werk.dat"; }
+
+namespace {
+
+PlantListFile RefusedPlantList(const fs::path& file, const std::string& reason) {
+  PlantListFile list;
+  list.state = PlantListState::kRefused;
+  list.refusal = TranslateString(64900, "Die Liste der Werke\n%s\nwird nicht gelesen:");
+  StrReplace(list.refusal, "%s", file.string(), false);
+  list.refusal += "\n" + reason;
+  return list;
+}
+
+}  // namespace
+
+PlantListFile ParsePlantListFile(std::string_view bytes, const fs::path& file) {
+  const std::optional<platform::DetectedText> decoded = platform::DecodeDetectedText(bytes);
+  if (!decoded)
+    return RefusedPlantList(file, TranslateString(64901, "Sie ist weder in Codepage 1252 noch in UTF-8 geschrieben."));
+  if (decoded->encoding != platform::TextEncoding::kCp1252) {
+    const std::vector<std::string> lines = platform::SplitLines(decoded->text);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (platform::FromCp1252(platform::ToCp1252(lines[i])) == lines[i]) continue;
+      std::string reason = TranslateString(64902,
+                                           "Zeile %d enthält Zeichen, die die Dateien des Programms (Codepage "
+                                           "1252) nicht aufnehmen können:");
+      StrReplace(reason, "%d", std::to_string(i + 1), false);
+      return RefusedPlantList(file, reason + "\n" + lines[i]);
+    }
+  }
+  PlantListFile list;
+  list.state = PlantListState::kRead;
+  list.plants = ParsePlantList(decoded->text);
+  list.bytes = std::string(bytes);
+  list.encoding = decoded->encoding;
+  return list;
+}
+
+PlantListFile ReadPlantListFile(const fs::path& programFolder) {
+  const fs::path file = PlantListPath(programFolder);
+  if (!platform::PathTaken(file)) return {};
+  const std::optional<std::string> bytes = platform::ReadFileBytes(file, platform::FileKind::kSmall, nullptr, false);
+  if (!bytes) return RefusedPlantList(file, TranslateString(64903, "Die Datei kann nicht gelesen werden."));
+  return ParsePlantListFile(*bytes, file);
+}
+
+std::vector<WERKDATEN> ReadPlantList(const fs::path& programFolder) { return ReadPlantListFile(programFolder).plants; }
+
+std::string AppendPlantLine(const PlantListFile& file, const WERKDATEN& plant) {
+  const std::string line = FormatPlantLine(plant);
+  std::string bytes = file.bytes;
+  // The file's own line ends: LF only when it has LF and no CR LF.
+  const bool lf = bytes.find('\n') != std::string::npos && bytes.find("\r\n") == std::string::npos;
+  const std::string lineEnd = lf ? "\n" : "\r\n";
+  if (!bytes.empty() && bytes.back() != '\n') bytes += lineEnd;
+  bytes += file.encoding == platform::TextEncoding::kCp1252 ? platform::ToCp1252(line) : line;
+  return bytes + lineEnd;
+}
+
+std::string PlantListFormatText() {
+  return TranslateString(64905,
+                         "Jede Zeile von werk.dat im Programmordner beschreibt ein Werk:\n"
+                         "Werkskürzel|Werksnummer|Werksname|Betreibernummer|Betreibername\n"
+                         "Ein neues Werk mit seinem Datenordner richtet der Befehl new_plant im Programmordner "
+                         "ein (scripts/new-plant, siehe README).");
 }
 
 std::string FormatLastLaunch(const std::string& t) {
@@ -156,7 +223,9 @@ fs::path PlantSelection::DataFolderFile() const { return programFolder_ / "datap
 bool PlantSelection::Load() {
   rows_.clear();
   map_ = {};
-  std::vector<WERKDATEN> plants = ReadPlantList(programFolder_);
+  PlantListFile list = ReadPlantListFile(programFolder_);
+  listRefusal_ = list.refusal;
+  std::vector<WERKDATEN> plants = std::move(list.plants);
   if (plants.empty()) return false;
   if (auto text = platform::ReadTextFile(ConfigMapFile())) {
     const auto lines = platform::SplitLines(*text);
@@ -286,7 +355,16 @@ bool PlantSelection::SaveOnClose() {
 
 PlantSelectionResult RunPlantSelection(CPravikWinApp& app, const fs::path& programFolder) {
   PlantSelection selection(programFolder);
-  if (!selection.Load()) return PlantSelectionResult::NoPlants;
+  if (!selection.Load()) {
+    if (!selection.ListRefusal().empty())
+      platform::ShowMessageBox(selection.ListRefusal() + "\n\n" +
+                                   TranslateString(64904,
+                                                   "Das Programm startet ohne Werkauswahl mit dem zuletzt geöffneten "
+                                                   "Datenordner; neue Prüfnummern können erst angelegt werden, wenn "
+                                                   "die Datei lesbar ist."),
+                               platform::MB_OK | platform::MB_ICONWARNING);
+    return PlantSelectionResult::NoPlants;
+  }
   CWerkauswahlDlg dlg(selection);
   const int answer = dlg.DoModal();
   if (!selection.SaveOnClose())

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/textfile.h"
+
 class CPravikWinApp;
 
 // One plant.
@@ -55,7 +57,32 @@ void TextToMap(std::string_view text, ConfigMap& map);
 // "werk.dat": one plant per line, key|number|name|operator number|operator
 // name. Lines without a key are passed over.
 std::vector<WERKDATEN> ParsePlantList(std::string_view text);
+// A plant's line of "werk.dat" (without its line end).
+std::string FormatPlantLine(const WERKDATEN& plant);
+
+// "werk.dat" as read from its bytes: code page 1252 as the program writes it,
+// or UTF-8 as an editor may save it (platform::DecodeDetectedText). Refused,
+// never shown garbled: bytes that are neither, and UTF-8 holding a character
+// that code page 1252 cannot hold (the plant's names go into the record
+// file).
+enum class PlantListState { kRead, kMissing, kRefused };
+struct PlantListFile {
+  PlantListState state = PlantListState::kMissing;
+  std::vector<WERKDATEN> plants;
+  std::string bytes;  // as on disk
+  platform::TextEncoding encoding = platform::TextEncoding::kCp1252;
+  std::string refusal;  // why it was refused, translated, with the file named
+};
+PlantListFile ParsePlantListFile(std::string_view bytes, const std::filesystem::path& file);
+PlantListFile ReadPlantListFile(const std::filesystem::path& programFolder);
 std::vector<WERKDATEN> ReadPlantList(const std::filesystem::path& programFolder);
+std::filesystem::path PlantListPath(const std::filesystem::path& programFolder);
+// The bytes of the file with one more plant line, in the file's own encoding
+// and line ends (code page 1252 and CR LF for a new file).
+std::string AppendPlantLine(const PlantListFile& file, const WERKDATEN& plant);
+// What a line of "werk.dat" holds and how a new plant is set up, for the
+// messages that send the user to the file.
+std::string PlantListFormatText();
 
 // "YYYYMMDDhhmm" shown as "YYYY-MM-DD hh:mm"; other texts unchanged.
 std::string FormatLastLaunch(const std::string& text);
@@ -73,6 +100,8 @@ class PlantSelection {
   // there are no plants (then nothing else is read, nor ever written).
   bool Load();
   bool HasPlants() const { return !rows_.empty(); }
+  // Why "werk.dat" was not read (empty when it was, or is missing).
+  const std::string& ListRefusal() const { return listRefusal_; }
 
   const std::vector<WERKDATEN>& Rows() const { return rows_; }
   const ConfigMap& Map() const { return map_; }
@@ -120,6 +149,7 @@ class PlantSelection {
   std::vector<WERKDATEN> rows_;
   ConfigMap map_;
   std::string lastChosen_;
+  std::string listRefusal_;
   bool ownOrder_ = true;
   int direction_ = 0;  // 0 or 100; the first header click makes it 100
 };
@@ -130,5 +160,5 @@ enum class PlantSelectionResult { Opened, Cancelled, NoPlants };
 // UI seam; on OK the chosen plant's folder is in "datapfad.dat" and the
 // plant's values are in app.PlantIdentity and app.m_Settings.m_Plant. Without
 // plants ("werk.dat" missing or empty) the dialog is skipped and nothing is
-// written.
+// written; a "werk.dat" that is refused is told first.
 PlantSelectionResult RunPlantSelection(CPravikWinApp& app, const std::filesystem::path& programFolder);

@@ -142,6 +142,37 @@ TEST(TextFile, LoneCarriageReturnsSurvive) {
   EXPECT_EQ(EncodeText(DecodeText(disk)), disk);
 }
 
+// A text file as other editors save it: read as what it is, or not at all,
+// never garbled ("Kieswerk SÃ¼d").
+TEST(TextFile, DetectedEncodings) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::optional<std::string> text;  // nullopt: refused
+    TextEncoding encoding;
+  } cases[] = {
+      {"code page 1252, CR LF", "S\xFC" "d\r\nNord\r\n", "Süd\nNord\n", TextEncoding::kCp1252},
+      {"plain ASCII, LF", "Nord\n", "Nord\n", TextEncoding::kCp1252},
+      {"UTF-8, LF", "Süd\nNord\n", "Süd\nNord\n", TextEncoding::kUtf8},
+      {"UTF-8 with a mark, CR LF", "\xEF\xBB\xBFSüd\r\n", "Süd\n", TextEncoding::kUtf8WithBom},
+      {"a mark alone", "\xEF\xBB\xBF", "", TextEncoding::kUtf8WithBom},
+      // Code page 1252 whose high bytes happen to form UTF-8 cannot be told apart.
+      {"UTF-8 by accident", "\xC3\xBC", "ü", TextEncoding::kUtf8},
+      {"a mark before code page 1252", "\xEF\xBB\xBFS\xFC" "d\r\n", std::nullopt, {}},
+      {"UTF-16", std::string("\xFF\xFES\0\xFC\0", 6), std::nullopt, {}},
+      {"UTF-16 big-endian", std::string("\xFE\xFF\0S", 4), std::nullopt, {}},
+      {"a NUL byte", std::string("Nord\0", 5), std::nullopt, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<DetectedText> detected = DecodeDetectedText(c.bytes);
+    ASSERT_EQ(detected.has_value(), c.text.has_value());
+    if (!detected) continue;
+    EXPECT_EQ(detected->text, *c.text);
+    EXPECT_EQ(detected->encoding, c.encoding);
+  }
+}
+
 TEST(Files, AtomicWriteReplacesAndLeavesNoTemporary) {
   TempFolder dir;
   auto path = dir / "f.db";

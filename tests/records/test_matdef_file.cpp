@@ -5,6 +5,8 @@
 #include <fstream>
 #include <map>
 
+#include "platform/files.h"
+#include "platform/textfile.h"
 #include "records/matdef.h"
 #include "records/matdef_file.h"
 #include "records/sievelist.h"
@@ -180,12 +182,20 @@ TEST(ReadMaterialDefs, FileDefinitionsThenBuiltins) {
   EXPECT_EQ(own.GetSideTestEntry("VA_PLATT"), "VA_PLATT|FI20");
 }
 
+// The markers alone, as another tool writes them, and the empty list as this
+// program writes it (the form a new plant starts with).
 TEST(ReadMaterialDefs, OnlyMarkersGiveTheBuiltins) {
   TempFolder data;
   fs::create_directories(data / "matdef");
-  std::ofstream(data.path() / "matdef" / "material_def.dat", std::ios::binary) << "DATA_START\r\nDATA_STOP\r\n";
+  const fs::path file = data.path() / "matdef" / "material_def.dat";
+  std::ofstream(file, std::ios::binary) << "DATA_START\nDATA_STOP";
   std::vector<std::string> list;
   std::string error;
+  ASSERT_TRUE(ReadMaterialDefs(data.path(), list, error));
+  EXPECT_EQ(list, BuiltinMaterialEntries());
+
+  ASSERT_TRUE(platform::WriteTextFile(file, MaterialDefFileText({})));
+  EXPECT_EQ(platform::ReadFileBytes(file), "VERSION=001\r\nDATA_START\r\nDATA_STOP\r\n");
   ASSERT_TRUE(ReadMaterialDefs(data.path(), list, error));
   EXPECT_EQ(list, BuiltinMaterialEntries());
 }
@@ -193,7 +203,7 @@ TEST(ReadMaterialDefs, OnlyMarkersGiveTheBuiltins) {
 TEST(ReadMaterialDefs, MissingOrBrokenFiles) {
   struct Case {
     const char* fixture;  // nullptr: no file
-    const char* error;
+    std::string error;
     std::vector<std::string> list;
   } cases[] = {
       {nullptr, "Keine Datei mit selbstdef. Materialien vorhanden!", {}},
@@ -208,7 +218,10 @@ TEST(ReadMaterialDefs, MissingOrBrokenFiles) {
     std::vector<std::string> list{"stale"};
     std::string error;
     EXPECT_FALSE(ReadMaterialDefs(data.path(), list, error));
-    EXPECT_EQ(error, c.error);
+    // Each text names the file it looked for (before, without a path); a
+    // missing one also says what an empty one holds.
+    EXPECT_EQ(error.rfind(c.error + ("\n" + MaterialDefFilePath(data.path()).string()), 0), 0u) << error;
+    EXPECT_EQ(error.find("DATA_START und DATA_STOP") != std::string::npos, c.fixture == nullptr) << error;
     EXPECT_EQ(list, c.list);
   }
 }

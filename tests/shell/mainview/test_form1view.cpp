@@ -686,6 +686,23 @@ TEST_F(MainView, StartingTheSieveProgramHandsTheRecordOver) {
   EXPECT_FALSE(app_.SieveProgramActive);
 }
 
+// A lab without the sieve program: the start fails with its message, and the
+// hand-off file written for it does not stay behind in the data folder.
+// Before, "sieb.tmp" was left there.
+TEST_F(MainView, ASieveProgramThatCannotStartLeavesNoHandOffFile) {
+  CForm1View& view = Open();
+  TempFolder noPrograms;
+  app_.m_Settings.m_ProgramFolder = noPrograms.path();
+  Select({RowOf("12-34-0002")});
+  platform::TestUi ui;
+  ui.ExpectMessageBox(IDOK, "Externes Programm konnte nicht gestartet werden.");
+  view.StartSieveProgram();
+  ui.VerifyAllShown();
+  EXPECT_FALSE(app_.SieveProgramActive);
+  EXPECT_NE(view.windowTitle().toStdString(), "Pravik (inactive)");
+  EXPECT_FALSE(fs::exists(folder_ / "sieb.tmp"));
+}
+
 // A test number two records share stays known to the index while one of them is left.
 TEST_F(MainView, SharedTestNumberStaysTakenUntilTheLastRecordGoes) {
   CForm1View& view = Open();

@@ -180,10 +180,11 @@ TEST_F(RecordCommands, DefinitionsThatCannotBeReadAreExplained) {
   struct Case {
     const char* name;
     std::function<void()> prepare;
-    const char* message;
+    std::string message;
   } cases[] = {
+      // The file it looked for is named (before, the text alone).
       {"missing", [this] { fs::remove(MaterialDefFilePath(folder_.path())); },
-       "Keine Datei mit selbstdef. Materialien vorhanden!"},
+       "Keine Datei mit selbstdef. Materialien vorhanden!\n" + MaterialDefFilePath(folder_.path()).string()},
       {"no start marker",
        [this] {
          fs::copy_file(fs::path(PRAVIK_FIXTURES) / "matdef" / "no_start.dat", MaterialDefFilePath(folder_.path()),

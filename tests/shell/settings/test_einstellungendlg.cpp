@@ -11,6 +11,7 @@
 
 #include "platform/files.h"
 #include "platform/textfile.h"
+#include "records/matdef_file.h"
 #include "records/recordfile.h"
 #include "services/pravikapp.h"
 #include "shell/settings/einstellungendlg.h"
@@ -254,6 +255,42 @@ TEST_F(SettingsDialogs, ChoosingAnotherDataFolder) {
   QApplication::processEvents();
   EXPECT_FALSE(mainWindow.isVisible());
   EXPECT_EQ(app_.m_Settings.m_DataFolder, data_);  // this run keeps its folder
+}
+
+// Only "data.db" is chosen: the question names what else of the plant the
+// old folder holds and the new one lacks. Before, a move left customers,
+// material definitions, settings and signatures behind without a word.
+TEST_F(SettingsDialogs, MovingNamesThePlantsFilesTheNewFolderLacks) {
+  ASSERT_TRUE(platform::WriteTextFile(data_ / "kunden.dat", "VERSION=001\nDATA_START\n~K-1$Kunde$\nDATA_STOP\n"));
+  platform::CreateFolder(data_ / "matdef");
+  ASSERT_TRUE(platform::WriteTextFile(MaterialDefFilePath(data_), MaterialDefFileText({})));
+  platform::CreateFolder(data_ / "unterschriften");
+  ASSERT_TRUE(platform::WriteFileBytes(data_ / "unterschriften" / "mueller.bmp", "BM"));
+  platform::CreateFolder(data_ / "misch");  // empty: nothing to take along
+  const fs::path other = OtherDataFolder();
+  platform::CopyFile(data_ / "kunden.dat", other / "kunden.dat");  // already there
+  auto question = [&] {
+    platform::TestUi ui;
+    ui.ExpectFileDialog(other / kRecordFileName);
+    ui.ExpectMessageBox(IDNO, "Neuen Datenpfad einstellen und Programm beenden ?");
+    EXPECT_EQ(ChooseDataFolder(app_, nullptr), DataFolderMove::Declined);
+    ui.VerifyAllShown();
+    return ui.shown().size() == 2 ? ui.shown()[1].text : std::string();
+  };
+  const std::string text = question();
+  for (const std::string& named : {std::string("matdef/material_def.dat (Materialdefinitionen)"),
+                                   std::string("pravik.ini (Einstellungen)"),
+                                   std::string("unterschriften (Unterschriften)"), data_.string(), other.string()})
+    EXPECT_NE(text.find(named), std::string::npos) << named << "\n" << text;
+  for (const char* notNamed : {"kunden.dat", "misch"}) EXPECT_EQ(text.find(notNamed), std::string::npos) << notNamed;
+
+  // All taken along: only the question.
+  platform::CopyFile(data_ / "pravik.ini", other / "pravik.ini");
+  platform::CreateFolder(other / "matdef");
+  platform::CopyFile(MaterialDefFilePath(data_), MaterialDefFilePath(other));
+  platform::CreateFolder(other / "unterschriften");
+  platform::CopyFile(data_ / "unterschriften" / "mueller.bmp", other / "unterschriften" / "mueller.bmp");
+  EXPECT_EQ(question(), "Neuen Datenpfad einstellen und Programm beenden ?");
 }
 
 TEST_F(SettingsDialogs, MovingWithAPlantOpenRewritesThePlantsFolderFile) {

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -41,6 +42,7 @@
 #include "shell/start/startup.h"
 #include "shell/start/werkauswahldlg.h"
 #include "support/read_only_folder.h"
+#include "support/folder_snapshot.h"
 #include "support/scripted_ui_gtest.h"
 #include "support/share_seams.h"
 #include "support/temp_folder.h"
@@ -51,14 +53,6 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string Bytes(const fs::path& path) { return platform::ReadFileBytes(path).value_or("<missing>"); }
-
-// Every file below a folder with its bytes, and every folder.
-std::map<std::string, std::string> Snapshot(const fs::path& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(folder))
-    files[fs::relative(entry.path(), folder).string()] = entry.is_directory() ? "<dir>" : Bytes(entry.path());
-  return files;
-}
 
 void SetWriteTime(const fs::path& path, std::chrono::hours age) {
   fs::last_write_time(path, fs::file_time_type::clock::now() - age);
@@ -185,19 +179,19 @@ TEST(DailyCopies, AFailedStepKeepsEveryOlderGeneration) {
       {"data.db", Bytes(record)}, {"data.db.01", "copy1"}, {"data.db.02", "copy2"}, {"data.db.03", "copy3"},
       {"data.db.04", "copy4"},    {"data.db.05", "copy5"}, {"data.db.06", "<dir>"}, {"data.db.06/x", "x"},
       {"data.db.08", "copy7"},    {"data.db.09", "copy8"}, {"data.db.10", "copy9"}};
-  EXPECT_EQ(Snapshot(folder.path()), expected);
+  EXPECT_EQ(FolderSnapshot(folder.path()), expected);
 
   // A copy that does not read as a record file is not taken: nothing moves.
   platform::WriteFileBytes(record, "no record file");
   SetWriteTime(record, std::chrono::hours(30));
   fs::remove_all(DailyCopyName(record, 6));
-  const auto before = Snapshot(folder.path());
+  const auto before = FolderSnapshot(folder.path());
   {
     platform::TestUi ui;
     ui.ExpectMessageBox(platform::IDOK, "data.db.01");
     BackupRecordFileDaily(record, DailyCopyWay::Copy);
   }
-  EXPECT_EQ(Snapshot(folder.path()), before);
+  EXPECT_EQ(FolderSnapshot(folder.path()), before);
 }
 
 // ---------------------------------------------------------------- data folder
@@ -209,10 +203,18 @@ TEST(DataFolder, CheckRefusesMissingFolderAndRecordFileButAcceptsSoundTemporaryC
     ui.ExpectMessageBox(platform::IDOK, (folder / "nowhere").string());
     EXPECT_FALSE(CheckDataFolder(folder / "nowhere"));
   }
+  // A folder that never held a record file: a new plant's, most likely. The
+  // refusal names the folder and the command that begins one, and says
+  // nothing of copies to take back (before, that no daily copy was there).
   {
-    platform::TestUi ui;
-    ui.ExpectMessageBox(platform::IDOK, (folder / "data.db").string());
+    platform::ScriptedMessageBoxes boxes;
     EXPECT_FALSE(CheckDataFolder(folder.path()));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    const std::string text = boxes.shown()[0].text;
+    EXPECT_NE(text.find((folder / "data.db").string()), std::string::npos) << text;
+    EXPECT_NE(text.find("Im Datenordner\n" + folder.path().string() + "\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("new_plant"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Tageskopie"), std::string::npos) << text;
   }
   // A damaged temporary copy is no substitute; the refusal names the sound
   // daily copy that can be taken back.
@@ -238,7 +240,29 @@ TEST(DataFolder, CheckRefusesMissingFolderAndRecordFileButAcceptsSoundTemporaryC
     platform::TestUi ui;  // no message
     EXPECT_TRUE(CheckDataFolder(folder.path()));
   }
-  EXPECT_EQ(Snapshot(folder.path()).size(), 2u);  // the check itself writes nothing
+  EXPECT_EQ(FolderSnapshot(folder.path()).size(), 2u);  // the check itself writes nothing
+}
+
+// Where a record file has been, its loss is what the refusal is about: every
+// trace of one gives the words on daily copies and no hint to a new plant.
+TEST(DataFolder, ATraceOfARecordFileGivesTheWordsOnDailyCopies) {
+  const std::function<void(const fs::path&)> traces[] = {
+      [](const fs::path& f) { platform::WriteFileBytes(f / "data_tmp.db", "no record file"); },
+      [](const fs::path& f) { platform::WriteFileBytes(f / "data.db.03", "no record file"); },
+      [](const fs::path& f) { platform::WriteFileBytes(f / "data_beschaedigt_20250101_120000.db", "x"); },
+      [](const fs::path& f) { platform::CreateFolder(f / "data.db"); },
+  };
+  for (const auto& leave : traces) {
+    TempFolder folder;
+    leave(folder.path());
+    ASSERT_TRUE(HoldsRecordFileTrace(folder.path()) || fs::exists(folder / "data.db"));
+    platform::ScriptedMessageBoxes boxes;
+    EXPECT_FALSE(CheckDataFolder(folder.path()));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    const std::string text = boxes.shown()[0].text;
+    EXPECT_NE(text.find("Im Datenordner liegt keine vollständige Tageskopie von data.db."), std::string::npos) << text;
+    EXPECT_EQ(text.find("new_plant"), std::string::npos) << text;
+  }
 }
 
 TEST(DataFolder, PrepareCreatesSubFoldersAndClearsReadOnlyFilesOneLevelDeep) {
@@ -437,7 +461,7 @@ TEST_F(StartupTest, EndToEndThroughThePlantSelectionToTheFilledListAndBack) {
 }
 
 TEST_F(StartupTest, CancelledPlantSelectionEndsTheStartBeforeTheDataFolderIsPrepared) {
-  const auto before = Snapshot(dataFolder());
+  const auto before = FolderSnapshot(dataFolder());
   {
     platform::TestUi ui;
     ui.ExpectDialog(538, platform::IDCANCEL);
@@ -446,7 +470,7 @@ TEST_F(StartupTest, CancelledPlantSelectionEndsTheStartBeforeTheDataFolderIsPrep
     EXPECT_FALSE(startup.InitInstance());
     EXPECT_EQ(startup.ExitInstance(), kExitStartRefused);
   }
-  EXPECT_EQ(Snapshot(dataFolder()), before);
+  EXPECT_EQ(FolderSnapshot(dataFolder()), before);
 }
 
 // A refused start (lock of someone else, or a second instance) leaves the
@@ -458,7 +482,7 @@ TEST_F(StartupTest, RefusedStartsWriteNothingIntoTheDataFolder) {
   platform::WriteFileBytes(lockFile(), "[other-pc][someone][01.01.2026 08:00][/opt/pravik/pravik][4242]");
   platform::WriteFileBytes(dataFolder() / (".data.db.tmp" + EndedProcessId() + "_1_0"), "being written");
   ASSERT_TRUE(platform::DeletePrivateProfileKey("Archivierung", "Ordner", dataFolder() / "pravik.ini"));
-  const auto before = Snapshot(dataFolder());
+  const auto before = FolderSnapshot(dataFolder());
   {
     platform::TestUi ui;
     OpenDemoPlant(ui);
@@ -468,10 +492,10 @@ TEST_F(StartupTest, RefusedStartsWriteNothingIntoTheDataFolder) {
     EXPECT_FALSE(startup.InitInstance());
     EXPECT_EQ(startup.ExitInstance(), kExitStartRefused);
   }
-  EXPECT_EQ(Snapshot(dataFolder()), before);
+  EXPECT_EQ(FolderSnapshot(dataFolder()), before);
 
   fs::remove(lockFile());
-  const auto unlocked = Snapshot(dataFolder());
+  const auto unlocked = FolderSnapshot(dataFolder());
   SingleInstanceGuard running;
   running.SetFolder(guardFolder_.path());
   ASSERT_TRUE(running.TryAcquire());
@@ -484,7 +508,7 @@ TEST_F(StartupTest, RefusedStartsWriteNothingIntoTheDataFolder) {
     EXPECT_FALSE(startup.InitInstance());
     startup.ExitInstance();
   }
-  EXPECT_EQ(Snapshot(dataFolder()), unlocked);
+  EXPECT_EQ(FolderSnapshot(dataFolder()), unlocked);
 }
 
 TEST_F(StartupTest, AFailedStepAfterTheLockReleasesIt) {
@@ -883,6 +907,17 @@ TEST(DemoInstallation, MakesEveryFileOnceAndNeverOverwrites) {
   EXPECT_TRUE(second.written.empty());
   EXPECT_EQ(Bytes(data / "data.db"), "changed");
   EXPECT_EQ(Bytes(program / "werk.dat"), "MINE|1|Mein Werk|2|Ich\r\n");
+}
+
+// A lab's own installation: a program folder whose plant list has plants of
+// its own gets no demo plant beside them (scripts/run makes the demo).
+TEST(DemoInstallation, NoneBesideALabsOwnPlants) {
+  TempFolder program;
+  platform::WriteFileBytes(program / "werk.dat", "SUED|2|Kieswerk S\xFC" "d|7|Kies GmbH\r\n");
+  const demo::DemoResult result = demo::MakeDemoInstallation(program.path(), program / "demo-data");
+  EXPECT_TRUE(result.ok);
+  EXPECT_TRUE(result.written.empty());
+  EXPECT_EQ(FolderSnapshot(program.path()).size(), 1u);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/datetime.h"
 #include "platform/files.h"
 #include "platform/textfile.h"
+#include "records/strutil.h"
 #include "services/pravikapp.h"
 #include "shell/start/werkauswahl.h"
 #include "shell/start/werkauswahldlg.h"
@@ -165,6 +166,107 @@ TEST_F(PlantFolder, WithoutPlantsNothingIsShownOrWritten) {
     EXPECT_EQ(Bytes(Sel() / "configmap.dat"), map);
     EXPECT_EQ(FirstLine(program / "datapfad.dat"), Data("A").string());
     EXPECT_EQ(app.PlantIdentity.plantNumber, "");
+  }
+}
+
+// "werk.dat" as an editor saves it: the plants read the same whatever the
+// file's encoding, and the dialog shows the names as written (before, a
+// UTF-8 file showed "Kieswerk SÃ¼d" without a word).
+TEST_F(PlantFolder, APlantListInUtf8IsReadAsUtf8) {
+  const std::string utf8 = "A|11|Kieswerk Nord|7|Muster GmbH\nB|12|Kieswerk Süd|7|Muster GmbH\nC|13|Steinbruch Ost|8|Stein AG\n";
+  std::string crlf = utf8;
+  StrReplace(crlf, "\n", "\r\n");
+  const struct {
+    const char* name;
+    std::string bytes;
+    platform::TextEncoding encoding;
+  } cases[] = {
+      {"code page 1252, CR LF", Bytes(program / "werk.dat"), platform::TextEncoding::kCp1252},
+      {"UTF-8, LF", utf8, platform::TextEncoding::kUtf8},
+      {"UTF-8 with a mark, CR LF", "\xEF\xBB\xBF" + crlf, platform::TextEncoding::kUtf8WithBom},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(platform::WriteFileBytes(program / "werk.dat", c.bytes));
+    const PlantListFile list = ReadPlantListFile(program.path());
+    EXPECT_EQ(list.state, PlantListState::kRead);
+    EXPECT_EQ(list.encoding, c.encoding);
+    ASSERT_EQ(list.plants.size(), 3u);
+    EXPECT_EQ(list.plants[1].plantName, "Kieswerk Süd");
+    EXPECT_EQ(list.plants[2].operatorName, "Stein AG");
+  }
+  platform::TestUi ui;
+  ui.ExpectDialog(kPlantDialog, [](DialogDriver& d) {
+    EXPECT_EQ(Dlg(d).PlantList()->topLevelItem(1)->text(1).toStdString(), "Kieswerk Süd (12)");
+  }, IDCANCEL);
+  CPravikWinApp app;
+  EXPECT_EQ(RunPlantSelection(app, program.path()), PlantSelectionResult::Cancelled);
+}
+
+// A plant list that would only read garbled is refused, with the file named
+// and why; the start goes on as without plants, and nothing of the
+// selection's files is written.
+TEST_F(PlantFolder, APlantListThatWouldReadGarbledIsRefused) {
+  const std::string map = "REIHENFOLGE" + kGrad + "B,A\r\n";
+  WriteMap(map);
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* reason;
+  } cases[] = {
+      {"a mark before code page 1252", "\xEF\xBB\xBF" "A|11|Kieswerk S\xFC" "d|7|Muster\r\n",
+       "weder in Codepage 1252 noch in UTF-8"},
+      {"UTF-16", std::string("\xFF\xFE" "A\0|\0", 6), "weder in Codepage 1252 noch in UTF-8"},
+      {"a character the record file cannot hold", "A|11|Kieswerk Nord|7|Muster\nB|12|Żwirownia Łódź|7|Muster\n",
+       "Zeile 2 enthält Zeichen"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(platform::WriteFileBytes(program / "werk.dat", c.bytes));
+    platform::TestUi ui;
+    ui.ExpectMessageBox(IDOK, (program / "werk.dat").string());
+    CPravikWinApp app;
+    EXPECT_EQ(RunPlantSelection(app, program.path()), PlantSelectionResult::NoPlants);
+    ui.VerifyAllShown();
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_NE(ui.shown()[0].text.find(c.reason), std::string::npos) << ui.shown()[0].text;
+    EXPECT_EQ(Bytes(Sel() / "configmap.dat"), map);
+    EXPECT_EQ(FirstLine(program / "datapfad.dat"), Data("A").string());
+    EXPECT_EQ(app.PlantIdentity.plantNumber, "");
+  }
+}
+
+// A plant added to the list keeps the file's own encoding and line ends, and
+// every byte before it.
+TEST(PlantListFile, AnAddedLineFollowsTheFilesOwnForm) {
+  WERKDATEN plant;
+  plant.plantKey = "SUED";
+  plant.plantNumber = "2";
+  plant.plantName = "Kieswerk Süd";
+  plant.operatorNumber = "7";
+  plant.operatorName = "Kies GmbH";
+  const std::string cp1252Line = "SUED|2|Kieswerk S\xFC" "d|7|Kies GmbH";
+  const std::string utf8Line = "SUED|2|Kieswerk Süd|7|Kies GmbH";
+  const struct {
+    const char* name;
+    std::string before;
+    std::string after;
+  } cases[] = {
+      {"a new file", "", cp1252Line + "\r\n"},
+      {"code page 1252, CR LF", "A|1|N\xF6rd|7|M\r\n", "A|1|N\xF6rd|7|M\r\n" + cp1252Line + "\r\n"},
+      {"without a last line end", "A|1|Nord|7|M", "A|1|Nord|7|M\r\n" + cp1252Line + "\r\n"},
+      {"UTF-8, LF", "A|1|Nörd|7|M\n", "A|1|Nörd|7|M\n" + utf8Line + "\n"},
+      {"UTF-8 with a mark, CR LF", "\xEF\xBB\xBF" "A|1|Nörd|7|M\r\n", "\xEF\xBB\xBF" "A|1|Nörd|7|M\r\n" + utf8Line + "\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PlantListFile file = ParsePlantListFile(c.before, "werk.dat");
+    const std::string after = AppendPlantLine(file, plant);
+    EXPECT_EQ(after, c.after);
+    const PlantListFile again = ParsePlantListFile(after, "werk.dat");
+    ASSERT_FALSE(again.plants.empty());
+    EXPECT_EQ(FormatPlantLine(again.plants.back()), utf8Line);
+    EXPECT_EQ(again.encoding, file.encoding);
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include "platform/dialog.h"
 #include "platform/drawcontext.h"
+#include "platform/drawnimage.h"
 #include "records/versuch.h"
 
 using platform::ColorRef;
@@ -48,14 +49,16 @@ std::optional<ColorRef> LampColorForTestStatus(char testStatus) {
   return LampColor(LabelStatusForTestStatus(testStatus));
 }
 
-QImage LampImage(int status) {
+QImage LampImage(int status, double ratio) {
   const auto color = LampColor(status);
   if (!color) return {};
-  QImage image(kLampSize, kLampSize, QImage::Format_RGB32);
-  image.fill(QColor(platform::GetRValue(*color), platform::GetGValue(*color), platform::GetBValue(*color)));
-  const int last = kLampSize - 1;
-  for (auto [x, y] : {std::pair{0, 0}, {last, 0}, {0, last}, {last, last}}) image.setPixel(x, y, qRgb(0, 0, 0));
-  return image;
+  return platform::DrawnImage(QSize(kLampSize, kLampSize), ratio, [&](QPainter& painter) {
+    painter.fillRect(QRect(0, 0, kLampSize, kLampSize),
+                     QColor(platform::GetRValue(*color), platform::GetGValue(*color), platform::GetBValue(*color)));
+    const int last = kLampSize - 1;
+    for (auto [x, y] : {std::pair{0, 0}, {last, 0}, {0, last}, {last, last}})
+      painter.fillRect(QRect(x, y, 1, 1), Qt::black);
+  });
 }
 
 unsigned LabelTextFormat(unsigned style, const std::string& text) {
@@ -360,7 +363,9 @@ void CLabel::Paint(QPainter& painter, const QRect& client) {
     // With a status the lamp is the background, in the top-left corner.
     if (state_.status > 0) {
       dc.FillSolidRect(rect, state_.faceColor);
-      if (auto lamp = state_.LampStatus()) dc.DrawBitmap(LampImage(*lamp), Rect{0, 0, kLampSize, kLampSize});
+      // Drawn for the screen's pixel ratio: sharp at 150 % and 200 %.
+      const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+      if (auto lamp = state_.LampStatus()) dc.DrawBitmap(LampImage(*lamp, ratio), Rect{0, 0, kLampSize, kLampSize});
     }
     if (state_.fillMode != 0) {
       for (const GradientBand& band : GradientBands(rect, state_.backgroundColor, state_.gradientEnd))

@@ -42,8 +42,9 @@ int LabelStatusForTestStatus(char testStatus);
 // The lamp colour of a test's status character.
 std::optional<platform::ColorRef> LampColorForTestStatus(char testStatus);
 // The lamp picture: a square in the lamp colour with black corners; a null
-// image for a status without a lamp.
-QImage LampImage(int status);
+// image for a status without a lamp; ratio times the pixels for a screen of
+// that pixel ratio.
+QImage LampImage(int status, double ratio = 1.0);
 inline constexpr int kLampSize = 15;
 
 // The DrawText format of a static style and text.

@@ -57,7 +57,8 @@ void CMultiStatic::paintEvent(QPaintEvent*) {
   dc.FillSolidRect(Rect{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, GetSysColor(COLOR_BTNFACE));
   DrawStateGuard guard(dc, kStateFont | kStateBkMode, TRANSPARENT);
   dc.SelectFont(normal_);
-  dc.SetTextColor(RGB(0, 0, 0));
+  // The text from the same source as the face it stands on.
+  dc.SetTextColor(GetSysColor(COLOR_BTNTEXT));
   DrawMarkupText(dc, text().toStdString(), alignment_, normal_, symbol_, r);
 }
 

@@ -21,9 +21,11 @@
 #include <set>
 
 #include "platform/datetimectrl.h"
+#include "platform/fontfit.h"
 #include "platform/screenfit.h"
 #include "platform/textcodec.h"
 #include "platform/uiseam.h"
+#include "platform/widgetcolors.h"
 
 namespace platform {
 namespace {
@@ -183,6 +185,7 @@ void Dialog::InitDialog() {
   OnInitDialog();
   ShowReadOnlyFieldsReadOnly();
   AfterInitDialog();
+  FitTemplateWidthsToFont(this);
   FitIntoWorkArea(this);
 }
 
@@ -198,17 +201,19 @@ bool ReadOnlyText(const QWidget* w, bool& readOnly) {
 }
 
 // Read-only and disabled fields have the dialog's background instead of the
-// editing one; read-only ones take the focus when clicked: the next keys then go nowhere instead of
+// editing one (set apart from it where a palette makes the two alike); read-only ones take the focus when clicked: the next keys then go nowhere instead of
 // into the field that had the focus before.
 void ApplyReadOnlyLook(QWidget* field) {
   bool readOnly = false;
   if (!ReadOnlyText(field, readOnly)) return;
   QPalette palette = field->palette();
   const QPalette& around = field->parentWidget() ? field->parentWidget()->palette() : QApplication::palette();
+  const QColor readOnlyBack = ReadOnlyFieldBackground(around.color(QPalette::Window), around.color(QPalette::Base),
+                                                     around.color(QPalette::Text));
   for (auto group : {QPalette::Active, QPalette::Inactive})
-    palette.setColor(group, QPalette::Base, around.color(readOnly ? QPalette::Window : QPalette::Base));
+    palette.setColor(group, QPalette::Base, readOnly ? readOnlyBack : around.color(QPalette::Base));
   // A disabled field shows that it takes nothing, whether read-only or not.
-  palette.setColor(QPalette::Disabled, QPalette::Base, around.color(QPalette::Window));
+  palette.setColor(QPalette::Disabled, QPalette::Base, readOnlyBack);
   field->setPalette(palette);
   if (readOnly && field->focusPolicy() == Qt::NoFocus) field->setFocusPolicy(Qt::ClickFocus);
 }

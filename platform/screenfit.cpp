@@ -1,6 +1,7 @@
 #include "platform/screenfit.h"
 
 #include <QBoxLayout>
+#include <QPointer>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollBar>
@@ -52,10 +53,21 @@ QRect FitRectInto(const QRect& frame, const QRect& area) {
 BodyScrollArea::BodyScrollArea(QWidget* parent) : QScrollArea(parent) {
   setWidgetResizable(true);
   setFrameShape(QFrame::NoFrame);
+  // Only a frame around the fields: the keyboard goes to them, not to it.
+  setFocusPolicy(Qt::NoFocus);
+  SetLimit({});
 }
 
 void BodyScrollArea::SetLimit(const QSize& limit) {
   limit_ = limit;
+  // A side that fits does not scroll: at 150 % a window may come out a
+  // pixel short of what it asked for, which must not bring up scroll bars
+  // (and with them a table scrolled away from its headings).
+  const QSize whole = WholeBodySize();
+  const bool narrower = limit.isValid() && limit.width() < whole.width();
+  const bool lower = limit.isValid() && limit.height() < whole.height();
+  setHorizontalScrollBarPolicy(narrower ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(lower ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
   updateGeometry();
 }
 
@@ -81,16 +93,33 @@ QSize BodyScrollArea::sizeHint() const {
 }
 
 QSize BodyScrollArea::minimumSizeHint() const {
-  // Narrower than the body only when the screen leaves no more room.
+  // Smaller than the body only where the screen leaves no more room.
   const QSize whole = WholeBodySize();
   const int width = limit_.isValid() ? std::min(whole.width(), limit_.width()) : whole.width();
-  return QSize(width, std::min(whole.height(), 120));
+  const int height = limit_.isValid() && limit_.height() < whole.height() ? std::min(whole.height(), 120) : whole.height();
+  return QSize(width, height);
 }
+
+namespace {
+
+// The first widget that Tab reaches.
+QWidget* FirstTabStop(QWidget* window) {
+  for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
+    if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && !w->focusProxy()) return w;
+  return nullptr;
+}
+
+}  // namespace
 
 BodyScrollArea* PutBodyInScrollArea(QWidget* window, QLayout* body) {
   auto* top = window ? qobject_cast<QBoxLayout*>(window->layout()) : nullptr;
   const int index = top && body ? top->indexOf(body) : -1;
   if (index < 0) return nullptr;
+  // Moved into the scroll area the body comes after the buttons in the focus
+  // chain (Tab still walks the same round): the focus stays where it was, or
+  // goes where it would have gone first.
+  QPointer<QWidget> focus = window->focusWidget();
+  if (!focus || focus == window) focus = FirstTabStop(window);
   const int stretch = top->stretch(index);
   top->takeAt(index);
   body->setParent(nullptr);
@@ -101,16 +130,37 @@ BodyScrollArea* PutBodyInScrollArea(QWidget* window, QLayout* body) {
   auto* area = new BodyScrollArea(window);
   area->setWidget(content);
   top->insertWidget(index, area, stretch);
+  if (focus) focus->setFocus();
   return area;
 }
+
+namespace {
+
+// A window that would not fit, with no body of its own or one that is not all
+// that is too large: everything above its last row (the buttons) becomes the
+// body, so that FitIntoWorkArea can limit it like a named one.
+BodyScrollArea* BodyAboveTheButtons(QWidget* window, const QSize& room) {
+  auto* top = qobject_cast<QBoxLayout*>(window->layout());
+  if (!top || top->count() < 2) return nullptr;
+  // Done at an earlier opening: that one is limited.
+  if (qobject_cast<BodyScrollArea*>(top->itemAt(0)->widget())) return nullptr;
+  top->activate();
+  const QSize excess = window->sizeHint() - room;
+  if (excess.width() <= 0 && excess.height() <= 0) return nullptr;
+  auto* body = new QVBoxLayout;
+  while (top->count() > 1) body->addItem(top->takeAt(0));
+  top->insertLayout(0, body, 1);
+  return PutBodyInScrollArea(window, body);
+}
+
+}  // namespace
 
 void FitIntoWorkArea(QWidget* window) {
   if (!window) return;
   const QRect area = WorkAreaOf(window);
   const QSize room = ClientRoomIn(area);
-  const QList<BodyScrollArea*> bodies = window->findChildren<BodyScrollArea*>();
-  if (!bodies.isEmpty() && window->layout()) {
-    BodyScrollArea* body = bodies.front();
+  // Limits the body to the room the window's other parts leave.
+  const auto limitBody = [&](BodyScrollArea* body) {
     body->SetLimit({});
     // Twice: a vertical scroll bar widens what then may be too wide.
     for (int pass = 0; pass < 2; ++pass) {
@@ -126,6 +176,17 @@ void FitIntoWorkArea(QWidget* window) {
     }
     window->layout()->invalidate();
     window->layout()->activate();
+  };
+  QList<BodyScrollArea*> bodies = window->findChildren<BodyScrollArea*>();
+  if (!bodies.isEmpty() && window->layout()) limitBody(bodies.front());
+  // Still too large (no body, or one that is not all that is too large, as
+  // a page of a tabbed sheet): all above the buttons scrolls.
+  if (window->isWindow())
+    if (BodyScrollArea* outer = BodyAboveTheButtons(window, room)) {
+      bodies.prepend(outer);
+      limitBody(outer);
+    }
+  if (!bodies.isEmpty() && window->layout()) {
     // Qt would open it at two thirds of the screen, scrolling where it need not.
     if (window->isWindow() && !window->testAttribute(Qt::WA_Resized))
       window->resize(window->sizeHint().boundedTo(room));

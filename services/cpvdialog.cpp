@@ -13,6 +13,7 @@
 #include "i18n/translation.h"
 #include "platform/clipboard.h"
 #include "platform/fonts.h"
+#include "platform/widgetcolors.h"
 #include "services/appflags.h"
 #include "services/translate_ui.h"
 
@@ -163,7 +164,8 @@ std::optional<platform::ColorRef> CpvDialog::ItemColor(int id) const {
   return std::nullopt;
 }
 
-// Only the background takes the colour; the text keeps its own.
+// The background takes the colour, the text one that reads on it (a dark
+// desktop's light text would not).
 void CpvDialog::ApplyColor(const IDColor& entry) {
   QWidget* w = GetDlgItem(entry.id);
   if (!w) return;
@@ -175,11 +177,9 @@ void CpvDialog::ApplyColor(const IDColor& entry) {
     w->setPalette(original->palette);
     w->setAutoFillBackground(original->autoFill);
   } else {
-    QPalette palette = original->palette;
+    w->setPalette(original->palette);
     const QColor color = ToQColor(entry.color);
-    for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) palette.setColor(role, color);
-    w->setPalette(palette);
-    w->setAutoFillBackground(true);
+    platform::SetFixedColors(w, platform::TextColorOn(color), color);
   }
   w->update();
 }

@@ -268,6 +268,26 @@ CGridDefaultCell::CGridDefaultCell() {
   SetFont(&font);
 }
 
+void CGridDefaultCell::SetTextClr(ColorRef colour) {
+  CGridCell::SetTextClr(colour);
+  systemText_ = false;
+}
+
+void CGridDefaultCell::SetBackClr(ColorRef colour) {
+  CGridCell::SetBackClr(colour);
+  systemBack_ = false;
+}
+
+void CGridDefaultCell::SetSystemTextClr(ColorRef colour) {
+  CGridCell::SetTextClr(colour);
+  systemText_ = true;
+}
+
+void CGridDefaultCell::SetSystemBackClr(ColorRef colour) {
+  CGridCell::SetBackClr(colour);
+  systemBack_ = true;
+}
+
 void CGridDefaultCell::SetFont(const Font* font) {
   if (!font) return;
   CGridCell::SetFont(font);

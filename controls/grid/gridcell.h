@@ -187,6 +187,14 @@ class CGridDefaultCell : public CGridCell {
   unsigned GetFormat() const override { return CGridCell::GetFormat(); }
   unsigned GetMargin() const override { return CGridCell::GetMargin(); }
   const CGridDefaultCell* GetDefaultCell() const override { return nullptr; }
+  // A colour the program sets is its own; one the grid takes from the
+  // system follows the system's changes.
+  void SetTextClr(platform::ColorRef colour) override;
+  void SetBackClr(platform::ColorRef colour) override;
+  void SetSystemTextClr(platform::ColorRef colour);
+  void SetSystemBackClr(platform::ColorRef colour);
+  bool HasSystemTextClr() const { return systemText_; }
+  bool HasSystemBackClr() const { return systemBack_; }
 
   unsigned GetStyle() const { return style_; }
   void SetStyle(unsigned style) { style_ = style; }
@@ -199,6 +207,8 @@ class CGridDefaultCell : public CGridCell {
   int width_ = 30;
   int height_ = 10;
   unsigned style_ = 0;
+  bool systemText_ = false;
+  bool systemBack_ = false;
 };
 
 // A drawing context on the screen, for measuring text outside painting;

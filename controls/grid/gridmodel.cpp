@@ -35,8 +35,8 @@ CGridModel::~CGridModel() {
 void CGridModel::InitDefaultCells() {
   for (int i = 0; i < 4; ++i) {
     defaults_[i].SetGrid(this);
-    defaults_[i].SetTextClr(crWindowText_);
-    defaults_[i].SetBackClr(i == 0 ? crWindowColour_ : cr3DFace_);
+    defaults_[i].SetSystemTextClr(crWindowText_);
+    defaults_[i].SetSystemBackClr(i == 0 ? crWindowColour_ : cr3DFace_);
   }
 }
 
@@ -58,14 +58,19 @@ const platform::Font& CGridModel::GetFont() const { return defaults_[0].GetFont(
 void CGridModel::OnSysColorChange() {
   const ColorRef windowText = platform::GetSysColor(platform::COLOR_WINDOWTEXT);
   const ColorRef window = platform::GetSysColor(platform::COLOR_WINDOW);
-  for (auto& cell : defaults_) {
-    if (cell.GetTextClr() == crWindowText_) cell.SetTextClr(windowText);
-    if (cell.GetBackClr() == crWindowColour_) cell.SetBackClr(window);
+  const ColorRef face = platform::GetSysColor(platform::COLOR_3DFACE);
+  // A colour the program set stays, even where it equals the old system one;
+  // the system's text and background change together (the fixed cells'
+  // face too, or a dark desktop's light text would land on a light face).
+  for (int i = 0; i < 4; ++i) {
+    CGridDefaultCell& cell = defaults_[i];
+    if (cell.HasSystemTextClr()) cell.SetSystemTextClr(windowText);
+    if (cell.HasSystemBackClr()) cell.SetSystemBackClr(i == 0 ? window : face);
   }
   if (gridBkColour_ == crShadow_) gridBkColour_ = platform::GetSysColor(platform::COLOR_3DSHADOW);
   crWindowText_ = windowText;
   crWindowColour_ = window;
-  cr3DFace_ = platform::GetSysColor(platform::COLOR_3DFACE);
+  cr3DFace_ = face;
   crShadow_ = platform::GetSysColor(platform::COLOR_3DSHADOW);
 }
 

@@ -19,6 +19,7 @@ bool CPvGridCtrl::InitGrid(int columns, int rows, int fixedRows) {
   EnableDragAndDrop(true);
   SetHandleTabKey(false);
   GetDefaultCell(false, false)->SetBackClr(kCellBack);
+  GetDefaultCell(false, false)->SetTextClr(kCellText);
   SetGridBkColor(kGridBack);
   SetColumnCount(columns);
   SetRowCount(rows);

@@ -2,7 +2,8 @@
 // CPvGridCtrl: the grid that the program's dialogs embed: a one-call set-up
 // of a table with header rows, header texts and column widths from string
 // resources, a text setter that changes a cell only when the text differs, a
-// switch between editable and read-only cells with their colours, a number
+// switch between editable and read-only cells with their colours (the
+// data cells' text is black, as their backgrounds are fixed), a number
 // reader that normalises the cell's text, and Ctrl+U, which sends command
 // 800 to the window that holds the grid.
 //
@@ -23,6 +24,8 @@ class CPvGridCtrl : public CGridCtrl {
 
  public:
   static constexpr platform::ColorRef kCellBack = platform::RGB(255, 255, 224);
+  // The text on the fixed cell colours: fixed too, readable on any desktop.
+  static constexpr platform::ColorRef kCellText = platform::RGB(0, 0, 0);
   static constexpr platform::ColorRef kReadOnlyBack = platform::RGB(220, 220, 190);
   static constexpr platform::ColorRef kGridBack = platform::RGB(192, 192, 192);
   static constexpr int kCommandCtrlU = 800;

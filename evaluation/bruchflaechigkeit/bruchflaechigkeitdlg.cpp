@@ -165,7 +165,7 @@ CGeo_b_BruchflaechigkeitDlg::CGeo_b_BruchflaechigkeitDlg(CVersuch* record, QWidg
   layout->addLayout(grid);
 
   auto* warning = EntryLabel(this, kWarning, "Überschreitung des Sollwertes >= 1 % Prüfung muss wiederholt werden");
-  warning->setStyleSheet("color: red");
+  ShowAsWarning(warning);
   // Its line stays when it is hidden, so that the table does not move.
   QSizePolicy keepsItsLine = warning->sizePolicy();
   keepsItsLine.setRetainSizeWhenHidden(true);

@@ -3,9 +3,14 @@
 #include <QPushButton>
 
 #include "platform/dialog.h"
+#include "platform/widgetcolors.h"
 
 QLabel* EntryLabel(QWidget* parent, int id, const std::string& text, Qt::Alignment alignment) {
   return MakeRowLabel(parent, id, QString::fromStdString(text), alignment | Qt::AlignVCenter);
+}
+
+void ShowAsWarning(QLabel* label) {
+  platform::SetFixedColors(label, QColor(192, 0, 0), QColor(255, 255, 255));
 }
 
 void AddOkCancelRow(QWidget* dialog, QBoxLayout* layout) {

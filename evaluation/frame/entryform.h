@@ -11,5 +11,7 @@
 
 // A template text; id 0 for texts that are never translated (numbers, units).
 QLabel* EntryLabel(QWidget* parent, int id, const std::string& text, Qt::Alignment alignment = Qt::AlignLeft);
+// A warning line: dark red on white, readable on any desktop.
+void ShowAsWarning(QLabel* label);
 // OK (default button) and Cancel at the right end of a new row of the layout.
 void AddOkCancelRow(QWidget* dialog, QBoxLayout* layout);

@@ -9,6 +9,7 @@
 #include "i18n/translation.h"
 #include "platform/dialog.h"
 #include "platform/messagebox.h"
+#include "platform/widgetcolors.h"
 
 namespace {
 
@@ -107,7 +108,11 @@ void CInputChecks::SetMarked(int id, const std::string& reason) {
   if (it == originals_.end())
     it = originals_.insert(originals_.end(), Original{id, field->palette(), field->autoFillBackground(), field->toolTip()});
   QPalette palette = it->palette;
-  for (auto group : {QPalette::Active, QPalette::Inactive}) palette.setColor(group, QPalette::Base, kRefusedBack);
+  // Its text too: a dark desktop's light text does not read on the pink.
+  for (auto group : {QPalette::Active, QPalette::Inactive}) {
+    palette.setColor(group, QPalette::Base, kRefusedBack);
+    palette.setColor(group, QPalette::Text, platform::TextColorOn(kRefusedBack));
+  }
   field->setPalette(palette);
   field->setToolTip(QString::fromStdString(reason));
 }

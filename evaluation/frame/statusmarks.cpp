@@ -1,14 +1,14 @@
 #include "evaluation/frame/statusmarks.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 
+#include "platform/drawnimage.h"
+
 namespace {
 
-QImage DrawFace(const QColor& face, bool smiling) {
-  QImage image(kStatusMarkSize, kStatusMarkSize, QImage::Format_ARGB32);
-  image.fill(Qt::transparent);
-  QPainter painter(&image);
+void DrawFace(QPainter& painter, const QColor& face, bool smiling) {
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(QPen(Qt::black, 1.0));
   painter.setBrush(face);
@@ -30,21 +30,23 @@ QImage DrawFace(const QColor& face, bool smiling) {
   painter.setBrush(Qt::NoBrush);
   painter.setPen(QPen(Qt::black, 1.3, Qt::SolidLine, Qt::RoundCap));
   painter.drawPath(mouth);
-  return image;
 }
 
 }  // namespace
 
-QImage StatusMarkImage(int bitmapId) {
+QImage StatusMarkImage(int bitmapId, double ratio) {
+  const QSize size(kStatusMarkSize, kStatusMarkSize);
+  const auto face = [&](const QColor& colour, bool smiling) {
+    return platform::DrawnImage(size, ratio, [&](QPainter& painter) { DrawFace(painter, colour, smiling); });
+  };
   switch (bitmapId) {
-    case kMarkMet: return DrawFace(QColor(0, 200, 0), true);
-    case kMarkNotMet: return DrawFace(QColor(230, 0, 0), false);
-    case kMarkRemark: return DrawFace(QColor(255, 150, 0), false);
-    case kMarkNone: {
-      QImage image(kStatusMarkSize, kStatusMarkSize, QImage::Format_ARGB32);
-      image.fill(QColor(192, 192, 192));
-      return image;
-    }
+    case kMarkMet: return face(QColor(0, 200, 0), true);
+    case kMarkNotMet: return face(QColor(230, 0, 0), false);
+    case kMarkRemark: return face(QColor(255, 150, 0), false);
+    case kMarkNone:
+      return platform::DrawnImage(size, ratio, [&](QPainter& painter) {
+        painter.fillRect(QRect(QPoint(0, 0), size), QColor(192, 192, 192));
+      });
     default: return {};
   }
 }
@@ -70,7 +72,18 @@ int CStatusMark::MarkShown() const {
 void CStatusMark::SetStatus(int status) {
   status_ = status;
   const int mark = MarkShown();
-  if (mark) setPixmap(QPixmap::fromImage(StatusMarkImage(mark)));
+  if (mark) setPixmap(QPixmap::fromImage(StatusMarkImage(mark, devicePixelRatioF())));
   else clear();
   update();
+}
+
+void CStatusMark::changeEvent(QEvent* event) {
+  // Another screen, another pixel ratio: the face is drawn anew for it.
+  if (event->type() == QEvent::ScreenChangeInternal) SetStatus(status_);
+  QLabel::changeEvent(event);
+}
+
+void CStatusMark::showEvent(QShowEvent* event) {
+  if (MarkShown() && pixmap().devicePixelRatio() != devicePixelRatioF()) SetStatus(status_);
+  QLabel::showEvent(event);
 }

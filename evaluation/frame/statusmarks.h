@@ -14,9 +14,10 @@ enum : int {
 };
 inline constexpr int kStatusMarkSize = 15;
 
-// The 15 x 15 image of a mark (transparent around the faces); a null image
-// for any other id.
-QImage StatusMarkImage(int bitmapId);
+// The 15 x 15 image of a mark (transparent around the faces), drawn with
+// ratio times the pixels for a screen of that pixel ratio; a null image for
+// any other id.
+QImage StatusMarkImage(int bitmapId, double ratio = 1.0);
 
 // The mark of a label status as the dialogs set it: 1 met, 2 not met,
 // 7 met with a remark; 0 (no mark) for any other status.
@@ -36,6 +37,10 @@ class CStatusMark : public QLabel {
   void SetGreyWhenNotJudged(bool grey) { grey_ = grey; SetStatus(status_); }
   // The mark shown, 0 for none.
   int MarkShown() const;
+
+ protected:
+  void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   int status_ = -1;

@@ -49,7 +49,7 @@ CDlgSandEq::CDlgSandEq(CVersuch* record, QWidget* parent) : CEntryDialog(kTempla
   date->setEnabled(false);
   grid->addWidget(date, 6, 4);
   QLabel* warning = EntryLabel(this, kWarning, "Zu große Abweichung vom Wert der Eignungsprüfung!");
-  warning->setStyleSheet("color: rgb(192, 0, 0)");
+  ShowAsWarning(warning);
   warning->hide();
   grid->addWidget(warning, 7, 0, 1, 5);
   RecomputeOnKillFocus({kH1First, kH1First + 1, kH2First, kH2First + 1});

@@ -18,6 +18,7 @@
 #include "platform/dialog.h"
 #include "platform/files.h"
 #include "platform/printdriver.h"
+#include "platform/widgetcolors.h"
 #include "records/recordfile.h"
 #include "services/appflags.h"
 #include "services/longwait.h"
@@ -134,10 +135,8 @@ CForm1View::~CForm1View() {
 
 void CForm1View::CreateControls() {
   setAutoFillBackground(false);
-  // The font of the form's template; the list scales its own from it.
-  QFont formFont(QStringLiteral("Liberation Sans"));
-  formFont.setPointSize(8);
-  setFont(formFont);
+  // The form, its buttons and the panel show the desktop's font; the list
+  // scales its own from it.
 
   const char* texts[7] = {"&Neue Prüfnummer", "L&öschen ...", "&Zeitraumstatistik", "&Materialstatistik",
                           "?",                "M&ischmodul", "<"};
@@ -164,10 +163,8 @@ void CForm1View::CreateControls() {
   platform::SetControlId(reminder_, kBackupReminder);
   reminder_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   reminder_->setFrameShape(QFrame::Box);
-  reminder_->setAutoFillBackground(true);
-  QPalette reminderPalette = reminder_->palette();
-  reminderPalette.setColor(QPalette::WindowText, QColor(255, 0, 0));
-  reminder_->setPalette(reminderPalette);
+  // Red on white on every desktop: on a dark one's background red reads badly.
+  platform::SetFixedColors(reminder_, QColor(255, 0, 0), QColor(255, 255, 255));
   hideReminder_ = new QCheckBox(this);
   platform::SetControlId(hideReminder_, kHideReminderCheck);
 
@@ -452,18 +449,20 @@ void CForm1View::LayoutControls() {
     const int room = id == kMaterialStatisticsButton ? 30 : 0;
     columnWidth = std::max(columnWidth, b->fontMetrics().horizontalAdvance(b->text().remove('&')) + 12 + room);
   }
-  button(kTogglePanelButton)->setGeometry(0, 5, kToggleWidth, kButtonHeight);
-  button(kNewRecordButton)->setGeometry(kColumnLeft, 5, columnWidth, kButtonHeight);
-  button(kDeleteButton)->setGeometry(kColumnLeft, 5 + kButtonHeight + 2, columnWidth, kButtonHeight);
-  const int panelTop = 5 + 2 * (kButtonHeight + 2) + 4;
+  // As tall as the font needs, never lower than the form's buttons.
+  const int buttonHeight = std::max(kButtonHeight, fontMetrics().height() + 8);
+  button(kTogglePanelButton)->setGeometry(0, 5, kToggleWidth, buttonHeight);
+  button(kNewRecordButton)->setGeometry(kColumnLeft, 5, columnWidth, buttonHeight);
+  button(kDeleteButton)->setGeometry(kColumnLeft, 5 + buttonHeight + 2, columnWidth, buttonHeight);
+  const int panelTop = 5 + 2 * (buttonHeight + 2) + 4;
   panel_->setGeometry(kColumnLeft, panelTop, columnWidth, panel_->height());
   int y = panelTop + panel_->height() + 8;
-  button(kPeriodStatisticsButton)->setGeometry(kColumnLeft, y, columnWidth, kButtonHeight);
-  y += kButtonHeight + 2;
-  button(kMaterialStatisticsButton)->setGeometry(kColumnLeft, y, columnWidth - 30, kButtonHeight);
-  button(kSameTowerButton)->setGeometry(kColumnLeft + columnWidth - 26, y, 26, kButtonHeight);
-  y += kButtonHeight + 2;
-  button(kMixtureButton)->setGeometry(kColumnLeft, y, columnWidth, kButtonHeight);
+  button(kPeriodStatisticsButton)->setGeometry(kColumnLeft, y, columnWidth, buttonHeight);
+  y += buttonHeight + 2;
+  button(kMaterialStatisticsButton)->setGeometry(kColumnLeft, y, columnWidth - 30, buttonHeight);
+  button(kSameTowerButton)->setGeometry(kColumnLeft + columnWidth - 26, y, 26, buttonHeight);
+  y += buttonHeight + 2;
+  button(kMixtureButton)->setGeometry(kColumnLeft, y, columnWidth, buttonHeight);
 
   const QWidget* reference = panelExpanded_ ? button(kNewRecordButton) : button(kTogglePanelButton);
   const int right = reference->geometry().right() + 1;
@@ -476,7 +475,8 @@ void CForm1View::LayoutControls() {
   const QSize checkSize(16, 16);
   hideReminder_->setGeometry(w - 10 - checkSize.width(), 5, checkSize.width(), checkSize.height());
   const int reminderWidth = reminder_->sizeHint().width() + 8;
-  reminder_->setGeometry(hideReminder_->x() - 7 - reminderWidth, 5, reminderWidth, 18);
+  reminder_->setGeometry(hideReminder_->x() - 7 - reminderWidth, 5, reminderWidth,
+                         std::max(18, reminder_->sizeHint().height()));
   reminder_->setVisible(showReminder);
   hideReminder_->setVisible(showReminder);
 

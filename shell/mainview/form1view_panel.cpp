@@ -7,6 +7,7 @@
 
 #include "i18n/translation.h"
 #include "platform/dialog.h"
+#include "platform/widgetcolors.h"
 #include "records/matdef.h"
 
 namespace {
@@ -193,11 +194,13 @@ void CButtonListbox::SetAltMode(bool alt) {
   if (state_.SetAltMode(alt)) update();
 }
 
-QRect CButtonListbox::ItemRect(int item) const { return QRect(0, item * kItemHeight, width(), kItemHeight); }
+int CButtonListbox::ItemHeight() const { return std::max(kItemHeight, fontMetrics().height() + 8); }
+
+QRect CButtonListbox::ItemRect(int item) const { return QRect(0, item * ItemHeight(), width(), ItemHeight()); }
 
 int CButtonListbox::ItemAt(const QPoint& point) const {
   if (point.x() < 0 || point.x() >= width() || point.y() < 0) return -1;
-  const int item = point.y() / kItemHeight;
+  const int item = point.y() / ItemHeight();
   return item < ItemCount() ? item : -1;
 }
 
@@ -221,33 +224,46 @@ int CButtonListbox::WidestCaption() const {
   return widest;
 }
 
-QSize CButtonListbox::sizeHint() const { return QSize(126, ItemCount() * kItemHeight + 2); }
+QSize CButtonListbox::sizeHint() const { return QSize(126, ItemCount() * ItemHeight() + 2); }
 
-void CButtonListbox::DrawStatusMark(QPainter& painter, const QRect& rect, int code) {
-  const QColor color = ToQColor(StatusColor(code));
-  painter.fillRect(rect, color);
-  if (code != 7 && code != 8 && code != 9) return;
-  // A small face: two eyes of two strokes each and a mouth by the status.
+std::vector<QPoint> StatusFacePixels(const QRect& rect, int code) {
+  std::vector<QPoint> pixels;
+  if (code != 7 && code != 8 && code != 9) return pixels;
   const int l = rect.left(), t = rect.top(), r = rect.right() + 1, b = rect.bottom() + 1;
   const int cx = l + (r - l) / 2;
   const int cy = t + (b - t) / 2;
-  painter.save();
-  painter.setPen(QPen(Qt::black, 0));
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  for (int x : {cx - 2, cx - 1, cx + 1, cx + 2}) painter.drawLine(x, cy - 2, x, cy - 1);
+  // Eyes: two strokes of two pixels each.
+  for (int x : {cx - 2, cx - 1, cx + 1, cx + 2}) pixels.insert(pixels.end(), {QPoint(x, cy - 2), QPoint(x, cy - 1)});
+  // Mouth: a line through four points, by the status.
   int y0 = cy + 2, y1 = cy + 2, y2 = cy + 1;  // 7: flat
   if (code == 9) y0 = cy + 2, y1 = cy + 1, y2 = cy + 3;
   if (code == 8) y0 = cy + 1, y1 = cy + 2, y2 = cy;
   const QPoint mouth[] = {{cx - 3, y0}, {cx - 1, y1}, {cx + 1, y1}, {cx + 3, y2}};
-  painter.drawPolyline(mouth, 4);
-  painter.restore();
+  pixels.push_back(mouth[0]);
+  for (int i = 1; i < 4; ++i) {
+    const QPoint a = mouth[i - 1], z = mouth[i];
+    const int dx = z.x() - a.x();
+    for (int x = a.x() + 1; x <= z.x(); ++x) {
+      const int num = (x - a.x()) * (z.y() - a.y());
+      pixels.emplace_back(x, a.y() + (num >= 0 ? (2 * num + dx) / (2 * dx) : -((-2 * num + dx) / (2 * dx))));
+    }
+  }
+  return pixels;
+}
+
+void CButtonListbox::DrawStatusMark(QPainter& painter, const QRect& rect, int code) {
+  painter.fillRect(rect, ToQColor(StatusColor(code)));
+  // The face as whole pixels of the layout: at 150 % or 200 % every one of
+  // them grows alike, where a hairline would thin out and break the eyes.
+  for (const QPoint& pixel : StatusFacePixels(rect, code)) painter.fillRect(QRect(pixel, QSize(1, 1)), Qt::black);
 }
 
 void CButtonListbox::DrawButton(QPainter& painter, const QRect& rect, const QString& caption,
                                 const PanelButtonLook& look, const QPalette& palette, bool focusFrame) {
+  // Face and caption from one source: the desktop's button, or fixed.
   const QColor face = look.face == PanelButtonLook::kWhite ? QColor(255, 255, 255) : palette.color(QPalette::Button);
-  QColor text = palette.color(QPalette::WindowText);
-  if (look.text == PanelButtonLook::kGrayText) text = palette.color(QPalette::Disabled, QPalette::WindowText);
+  QColor text = palette.color(QPalette::ButtonText);
+  if (look.text == PanelButtonLook::kGrayText) text = palette.color(QPalette::Disabled, QPalette::ButtonText);
   if (look.text == PanelButtonLook::kBlue) text = QColor(0, 0, 255);
   painter.fillRect(rect, face);
 
@@ -259,11 +275,26 @@ void CButtonListbox::DrawButton(QPainter& painter, const QRect& rect, const QStr
 
   if (look.mark) {
     QRect mark(QPoint(l + 4, t + 3), QPoint(l + 16 - 1, b - 4 - 1));
+    const QRect outline = mark.adjusted(-1, -1, 1, 1);
     if (*look.mark == 0) {
       painter.fillRect(mark, Qt::black);
       mark.adjust(1, 1, -1, -1);
     }
     DrawStatusMark(painter, mark, *look.mark);
+    // A mark that nearly vanishes into the face (black on a dark desktop's
+    // button) gets an outline in the caption's colour.
+    const QColor edge = *look.mark == 0 ? QColor(Qt::black) : ToQColor(StatusColor(*look.mark));
+    if (platform::ContrastRatio(edge, face) < kMarkOutlineContrast) {
+      painter.save();
+      painter.setPen(Qt::NoPen);
+      painter.setBrush(Qt::NoBrush);
+      for (const QRect& side : {QRect(outline.left(), outline.top(), outline.width(), 1),
+                                QRect(outline.left(), outline.bottom(), outline.width(), 1),
+                                QRect(outline.left(), outline.top(), 1, outline.height()),
+                                QRect(outline.right(), outline.top(), 1, outline.height())})
+        painter.fillRect(side, text);
+      painter.restore();
+    }
   }
 
   painter.setPen(text);
@@ -273,7 +304,7 @@ void CButtonListbox::DrawButton(QPainter& painter, const QRect& rect, const QStr
 
   if (focusFrame) {
     painter.save();
-    painter.setPen(QPen(palette.color(QPalette::WindowText), 1, Qt::DotLine));
+    painter.setPen(QPen(palette.color(QPalette::ButtonText), 1, Qt::DotLine));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRect(QPoint(l + 2, t + 2), QPoint(r - 4, b - 4)));
     painter.restore();

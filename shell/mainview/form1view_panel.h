@@ -9,6 +9,8 @@
 // PanelState holds what the panel shows (the two button sets, the enabled
 // keys, the statuses, the ballast, Alt, hover and focus states) and decides
 // each button's look; CButtonListbox paints it and reports clicks.
+#include <QPoint>
+#include <QRect>
 #include <QWidget>
 #include <map>
 #include <optional>
@@ -20,6 +22,12 @@
 
 // The colour of a status code 0 to 9 (any other code: entry 2, magenta).
 platform::ColorRef StatusColor(int code);
+
+// The pixels of a status mark's face (codes 7, 8, 9; none for the others)
+// in a mark rectangle, as whole pixels of the layout.
+std::vector<QPoint> StatusFacePixels(const QRect& rect, int code);
+// Below this contrast with the button's face a mark gets an outline.
+inline constexpr double kMarkOutlineContrast = 2.0;
 
 // How one button is drawn.
 struct PanelButtonLook {
@@ -100,6 +108,8 @@ class CButtonListbox : public QWidget {
  public:
   static constexpr int kControlId = 1268;
   static constexpr int kItemHeight = 28;
+  // 28, or taller where the panel's font needs more.
+  int ItemHeight() const;
   // Room of a caption: the button's width less the status mark before it.
   static constexpr int kCaptionIndent = 18;
 

@@ -14,6 +14,7 @@
 #include <QToolBar>
 
 #include "i18n/translation.h"
+#include "platform/drawnimage.h"
 #include "platform/messagebox.h"
 #include "platform/screenfit.h"
 #include "services/pravikapp.h"
@@ -97,10 +98,7 @@ QString PlainText(const std::string& german) {
 // ------------------------------------------------------------ toolbar images
 
 // Simple 32 x 32 pictures drawn in code: a tinted tile with a symbol.
-QIcon DrawCommandIcon(int id) {
-  QPixmap pixmap(32, 32);
-  pixmap.fill(Qt::transparent);
-  QPainter p(&pixmap);
+void PaintCommandIcon(QPainter& p, int id) {
   p.setRenderHint(QPainter::Antialiasing);
   auto tile = [&p](QColor color) {
     p.setPen(color.darker(140));
@@ -179,7 +177,6 @@ QIcon DrawCommandIcon(int id) {
     case 9014: tile(QColor(240, 200, 40)); letters("?", QColor(60, 40, 0), 18); break;
     default: tile(QColor(200, 200, 200)); break;
   }
-  return QIcon(pixmap);
 }
 
 int ProfileInt(const char* section, const char* key, int defaultValue) {
@@ -188,6 +185,10 @@ int ProfileInt(const char* section, const char* key, int defaultValue) {
 }
 
 }  // namespace
+
+QIcon CommandIcon(int id) {
+  return platform::DrawnIcon(QSize(32, 32), [id](QPainter& painter) { PaintCommandIcon(painter, id); });
+}
 
 // ------------------------------------------------------------ placement and title
 
@@ -285,7 +286,7 @@ void CMainFrame::CreateCommands() {
 
   for (int id : kToolbar) {
     if (id == 0) continue;
-    const QIcon icon = DrawCommandIcon(id);
+    const QIcon icon = CommandIcon(id);
     commands_.Action(id)->setIcon(icon);
     if (app) app->SetCommandImage(id, icon);
   }

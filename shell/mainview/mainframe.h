@@ -14,6 +14,11 @@
 
 #include "platform/commands.h"
 
+class QIcon;
+
+// The toolbar picture of a command, drawn for every size and pixel ratio.
+QIcon CommandIcon(int id);
+
 class QLabel;
 class QToolBar;
 class CForm1View;

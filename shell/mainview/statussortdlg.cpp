@@ -9,6 +9,7 @@
 
 #include "controls/exlistctrl.h"
 #include "controls/liststatus.h"
+#include "platform/drawnimage.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ CStatusSortierungDlg::CStatusSortierungDlg(QWidget* parent) : CpvDialog(kTemplat
     auto* button = new QPushButton(this);
     platform::SetControlId(button, kOrderButtonIds[order]);
     button->setGeometry(lefts[order], 5, 88, 28);
-    button->setIcon(QIcon(QPixmap::fromImage(OrderPicture(order, font()))));
+    button->setIcon(OrderIcon(order, font()));
     button->setIconSize(QSize(kPictureWidth, PictureHeight(font())));
     button->setAutoDefault(false);
     connect(button, &QPushButton::clicked, this, [this, order] { Choose(order); });
@@ -84,10 +85,18 @@ int CStatusSortierungDlg::PictureHeight(const QFont& font) {
 }
 
 QImage CStatusSortierungDlg::OrderPicture(int order, const QFont& font) {
+  return platform::DrawnImage(QSize(kPictureWidth, PictureHeight(font)), 1.0,
+                              [&](QPainter& p) { PaintOrderPicture(p, order, font); });
+}
+
+QIcon CStatusSortierungDlg::OrderIcon(int order, const QFont& font) {
+  return platform::DrawnIcon(QSize(kPictureWidth, PictureHeight(font)),
+                             [order, font](QPainter& p) { PaintOrderPicture(p, order, font); });
+}
+
+void CStatusSortierungDlg::PaintOrderPicture(QPainter& p, int order, const QFont& font) {
   const int height = PictureHeight(font);
-  QImage image(kPictureWidth, height, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  QPainter p(&image);
+  p.fillRect(QRect(0, 0, kPictureWidth, height), Qt::white);
   p.setFont(font);
   // The marks stand in the middle, as wide as the list draws them.
   switch (order) {
@@ -109,5 +118,4 @@ QImage CStatusSortierungDlg::OrderPicture(int order, const QFont& font) {
     default:
       break;
   }
-  return image;
 }

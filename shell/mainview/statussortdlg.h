@@ -6,6 +6,7 @@
 //   CStatusSortierungDlg dlg(view);
 //   dlg.DoModal();
 //   if (dlg.ChosenOrder() >= 0) view->SetSortKey(kSortByStatus, dlg.ChosenOrder());
+#include <QIcon>
 #include <QImage>
 
 #include "services/cpvdialog.h"
@@ -30,12 +31,15 @@ class CStatusSortierungDlg : public CpvDialog {
   // exclamation mark and a tick, the remark mark; the texts in the font as
   // the list draws them, in a picture as tall as a row of that font.
   static QImage OrderPicture(int order, const QFont& font);
+  // The same as the button's icon, drawn for the screen's pixel ratio.
+  static QIcon OrderIcon(int order, const QFont& font);
   static int PictureHeight(const QFont& font);
 
  protected:
   bool OnInitDialog() override;
 
  private:
+  static void PaintOrderPicture(QPainter& p, int order, const QFont& font);
   void Choose(int order);
 
   int chosen_ = -1;

@@ -66,7 +66,9 @@ bool CAboutDlg::OnInitDialog() {
   for (int id : {kWebLink, kMailLink}) {
     if (auto* label = Item<CLabel>(id)) {
       label->SetLink(true, false);
-      label->SetTextColor(platform::RGB(0, 0, 255));
+      // The desktop's link colour on its background: blue on a light one.
+      const QColor link = label->palette().color(QPalette::Link);
+      label->SetTextColor(platform::RGB(link.red(), link.green(), link.blue()));
       label->SetFontUnderline(true);
       label->SetLinkCursor(QCursor(Qt::PointingHandCursor));
     }

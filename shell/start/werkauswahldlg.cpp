@@ -30,6 +30,11 @@ std::string NoFolderHint() { return TranslateString(66023, " <-- bitte Datenpfad
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
+// The "..." button: 20 pixels, or as wide as its caption needs in a large font.
+int FolderButtonWidth(const QFontMetrics& metrics) {
+  return std::max(kButtonWidth, metrics.horizontalAdvance(QStringLiteral("...")) + 6);
+}
+
 // The folder cell: its "..." button (a widget of its own) at the left, the
 // folder after it (or the red hint when there is none).
 class FolderCellDelegate : public QStyledItemDelegate {
@@ -37,7 +42,7 @@ class FolderCellDelegate : public QStyledItemDelegate {
   using QStyledItemDelegate::QStyledItemDelegate;
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QStyleOptionViewItem rest(option);
-    rest.rect.setLeft(option.rect.left() + kButtonWidth + 5);
+    rest.rect.setLeft(option.rect.left() + FolderButtonWidth(option.fontMetrics) + 5);
     QStyledItemDelegate::paint(painter, rest, index);
   }
 };
@@ -90,6 +95,15 @@ CWerkauswahlDlg::CWerkauswahlDlg(PlantSelection& selection, QWidget* parent)
   list_->header()->setSortIndicatorShown(false);
   list_->setItemDelegateForColumn(kFolderColumn, new FolderCellDelegate(list_));
   list_->setMinimumWidth(kListMinimumWidth);
+  // Rows black on white on every desktop: the red hint of a plant without a
+  // data folder and the grey "..." buttons are made for a white row.
+  QPalette rows = list_->palette();
+  for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    rows.setColor(group, QPalette::Base, Qt::white);
+    rows.setColor(group, QPalette::AlternateBase, Qt::white);
+    rows.setColor(group, QPalette::Text, Qt::black);
+  }
+  list_->setPalette(rows);
   layout->addWidget(list_);
 
   auto* buttons = new QHBoxLayout;
@@ -186,7 +200,10 @@ void CWerkauswahlDlg::Refill(int selectRow) {
   for (int row = 0; row < list_->topLevelItemCount(); ++row) {
     QTreeWidgetItem* item = list_->topLevelItem(row);
     auto* folder = new FolderButton;
-    folder->setFixedSize(kButtonWidth, list_->fontMetrics().height() + 4);
+    // The row as tall as the button, so that the button is not cut at its bottom.
+    const QSize button(FolderButtonWidth(list_->fontMetrics()), list_->fontMetrics().height() + 4);
+    folder->setFixedSize(button);
+    item->setSizeHint(kFolderColumn, QSize(button.width(), button.height()));
     connect(folder, &QPushButton::clicked, this, [this, item] {
       const int clicked = list_->indexOfTopLevelItem(item);
       SelectRow(clicked);

@@ -55,6 +55,12 @@ TEST(LabelLamp, ColourPerTestStatus) {
   ASSERT_EQ(lamp.size(), QSize(kLampSize, kLampSize));
   EXPECT_EQ(Pixel(lamp, 7, 7), kRed);
   EXPECT_EQ(Pixel(lamp, 0, 0), kBlack);
+  // For a screen at 200 %: twice the pixels, each of the layout's a 2 x 2 block.
+  const QImage sharp = LampImage(2, 2.0);
+  ASSERT_EQ(sharp.size(), QSize(2 * kLampSize, 2 * kLampSize));
+  EXPECT_DOUBLE_EQ(sharp.devicePixelRatio(), 2.0);
+  for (auto [x, y] : {std::pair{0, 0}, {1, 1}, {29, 29}}) EXPECT_EQ(Pixel(sharp, x, y), kBlack) << x << "," << y;
+  EXPECT_EQ(Pixel(sharp, 2, 0), kRed);
 }
 
 TEST(LabelState, StatusSetsTheBackgroundAndTheLamp) {

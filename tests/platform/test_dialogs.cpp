@@ -27,6 +27,7 @@
 #include "platform/clipboard.h"
 #include "platform/commands.h"
 #include "platform/dialog.h"
+#include "platform/widgetcolors.h"
 #include "platform/keys.h"
 #include "platform/sysmetrics.h"
 #include "support/scripted_ui_gtest.h"
@@ -372,8 +373,12 @@ TEST(DialogItems, ReadOnlyFieldsLookReadOnlyAndKeepKeysFromOtherFields) {
   QApplication::setActiveWindow(&dialog);
   QApplication::processEvents();
   const QPalette around = dialog.palette();
-  EXPECT_EQ(computed->palette().color(QPalette::Base), around.color(QPalette::Window));
-  EXPECT_EQ(notes->palette().color(QPalette::Base), around.color(QPalette::Window));
+  // The dialog's background, set apart from the editing one where a palette
+  // makes the two alike (as the light default one does a little).
+  const QColor readOnlyBack = platform::ReadOnlyFieldBackground(
+      around.color(QPalette::Window), around.color(QPalette::Base), around.color(QPalette::Text));
+  EXPECT_EQ(computed->palette().color(QPalette::Base), readOnlyBack);
+  EXPECT_EQ(notes->palette().color(QPalette::Base), readOnlyBack);
   EXPECT_EQ(input->palette().color(QPalette::Base), around.color(QPalette::Base));
   EXPECT_EQ(tips->palette().color(QPalette::Base), around.color(QPalette::Base));
 
@@ -391,7 +396,7 @@ TEST(DialogItems, ReadOnlyFieldsLookReadOnlyAndKeepKeysFromOtherFields) {
   EXPECT_EQ(computed->palette().color(QPalette::Base), around.color(QPalette::Base));
   // Disabled, it takes nothing and looks so.
   input->setEnabled(false);
-  EXPECT_EQ(input->palette().color(QPalette::Base), around.color(QPalette::Window));
+  EXPECT_EQ(input->palette().color(QPalette::Base), readOnlyBack);
   input->setEnabled(true);
   EXPECT_EQ(input->palette().color(QPalette::Base), around.color(QPalette::Base));
   dialog.hide();

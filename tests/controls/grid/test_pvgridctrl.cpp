@@ -16,6 +16,7 @@
 #include "platform/drawcontext.h"
 #include "platform/pdf_words.h"
 #include "platform/sysmetrics.h"
+#include "support/desktop_look.h"
 #include "support/temp_folder.h"
 
 using gridtest::OwnerLog;
@@ -292,4 +293,48 @@ TEST(PvGrid, ColumnsAreWideEnoughForTheirHeadings) {
       EXPECT_GT(grid.GetColumnWidth(col), metrics.horizontalAdvance(QString::fromStdString(grid.GetItemText(row, col))) + 6);
     EXPECT_GE(grid.GetColumnWidth(col), widths[col]);
   }
+}
+
+// A dark desktop gives light text; the stone table's cells keep their cream
+// and beige, so their text is black on every desktop, and what the user
+// types reads on them. The headers follow the desktop in text and face.
+TEST(PvGridDrawing, TypedValuesReadOnTheirCellsOnADarkDesktop) {
+  looktest::DarkDesktop dark;
+  CPvGridCtrl grid;
+  gridtest::SetUpStoneTable(grid);
+  UserOf user(grid);
+  user.Show(420, 300);
+  user.TypePairs(2, 1, {{"38.5", "12.0"}, {"41.0", "9.5"}});
+  grid.SetCellText(2, 3, "3.2");  // a computed column
+  ASSERT_EQ(grid.GetItemText(3, 2), "9.5");
+  grid.ResetSelectedRange();  // the last cell in the desktop's own highlight colours aside
+  QImage image(grid.viewport()->size(), QImage::Format_RGB32);
+  grid.viewport()->render(&image);
+  const auto contrast = [&](int row, int col) {
+    platform::Rect r;
+    EXPECT_TRUE(grid.GetCellRect(row, col, &r));
+    return looktest::TextContrastIn(image, QRect(QPoint(r.left + 1, r.top + 1), QPoint(r.right - 2, r.bottom - 2)));
+  };
+  for (auto [row, col] : {std::pair{2, 1}, {2, 2}, {3, 1}, {3, 2}, {2, 3}, {0, 1}, {1, 2}, {2, 0}})
+    EXPECT_GE(contrast(row, col), 4.5) << row << "," << col;
+  EXPECT_EQ(grid.GetDefaultCell(false, false)->GetTextClr(), CPvGridCtrl::kCellText);
+}
+
+// Colours the program set stay when the desktop changes its colours, even
+// where one equals the old system colour; the system's change together.
+TEST(PvGrid, ADesktopColourChangeKeepsTheProgramsColoursAndMovesTheSystemOnes) {
+  CPvGridCtrl grid;
+  gridtest::SetUpStoneTable(grid);
+  const platform::ColorRef before = grid.GetDefaultCell(true, false)->GetTextClr();
+  {
+    looktest::DarkDesktop dark;
+    QApplication::processEvents();
+    EXPECT_EQ(grid.GetDefaultCell(false, false)->GetTextClr(), CPvGridCtrl::kCellText);
+    EXPECT_EQ(grid.GetDefaultCell(false, false)->GetBackClr(), CPvGridCtrl::kCellBack);
+    EXPECT_EQ(grid.GetDefaultCell(true, false)->GetTextClr(), platform::RGB(0xf0, 0xf0, 0xf0));
+    EXPECT_EQ(grid.GetDefaultCell(true, false)->GetBackClr(), platform::RGB(0x32, 0x32, 0x32));
+  }
+  QApplication::processEvents();
+  EXPECT_EQ(grid.GetDefaultCell(true, false)->GetTextClr(), before);
+  EXPECT_EQ(grid.GetDefaultCell(false, false)->GetTextClr(), CPvGridCtrl::kCellText);
 }

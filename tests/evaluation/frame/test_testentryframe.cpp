@@ -286,6 +286,12 @@ TEST(StatusMarks, FacesInTheirColoursAndTheGreySquare) {
     }
   }
   EXPECT_TRUE(StatusMarkImage(143).isNull());
+  // For a screen at 200 %: the face drawn with twice the pixels, not stretched.
+  const QImage sharp = StatusMarkImage(kMarkMet, 2.0);
+  ASSERT_EQ(sharp.size(), QSize(2 * kStatusMarkSize, 2 * kStatusMarkSize));
+  EXPECT_DOUBLE_EQ(sharp.devicePixelRatio(), 2.0);
+  EXPECT_EQ(sharp.pixelColor(15, 4).rgb(), QColor(0, 200, 0).rgb());  // forehead
+  EXPECT_LT(sharp.pixelColor(9, 9).lightness(), 60);                  // an eye
 
   // Smiling: the middle of the mouth lies below its ends; frowning: above.
   auto mouthMiddleRow = [](const QImage& image) {

@@ -11,6 +11,7 @@
 #include "evaluation/kornform/kornform_gs.h"
 #include "evaluation/kornform/kornformdlg.h"
 #include "evaluation/kornform/kornformgleisschotterdlg.h"
+#include "support/desktop_look.h"
 #include "support/scripted_ui_gtest.h"
 
 using platform::DialogDriver;
@@ -130,6 +131,26 @@ TEST(BallastGrainShape, DialogTakesTheSievedMassesAndStores) {
   EXPECT_EQ(result->status, "8");
   EXPECT_EQ(result->resultText, "2|7.2|12_LE|<= 12|1|||||||12500.0|8300.0|850.0|640.0||20800.0|1490.0|");
   EXPECT_TRUE(result->parts.empty());  // no report row for track ballast
+}
+
+// A user who set a 14 pt desktop font sees every number whole: the fields are
+// as wide in digits as the template made them for the Windows font.
+TEST(BallastGrainShape, FieldsShowTheirNumbersWholeInALargeFont) {
+  looktest::DesktopFont fourteen("Liberation Sans", 14);
+  CVersuch record = BallastRecord("12_LE", "10088.9", "12500.0");
+  platform::TestUi ui;
+  ui.ExpectDialog(Ballast::kTemplateId, [](DialogDriver& d) {
+    d.Click(Ballast::kTakeOver);
+    d.SetText(Ballast::kPart4050, "850");
+    ASSERT_EQ(d.Text(Ballast::kSumTotals), "22588.9");
+    for (int id : {Ballast::kSumTotals, Ballast::kTotal4050, Ballast::kTotal3140, Ballast::kRequirement}) {
+      auto* field = d.dialog().Item<QLineEdit>(id);
+      ASSERT_TRUE(field) << id;
+      EXPECT_TRUE(looktest::ShowsWholeText(*field)) << id << " \"" << field->text().toStdString() << "\"";
+    }
+  }, platform::IDCANCEL);
+  EXPECT_FALSE(EditGrainShape(record, nullptr));
+  ui.VerifyAllShown();
 }
 
 TEST(BallastGrainShape, TakeOverWithoutSievingWarnsAndKeepsTheMasses) {

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QImage>
@@ -14,6 +15,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPainter>
 #include <functional>
 #include <QAbstractButton>
 #include <set>
@@ -30,6 +32,7 @@
 #include "shell/mainview/form1view.h"
 #include "shell/mainview/form1view_panel.h"
 #include "shell/mainview/recordlistmodel.h"
+#include "support/desktop_look.h"
 #include "support/scripted_ui_gtest.h"
 
 namespace fs = std::filesystem;
@@ -212,6 +215,67 @@ TEST(PanelState, LooksOfTheButtons) {
   EXPECT_EQ(StatusColor(8), platform::RGB(0, 191, 0));
 }
 
+// On a dark desktop every status mark stands out from the button's face: the
+// black one of a test done without requirements gets an outline in the
+// caption's colour, the coloured ones stand out by themselves.
+TEST(Panel, EveryStatusMarkStandsOutFromADarkButtonFace) {
+  const QPalette dark = looktest::DarkPalette();
+  const QColor face = dark.color(QPalette::Button);
+  for (int code : {0, 1, 7, 8, 9, -1}) {
+    QImage image(126, 28, QImage::Format_RGB32);
+    QPainter painter(&image);
+    PanelButtonLook look;
+    look.mark = code;
+    CButtonListbox::DrawButton(painter, QRect(0, 0, 126, 28), "Grunddaten", look, dark);
+    painter.end();
+    double edge = 1.0;  // the mark's outermost ring against the face
+    const QRect ring(3, 2, 14, 23);
+    for (int x = ring.left(); x <= ring.right(); ++x)
+      for (int y : {ring.top(), ring.top() + 1, ring.bottom() - 1, ring.bottom()})
+        edge = std::max(edge, platform::ContrastRatio(image.pixelColor(x, y), face));
+    EXPECT_GE(edge, 3.0) << code;
+  }
+  // On the light classic face the marks are drawn as they always were: no outline.
+  QPalette light = dark;
+  light.setColor(QPalette::Button, QColor(240, 240, 240));
+  QImage image(126, 28, QImage::Format_RGB32);
+  QPainter painter(&image);
+  PanelButtonLook look;
+  look.mark = 8;
+  CButtonListbox::DrawButton(painter, QRect(0, 0, 126, 28), "Sieblinie", look, light);
+  painter.end();
+  EXPECT_EQ(image.pixelColor(3, 10), QColor(240, 240, 240));
+}
+
+// At 200 % a face is drawn with every pixel of its layout as a 2 x 2 block:
+// the eyes and the mouth keep their shape instead of thinning to hairlines.
+TEST(Panel, FacesKeepTheirShapeAtTwiceThePixels) {
+  const QRect mark(0, 0, 12, 21);
+  for (int code : {7, 8, 9}) {
+    const std::vector<QPoint> pixels = StatusFacePixels(mark, code);
+    ASSERT_EQ(pixels.size(), 8u + 7u) << code;  // two eyes of four pixels, a mouth of seven
+    QImage image(24, 42, QImage::Format_RGB32);
+    image.setDevicePixelRatio(2.0);
+    QPainter painter(&image);
+    CButtonListbox::DrawStatusMark(painter, mark, code);
+    painter.end();
+    int black = 0;
+    for (int y = 0; y < 42; ++y)
+      for (int x = 0; x < 24; ++x) black += image.pixelColor(x, y) == Qt::black;
+    EXPECT_EQ(black, 4 * static_cast<int>(pixels.size())) << code;
+    for (const QPoint& p : pixels)
+      for (const QPoint& d : {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(1, 1)})
+        EXPECT_EQ(image.pixelColor(2 * p.x() + d.x(), 2 * p.y() + d.y()), Qt::black) << code;
+  }
+  // Smiling: the mouth's middle lies below its ends; frowning: above.
+  const auto middle = [&](int code) { return StatusFacePixels(mark, code)[8 + 3].y(); };
+  const auto end = [&](int code) { return StatusFacePixels(mark, code)[8].y(); };
+  EXPECT_GT(middle(8), end(8));
+  EXPECT_LT(middle(9), end(9));
+  EXPECT_EQ(middle(7), end(7));
+  EXPECT_TRUE(StatusFacePixels(mark, 1).empty());
+}
+
 // ------------------------------------------------------------ the view
 
 namespace {
@@ -330,6 +394,26 @@ TEST_F(MainView, ListsEveryRecordByTestNumberWithColumnsAndStatusBars) {
   const QRect openCell = view.list()->visualRect(model().index(open, kStatusColumn));
   EXPECT_EQ(image.pixelColor(openCell.left() + 3 + 7 + 2, openCell.center().y()).rgb(), QColor(Qt::white).rgb());
   EXPECT_EQ(image.pixelColor(openCell.left() + 3 + 7, openCell.center().y()).rgb(), black.rgb());
+}
+
+// The user who asks for a larger desktop font gets a larger list and panel:
+// the list shows 130 % of the desktop's font, the panel and the buttons the
+// desktop's font itself, each as tall as its text needs.
+TEST_F(MainView, ListAndPanelFollowTheDesktopsFont) {
+  looktest::DesktopFont fourteen("Liberation Sans", 14);
+  const QFont large = QApplication::font();
+  CForm1View& view = Open();
+  const int desktopPixels = QFontInfo(large).pixelSize();
+  EXPECT_EQ(QFontInfo(view.panel()->font()).pixelSize(), desktopPixels);
+  EXPECT_EQ(view.list()->font().pixelSize(), (130 * desktopPixels + 50) / 100);
+  const int textHeight = QFontMetrics(large).height();
+  EXPECT_GE(view.panel()->ItemHeight(), textHeight + 8);
+  EXPECT_EQ(view.panel()->ItemRect(1).top(), view.panel()->ItemHeight());
+  for (QAbstractButton* button : view.findChildren<QAbstractButton*>())
+    if (platform::ControlId(button) == 1003) EXPECT_GE(button->height(), textHeight + 8);
+  for (QLabel* reminder : view.findChildren<QLabel*>())
+    if (platform::ControlId(reminder) == 1554) EXPECT_GE(reminder->height(), reminder->sizeHint().height());
+  view_.reset();
 }
 
 TEST_F(MainView, HeaderClicksSortAndAlternateTheDirection) {
@@ -521,7 +605,7 @@ TEST_F(MainView, ATrackBallastRecordSwitchesThePanel) {
   EXPECT_EQ(EnabledKeys(),
             (std::set<std::string>{"VA_GRUND", "VA_SIEBL", "VA_GS_KORNFORM", "VA_GS_PLATTIGKEIT", "VA_GS_WASSER"}));
   EXPECT_EQ(view.panel()->state().StatusCode("VA_GS_KORNFORM"), 7);
-  EXPECT_EQ(view.panel()->height(), 9 * CButtonListbox::kItemHeight + 2);
+  EXPECT_EQ(view.panel()->height(), 9 * view.panel()->ItemHeight() + 2);  // 28 each, or what the font needs
 
   Select({ballast, RowOf("12-34-0002")});
   EXPECT_EQ(view.panel()->ItemCount(), 9);  // stays, all disabled

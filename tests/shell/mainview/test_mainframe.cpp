@@ -5,6 +5,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -65,6 +67,22 @@ bool IsSaveQuestion(const MessageBoxRequest& request) {
 }
 
 }  // namespace
+
+// The toolbar pictures are drawn for the screen: at 150 % and 200 % with
+// one and a half and two times the pixels, sharp instead of stretched.
+TEST(Toolbar, PicturesHaveThePixelsOfTheScreensRatio) {
+  for (int id : {57607, 9001, 9014}) {
+    const QIcon icon = CommandIcon(id);
+    for (double ratio : {1.0, 1.5, 2.0}) {
+      const QPixmap pixmap = icon.pixmap(QSize(32, 32), ratio);
+      EXPECT_EQ(pixmap.size(), QSize(32, 32) * ratio) << id << " " << ratio;
+    }
+  }
+  // The tile's flat colour fills whole pixels at 200 % as at 100 %.
+  const QImage once = CommandIcon(9001).pixmap(QSize(32, 32), 1.0).toImage();
+  const QImage twice = CommandIcon(9001).pixmap(QSize(32, 32), 2.0).toImage();
+  EXPECT_EQ(twice.pixelColor(10, 10), once.pixelColor(5, 5));
+}
 
 TEST(FramePlacement, KeepsAnIconOnScreen) {
   struct Case {

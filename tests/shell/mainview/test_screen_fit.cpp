@@ -4,7 +4,9 @@
 // window placed beyond the screen comes back inside it.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <map>
@@ -93,6 +95,49 @@ TEST(ScreenFit, ABodyThatFitsDoesNotScroll) {
   EXPECT_EQ(area->sizeHint(), area->WholeBodySize());
   // Not a layout of the dialog's: nothing is moved.
   EXPECT_FALSE(platform::PutBodyInScrollArea(&dialog, new QVBoxLayout));
+}
+
+// At 150 % a window may come out a pixel short of the size it asked for (its
+// pixels on the screen are rounded); a body that fits the screen then still
+// shows whole, without scroll bars and unscrolled, its first row in view.
+TEST(ScreenFit, ABodyThatFitsStaysUnscrolledInAWindowAPixelShort) {
+  WorkAreaGuard large{QRect(0, 0, 1707, 920)};  // 2560 x 1440 at 150 %
+  TallDialog dialog(13);
+  platform::BodyScrollArea* area = platform::PutBodyInScrollArea(&dialog, dialog.body);
+  ASSERT_TRUE(area);
+  dialog.InitDialog();
+  dialog.resize(dialog.sizeHint() - QSize(1, 1));
+  dialog.show();
+  QApplication::processEvents();
+  EXPECT_EQ(area->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_EQ(area->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_FALSE(area->verticalScrollBar()->isVisible());
+  EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+  EXPECT_EQ(area->verticalScrollBar()->value(), 0);
+  EXPECT_GE(area->height(), area->WholeBodySize().height() - 1);
+  // On the notebook the same body is limited and scrolls.
+  WorkAreaGuard notebook{QRect(0, 0, 1366, 300)};
+  TallDialog small(13);
+  platform::BodyScrollArea* limited = platform::PutBodyInScrollArea(&small, small.body);
+  small.InitDialog();
+  EXPECT_EQ(limited->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+}
+
+// A dialog that names no scrolling body and would not fit the screen scrolls
+// everything above its buttons, which stay in view.
+TEST(ScreenFit, ADialogWithoutABodyScrollsAllButItsButtons) {
+  WorkAreaGuard notebook{kNotebook};
+  TallDialog dialog(120);
+  dialog.InitDialog();
+  auto* area = dialog.findChild<platform::BodyScrollArea*>();
+  ASSERT_TRUE(area);
+  EXPECT_TRUE(area->isAncestorOf(dialog.findChild<QLabel*>()));
+  EXPECT_FALSE(area->isAncestorOf(dialog.ok));
+  EXPECT_TRUE(Fits(ShownFrameSize(dialog), kNotebook)) << ShownFrameSize(dialog).height();
+  // One that fits keeps its layout as it is.
+  TallDialog fits(3);
+  fits.InitDialog();
+  EXPECT_EQ(fits.findChild<platform::BodyScrollArea*>(), nullptr);
 }
 
 TEST(ScreenFit, ADialogPlacedBeyondTheScreenComesBackInside) {

@@ -15,8 +15,11 @@
 namespace platform {
 namespace {
 
-void ApplyOrientation(QPrinter& printer, const PrintInfo& info) {
+// What the view prepared: the orientation and the job's name (the queue
+// shows it, a PDF carries it as its title).
+void ApplyJob(QPrinter& printer, const PrintInfo& info) {
   printer.setPageOrientation(info.portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
+  printer.setDocName(QString::fromStdString(info.doc_name));
 }
 
 // One pass: begin, the pages of the range, end.
@@ -78,7 +81,7 @@ PrintResult PrintWithDialog(PrintableView& view) {
   QPrinter printer(QPrinter::HighResolution);
   UseChosenPrinter(printer);
   if (printer.outputFormat() == QPrinter::PdfFormat) SetUpLaserPrinterPage(printer);
-  ApplyOrientation(printer, info);
+  ApplyJob(printer, info);
   const int max_page = info.max_page == kUnknownPageCount ? info.min_page : info.max_page;
   if (!CurrentUi().ShowPrintDialog({&printer, info.min_page, std::max(info.min_page, max_page)}))
     return PrintResult::kCancelled;
@@ -98,7 +101,7 @@ PrintResult PrintDirect(PrintableView& view) {
   QPrinter printer(QPrinter::HighResolution);
   UseChosenPrinter(printer);
   if (printer.outputFormat() == QPrinter::PdfFormat) return PrintResult::kFailed;  // no printer
-  ApplyOrientation(printer, info);
+  ApplyJob(printer, info);
   WholeRange(info);
   return RunPass(view, info, printer);
 }
@@ -111,7 +114,7 @@ PrintResult PrintPreview(PrintableView& view) {
   QPrinter printer(QPrinter::HighResolution);
   UseChosenPrinter(printer);
   if (printer.outputFormat() == QPrinter::PdfFormat) SetUpLaserPrinterPage(printer);
-  ApplyOrientation(printer, info);
+  ApplyJob(printer, info);
   QPrintPreviewDialog preview(&printer, DialogOwner());
   QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                    [&view, info](QPrinter* target) { RunPass(view, info, *target); });
@@ -128,7 +131,7 @@ PrintResult PrintToPdf(PrintableView& view, const std::filesystem::path& file) {
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(QString::fromStdString(file.string()));
   SetUpLaserPrinterPage(printer);
-  ApplyOrientation(printer, info);
+  ApplyJob(printer, info);
   return RunPass(view, info, printer);
 }
 

@@ -13,7 +13,8 @@
 //                           device reports the figures a printer would
 //
 // The cycle: OnPreparePrinting (set the page count with SetMaxPage, the
-// orientation; false ends the job before anything is shown), then per pass
+// orientation, the job's name; false ends the job before anything is
+// shown), then per pass
 // OnBeginPrinting (the DrawContext already knows the printer metrics:
 // GetDeviceCaps HORZSIZE, PHYSICALOFFSETX, ...), OnPrint once per page with
 // info.current_page counted from 1, OnEndPrinting. The DrawContext is in
@@ -44,6 +45,8 @@ struct PrintInfo {
   bool direct = false;                // printing without the dialog
   bool portrait = true;
   bool continue_printing = true;
+  // The job's name in the print queue and the title of a PDF.
+  std::string doc_name;
 
   void SetMaxPage(int n) { max_page = n; }
   int GetFromPage() const { return from_page; }

@@ -20,18 +20,6 @@ char32_t CodePointOf(unsigned char b) {
   return b;
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
 
 const std::unordered_map<char32_t, unsigned char>& ReverseHigh() {
   static const std::unordered_map<char32_t, unsigned char> map = [] {
@@ -146,24 +134,39 @@ std::string ToCp1252(std::string_view s) {
   return out;
 }
 
-void AppendCp1252(std::string& out, std::string_view s) {
+namespace {
+
+// Walks UTF-8 text: each run of ASCII goes to `run` whole, every other
+// character to `character` as its code page byte (0 where the code page
+// lacks it, or for a byte that is no UTF-8). With `c1AsBytes` a C1 control
+// U+0080 ... U+009F counts as the byte of its number.
+template <class Run, class Character>
+void WalkCp1252(std::string_view s, bool c1AsBytes, Run run, Character character) {
   size_t i = 0;
   while (i < s.size()) {
-    if (const size_t run = AsciiPrefix(s.substr(i)); run > 0) {
-      out.append(s.data() + i, run);
-      i += run;
+    if (const size_t ascii = AsciiPrefix(s.substr(i)); ascii > 0) {
+      run(s.substr(i, ascii));
+      i += ascii;
       if (i == s.size()) break;
     }
     const Utf8Char c = DecodeUtf8At(s, i);
     if (c.size == 0) {
-      out.push_back('?');
+      character(static_cast<unsigned char>(0));
       ++i;
       continue;
     }
     i += c.size;
-    const unsigned char byte = Cp1252ByteOf(c.codePoint);
-    out.push_back(byte ? static_cast<char>(byte) : '?');
+    const char32_t cp = c.codePoint;
+    character(c1AsBytes && cp >= 0x80 && cp <= 0x9F ? static_cast<unsigned char>(cp) : Cp1252ByteOf(cp));
   }
+}
+
+}  // namespace
+
+void AppendCp1252(std::string& out, std::string_view s) {
+  WalkCp1252(
+      s, false, [&out](std::string_view ascii) { out.append(ascii); },
+      [&out](unsigned char byte) { out.push_back(byte ? static_cast<char>(byte) : '?'); });
 }
 
 namespace plain {
@@ -210,6 +213,42 @@ std::string ToCp1252(std::string_view s) {
 
 }  // namespace plain
 
+std::string FitToCp1252(std::string_view s, int* replaced) {
+  if (AsciiPrefix(s) == s.size()) return std::string(s);
+  std::string out;
+  out.reserve(s.size());
+  WalkCp1252(
+      s, true, [&out](std::string_view ascii) { out.append(ascii); },
+      [&out, replaced](unsigned char byte) {
+        if (byte) {
+          const Utf8Of& u = kUtf8[byte];
+          out.append(u.bytes, u.size);
+        } else {
+          out.push_back('?');
+          if (replaced) ++*replaced;
+        }
+      });
+  return out;
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
 bool IsCp1252Character(char32_t cp) {
   if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return true;
   return ReverseHigh().count(cp) != 0;
@@ -219,24 +258,25 @@ std::string Cp1252Char(unsigned char byte) {
   return FromCp1252(std::string_view(reinterpret_cast<const char*>(&byte), 1));
 }
 
-bool IsUtf8(std::string_view s) {
+std::size_t InvalidUtf8At(std::string_view s) {
   size_t i = 0;
   while (i < s.size()) {
-    auto b = static_cast<unsigned char>(s[i]);
-    if (b < 0x80) {
-      ++i;
+    if (const size_t run = AsciiPrefix(s.substr(i)); run > 0) {
+      i += run;
       continue;
     }
     const Utf8Char c = DecodeUtf8At(s, i);
-    if (c.size == 0) return false;
+    if (c.size == 0) return i;
     // Overlong forms, code points beyond Unicode and surrogates are not UTF-8.
     constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
     const char32_t cp = c.codePoint;
-    if (cp < kMin[c.size] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    if (cp < kMin[c.size] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return i;
     i += c.size;
   }
-  return true;
+  return std::string_view::npos;
 }
+
+bool IsUtf8(std::string_view s) { return InvalidUtf8At(s) == std::string_view::npos; }
 
 std::size_t Utf8Length(std::string_view s) {
   std::size_t n = 0;

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <utility>
 
 #include "platform/heap.h"
+#include "platform/textcodec.h"
 
 namespace {
 
@@ -250,7 +252,8 @@ std::string CMarkup::GetAttribAt(int index, std::string_view name) const {
   return {};
 }
 
-std::string CMarkup::GetDataAt(int index) const {
+std::string_view CMarkup::GetRawDataAt(int index, bool* cdata) const {
+  if (cdata) *cdata = false;
   if (!Valid(index)) return {};
   const ElemPos& e = index_[static_cast<size_t>(index)];
   if (e.firstChild || IsEmptyTagged(index)) return {};
@@ -264,10 +267,17 @@ std::string CMarkup::GetDataAt(int index) const {
     const int close = Find(doc_, "]]>", pos + static_cast<int>(kCdataOpen.size()));
     if (close >= 0 && close < end) {
       const int from = pos + static_cast<int>(kCdataOpen.size());
-      return doc_.substr(static_cast<size_t>(from), static_cast<size_t>(close - from));
+      if (cdata) *cdata = true;
+      return std::string_view(doc_).substr(static_cast<size_t>(from), static_cast<size_t>(close - from));
     }
   }
-  return Unescape(std::string_view(doc_).substr(static_cast<size_t>(start), static_cast<size_t>(end - start)));
+  return std::string_view(doc_).substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
+}
+
+std::string CMarkup::GetDataAt(int index) const {
+  bool cdata = false;
+  const std::string_view raw = GetRawDataAt(index, &cdata);
+  return cdata ? std::string(raw) : Unescape(raw);
 }
 
 void CMarkup::ForgetTextBefore(int position) {
@@ -320,6 +330,34 @@ std::string CMarkup::Escape(std::string_view text, bool attribute) {
   return out;
 }
 
+namespace {
+
+// The character of a reference "&#N;" or "&#xH;" at the text's start and the
+// reference's length; length 0 when none stands there. Any character but
+// NUL, a surrogate and U+FFFE/U+FFFF counts: a control character by
+// reference (as XML 1.1 writes it) is left to the caller to judge.
+std::pair<char32_t, size_t> CharacterReference(std::string_view text) {
+  if (text.size() < 4 || text[0] != '&' || text[1] != '#') return {0, 0};
+  const bool hex = text[2] == 'x';
+  size_t i = hex ? 3 : 2;
+  const size_t first = i;
+  char32_t cp = 0;
+  for (; i < text.size() && i - first <= 8; ++i) {
+    const char c = text[i];
+    int digit = -1;
+    if (c >= '0' && c <= '9') digit = c - '0';
+    else if (hex && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+    else if (hex && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+    if (digit < 0) break;
+    cp = cp * (hex ? 16 : 10) + static_cast<char32_t>(digit);
+  }
+  if (i == first || i >= text.size() || text[i] != ';' || i - first > 8) return {0, 0};
+  if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) || cp == 0xFFFE || cp == 0xFFFF) return {0, 0};
+  return {cp, i + 1};
+}
+
+}  // namespace
+
 std::string CMarkup::Unescape(std::string_view text) {
   static constexpr struct {
     std::string_view entity;
@@ -336,6 +374,11 @@ std::string CMarkup::Unescape(std::string_view text) {
     }
     out.append(text.substr(i, amp - i));
     i = amp + 1;
+    if (const auto [cp, length] = CharacterReference(text.substr(amp)); length) {
+      platform::AppendUtf8(out, cp);
+      i = amp + length;
+      continue;
+    }
     out += '&';
     for (const auto& e : kEntities) {
       if (text.substr(amp, e.entity.size()) == e.entity) {

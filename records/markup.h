@@ -1,9 +1,10 @@
 #pragma once
 // CMarkup: a small XML document held as one text with an index of its
 // elements, enough for the transfer and archive files. It knows elements,
-// attributes in double quotes, the five predefined entities and CDATA as
-// element content; processing instructions, comments and CDATA between
-// elements are skipped. Text between tags is not examined.
+// attributes in double quotes, the five predefined entities, numeric
+// character references and CDATA as element content; processing
+// instructions, comments and CDATA between elements are skipped. Text
+// between tags is not examined.
 //
 // The text is edited in place: adding an element or attribute inserts text
 // and shifts the positions behind it, so GetDoc() is always the file content.
@@ -59,9 +60,17 @@ class CMarkup {
   // The element's text; "" for an element with children, an empty-element
   // tag or index 0.
   std::string GetDataAt(int index) const;
+  // The same text as the document holds it, references unresolved; the
+  // inside of a CDATA section (then `cdata` is set) as it stands.
+  std::string_view GetRawDataAt(int index, bool* cdata) const;
+
+  // The element's tag name; "" for index 0.
+  std::string_view GetTagName(int index) const { return Valid(index) ? TagName(index) : std::string_view(); }
 
   int MainPosition() const { return main_; }
   int ChildPosition() const { return child_; }
+  // The text position of the current child's "<" (0 without one).
+  int ChildStart() const { return Valid(child_) ? index_[static_cast<size_t>(child_)].startLeft : 0; }
   // The text position behind the current child's end (0 without one).
   int ChildEnd() const { return Valid(child_) ? index_[static_cast<size_t>(child_)].endRight + 1 : 0; }
   // For a reader that goes through the children in order: the text before
@@ -75,7 +84,9 @@ class CMarkup {
   // "<", "&" and ">" as entities; in attribute values also "'" and '"'.
   static std::string Escape(std::string_view text, bool attribute);
   static void AppendEscaped(std::string& out, std::string_view text, bool attribute);
-  // The five entities back to their characters; any other "&" stays.
+  // The five entities and the character references ("&#252;", "&#xFC;")
+  // back to their characters (UTF-8); any other "&" stays, as does a
+  // reference to no character (NUL, a surrogate, beyond U+10FFFF).
   static std::string Unescape(std::string_view text);
 
  private:

@@ -27,7 +27,6 @@ namespace fs = std::filesystem;
 constexpr int kMinRecordLines = 31;
 constexpr int kAttempts = 3;
 constexpr auto kRetryWait = std::chrono::milliseconds(100);
-constexpr std::string_view kLineBreakMark = "#CRLF#";
 
 bool StartsWith(std::string_view line, std::string_view prefix) {
   return line.substr(0, prefix.size()) == prefix;

@@ -20,6 +20,9 @@ constexpr int RecordFileVersion = 3001;
 inline constexpr const char* kRecordFileName = "data.db";
 inline constexpr const char* kRecordTempFileName = "data_tmp.db";
 
+// How a field holds a line break.
+inline constexpr std::string_view kLineBreakMark = "#CRLF#";
+
 // Appends a field's text with every line break (LF, or CR LF) as "#CRLF#",
 // so that the field keeps its one line. A CR alone ends no line of the
 // readers, so it is kept: a file that holds one reads and writes back

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "i18n/translation.h"
 #include "platform/files.h"
 #include "platform/heap.h"
 #include "platform/textcodec.h"
 #include "records/markup.h"
 #include "records/recordfile.h"
+#include "records/strutil.h"
+#include "records/xmlencoding.h"
 
 namespace {
 
@@ -22,21 +25,45 @@ constexpr int kMaxRecordLines = 100;
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
+// A control character that XML cannot hold raw (all below 0x20 but the tab;
+// a line break in a field is "#CRLF#" already).
+bool IsRawControl(char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\t'; }
+
+// Blanks in place of those characters; how many there were.
+int BlankControls(std::string& text) {
+  int blanked = 0;
+  for (char& c : text) {
+    if (!IsRawControl(c)) continue;
+    c = ' ';
+    ++blanked;
+  }
+  return blanked;
+}
+
+std::string Blanked(std::string text) {
+  BlankControls(text);
+  return text;
+}
+
 // The record text appended, as element content with "<", "&" and ">"
 // escaped when asked (the prefixes and line ends need none, so escaping
-// field by field gives the escaped whole).
-void AppendRecordText(std::string& out, const CVersuch& record, bool leadingLineEnd, bool escaped) {
+// field by field gives the escaped whole). Gives the number of control
+// characters written as blanks.
+int AppendRecordText(std::string& out, const CVersuch& record, bool leadingLineEnd, bool escaped) {
   if (leadingLineEnd) out += "\r\n";
   std::string line;
+  int blanked = 0;
   for (int field = 0; field < CVersuch::kFieldCount; ++field) {
     const char prefix[] = {static_cast<char>('0' + field / 10), static_cast<char>('0' + field % 10), '~'};
     out.append(prefix, sizeof prefix);
     line.clear();
     AppendFieldLine(line, field == 18 ? record.GetFieldForStore(field) : record.GetField(field));
+    blanked += BlankControls(line);
     if (escaped) CMarkup::AppendEscaped(out, line, false);
     else out += line;
     out += "\r\n";
   }
+  return blanked;
 }
 
 // "<name/>" or "<name>value</name>" on a line of its own, as CMarkup
@@ -49,7 +76,7 @@ void AppendElement(std::string& out, std::string_view name, std::string_view val
     return;
   }
   out += '>';
-  CMarkup::AppendEscaped(out, value, false);
+  CMarkup::AppendEscaped(out, Blanked(std::string(value)), false);
   out += "</";
   out += name;
   out += ">\r\n";
@@ -60,7 +87,7 @@ void AppendElement(std::string& out, std::string_view name, std::string_view val
 // give, without inserting into a document.
 bool ProduceRecordFile(std::string_view root, const std::vector<const CVersuch*>& records, std::string_view created,
                        const std::string_view* originalFile, bool leadingLineEnd, size_t pieceSize,
-                       const std::function<bool(std::string_view)>& piece) {
+                       const std::function<bool(std::string_view)>& piece, WrittenBlanks* blanks) {
   std::string out;
   out.reserve(pieceSize + pieceSize / 4);
   out += kXmlDeclaration;
@@ -86,11 +113,14 @@ bool ProduceRecordFile(std::string_view root, const std::vector<const CVersuch*>
       out += "<";
       out += kRecordElement;
       out += " ID=\"";
-      CMarkup::AppendEscaped(out, id, true);
+      CMarkup::AppendEscaped(out, Blanked(id), true);
       out += "\" NR=\"";
-      CMarkup::AppendEscaped(out, number, true);
+      CMarkup::AppendEscaped(out, Blanked(number), true);
       out += "\">";
-      AppendRecordText(out, *record, leadingLineEnd, true);
+      if (const int blanked = AppendRecordText(out, *record, leadingLineEnd, true); blanked && blanks) {
+        blanks->characters += blanked;
+        blanks->numbers.push_back(Blanked(number));
+      }
       out += "</";
       out += kRecordElement;
       out += ">\r\n";
@@ -110,45 +140,118 @@ bool ProduceRecordFile(std::string_view root, const std::vector<const CVersuch*>
 }
 
 std::string BuildRecordFile(std::string_view root, const std::vector<const CVersuch*>& records,
-                            std::string_view created, const std::string_view* originalFile, bool leadingLineEnd) {
+                            std::string_view created, const std::string_view* originalFile, bool leadingLineEnd,
+                            WrittenBlanks* blanks) {
   std::string file;
-  ProduceRecordFile(root, records, created, originalFile, leadingLineEnd, 1 << 20, [&file](std::string_view piece) {
-    file += piece;
-    return true;
-  });
+  ProduceRecordFile(
+      root, records, created, originalFile, leadingLineEnd, 1 << 20,
+      [&file](std::string_view piece) {
+        file += piece;
+        return true;
+      },
+      blanks);
   return file;
 }
 
 bool WriteRecordFile(const std::filesystem::path& path, std::string_view root,
                      const std::vector<const CVersuch*>& records, std::string_view created,
-                     const std::string_view* originalFile, bool leadingLineEnd) {
+                     const std::string_view* originalFile, bool leadingLineEnd, WrittenBlanks* blanks) {
   return platform::WriteFileAtomic(path, [&](const platform::PieceWriter& write) {
     // One buffer for every piece's bytes: fresh memory for each would cost
     // page faults on every piece.
     std::string bytes;
-    return ProduceRecordFile(root, records, created, originalFile, leadingLineEnd, 1 << 20,
-                             [&write, &bytes](std::string_view piece) {
-                               bytes.clear();
-                               platform::AppendCp1252(bytes, piece);
-                               return write(bytes);
-                             });
+    WrittenBlanks counted;
+    const bool written = ProduceRecordFile(
+        root, records, created, originalFile, leadingLineEnd, 1 << 20,
+        [&write, &bytes](std::string_view piece) {
+          bytes.clear();
+          platform::AppendCp1252(bytes, piece);
+          return write(bytes);
+        },
+        &counted);
+    // A write that is tried again counts afresh.
+    if (blanks) *blanks = std::move(counted);
+    return written;
   });
 }
 
-// The records of a parsed document whose record texts `convert` turns into
-// the program's text; after each record the text before it is let go
-// (ForgetTextBefore), when asked, so that the records grow as the file's
-// text shrinks.
+// The line ends in text[from, to): CR LF, LF and CR alike (a CR at to - 1
+// before an LF at to is left to the LF).
+int CountLineEnds(std::string_view text, size_t from, size_t to) {
+  int count = static_cast<int>(std::count(text.begin() + static_cast<std::ptrdiff_t>(from),
+                                          text.begin() + static_cast<std::ptrdiff_t>(to), '\n'));
+  for (size_t cr = text.find('\r', from); cr < to; cr = text.find('\r', cr + 1))
+    if (cr + 1 >= text.size() || text[cr + 1] != '\n') ++count;
+  return count;
+}
+
+// The lines "NN~value" of a record text into their fields; the number of
+// lines that took part.
+int ParseFieldLines(std::string_view text, std::array<std::string, CVersuch::kFieldCount>& fields) {
+  int taken = 0;
+  size_t pos = 0;
+  for (int lineNumber = 0; lineNumber < kMaxRecordLines && pos <= text.size(); ++lineNumber) {
+    const size_t end = std::min(text.find_first_of("\r\n", pos), text.size());
+    std::string_view line = text.substr(pos, end - pos);
+    pos = end + (text.substr(end).starts_with("\r\n") ? 2 : 1);
+    // Only the line end and the indentation go; a value keeps its blanks.
+    while (!line.empty() && IsSpace(line.front())) line.remove_prefix(1);
+    if (line.size() < 3 || line[2] != '~' || !IsDigit(line[0]) || !IsDigit(line[1])) continue;
+    const int field = (line[0] - '0') * 10 + (line[1] - '0');
+    if (field >= CVersuch::kFieldCount) continue;
+    fields[static_cast<size_t>(field)] = std::string(line.substr(3));
+    ++taken;
+    if (field == CVersuch::kFieldCount - 1) break;
+  }
+  return taken;
+}
+
+// A field as read into a record: references resolved (unless it stood in
+// CDATA), a line break that came by reference as "#CRLF#", every other
+// control character as a blank, what code page 1252 cannot hold as "?".
+void CleanReadField(std::string& value, bool escaped, int& notInCodePage, int& controls) {
+  if (escaped && value.find('&') != std::string::npos) value = CMarkup::Unescape(value);
+  if (std::any_of(value.begin(), value.end(), [](char c) { return IsRawControl(c); })) {
+    std::string cleaned;
+    cleaned.reserve(value.size());
+    for (size_t i = 0; i < value.size(); ++i) {
+      const char c = value[i];
+      if (c == '\r' || c == '\n') {
+        cleaned += kLineBreakMark;
+        if (c == '\r' && i + 1 < value.size() && value[i + 1] == '\n') ++i;
+      } else if (IsRawControl(c)) {
+        cleaned += ' ';
+        ++controls;
+      } else {
+        cleaned += c;
+      }
+    }
+    value = std::move(cleaned);
+  }
+  value = platform::FitToCp1252(value, &notInCodePage);
+}
+
+// The records of a parsed document. The record texts are code page 1252
+// bytes (`cp1252`) or already the program's text; after each record the text
+// before it is let go (ForgetTextBefore), when asked, so that the records
+// grow as the file's text shrinks.
 RecordDocument ReadParsedDocument(CMarkup& xml, std::string_view root,
-                                  const std::function<bool(const std::string& id)>& isKnownId,
-                                  std::string (*convert)(std::string_view), bool forget) {
+                                  const std::function<bool(const std::string& id)>& isKnownId, bool cp1252,
+                                  bool forget) {
   RecordDocument result;
   if (!xml.FindElem(root)) {
     result.error = RecordDocumentError::kFindRoot;
+    if (xml.FindElem()) {
+      result.reason = TranslateString(69465, "Das erste Element der Datei heißt „%s“, nicht „%s“.");
+      StrReplace(result.reason, "%s", Blanked(std::string(xml.GetTagName(xml.MainPosition()))), false);
+      StrReplace(result.reason, "%s", std::string(root), false);
+    }
     return result;
   }
   if (!xml.FindChildElem(kListElement)) {
     result.error = RecordDocumentError::kFindList;
+    result.reason = TranslateString(69466, "In der Datei fehlt die Liste der Datensätze („%s“).");
+    StrReplace(result.reason, "%s", kListElement, false);
     return result;
   }
   xml.IntoElem();
@@ -162,28 +265,114 @@ RecordDocument ReadParsedDocument(CMarkup& xml, std::string_view root,
   constexpr size_t kLeastStep = 8 << 20;
   const size_t step = std::max(kLeastStep, xml.GetDoc().size() / kSteps + 1);
   size_t preparedUpTo = 0;
+  // Where the elements stand, for the notes: lines are counted up to each
+  // element's end before its text is let go.
+  const std::string& doc = xml.GetDoc();
+  size_t counted = 0;
+  int line = 1;
+  int element = 0;
+  std::array<std::string, CVersuch::kFieldCount> fields;
+  std::vector<ReadNote> notes;
   while (xml.FindChildElem(kRecordElement)) {
-    // The record's own ID decides, not the element's attribute: that is what the list will hold.
-    const std::string data = xml.GetDataAt(xml.ChildPosition());
-    std::unique_ptr<CVersuch> record = RecordFromText(convert ? convert(data) : data);
+    ++element;
+    const size_t start = static_cast<size_t>(xml.ChildStart()), end = static_cast<size_t>(xml.ChildEnd());
+    line += CountLineEnds(doc, counted, start);
+    const int elementLine = line;
+    line += CountLineEnds(doc, start, end);
+    counted = end;
+
+    bool cdata = false;
+    const std::string_view raw = xml.GetRawDataAt(xml.ChildPosition(), &cdata);
+    fields.fill({});
+    const int lines = cp1252 ? ParseFieldLines(platform::FromCp1252(raw), fields) : ParseFieldLines(raw, fields);
+    notes.clear();
+    for (int field = 0; field < CVersuch::kFieldCount; ++field) {
+      int notInCodePage = 0, controls = 0;
+      CleanReadField(fields[static_cast<size_t>(field)], !cdata, notInCodePage, controls);
+      if (notInCodePage) notes.push_back({ReadNote::Kind::kNotInCodePage, element, elementLine, {}, field, notInCodePage});
+      if (controls) notes.push_back({ReadNote::Kind::kControl, element, elementLine, {}, field, controls});
+    }
+    auto record = std::make_unique<CVersuch>();
+    for (int field = 0; field < CVersuch::kFieldCount; ++field)
+      record->SetFieldOnLoad(field, std::move(fields[static_cast<size_t>(field)]));
     if (forget) {
-      const int end = xml.ChildEnd();
-      xml.ForgetTextBefore(end);
-      if (static_cast<size_t>(end) >= preparedUpTo) {
+      xml.ForgetTextBefore(static_cast<int>(end));
+      if (end >= preparedUpTo) {
         platform::PrepareHeap(step / 5 * 7);  // the records take about 1.4 times their text
-        preparedUpTo = static_cast<size_t>(end) + step;
+        preparedUpTo = end + step;
       }
     }
+    // The record's own ID decides, not the element's attribute: that is what the list will hold.
     const std::string id = record->GetValue(0, 0);
-    if (id.empty() || taken.count(id) || (isKnownId && isKnownId(id))) {
+    if (id.empty()) {
       ++result.skipped;
-      if (id.empty()) ++result.withoutId;
+      ++result.withoutId;
+      result.notes.push_back({lines ? ReadNote::Kind::kNoId : ReadNote::Kind::kNoFieldLine, element, elementLine, {}, -1, 0});
+      continue;
+    }
+    if (taken.count(id) || (isKnownId && isKnownId(id))) {
+      ++result.skipped;
       continue;
     }
     taken.insert(id);
+    const std::string number = record->GetValue(1, 0);
+    for (ReadNote& note : notes) {
+      note.number = number;
+      result.notes.push_back(std::move(note));
+    }
     result.records.push_back(std::move(record));
   }
   return result;
+}
+
+enum class TextShape { kBlank, kNoTag, kTags };
+
+TextShape ShapeOf(std::string_view text) {
+  if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return TextShape::kBlank;
+  return text.find('<') == std::string_view::npos ? TextShape::kNoTag : TextShape::kTags;
+}
+
+// What a text that CMarkup could not parse is, in the lab's words.
+std::string UnparsedReason(TextShape shape) {
+  switch (shape) {
+    case TextShape::kBlank:
+      return TranslateString(69460, "Die Datei ist leer.");
+    case TextShape::kNoTag:
+      return TranslateString(69461, "Die Datei enthält kein XML.");
+    case TextShape::kTags:
+      break;
+  }
+  return TranslateString(69462,
+                         "Das XML der Datei ist unvollständig oder beschädigt: ein Element ist nicht geschlossen, "
+                         "oder Anfangs- und Ende-Tag passen nicht zueinander.");
+}
+
+std::string RefusedEncodingReason(const XmlEncoding& encoding, std::string_view bytes) {
+  std::string reason;
+  if (encoding.faultAt != std::string_view::npos) {
+    reason = TranslateString(69464, "Die Datei ist als UTF-8 gekennzeichnet, enthält in Zeile %s aber Zeichen, "
+                                    "die kein UTF-8 sind.");
+    StrReplace(reason, "%s", std::to_string(1 + CountLineEnds(bytes, 0, encoding.faultAt)), false);
+  } else {
+    reason = TranslateString(69463, "Die Datei ist in der Codierung %s geschrieben. Pravik liest Übertragungs- und "
+                                    "Archivdateien in UTF-8, ISO-8859-1 und Windows-1252: speichern Sie die Datei "
+                                    "in einer dieser Codierungen und wählen Sie sie erneut.");
+    StrReplace(reason, "%s", encoding.name, false);
+  }
+  return reason;
+}
+
+RecordDocument Unparsed(std::string reason) {
+  RecordDocument result;
+  result.error = RecordDocumentError::kSetDoc;
+  result.reason = std::move(reason);
+  return result;
+}
+
+// The text with each "%s" in turn replaced by the next value.
+std::string Filled(std::string text, std::initializer_list<std::string> values) {
+  for (const std::string& value : values) StrReplace(text, "%s", value, false);
+  return text;
 }
 
 }  // namespace
@@ -196,20 +385,7 @@ std::string RecordText(const CVersuch& record, bool leadingLineEnd) {
 
 std::array<std::string, CVersuch::kFieldCount> ParseRecordFields(std::string_view text) {
   std::array<std::string, CVersuch::kFieldCount> fields;
-  size_t pos = 0;
-  for (int lineNumber = 0; lineNumber < kMaxRecordLines && pos <= text.size(); ++lineNumber) {
-    const size_t feed = text.find('\n', pos);
-    std::string_view line = text.substr(pos, feed == std::string_view::npos ? std::string_view::npos : feed - pos);
-    pos = feed == std::string_view::npos ? text.size() + 1 : feed + 1;
-    // Only the line end and the indentation go; a value keeps its blanks.
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    while (!line.empty() && IsSpace(line.front())) line.remove_prefix(1);
-    if (line.size() < 3 || line[2] != '~' || !IsDigit(line[0]) || !IsDigit(line[1])) continue;
-    const int field = (line[0] - '0') * 10 + (line[1] - '0');
-    if (field >= CVersuch::kFieldCount) continue;
-    fields[static_cast<size_t>(field)] = std::string(line.substr(3));
-    if (field == CVersuch::kFieldCount - 1) break;
-  }
+  ParseFieldLines(text, fields);
   return fields;
 }
 
@@ -222,36 +398,73 @@ std::unique_ptr<CVersuch> RecordFromText(std::string_view text) {
 }
 
 std::string BuildTransferFile(const std::vector<const CVersuch*>& records, std::string_view created,
-                              std::string_view originalFile) {
-  return BuildRecordFile(kTransferRoot, records, created, &originalFile, true);
+                              std::string_view originalFile, WrittenBlanks* blanks) {
+  return BuildRecordFile(kTransferRoot, records, created, &originalFile, true, blanks);
 }
 
-std::string BuildArchiveFile(const std::vector<const CVersuch*>& records, std::string_view created) {
-  return BuildRecordFile(kArchiveRoot, records, created, nullptr, false);
+std::string BuildArchiveFile(const std::vector<const CVersuch*>& records, std::string_view created,
+                             WrittenBlanks* blanks) {
+  return BuildRecordFile(kArchiveRoot, records, created, nullptr, false, blanks);
+}
+
+std::string WrittenBlanksText(const WrittenBlanks& blanks) {
+  if (blanks.characters == 0) return {};
+  std::string numbers;
+  for (const std::string& number : blanks.numbers) numbers += (numbers.empty() ? "" : ", ") + number;
+  return Filled(TranslateString(69475, "%s Steuerzeichen (etwa ein Zeilenumbruch aus Word) kann XML nicht\n"
+                                       "aufnehmen: sie stehen in der Datei als Leerzeichen.\nPrüf-Nr.: %s"),
+                {std::to_string(blanks.characters), numbers});
+}
+
+std::string ReadNoteText(const ReadNote& note) {
+  const std::string element = std::to_string(note.element), line = std::to_string(note.line);
+  switch (note.kind) {
+    case ReadNote::Kind::kNoFieldLine:
+      return Filled(TranslateString(69470, "Datensatz %s der Datei (Zeile %s): ohne Feldzeile „NN~…“, nicht importiert"),
+                    {element, line});
+    case ReadNote::Kind::kNoId:
+      return Filled(TranslateString(69471, "Datensatz %s der Datei (Zeile %s): ohne Datensatz-ID (Feld 0), nicht importiert"),
+                    {element, line});
+    case ReadNote::Kind::kNotInCodePage:
+      return Filled(TranslateString(69472, "Prüf-Nr. %s (Datensatz %s der Datei, Zeile %s), Feld %s: %s Zeichen, die "
+                                           "Pravik nicht speichern kann, als „?“ übernommen"),
+                    {note.number, element, line, std::to_string(note.field), std::to_string(note.count)});
+    case ReadNote::Kind::kControl:
+      return Filled(TranslateString(69473, "Prüf-Nr. %s (Datensatz %s der Datei, Zeile %s), Feld %s: %s Steuerzeichen "
+                                           "als Leerzeichen übernommen"),
+                    {note.number, element, line, std::to_string(note.field), std::to_string(note.count)});
+  }
+  return {};
 }
 
 RecordDocument ReadRecordDocument(std::string_view text, std::string_view root,
                                   const std::function<bool(const std::string& id)>& isKnownId) {
   CMarkup xml;
-  if (!xml.SetDoc(text)) {
-    RecordDocument result;
-    result.error = RecordDocumentError::kSetDoc;
-    return result;
-  }
-  return ReadParsedDocument(xml, root, isKnownId, nullptr, false);
+  if (!xml.SetDoc(text)) return Unparsed(UnparsedReason(ShapeOf(text)));
+  return ReadParsedDocument(xml, root, isKnownId, false, false);
 }
 
 RecordDocument ReadRecordFileBytes(std::string bytes, std::string_view root,
                                    const std::function<bool(const std::string& id)>& isKnownId) {
+  const XmlEncoding encoding = DetectXmlEncoding(bytes);
+  if (encoding.kind == XmlEncoding::Kind::kRefused) return Unparsed(RefusedEncodingReason(encoding, bytes));
+  bytes.erase(0, encoding.markSize);
+  // What the text is, should it not parse: the parse takes the bytes over.
+  const TextShape shape = ShapeOf(bytes);
   CMarkup xml;
-  // Every tag is ASCII, so the code page 1252 bytes parse as the text would;
-  // each record's text is converted on its own.
-  if (!xml.SetDoc(std::move(bytes))) {
-    RecordDocument result;
-    result.error = RecordDocumentError::kSetDoc;
-    return result;
+  // Every tag is ASCII, so the bytes parse as the text would; each record's
+  // text is converted on its own.
+  if (!xml.AdoptDoc(std::move(bytes))) return Unparsed(UnparsedReason(shape));
+  RecordDocument document = ReadParsedDocument(xml, root, isKnownId, encoding.kind == XmlEncoding::Kind::kCp1252, true);
+  if (encoding.utf8UnderSingleByte) {
+    document.warning =
+        Filled(TranslateString(69467, "Die Datei gibt die Codierung %s an, ist aber in UTF-8 geschrieben (etwa von einem "
+                                      "Programm umgewandelt, das die Angabe stehen ließ). Sie wurde gelesen, wie sie "
+                                      "angibt: Umlaute und Sonderzeichen erscheinen verfälscht (etwa „Ã¼“ statt „ü“). "
+                                      "Tragen Sie in der Datei encoding=\"UTF-8\" ein, löschen Sie die importierten "
+                                      "Datensätze und importieren Sie die Datei erneut."),
+               {encoding.name});
   }
-  RecordDocument document = ReadParsedDocument(xml, root, isKnownId, &platform::FromCp1252, true);
   platform::ReleaseUnusedHeap();
   return document;
 }
@@ -270,16 +483,12 @@ std::string RecordDocumentErrorText(RecordDocumentError error, std::string_view 
   return {};
 }
 
-bool WriteRecordDocument(const std::filesystem::path& path, std::string_view text) {
-  return platform::WriteFileAtomic(path, platform::ToCp1252(text));
-}
-
 bool WriteTransferFile(const std::filesystem::path& path, const std::vector<const CVersuch*>& records,
-                       std::string_view created, std::string_view originalFile) {
-  return WriteRecordFile(path, kTransferRoot, records, created, &originalFile, true);
+                       std::string_view created, std::string_view originalFile, WrittenBlanks* blanks) {
+  return WriteRecordFile(path, kTransferRoot, records, created, &originalFile, true, blanks);
 }
 
 bool WriteArchiveFile(const std::filesystem::path& path, const std::vector<const CVersuch*>& records,
-                      std::string_view created) {
-  return WriteRecordFile(path, kArchiveRoot, records, created, nullptr, false);
+                      std::string_view created, WrittenBlanks* blanks) {
+  return WriteRecordFile(path, kArchiveRoot, records, created, nullptr, false, blanks);
 }

@@ -16,9 +16,17 @@
 //   </PRAVIK_TRANSFER>
 //
 // Inside the program the file text is UTF-8 with CR LF line ends as CMarkup
-// writes them; on disk it is code page 1252 (WriteRecordDocument), read back
-// with platform::FromCp1252 alone: a record line ends at its CR LF (or a bare
-// LF), so a CR at the end of a field is kept.
+// writes them; on disk it is code page 1252 under the declaration of
+// ISO-8859-1 (WriteTransferFile, WriteArchiveFile), which other plants'
+// programs read so.
+// No control character is written raw: XML has none but the tab and the
+// line ends, so one stored in a field is written as a blank (and counted).
+//
+// Reading takes what another program made of such a file: the encoding its
+// mark or declaration names (xmlencoding.h; others are refused), character
+// references, CR LF, LF or CR line ends. What code page 1252 cannot hold
+// becomes "?", a control character a blank, a line break by reference
+// "#CRLF#" (as a field holds line breaks), each named in a ReadNote.
 #include <array>
 #include <filesystem>
 #include <functional>
@@ -39,8 +47,8 @@ inline constexpr char kCreationTimeFormat[] = "%y%m%d%H%M%S";
 // inside a field is written as "#CRLF#"); with `leadingLineEnd` a CR LF first.
 std::string RecordText(const CVersuch& record, bool leadingLineEnd);
 
-// The 33 fields of a record text. Lines are split at "\n"; a line loses its
-// line end and the white space before its prefix, nothing else. A line
+// The 33 fields of a record text. Lines end at CR LF, LF or CR alike; a line
+// loses its line end and the white space before its prefix, nothing else. A line
 // takes part when it is two digits and "~" (at most the first 100 lines, up
 // to the line of field 32); a later line of the same field replaces an
 // earlier one; missing fields stay empty.
@@ -48,42 +56,80 @@ std::array<std::string, CVersuch::kFieldCount> ParseRecordFields(std::string_vie
 // A new record of those fields (as the record file loads them, without migration).
 std::unique_ptr<CVersuch> RecordFromText(std::string_view text);
 
+// What a file's writer gets as the counted blanks written for control
+// characters stored in the records' fields.
+struct WrittenBlanks {
+  int characters = 0;
+  std::vector<std::string> numbers;  // the test numbers of the records that held them
+};
+// The line the export's and the archive protocol's message add for them
+// ("" without any), translated.
+std::string WrittenBlanksText(const WrittenBlanks& blanks);
+
 // The whole file texts, declaration first. `created` is the stamp in
 // kCreationTimeFormat. The text is appended element by element, byte for
 // byte as CMarkup builds it.
 std::string BuildTransferFile(const std::vector<const CVersuch*>& records, std::string_view created,
-                              std::string_view originalFile);
-std::string BuildArchiveFile(const std::vector<const CVersuch*>& records, std::string_view created);
+                              std::string_view originalFile, WrittenBlanks* blanks = nullptr);
+std::string BuildArchiveFile(const std::vector<const CVersuch*>& records, std::string_view created,
+                             WrittenBlanks* blanks = nullptr);
+
+// What reading a record did not take as the file holds it, and where.
+struct ReadNote {
+  enum class Kind {
+    kNoFieldLine,     // not imported: the element's text has no line "NN~..."
+    kNoId,            // not imported: field 0 (the record ID) is empty
+    kNotInCodePage,   // characters that code page 1252 cannot hold taken as "?"
+    kControl,         // control characters taken as blanks
+  };
+  Kind kind = Kind::kNoFieldLine;
+  int element = 0;     // the "PRUEFUNG" element's number in the file, from 1
+  int line = 0;        // the line of its start tag, from 1
+  std::string number;  // the record's test number (field 1 part 0)
+  int field = -1;      // the field of the characters
+  int count = 0;       // how many characters
+};
+// One line for the import report, translated.
+std::string ReadNoteText(const ReadNote& note);
 
 // Reading a transfer or archive file text.
 enum class RecordDocumentError { kNone, kSetDoc, kFindRoot, kFindList };
 struct RecordDocument {
   RecordDocumentError error = RecordDocumentError::kNone;
+  // With an error: what the program knows of its cause, in the lab's words
+  // (an encoding it cannot read, a file that is no XML); may be empty.
+  std::string reason;
   // The records to add, in document order.
   RecordList records;
   // Records not taken: their ID is known (or came earlier in the file), or empty.
   int skipped = 0;
   int withoutId = 0;  // of the records not taken, those without an ID
+  // What the records taken lost, and the records without an ID, in file order.
+  std::vector<ReadNote> notes;
+  // What the program knows of the whole file that was read, in the lab's
+  // words (bytes in UTF-8 under a single-byte declaration); may be empty.
+  std::string warning;
 };
 // Parses the text, finds the root and its "PRUEFUNGSLISTE", and decides per
 // "PRUEFUNG" by the ID of the parsed record (field 0 part 0) whether it is new.
 RecordDocument ReadRecordDocument(std::string_view text, std::string_view root,
                                   const std::function<bool(const std::string& id)>& isKnownId);
-// The same for the file's bytes (code page 1252) as read from the disk: they
-// are parsed where they are, and each record's text is converted on its own;
-// the part of the bytes already read into records is given back as the
-// records grow (the peak stays near the larger of both).
+// The same for the file's bytes as read from the disk, in the encoding they
+// declare or mark (an encoding the program cannot read is an error of
+// SetDoc with its reason): they are parsed where they are, and each record's
+// text is converted on its own; the part of the bytes already read into
+// records is given back as the records grow (the peak stays near the larger
+// of both).
 RecordDocument ReadRecordFileBytes(std::string bytes, std::string_view root,
                                    const std::function<bool(const std::string& id)>& isKnownId);
 // The (untranslated) message of a failed step, e.g. "xml.SetDoc() Error".
 std::string RecordDocumentErrorText(RecordDocumentError error, std::string_view root);
 
-// Writes the file text in code page 1252 through a temporary file in the
-// same folder, flushed and renamed: a failed write leaves no file behind.
-bool WriteRecordDocument(const std::filesystem::path& path, std::string_view text);
-// Build and write the file in one pass, a piece at a time, with what
-// WriteRecordDocument guarantees.
+// Build the file and write it in code page 1252 in one pass, a piece at a
+// time, through a temporary file in the same folder, flushed and renamed: a
+// failed write leaves no file behind. `blanks` gets the control characters
+// written as blanks.
 bool WriteTransferFile(const std::filesystem::path& path, const std::vector<const CVersuch*>& records,
-                       std::string_view created, std::string_view originalFile);
+                       std::string_view created, std::string_view originalFile, WrittenBlanks* blanks = nullptr);
 bool WriteArchiveFile(const std::filesystem::path& path, const std::vector<const CVersuch*>& records,
-                      std::string_view created);
+                      std::string_view created, WrittenBlanks* blanks = nullptr);

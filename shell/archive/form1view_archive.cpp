@@ -30,7 +30,7 @@ std::filesystem::path CForm1View::ArchiveFolder() const {
   return app->GetProfileString("Archivierung", "Ordner", (app->m_Settings.m_DataFolder / "archiv").string());
 }
 
-void CForm1View::ArchiveMonth(const std::string& month, std::vector<std::string>& results) {
+void CForm1View::ArchiveMonth(const std::string& month, std::vector<std::string>& results, WrittenBlanks* blanks) {
   // An existing month file is never overwritten or extended.
   const std::filesystem::path file = ArchiveFolder() / MonthFileName(month);
   if (platform::PathTaken(file)) {
@@ -46,9 +46,14 @@ void CForm1View::ArchiveMonth(const std::string& month, std::vector<std::string>
     rows.push_back(row);
   }
   // Written under a temporary name and renamed when complete: a failure leaves no file.
-  if (!WriteArchiveFile(file, records, GetCurrentTimeStamp())) {
+  WrittenBlanks written;
+  if (!WriteArchiveFile(file, records, GetCurrentTimeStamp(), &written)) {
     results.push_back(ArchiveResult(month, kArchiveWriteFailed));
     return;
+  }
+  if (blanks) {
+    blanks->characters += written.characters;
+    blanks->numbers.insert(blanks->numbers.end(), written.numbers.begin(), written.numbers.end());
   }
   const RecordList removed = TakeRecordRows(rows);
   // The test numbers stay taken for the rest of the run: the archive holds them.
@@ -56,7 +61,8 @@ void CForm1View::ArchiveMonth(const std::string& month, std::vector<std::string>
   results.push_back(ArchiveResult(month, kArchived));
 }
 
-bool CForm1View::DearchiveMonth(const std::string& month, std::vector<std::string>& results, bool* besideSelected) {
+bool CForm1View::DearchiveMonth(const std::string& month, std::vector<std::string>& results, bool* besideSelected,
+                                std::vector<std::string>* notes) {
   const std::filesystem::path file = ArchiveFolder() / MonthFileName(month);
   // Named before the wait window could stand over the message.
   if (platform::CheckWholeFile(file, platform::FileKind::kLarge) != platform::ReadRefusal::kNone) return false;
@@ -72,12 +78,16 @@ bool CForm1View::DearchiveMonth(const std::string& month, std::vector<std::strin
     return false;
   }
   if (result.error != RecordDocumentError::kNone) {
-    platform::ShowMessageBox(TranslateString(67425, "Die Datei ist keine Archivdatei.") + "\n" + file.string() + "\n" +
-                                 RecordDocumentErrorText(result.error, kArchiveRoot),
-                             platform::MB_OK | platform::MB_ICONWARNING);
+    platform::ShowMessageBox(
+        RecordFileRefusal(TranslateString(67425, "Die Datei ist keine Archivdatei."), file, result, kArchiveRoot),
+        platform::MB_OK | platform::MB_ICONWARNING);
     return false;
   }
   results.push_back(DearchiveResult(month, result.added, result.skipped));
+  if (notes) {
+    if (!result.warning.empty()) notes->push_back(MonthOfYear(month, "/") + ": " + result.warning);
+    for (const ReadNote& note : result.notes) notes->push_back(MonthOfYear(month, "/") + ": " + ReadNoteText(note));
+  }
   // The rows selected before move with their records as later months come in.
   SelectRows(result.rows, !(besideSelected && *besideSelected));
   if (besideSelected && !result.rows.empty()) *besideSelected = true;
@@ -101,13 +111,19 @@ void CForm1View::OnArchivieren() {
 
   std::vector<std::string> results;
   const std::filesystem::path folder = ArchiveFolder();
-  for (const std::string& month : dialog.m_Entries) ArchiveMonth(month, results);
+  WrittenBlanks blanks;
+  for (const std::string& month : dialog.m_Entries) ArchiveMonth(month, results, &blanks);
   // The month files hold the records now: "data.db" lets them go at once.
   if (std::any_of(results.begin(), results.end(),
                   [](const std::string& entry) { return StrGetField(entry, '|', 1) == kArchived; }))
     SaveAllRecords();
   CArchivierungsProtokollDlg protocol(this);
   protocol.m_Protocol = ArchiveProtocol(results, &protocol.m_SkippedMonth) + ArchiveLeftoverNote(results, folder);
+  if (blanks.characters) {
+    std::string text = WrittenBlanksText(blanks);
+    StrReplace(text, "\n", "\r\n");
+    protocol.m_Protocol += "\r\n" + text + "\r\n";
+  }
   protocol.DoModal();
 }
 
@@ -129,8 +145,9 @@ void CForm1View::OnDearchivieren() {
   std::vector<std::string> results;
   std::vector<std::filesystem::path> read;
   bool besideSelected = false;  // the selection holds the records of the months before
+  std::vector<std::string> notes;
   for (const std::string& month : dialog.m_Entries)
-    if (DearchiveMonth(month, results, &besideSelected)) read.push_back(folder / MonthFileName(month));
+    if (DearchiveMonth(month, results, &besideSelected, &notes)) read.push_back(folder / MonthFileName(month));
   // A month file goes only once its records are safely in "data.db"; a file
   // that stays is named, since it would block archiving its month.
   std::vector<std::filesystem::path> kept;
@@ -148,5 +165,9 @@ void CForm1View::OnDearchivieren() {
   if (!kept.empty()) platform::ShowMessageBox(DearchiveLeftoverNote(kept, "\n"), platform::MB_OK | platform::MB_ICONWARNING);
   CDearchivierungsProtokollDlg protocol(this);
   protocol.m_Protocol = DearchiveProtocol(results) + DearchiveLeftoverNote(kept, "\r\n");
+  if (!notes.empty()) {
+    protocol.m_Protocol += "\r\n" + TranslateString(69476, "Hinweise zu den dearchivierten Datensätzen:") + "\r\n";
+    for (const std::string& note : notes) protocol.m_Protocol += note + "\r\n";
+  }
   protocol.DoModal();
 }

@@ -184,8 +184,9 @@ class CForm1View : public CpvFormView {
   void OnDearchivieren();  // 9104
   // Writes the month's file from the list and removes the month's records;
   // appends "YYYYMM|1", "|-1" (the file exists), "|-3" (the file exists and
-  // holds only records of the list) or "|-2" (writing failed).
-  void ArchiveMonth(const std::string& month, std::vector<std::string>& results);
+  // holds only records of the list) or "|-2" (writing failed). `blanks`
+  // adds the control characters written as blanks.
+  void ArchiveMonth(const std::string& month, std::vector<std::string>& results, WrittenBlanks* blanks = nullptr);
   // Whether a month file holds records and every one of them is in the list:
   // what a dearchiving leaves when it cannot delete the file.
   bool HoldsOnlyListedRecords(const std::filesystem::path& file) const;
@@ -194,8 +195,10 @@ class CForm1View : public CpvFormView {
   // it once the records are saved. False (after a message) when it could
   // not be read or parsed. The records added are selected: alone, or beside
   // the rows selected already when `besideSelected` is set (the records of
-  // earlier months); a month that added records sets it.
-  bool DearchiveMonth(const std::string& month, std::vector<std::string>& results, bool* besideSelected = nullptr);
+  // earlier months); a month that added records sets it. `notes` gets a
+  // line per note of the reading (ReadNote), the month first.
+  bool DearchiveMonth(const std::string& month, std::vector<std::string>& results, bool* besideSelected = nullptr,
+                      std::vector<std::string>* notes = nullptr);
   // The archive folder: "Ordner" of section "Archivierung", read at every use.
   std::filesystem::path ArchiveFolder() const;
 
@@ -310,8 +313,15 @@ class CForm1View : public CpvFormView {
     int skipped = 0;
     int withoutId = 0;  // of the skipped records, those without an ID
     std::vector<int> rows;  // the rows of the records added, ascending
+    std::string reason;     // with an error: what is known of its cause
+    std::vector<ReadNote> notes;  // what the records added lost, and those without an ID
+    std::string warning;          // what is known of the whole file
   };
   RecordFileImport ImportRecordFile(const std::filesystem::path& file, std::string_view root);
+  // The message that refuses a file that is no transfer or archive file:
+  // `what`, the file, what is known of the cause, the failed step.
+  static std::string RecordFileRefusal(const std::string& what, const std::filesystem::path& file,
+                                       const RecordFileImport& result, std::string_view root);
   // The number of selected rows, counted no further than the limit.
   int SelectedCountUpTo(int limit) const;
   // The keys that act anywhere in the view's window (Ctrl+1 to Ctrl+3,

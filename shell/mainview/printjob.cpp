@@ -12,6 +12,7 @@
 #include "i18n/translation.h"
 #include "platform/drawcontext.h"
 #include "platform/messagebox.h"
+#include "records/strutil.h"
 #include "records/versuch.h"
 #include "reports/druckseite.h"
 #include "services/settings.h"
@@ -111,7 +112,20 @@ bool CRecordPrintJob::OnPreparePrinting(platform::PrintInfo& info) {
                          "Seite D: die alkaliempfindlichen Bestandteile"));
     return false;
   }
+  info.doc_name = JobName();
   return true;
+}
+
+std::string CRecordPrintJob::JobName() const {
+  std::string name;
+  if (records_.size() == 1 && records_[0]) {
+    name = TranslateString(69480, "Prüfbericht %s");
+    StrReplace(name, "%s", records_[0]->GetValue(1, 0), false);
+  } else {
+    name = TranslateString(69481, "%s Prüfberichte");
+    StrReplace(name, "%s", std::to_string(records_.size()), false);
+  }
+  return name;
 }
 
 void CRecordPrintJob::OnBeginPrinting(platform::DrawContext& dc, platform::PrintInfo& info) {

@@ -11,6 +11,7 @@
 // builds them before the print dialog and again when each pass begins (the
 // preview repaints whole passes). Without a selected record, or when the
 // selected records have no report page, it says so and prints nothing.
+#include <string>
 #include <vector>
 
 #include "platform/drawtypes.h"
@@ -32,6 +33,9 @@ class CRecordPrintJob : public platform::PrintableView {
   void OnPrint(platform::DrawContext& dc, platform::PrintInfo& info) override;
   void OnEndPrinting(platform::DrawContext& dc, platform::PrintInfo& info) override;
 
+  // The job's name in the print queue and the PDF's title: "Prüfbericht"
+  // and the test number of one record, or the number of reports.
+  std::string JobName() const;
   // Frees the old pages and appends the pages of every record; gives their number.
   int BuildPrintPages();
   void FreePrintPages();

@@ -62,8 +62,18 @@ CForm1View::RecordFileImport CForm1View::ImportRecordFile(const std::filesystem:
   result.added = static_cast<int>(document.records.size());
   result.skipped = document.skipped;
   result.withoutId = document.withoutId;
+  result.reason = std::move(document.reason);
+  result.notes = std::move(document.notes);
+  result.warning = std::move(document.warning);
   result.rows = AddSortedRecordRows(std::move(document.records));
   return result;
+}
+
+std::string CForm1View::RecordFileRefusal(const std::string& what, const std::filesystem::path& file,
+                                          const RecordFileImport& result, std::string_view root) {
+  // The lab's words on the cause above the failed step.
+  return what + "\n" + file.string() + "\n" + (result.reason.empty() ? "" : result.reason + "\n") +
+         RecordDocumentErrorText(result.error, root);
 }
 
 bool CForm1View::AddRecordFromText(const std::string& text) {
@@ -91,15 +101,17 @@ void CForm1View::OnExportieren() {
                             .overwrite_prompt = true});
   if (!file) return;
 
-  if (!WriteTransferFile(*file, records, GetCurrentTimeStamp(), file->string())) {
+  WrittenBlanks blanks;
+  if (!WriteTransferFile(*file, records, GetCurrentTimeStamp(), file->string(), &blanks)) {
     ShowFileMessage(60500, "Die Ex-/Importdatei\n%s\nkonnte nicht geschrieben werden!", *file,
                     platform::MB_OK | platform::MB_ICONSTOP);
     return;
   }
   RememberTransferFolder(*app, *file);
-  platform::ShowMessageBox(TranslateString(5179, "Export wurde durchgeführt.\nAnzahl der exportierten Datensätze:") +
-                               " " + std::to_string(records.size()),
-                           platform::MB_OK, ExportCaption());
+  std::string message =
+      TranslateString(5179, "Export wurde durchgeführt.\nAnzahl der exportierten Datensätze:") + " " + std::to_string(records.size());
+  if (blanks.characters) message += "\n\n" + WrittenBlanksText(blanks);
+  platform::ShowMessageBox(message, platform::MB_OK, ExportCaption());
 }
 
 void CForm1View::OnImportieren() {
@@ -129,8 +141,8 @@ void CForm1View::OnImportieren() {
     return;
   }
   if (result.error != RecordDocumentError::kNone) {
-    platform::ShowMessageBox(TranslateString(67424, "Die Datei ist keine Übertragungsdatei.") + "\n" + file->string() +
-                                 "\n" + RecordDocumentErrorText(result.error, kTransferRoot),
+    platform::ShowMessageBox(RecordFileRefusal(TranslateString(67424, "Die Datei ist keine Übertragungsdatei."), *file,
+                                               result, kTransferRoot),
                              platform::MB_OK | platform::MB_ICONWARNING);
     return;
   }
@@ -140,5 +152,7 @@ void CForm1View::OnImportieren() {
   report.m_Imported = result.added;
   report.m_Skipped = result.skipped;
   report.m_AlreadyPresent = result.skipped - result.withoutId;
+  if (!result.warning.empty()) report.m_Notes.push_back(result.warning);
+  for (const ReadNote& note : result.notes) report.m_Notes.push_back(ReadNoteText(note));
   report.DoModal();
 }

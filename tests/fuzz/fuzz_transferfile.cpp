@@ -39,16 +39,41 @@ void Walk(CMarkup& xml) {
   }
 }
 
-// The file as written to disk and read back as the commands read it.
-std::string WrittenAndRead(const std::string& file) { return platform::FromCp1252(platform::ToCp1252(file)); }
+// What the records hold after a reading: no control character but the tab,
+// nothing that code page 1252 cannot hold.
+bool Clean(const RecordList& records) {
+  for (const auto& record : records) {
+    for (int field = 0; field < CVersuch::kFieldCount; ++field) {
+      const std::string text = record->GetField(field);
+      for (char c : text)
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\t') return false;
+      int replaced = 0;
+      if (platform::FitToCp1252(text, &replaced) != text || replaced) return false;
+    }
+  }
+  return true;
+}
+
+// What a strict XML reader refuses in the bytes the program writes: a control
+// character but the tab and the line ends.
+bool NoRawControl(std::string_view bytes) {
+  for (char c : bytes)
+    if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r' && c != '\n') return false;
+  return true;
+}
 
 }  // namespace
 
 int FuzzTransferFile(const std::uint8_t* data, std::size_t size) {
   Pieces pieces(std::string_view(reinterpret_cast<const char*>(data), size));
-  // Bit 0: a month file (PRAVIK_ARCHIV) instead of a transfer file.
-  const bool archive = pieces.Byte() & 1;
-  const std::string text = platform::FromCp1252(pieces.Rest());
+  // Bit 0: a month file (PRAVIK_ARCHIV) instead of a transfer file. Bit 1:
+  // the rest are a file's bytes (read in the encoding they declare or mark)
+  // rather than the program's text.
+  const unsigned char mode = pieces.Byte();
+  const bool archive = mode & 1;
+  const bool asBytes = mode & 2;
+  const std::string bytes(pieces.Rest());
+  const std::string text = platform::FromCp1252(bytes);
 
   // The document is the text exactly, or empty after a failure.
   CMarkup xml;
@@ -61,10 +86,13 @@ int FuzzTransferFile(const std::uint8_t* data, std::size_t size) {
 
   const char* root = archive ? kArchiveRoot : kTransferRoot;
   std::set<std::string> known;
-  RecordDocument read = ReadRecordDocument(text, root, [&known](const std::string& id) { return known.count(id) > 0; });
+  const auto isKnown = [&known](const std::string& id) { return known.count(id) > 0; };
+  RecordDocument read = asBytes ? ReadRecordFileBytes(bytes, root, isKnown) : ReadRecordDocument(text, root, isKnown);
   if (read.error != RecordDocumentError::kNone) {
     FUZZ_CHECK(read.records.empty());
     FUZZ_CHECK(!RecordDocumentErrorText(read.error, root).empty());
+    // What the program knows of an unreadable text it says.
+    FUZZ_CHECK(read.error != RecordDocumentError::kSetDoc || !read.reason.empty());
     return 0;
   }
   std::set<std::string> ids;
@@ -72,25 +100,33 @@ int FuzzTransferFile(const std::uint8_t* data, std::size_t size) {
     FUZZ_CHECK(!record->GetValue(0, 0).empty());
     FUZZ_CHECK(ids.insert(record->GetValue(0, 0)).second);  // every ID once
   }
+  FUZZ_CHECK(Clean(read.records));
+  for (const ReadNote& note : read.notes) {
+    FUZZ_CHECK(note.element >= 1 && note.line >= 1);
+    FUZZ_CHECK(!ReadNoteText(note).empty());
+  }
+  FUZZ_CHECK(read.withoutId <= read.skipped);
 
-  // Written and read back: the same records (once line breaks inside a field
-  // have become "#CRLF#"), and then the same bytes.
+  // Written and read back from the bytes on disk: no control character raw,
+  // the same records without a note, and then the same bytes.
   auto write = [archive](const RecordList& records) {
-    return archive ? BuildArchiveFile(Pointers(records), "210315083000")
-                   : BuildTransferFile(Pointers(records), "210315083000", "/daten/transfer/x.xml");
+    return platform::ToCp1252(archive ? BuildArchiveFile(Pointers(records), "210315083000")
+                                      : BuildTransferFile(Pointers(records), "210315083000", "/daten/transfer/x.xml"));
   };
   const std::string first = write(read.records);
-  RecordDocument again = ReadRecordDocument(WrittenAndRead(first), root, {});
+  FUZZ_CHECK(NoRawControl(first));
+  RecordDocument again = ReadRecordFileBytes(first, root, {});
   FUZZ_CHECK(again.error == RecordDocumentError::kNone);
   FUZZ_CHECK(again.skipped == 0);
-  FUZZ_CHECK(again.records.size() == read.records.size());
-  const std::string second = write(again.records);
-  RecordDocument third = ReadRecordDocument(WrittenAndRead(second), root, {});
-  FUZZ_CHECK(SameRecords(again.records, third.records));
-  FUZZ_CHECK(write(third.records) == second);
+  FUZZ_CHECK(again.notes.empty());
+  FUZZ_CHECK(SameRecords(read.records, again.records));
+  FUZZ_CHECK(write(again.records) == first);
+  // The program's text of those bytes reads alike.
+  RecordDocument asText = ReadRecordDocument(platform::FromCp1252(first), root, {});
+  FUZZ_CHECK(SameRecords(read.records, asText.records));
 
   // Known IDs are skipped, all of them.
-  RecordDocument known_all = ReadRecordDocument(WrittenAndRead(second), root, [&ids](const std::string& id) {
+  RecordDocument known_all = ReadRecordFileBytes(first, root, [&ids](const std::string& id) {
     return ids.count(id) > 0;
   });
   FUZZ_CHECK(known_all.records.empty());

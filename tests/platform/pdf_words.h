@@ -38,6 +38,24 @@ inline std::string Unescape(std::string s) {
   return s;
 }
 
+// The title of the PDF's document information, read with "pdfinfo" (UTF-8).
+inline std::string PdfTitle(const std::filesystem::path& pdf) {
+  std::string command = "pdfinfo -enc UTF-8 '" + pdf.string() + "' 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return "<no pdfinfo>";
+  std::string out;
+  char buffer[4096];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  pclose(pipe);
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("Title:", 0) != 0) continue;
+    const size_t value = line.find_first_not_of(' ', 6);
+    return value == std::string::npos ? "" : line.substr(value);
+  }
+  return "<no title>";
+}
+
 inline PdfText ReadPdf(const std::filesystem::path& pdf) {
   PdfText result;
   std::string command = "pdftotext -bbox '" + pdf.string() + "' - 2>/dev/null";

@@ -45,6 +45,56 @@ TEST(Cp1252, UnrepresentableBecomesQuestionMark) {
   EXPECT_EQ(ToCp1252("\xC2\x85"), "?");         // C1 control not in the code page
 }
 
+// Text read in another encoding, fitted to what the code page holds: every
+// character it holds stays, others become "?" and are counted, and a C1
+// control is the code page character of its number (an ISO-8859-1 reader's
+// view of a code page 1252 byte).
+TEST(Cp1252, TextFitsTheCodePage) {
+  struct Case {
+    std::string text;
+    std::string fitted;
+    int replaced;
+  } cases[] = {
+      {"plain ASCII\t\x01", "plain ASCII\t\x01", 0},
+      {"Jürgen Weiß 12,50 € ° µ", "Jürgen Weiß 12,50 € ° µ", 0},
+      {"a ≤ b ≥ c Ω \xF0\x9F\x98\x80", "a ? b ? c ? ?", 4},
+      {"\xC2\x80 \xC2\x84\xC2\x93x\xC2\x94", "€ „“x”", 0},  // C1 as the code page's
+      {"\xC2\x81\xC2\x8D\xC2\x9D", "\xC2\x81\xC2\x8D\xC2\x9D", 0},  // the undefined bytes stay
+      {"x\xC3", "x?", 1},                                   // cut sequence
+      {"\xFF\xFEz\xC0\x80\xED\xA0\x80", "??z??", 4},  // no UTF-8, overlong, surrogate
+  };
+  for (const Case& c : cases) {
+    int replaced = 0;
+    EXPECT_EQ(FitToCp1252(c.text, &replaced), c.fitted) << c.text;
+    EXPECT_EQ(replaced, c.replaced) << c.text;
+  }
+  std::string all;
+  for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
+  int replaced = 0;
+  EXPECT_EQ(FitToCp1252(FromCp1252(all), &replaced), FromCp1252(all));
+  EXPECT_EQ(replaced, 0);
+}
+
+TEST(Utf8, TheFirstFaultyByte) {
+  struct Case {
+    std::string bytes;
+    size_t at;
+  } cases[] = {
+      {"", std::string::npos},
+      {"Jürgen € \xF0\x9F\x98\x80", std::string::npos},
+      {"J\xFCrgen", 1},
+      {"abcdefghijklmn\xC3", 14},           // cut at the end, behind a long ASCII run
+      {"ab\xC0\x80", 2},                    // overlong
+      {"ab\xED\xA0\x80", 2},                // surrogate
+      {"ab\xF4\x90\x80\x80", 2},            // beyond U+10FFFF
+      {"ü\x80", 2},                          // a lone continuation byte
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(InvalidUtf8At(c.bytes), c.at) << c.bytes;
+    EXPECT_EQ(IsUtf8(c.bytes), c.at == std::string::npos) << c.bytes;
+  }
+}
+
 // The fast conversions give what the byte-by-byte ones give, for every byte
 // value at every place of the eight-byte words the fast paths read: inside,
 // before and after runs of ASCII, alone and in the UTF-8 of its character.

@@ -159,6 +159,13 @@ TEST(Markup, ReadsAttributesAndTexts) {
       {"<E>\r\n two lines \r\n</E>", "\r\n two lines \r\n", ""},
       {"<E><C/></E>", "", ""},  // an element with children has no text
       {"<E><!-- note --></E>", "<!-- note -->", ""},
+      // Character references as another program writes them, in UTF-8.
+      {"<E a=\"&#252;\">J&#252;rgen &#8364; &#xFC;&#XFC;&#x20AC;&#x1F600;</E>", "Jürgen € ü&#XFC;€\xF0\x9F\x98\x80", "ü"},
+      {"<E>&#11;&#x9;&#13;&#10;</E>", "\v\t\r\n", ""},  // control characters are the reader's to judge
+      // No character: left as written.
+      {"<E>&#0;&#xD800;&#x110000;&#;&#x;&#65&#x41 ;&#0000000065;&#-65;</E>",
+       "&#0;&#xD800;&#x110000;&#;&#x;&#65&#x41 ;&#0000000065;&#-65;", ""},
+      {"<E>&amp;#65;</E>", "&#65;", ""},  // resolved once
   };
   for (const Case& c : cases) {
     CMarkup xml;

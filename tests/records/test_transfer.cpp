@@ -13,6 +13,7 @@
 #include "records/strutil.h"
 #include "records/transfer.h"
 #include "fixtures/transfer/transfer_testing.h"
+#include "support/strict_xml.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -173,6 +174,10 @@ TEST(TransferFile, RecordTextLinesAndTheirEdges) {
       {"\r\n00~lead\r\n", {{0, "lead"}}},
       {"09~no line end", {{9, "no line end"}}},
       {"", {}},
+      // Line ends as other programs write them: LF, CR alone, mixed.
+      {"\r05~a\r00~X\r32~Z\r", {{5, "a"}, {0, "X"}, {32, "Z"}}},
+      {"05~a\r\n\r00~X\n\r\n32~Z", {{5, "a"}, {0, "X"}, {32, "Z"}}},
+      {"05~a\r\r\n06~b", {{5, "a"}, {6, "b"}}},
   };
   for (const Case& c : cases) {
     const auto fields = ParseRecordFields(c.text);
@@ -180,14 +185,165 @@ TEST(TransferFile, RecordTextLinesAndTheirEdges) {
     for (const auto& [n, text] : c.fields) expected[static_cast<size_t>(n)] = text;
     EXPECT_EQ(fields, expected) << c.text;
   }
-  // No more than 100 lines are read.
-  std::string long_text(99, '\n');
-  EXPECT_EQ(Field(ParseRecordFields(long_text + "07~in\n"), 7), "in");
-  EXPECT_EQ(Field(ParseRecordFields(long_text + "\n07~out\n"), 7), "");
+  // No more than 100 lines are read, whatever ends them.
+  for (const std::string lineEnd : {"\n", "\r", "\r\n"}) {
+    std::string long_text;
+    for (int i = 0; i < 99; ++i) long_text += lineEnd;
+    EXPECT_EQ(Field(ParseRecordFields(long_text + "07~in" + lineEnd), 7), "in");
+    EXPECT_EQ(Field(ParseRecordFields(long_text + lineEnd + "07~out" + lineEnd), 7), "");
+  }
   // A line break inside a field cannot break the record text.
   CVersuch record;
   record.SetField(2, "one\r\ntwo\nthree");
   EXPECT_EQ(Field(ParseRecordFields(RecordText(record, true)), 2), "one#CRLF#two#CRLF#three");
+}
+
+// Every file the program writes passes a strict XML reader: a control
+// character stored in a field (a Word line break \v, a page break \f) is
+// written as a blank and counted; the tab and every code page byte stay.
+TEST(TransferFile, WrittenFilesPassAStrictReaderAndCountTheBlanks) {
+  ASSERT_NE(StrictXmlError("<R>a\vb</R>"), "");  // the reader is strict enough
+  ASSERT_NE(StrictXmlError("<R>a&#11;b</R>"), "");
+  std::string every;
+  for (int b = 0x01; b <= 0xFF; ++b)
+    if (b != '\n') every.push_back(static_cast<char>(b));
+  RecordList records = TransferRecords();
+  records[0]->SetField(3, platform::FromCp1252(every));
+  records[0]->SetValue(1, 0, "12-34-\v0001");  // the test number, an attribute too
+  records[2]->SetField(14, "line\fbreak\v");
+  const std::vector<const CVersuch*> written = Pointers(records, {0, 1, 2});
+  for (const char* root : {kTransferRoot, kArchiveRoot}) {
+    SCOPED_TRACE(root);
+    WrittenBlanks blanks;
+    const std::string file = root == kTransferRoot ? BuildTransferFile(written, "210315083000", "/x\v.xml", &blanks)
+                                                   : BuildArchiveFile(written, "210315083000", &blanks);
+    const std::string bytes = OnDisk(file);
+    EXPECT_EQ(StrictXmlError(bytes), "");
+    // 0x01 to 0x1F but the tab and LF, and the one in the test number, in field 1; then two.
+    EXPECT_EQ(blanks.characters, 29 + 1 + 2);
+    EXPECT_EQ(blanks.numbers, (std::vector<std::string>{"12-34- 0001", "12-34-0003"}));
+    EXPECT_EQ(WrittenBlanksText(blanks),
+              "32 Steuerzeichen (etwa ein Zeilenumbruch aus Word) kann XML nicht\n"
+              "aufnehmen: sie stehen in der Datei als Leerzeichen.\nPrüf-Nr.: 12-34- 0001, 12-34-0003");
+    // What the strict reader sees is what the program reads back.
+    RecordDocument read = ReadRecordFileBytes(bytes, root, {});
+    ASSERT_EQ(read.records.size(), 3u);
+    std::string blanked = platform::FromCp1252(every);
+    for (char& c : blanked)
+      if (static_cast<unsigned char>(c) < 0x20 && c != '\t') c = ' ';
+    EXPECT_EQ(read.records[0]->GetField(3), blanked);
+    EXPECT_EQ(read.records[2]->GetField(14), "line break ");
+    EXPECT_TRUE(read.notes.empty());
+  }
+  EXPECT_EQ(WrittenBlanksText({}), "");
+}
+
+// A file another program wrote: references, CDATA, characters beyond the
+// code page, control characters raw and by reference, records without
+// lines. What the records could not take as written is named per record and
+// field, with the element's place in the file.
+TEST(TransferFile, ReadingTakesWhatCodePage1252HoldsAndNamesTheRest) {
+  const std::string file =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<PRAVIK_TRANSFER version=\"0.0.1\">\n"
+      "<PRUEFUNGSLISTE>\n"
+      "<PRUEFUNG ID=\"a\">\n00~a\n01~1-0001\n"
+      "12~a \xE2\x89\xA4 b \xE2\x84\xA6 &#x2265; J&#252;rgen &#8364; &#128;\n"  // ≤ Ω ≥ are no code page characters
+      "13~tab\there, \vWord\fbreaks&#11;\n"
+      "14~one&#13;&#10;two&#10;three&#13;four\n"
+      "</PRUEFUNG>\n"
+      "<PRUEFUNG ID=\"b\"></PRUEFUNG>\n"
+      "<PRUEFUNG ID=\"c\">\n   \n</PRUEFUNG>\n"
+      "<PRUEFUNG ID=\"d\">\n01~1-0004\n</PRUEFUNG>\n"
+      "<PRUEFUNG ID=\"e\"><![CDATA[\n00~e\n01~1-0005\n05~&#8364; <raw> \xE2\x89\xA4]]></PRUEFUNG>\n"
+      "<PRUEFUNG ID=\"a\">\n00~a\n01~again\n02~\v\n</PRUEFUNG>\n"  // known by then: no notes
+      "</PRUEFUNGSLISTE>\n</PRAVIK_TRANSFER>\n";
+  RecordDocument read = ReadRecordFileBytes(file, kTransferRoot, {});
+  ASSERT_EQ(read.error, RecordDocumentError::kNone);
+  ASSERT_EQ(read.records.size(), 2u);
+  const CVersuch& a = *read.records[0];
+  EXPECT_EQ(a.GetField(12), "a ? b ? ? Jürgen € €");
+  EXPECT_EQ(a.GetField(13), "tab\there,  Word breaks ");
+  EXPECT_EQ(a.GetField(14), "one#CRLF#two#CRLF#three#CRLF#four");  // line breaks as a field holds them
+  EXPECT_EQ(read.records[1]->GetField(5), "&#8364; <raw> ?");  // CDATA is raw
+  EXPECT_EQ(read.skipped, 4);
+  EXPECT_EQ(read.withoutId, 3);
+  std::vector<std::string> notes;
+  for (const ReadNote& note : read.notes) notes.push_back(ReadNoteText(note));
+  EXPECT_EQ(notes, (std::vector<std::string>{
+                       "Prüf-Nr. 1-0001 (Datensatz 1 der Datei, Zeile 4), Feld 12: 3 Zeichen, die Pravik nicht "
+                       "speichern kann, als „?“ übernommen",
+                       "Prüf-Nr. 1-0001 (Datensatz 1 der Datei, Zeile 4), Feld 13: 3 Steuerzeichen als Leerzeichen "
+                       "übernommen",
+                       "Datensatz 2 der Datei (Zeile 11): ohne Feldzeile „NN~…“, nicht importiert",
+                       "Datensatz 3 der Datei (Zeile 12): ohne Feldzeile „NN~…“, nicht importiert",
+                       "Datensatz 4 der Datei (Zeile 15): ohne Datensatz-ID (Feld 0), nicht importiert",
+                       "Prüf-Nr. 1-0005 (Datensatz 5 der Datei, Zeile 18), Feld 5: 1 Zeichen, die Pravik nicht "
+                       "speichern kann, als „?“ übernommen",
+                   }));
+  // The lines count alike with CR alone: the same records, notes and places.
+  std::string crAlone = file;
+  StrReplace(crAlone, "\n", "\r");
+  RecordDocument again = ReadRecordFileBytes(crAlone, kTransferRoot, {});
+  ASSERT_EQ(again.records.size(), 2u);
+  for (int f = 0; f < CVersuch::kFieldCount; ++f) EXPECT_EQ(again.records[0]->GetField(f), a.GetField(f)) << f;
+  ASSERT_EQ(again.notes.size(), notes.size());
+  for (size_t n = 0; n < notes.size(); ++n) EXPECT_EQ(ReadNoteText(again.notes[n]), notes[n]);
+}
+
+// What iconv leaves of a file: UTF-8 under the declaration of ISO-8859-1.
+// It is read as it declares, and the reading says what it saw; the
+// program's own files say nothing.
+TEST(TransferFile, Utf8UnderASingleByteDeclarationIsReadAsDeclaredAndSaidSo) {
+  const RecordList records = TransferRecords();
+  const std::string ours = OnDisk(BuildTransferFile(Pointers(records, {0, 1, 2}), "210315083000", "/x.xml"));
+  const RecordDocument own = ReadRecordFileBytes(ours, kTransferRoot, {});
+  ASSERT_EQ(own.records.size(), 3u);
+  EXPECT_EQ(own.warning, "");
+  const std::string converted = platform::FromCp1252(ours);  // the bytes iconv -f cp1252 -t utf-8 gives
+  const RecordDocument read = ReadRecordFileBytes(converted, kTransferRoot, {});
+  ASSERT_EQ(read.records.size(), 3u);
+  EXPECT_EQ(read.records[1]->GetField(12), platform::FromCp1252("Gr\xC3\xBC\xC3\x9F" "e ~ 100 \xE2\x82\xAC "));
+  EXPECT_TRUE(read.warning.starts_with("Die Datei gibt die Codierung ISO-8859-1 an, ist aber in UTF-8 geschrieben"))
+      << read.warning;
+}
+
+// A file the program cannot read says why in the lab's words, above the
+// step that failed.
+TEST(TransferFile, RefusedFilesGiveTheirReason) {
+  const std::string body = "<PRAVIK_TRANSFER><PRUEFUNGSLISTE/></PRAVIK_TRANSFER>";
+  std::string utf16 = "\xFF\xFE";
+  for (char c : body) utf16 += std::string{c, '\0'};
+  struct Case {
+    std::string bytes;
+    RecordDocumentError error;
+    const char* reason;
+  } cases[] = {
+      {utf16, RecordDocumentError::kSetDoc,
+       "Die Datei ist in der Codierung UTF-16LE geschrieben. Pravik liest Übertragungs- und Archivdateien in UTF-8, "
+       "ISO-8859-1 und Windows-1252: speichern Sie die Datei in einer dieser Codierungen und wählen Sie sie erneut."},
+      {"<?xml version=\"1.0\" encoding=\"EBCDIC-DE\"?>" + body, RecordDocumentError::kSetDoc,
+       "Die Datei ist in der Codierung EBCDIC-DE geschrieben."},
+      {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<PRAVIK_TRANSFER>\r\n<PRUEFUNGSLISTE>\r\n"
+       "<PRUEFUNG>00~J\xFCrgen</PRUEFUNG></PRUEFUNGSLISTE></PRAVIK_TRANSFER>",
+       RecordDocumentError::kSetDoc,
+       "Die Datei ist als UTF-8 gekennzeichnet, enthält in Zeile 4 aber Zeichen, die kein UTF-8 sind."},
+      {"", RecordDocumentError::kSetDoc, "Die Datei ist leer."},
+      {" \r\n", RecordDocumentError::kSetDoc, "Die Datei ist leer."},
+      {"Name;Wert\r\n", RecordDocumentError::kSetDoc, "Die Datei enthält kein XML."},
+      {"<PRAVIK_TRANSFER><PRUEFUNGSLISTE></PRAVIK_TRANSFER>", RecordDocumentError::kSetDoc,
+       "Das XML der Datei ist unvollständig oder beschädigt"},
+      {"<PRAVIK_ARCHIV><PRUEFUNGSLISTE/></PRAVIK_ARCHIV>", RecordDocumentError::kFindRoot,
+       "Das erste Element der Datei heißt „PRAVIK_ARCHIV“, nicht „PRAVIK_TRANSFER“."},
+      {"<PRAVIK_TRANSFER><LISTE/></PRAVIK_TRANSFER>", RecordDocumentError::kFindList,
+       "In der Datei fehlt die Liste der Datensätze („PRUEFUNGSLISTE“)."},
+  };
+  for (const Case& c : cases) {
+    const RecordDocument read = ReadRecordFileBytes(c.bytes, kTransferRoot, {});
+    EXPECT_EQ(read.error, c.error) << c.bytes;
+    EXPECT_TRUE(read.records.empty());
+    EXPECT_EQ(read.reason.substr(0, std::string(c.reason).size()), c.reason) << c.bytes;
+  }
 }
 
 TEST(TransferFile, NewRecordsAreDecidedByTheirOwnId) {

@@ -119,6 +119,25 @@ TEST(PrintJob, PrintToFileInTheDialogGivesThePagesOfPaper) {
   EXPECT_FALSE(range.Find("KORNSUMMENLINIE"));
 }
 
+// In a shared queue and as a PDF's title the job says whose it is: the test
+// number of one record, the number of reports of several.
+TEST(PrintJob, TheJobIsNamedByItsTestNumberOrItsCount) {
+  CPravikWinApp app;
+  TempFolder folder;
+  CVersuch first = reporttest::PageARecord();
+  CVersuch second = reporttest::TwoPageRecord();
+  first.SetValue(1, 0, "12-34-0815");
+  CRecordPrintJob one({&first});
+  ASSERT_EQ(platform::PrintToPdf(one, folder / "one.pdf"), platform::PrintResult::kPrinted);
+  EXPECT_EQ(pdftest::PdfTitle(folder / "one.pdf"), "Prüfbericht 12-34-0815");
+  // The same through the print dialog, whose printer the queue would show it on.
+  CRecordPrintJob two({&first, &second});
+  platform::TestUi ui;
+  ui.ExpectPrintDialog(true, folder / "two.pdf");
+  ASSERT_EQ(platform::PrintWithDialog(two), platform::PrintResult::kPrinted);
+  EXPECT_EQ(pdftest::PdfTitle(folder / "two.pdf"), "2 Prüfberichte");
+}
+
 TEST(PrintJob, PdfOfAnyMarginsPutsThePrintedAreaWherePaperHasIt) {
   CProgrammEinstellungen settings;
   auto paperRect = [&settings](QPagedPaintDevice& device) {

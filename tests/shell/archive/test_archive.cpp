@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "records/archive.h"
 #include "records/recordfile.h"
+#include "records/strutil.h"
 #include "records/transfer.h"
 #include "services/pravikapp.h"
 #include "services/pravikdoc.h"
@@ -24,6 +25,7 @@
 #include "shell/mainview/recordlistmodel.h"
 #include "support/read_only_folder.h"
 #include "support/scripted_ui_gtest.h"
+#include "support/strict_xml.h"
 #include "support/stubs.h"
 #include "support/temp_folder.h"
 
@@ -404,6 +406,58 @@ TEST_F(ArchiveCommands, AMonthFileThatCannotBeDeletedIsNamedAndExplainsItsRefusa
   EXPECT_EQ(Numbers().size(), 3u);
 }
 
+// A control character stored in a record (a Word line break) leaves for the
+// month file as a blank, and the protocol says so; a month file of an older
+// version that held it raw comes back with the blank and a note naming the
+// record and the field.
+TEST_F(ArchiveCommands, ControlCharactersLeaveAsBlanksAndComeBackNamed) {
+  RecordList records = TransferRecords();
+  records[0]->SetField(14, "eins\vzwei");
+  ASSERT_TRUE(WriteRecordFile(records, data_ / kRecordFileName));
+  Open();
+  auto tickAll = [](DialogDriver& d) {
+    auto& dlg = static_cast<CMonthListDlg&>(d.dialog());
+    dlg.SetTick(0, true);
+    WaitForTicks(dlg);
+  };
+  {
+    platform::TestUi ui;
+    ui.ExpectDialog(CArchivierenDlg::kTemplateId, tickAll, IDOK);
+    ui.ExpectDialog(CArchivierungsProtokollDlg::kTemplateId, [](DialogDriver& d) {
+      EXPECT_EQ(d.Text(1007),
+                " Monat/Jahr | archiviert?\n------------+-----------------------------------\n"
+                " 03/2021    | ja\n 04/2021    | ja\n\n"
+                "1 Steuerzeichen (etwa ein Zeilenumbruch aus Word) kann XML nicht\n"
+                "aufnehmen: sie stehen in der Datei als Leerzeichen.\nPrüf-Nr.: 12-34-0001\n");
+    }, IDOK);
+    view_->OnArchivieren();
+    ui.VerifyAllShown();
+  }
+  std::string march = platform::ReadFileBytes(MonthFile("202103")).value_or("");
+  EXPECT_EQ(StrictXmlError(march), "");
+  EXPECT_EQ(StrictXmlError(platform::ReadFileBytes(MonthFile("202104")).value_or("")), "");
+  ASSERT_EQ(StrReplace(march, "14~eins zwei", "14~eins\vzwei"), 1);
+  ASSERT_TRUE(platform::WriteFileBytes(MonthFile("202103"), march));
+
+  platform::TestUi ui;
+  ui.ExpectDialog(CDearchivierenDlg::kTemplateId, tickAll, IDOK);
+  ui.ExpectDialog(CDearchivierungsProtokollDlg::kTemplateId, [](DialogDriver& d) {
+    const std::string protocol = d.Text(1007);
+    EXPECT_TRUE(protocol.ends_with(" 04/2021    | 1               | 0\n\n"
+                                   "Hinweise zu den dearchivierten Datensätzen:\n"
+                                   "03/2021: Prüf-Nr. 12-34-0001 (Datensatz 1 der Datei, Zeile 6), Feld 14: "
+                                   "1 Steuerzeichen als Leerzeichen übernommen\n"))
+        << protocol;
+  }, IDOK);
+  view_->OnDearchivieren();
+  ui.VerifyAllShown();
+  EXPECT_EQ(Numbers().size(), 3u);
+  RecordList disk;
+  ASSERT_TRUE(LoadRecordFile(disk, data_.path()));
+  for (const auto& record : disk)
+    if (record->GetValue(1, 0) == "12-34-0001") EXPECT_EQ(record->GetField(14), "eins zwei");
+}
+
 TEST_F(ArchiveCommands, AFailedSaveKeepsTheMonthFile) {
   std::vector<std::string> results;
   view_->ArchiveMonth("202103", results);
@@ -463,15 +517,16 @@ TEST_F(ArchiveCommands, DearchiveRefusalsAndBrokenFiles) {
     fs::remove_all(data_ / kRecordTempFileName);
   }
 
-  // An unparsable file is named by its failing step and kept; one that cannot
-  // be read is named by its path.
+  // An unparsable file is named by what it is and by its failing step, and
+  // kept; one that cannot be read is named by its path.
   std::vector<std::string> results;
   {
     platform::TestUi ui;
     ui.ExpectMessageBox(IDOK, "xml.SetDoc() Error");
     EXPECT_FALSE(view_->DearchiveMonth("202101", results));
     EXPECT_EQ(ui.shown()[0].text,
-              "Die Datei ist keine Archivdatei.\n" + MonthFile("202101").string() + "\nxml.SetDoc() Error");
+              "Die Datei ist keine Archivdatei.\n" + MonthFile("202101").string() +
+                  "\nDie Datei enthält kein XML.\nxml.SetDoc() Error");
     EXPECT_EQ(ui.shown()[0].flags, platform::MB_OK | platform::MB_ICONWARNING);
   }
   {

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <QItemSelectionModel>
+#include <QString>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "shell/transfer/importstatistikdlg.h"
 #include "support/read_only_folder.h"
 #include "support/scripted_ui_gtest.h"
+#include "support/strict_xml.h"
 #include "support/stubs.h"
 #include "support/temp_folder.h"
 
@@ -86,6 +88,61 @@ void ExpectImport(platform::TestUi& ui, const fs::path& file, int imported, int 
     EXPECT_EQ(d.Text(CImportStatistikDlg::kSkippedId), std::to_string(skipped));
     EXPECT_EQ(d.IsVisible(CImportStatistikDlg::kAlreadyPresentId), alreadyPresent);
   }, IDOK);
+}
+
+// Exports the three records of TransferRecords() from the plant into the
+// file, the message holding the text; gives the whole message.
+std::string ExportAll(Plant& plant, const fs::path& file, const std::string& message) {
+  plant.Select({"12-34-0001", "12-34-0002", "12-34-0003"});
+  platform::TestUi ui;
+  ui.ExpectFileDialog(file);
+  ui.ExpectMessageBox(IDOK, message);
+  plant.view().OnExportieren();
+  ui.VerifyAllShown();
+  return ui.shown().size() > 1 ? ui.shown()[1].text : "";
+}
+
+// The forms another program gives a file of ours (code page 1252 bytes
+// under the declaration of ISO-8859-1, CR LF).
+std::string Redeclared(std::string bytes, const std::string& declaration) {
+  const std::string ours = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n";
+  EXPECT_EQ(bytes.substr(0, ours.size()), ours);
+  return bytes.replace(0, ours.size(), declaration);
+}
+// What a reader of ISO-8859-1 sees: each byte the character of its number.
+std::string Latin1ToUtf8(const std::string& bytes) {
+  return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())).toUtf8().toStdString();
+}
+// Every character beyond ASCII as a reference: the code page's character,
+// or the ISO-8859-1 reader's (each byte its number, as Python writes it).
+std::string Referenced(const std::string& bytes, bool latin1View, bool hex) {
+  std::string out;
+  for (char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x80) {
+      out += c;
+      continue;
+    }
+    const QString character = latin1View ? QString(QChar(b)) : QString::fromStdString(platform::FromCp1252(std::string(1, c)));
+    const unsigned code = character.at(0).unicode();
+    char reference[16];
+    std::snprintf(reference, sizeof reference, hex ? "&#x%X;" : "&#%u;", code);
+    out += reference;
+  }
+  return out;
+}
+std::string WithLineEnds(std::string bytes, const std::string& lineEnd) {
+  StrReplace(bytes, "\r\n", lineEnd);
+  return bytes;
+}
+std::string Utf16(const std::string& utf8, bool bigEndian, bool mark) {
+  const std::u16string units = QString::fromStdString(utf8).toStdU16String();
+  std::string out = mark ? (bigEndian ? "\xFE\xFF" : "\xFF\xFE") : "";
+  for (char16_t u : units) {
+    const char high = static_cast<char>(u >> 8), low = static_cast<char>(u & 0xFF);
+    out += bigEndian ? std::string{high, low} : std::string{low, high};
+  }
+  return out;
 }
 
 class Transfer : public ::testing::Test {
@@ -151,36 +208,163 @@ TEST_F(Transfer, ExportWritesTheSelectedRecordsAndImportTakesThemOnce) {
   EXPECT_EQ(disk[0]->GetValue(1, 0), "12-34-0001");
 }
 
-TEST_F(Transfer, EveryByteTrailingBlanksCarriageReturnsAndTildesTravel) {
+TEST_F(Transfer, EveryByteTrailingBlanksAndTildesTravelControlCharactersAsBlanks) {
   RecordList records = TransferRecords();
   std::string all;
   for (int b = 0x20; b <= 0xFF; ++b) all.push_back(static_cast<char>(b));
   records[0]->SetField(3, platform::FromCp1252(all));
   records[0]->SetField(14, "trailing  ");
   records[2]->SetField(20, "  ~a~b~  ");
-  // Control bytes, and carriage returns that are no line end.
-  std::string controls;
+  // Control bytes, and carriage returns that are no line end: XML cannot
+  // hold them raw, so they travel as blanks (the tab as itself).
+  std::string controls, blanks;
   for (int b = 0x01; b < 0x20; ++b)
     if (b != '\n') controls.push_back(static_cast<char>(b));
+  for (char c : controls) blanks.push_back(c == '\t' ? c : ' ');
   records[1]->SetField(13, controls + "\r\r");
   const fs::path file = outside_ / "all.xml";
   {
     Plant source(records);
-    source.Select({"12-34-0001", "12-34-0002", "12-34-0003"});
-    platform::TestUi ui;
-    ui.ExpectFileDialog(file);
-    ui.ExpectMessageBox(IDOK, "Datensätze: 3");
-    source.view().OnExportieren();
+    ExportAll(source, file, "Datensätze: 3\n\n31 Steuerzeichen");
   }
   Plant target(RecordList{});
   platform::TestUi ui;
   ExpectImport(ui, file, 3, 0, false);
   target.view().OnImportieren();
+  records[1]->SetField(13, blanks + "  ");
   for (const auto& original : records) {
     const CVersuch* back = target.Find(original->GetValue(0, 0));
     ASSERT_NE(back, nullptr);
     for (int f = 0; f < CVersuch::kFieldCount; ++f) EXPECT_EQ(back->GetField(f), original->GetField(f)) << f;
   }
+}
+
+// One exported file in every form that another program gives it: imported
+// into a fresh plant it gives the records as they were, and they export
+// again to the very bytes; or the file is refused, saying why.
+TEST_F(Transfer, EveryFormAnotherProgramGivesImportsTheSameRecordsOrIsRefusedWithItsReason) {
+  const fs::path exported = outside_ / "export.xml";
+  const RecordList originals = TransferRecords();
+  {
+    Plant source(originals);
+    ExportAll(source, exported, "Datensätze: 3");
+  }
+  const std::string ours = platform::ReadFileBytes(exported).value_or("");
+  ASSERT_EQ(StrictXmlError(ours), "");
+  const std::string utf8 = platform::FromCp1252(ours);
+  const std::string utf8Declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  std::string withWordBreak = ours;
+  StrReplace(withWordBreak, "05~5 &lt; 6", "05~\v5 &lt; 6");
+  std::string blanked = ours;
+  StrReplace(blanked, "05~5 &lt; 6", "05~ 5 &lt; 6");
+
+  struct Form {
+    const char* name;
+    std::string bytes;
+    const char* refusal;     // refused: what the message says above the failed step
+    std::string exportedAgain;  // read: the bytes the records export to again (default: ours)
+    const char* note;        // read: what the report notes
+  } forms[] = {
+      {"as written", ours, nullptr, {}, nullptr},
+      {"UTF-8 with mark and declaration (an editor)",
+       "\xEF\xBB\xBF" + Redeclared(utf8, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"), nullptr, {}, nullptr},
+      {"UTF-8 with declaration", Redeclared(utf8, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"), nullptr, {}, nullptr},
+      {"UTF-8 with mark, the declaration left as it was", "\xEF\xBB\xBF" + utf8, nullptr, {}, nullptr},
+      {"UTF-8 without mark and declaration", Redeclared(utf8, ""), nullptr, {}, nullptr},
+      {"xmllint --encode UTF-8 (LF, code page bytes read as ISO-8859-1)",
+       WithLineEnds(Redeclared(Latin1ToUtf8(ours), utf8Declaration), "\n"), nullptr, {}, nullptr},
+      {"ISO-8859-1 with decimal references", Referenced(ours, false, false), nullptr, {}, nullptr},
+      {"US-ASCII with hexadecimal references",
+       Redeclared(Referenced(ours, false, true), "<?xml version='1.0' encoding='us-ascii'?>\n"), nullptr, {}, nullptr},
+      {"Python's ElementTree (references of ISO-8859-1, LF)",
+       WithLineEnds(Redeclared(Referenced(ours, true, false), "<?xml version='1.0' encoding='us-ascii'?>\n"), "\n"),
+       nullptr, {}, nullptr},
+      {"windows-1252, LF", WithLineEnds(Redeclared(ours, "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n"), "\n"),
+       nullptr, {}, nullptr},
+      {"CR alone", WithLineEnds(ours, "\r"), nullptr, {}, nullptr},
+      {"a Word line break in a remark, written raw", withWordBreak, nullptr, blanked,
+       "Prüf-Nr. 12-34-0001 (Datensatz 1 der Datei, Zeile 7), Feld 5: 1 Steuerzeichen als Leerzeichen übernommen"},
+      {"UTF-16 with mark (Windows' \"Unicode\")", Utf16(Redeclared(utf8, "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n"), false, true),
+       "Die Datei ist in der Codierung UTF-16LE geschrieben.", {}, nullptr},
+      {"UTF-16 big-endian without mark", Utf16(utf8, true, false), "Die Datei ist in der Codierung UTF-16BE geschrieben.",
+       {}, nullptr},
+      {"declared UTF-8, code page bytes", Redeclared(ours, utf8Declaration),
+       "Die Datei ist als UTF-8 gekennzeichnet, enthält in Zeile 9 aber Zeichen, die kein UTF-8 sind.", {}, nullptr},
+      {"an encoding the program cannot read", Redeclared(ours, "<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?>\r\n"),
+       "Die Datei ist in der Codierung ISO-8859-15 geschrieben.", {}, nullptr},
+  };
+  for (const Form& form : forms) {
+    SCOPED_TRACE(form.name);
+    const fs::path file = outside_ / "form.xml";
+    ASSERT_TRUE(platform::WriteFileBytes(file, form.bytes));
+    Plant target(RecordList{});
+    if (form.refusal) {
+      platform::TestUi ui;
+      ui.ExpectFileDialog(file);
+      ui.ExpectMessageBox(IDOK, std::string("Die Datei ist keine Übertragungsdatei.\n") + file.string() + "\n" +
+                                    form.refusal);
+      target.view().OnImportieren();
+      ui.VerifyAllShown();
+      // The failed step stays below the reason.
+      EXPECT_TRUE(ui.shown()[1].text.ends_with("\nxml.SetDoc() Error")) << ui.shown()[1].text;
+      EXPECT_EQ(target.view().model()->RecordCount(), 0);
+      continue;
+    }
+    {
+      platform::TestUi ui;
+      ui.ExpectFileDialog(file);
+      ui.ExpectDialog(CImportStatistikDlg::kTemplateId, [&form](DialogDriver& d) {
+        EXPECT_EQ(d.Text(CImportStatistikDlg::kImportedId), "3");
+        EXPECT_EQ(d.Text(CImportStatistikDlg::kSkippedId), "0");
+        EXPECT_EQ(d.IsVisible(CImportStatistikDlg::kNotesId), form.note != nullptr);
+        EXPECT_EQ(d.Text(CImportStatistikDlg::kNotesId), form.note ? form.note : "");
+      }, IDOK);
+      target.view().OnImportieren();
+      ui.VerifyAllShown();
+    }
+    // "data.db" holds what the file held.
+    RecordList disk;
+    ASSERT_TRUE(LoadRecordFile(disk, target.folder()));
+    ASSERT_EQ(disk.size(), 3u);
+    for (const auto& original : originals) {
+      const CVersuch* back = target.Find(original->GetValue(0, 0));
+      ASSERT_NE(back, nullptr);
+      for (int f = 0; f < CVersuch::kFieldCount; ++f) {
+        std::string expected = original->GetField(f);
+        if (form.note && f == 5 && back->GetValue(1, 0) == "12-34-0001") expected = " " + expected;
+        EXPECT_EQ(back->GetField(f), expected) << f;
+      }
+    }
+    // And back out, without a blank: the bytes of the first export (its path and stamp too).
+    EXPECT_EQ(ExportAll(target, exported, "Datensätze: 3"),
+              "Export wurde durchgeführt.\nAnzahl der exportierten Datensätze: 3");
+    const std::string again = platform::ReadFileBytes(exported).value_or("");
+    EXPECT_EQ(again, form.exportedAgain.empty() ? ours : form.exportedAgain);
+    EXPECT_EQ(StrictXmlError(again), "");
+  }
+}
+
+// A control character already stored (a remark pasted from Word) is written
+// as a blank and counted in the export's message; the file is read by any
+// XML reader, and the record in the program stays as it was.
+TEST_F(Transfer, AStoredControlCharacterIsExportedAsABlankAndCounted) {
+  RecordList records = TransferRecords();
+  records[2]->SetField(14, "erste Zeile\vzweite Zeile\fneue Seite");
+  const fs::path file = outside_ / "controls.xml";
+  Plant source(records);
+  source.Select({"12-34-0002", "12-34-0003"});
+  platform::TestUi ui;
+  ui.ExpectFileDialog(file);
+  ui.ExpectMessageBox(IDOK,
+                      "Export wurde durchgeführt.\nAnzahl der exportierten Datensätze: 2\n\n2 Steuerzeichen (etwa ein "
+                      "Zeilenumbruch aus Word) kann XML nicht\naufnehmen: sie stehen in der Datei als "
+                      "Leerzeichen.\nPrüf-Nr.: 12-34-0003");
+  source.view().OnExportieren();
+  ui.VerifyAllShown();
+  const std::string bytes = platform::ReadFileBytes(file).value_or("");
+  EXPECT_EQ(StrictXmlError(bytes), "");
+  EXPECT_NE(bytes.find("14~erste Zeile zweite Zeile neue Seite\r\n"), std::string::npos);
+  EXPECT_EQ(source.Find("12-34-210331235959")->GetField(14), "erste Zeile\vzweite Zeile\fneue Seite");
 }
 
 TEST_F(Transfer, ExportRefusalsAndAFailedWrite) {
@@ -219,11 +403,14 @@ TEST_F(Transfer, DamagedFilesImportNothingAndSaySo) {
   Plant target(TransferRecords());
   struct Case {
     const char* content;
-    const char* message;
+    const char* message;  // what the program knows of the cause, then the failed step
   } cases[] = {
-      {"just text", "xml.SetDoc() Error"},
-      {"<PRAVIK_ARCHIV><PRUEFUNGSLISTE></PRUEFUNGSLISTE></PRAVIK_ARCHIV>", "xml.FindElem(''PRAVIK_TRANSFER'') Error"},
-      {"<PRAVIK_TRANSFER><LISTE/></PRAVIK_TRANSFER>", "xml.FindChildElem(''PRUEFUNGSLISTE'') Error"},
+      {"just text", "Die Datei enthält kein XML.\nxml.SetDoc() Error"},
+      {"<PRAVIK_ARCHIV><PRUEFUNGSLISTE></PRUEFUNGSLISTE></PRAVIK_ARCHIV>",
+       "Das erste Element der Datei heißt „PRAVIK_ARCHIV“, nicht „PRAVIK_TRANSFER“.\n"
+       "xml.FindElem(''PRAVIK_TRANSFER'') Error"},
+      {"<PRAVIK_TRANSFER><LISTE/></PRAVIK_TRANSFER>",
+       "In der Datei fehlt die Liste der Datensätze („PRUEFUNGSLISTE“).\nxml.FindChildElem(''PRUEFUNGSLISTE'') Error"},
   };
   for (const Case& c : cases) {
     const fs::path file = outside_ / "damaged.xml";
@@ -233,7 +420,7 @@ TEST_F(Transfer, DamagedFilesImportNothingAndSaySo) {
     ui.ExpectMessageBox(IDOK, c.message);
     target.view().OnImportieren();
     ui.VerifyAllShown();
-    // What a user reads first, then the file and the step that failed.
+    // What a user reads first, then the file, the cause and the step that failed.
     EXPECT_EQ(ui.shown()[1].text, "Die Datei ist keine Übertragungsdatei.\n" + file.string() + "\n" + c.message);
     EXPECT_EQ(ui.shown()[1].flags, platform::MB_OK | platform::MB_ICONWARNING);
     EXPECT_EQ(target.view().model()->RecordCount(), 3);

@@ -18,6 +18,7 @@
 #include <cstdio>
 
 #include "platform/datetimectrl.h"
+#include "platform/printdriver.h"
 #include "platform/dialog.h"
 
 namespace platform {
@@ -386,6 +387,9 @@ bool ScriptedUi::ShowPrintDialog(const PrintDialogRequest& request) {
   if (step->path && !step->path->empty()) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString::fromStdString(step->path->string()));
+    // The PDF keeps the figures of the printer the dialog opened with, the
+    // machine's default one: a script names its own page instead.
+    SetUpLaserPrinterPage(printer);
   }
   if (step->from_page > 0) {
     printer.setPrintRange(QPrinter::PageRange);

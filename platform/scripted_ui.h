@@ -105,7 +105,9 @@ class ScriptedUi : public UiSeam {
   ScriptedUi& ExpectFileDialog(std::optional<std::filesystem::path> answer);  // nullopt: Cancel
   ScriptedUi& ExpectFolderDialog(std::optional<std::filesystem::path> answer);
   ScriptedUi& ExpectColorDialog(std::optional<ColorRef> answer);
-  // OK prints into the PDF file (pages from..to, 0 = all); Cancel: ok false.
+  // OK prints into the PDF file (pages from..to, 0 = all) on the page of
+  // the printer PDF files stand for (SetUpLaserPrinterPage), whatever
+  // printer the machine has; Cancel: ok false.
   ScriptedUi& ExpectPrintDialog(bool ok, std::filesystem::path pdf = {}, int from_page = 0, int to_page = 0);
   ScriptedUi& ExpectPrintPreview(std::function<void(QPrintPreviewDialog&)> look = {});
   // Picks the entry with the id (0: dismisses the menu); a missing or

@@ -130,6 +130,10 @@ TEST(PrintDriver, PreviewBuildsOffscreenAndRepaintsWholePasses) {
   int first = 0, second = 0;
   TestUi ui;
   ui.ExpectPrintPreview([&](QPrintPreviewDialog& preview) {
+    // The preview is of the machine's default printer, where there is one
+    // (a lab's PDF printer says 1200 dpi): the test names its own.
+    preview.printer()->setOutputFormat(QPrinter::PdfFormat);
+    SetUpLaserPrinterPage(*preview.printer());
     first = RepaintPreview(preview);
     second = RepaintPreview(preview);
   });
@@ -137,7 +141,7 @@ TEST(PrintDriver, PreviewBuildsOffscreenAndRepaintsWholePasses) {
   EXPECT_EQ(first, 2);
   EXPECT_EQ(second, 2);
   EXPECT_EQ(view.calls, (Calls{"prepare", "begin", "page 1", "page 2", "end", "begin", "page 1", "page 2", "end"}));
-  // Without a printer the preview shows the emulated one's page, as the PDF.
+  // Each pass is drawn with the figures of the preview's printer.
   EXPECT_EQ(view.caps, (std::vector<int>{201, 288, 100, 100, 600, 201, 288, 100, 100, 600}));
 }
 

@@ -1,5 +1,6 @@
 #include "platform/widgetcolors.h"
 
+#include <QPainter>
 #include <QPalette>
 #include <QWidget>
 #include <algorithm>
@@ -52,6 +53,17 @@ void SetFixedColors(QWidget* widget, const QColor& text, const QColor& backgroun
   }
   widget->setPalette(palette);
   widget->setAutoFillBackground(true);
+}
+
+void DrawFocusFrame(QPainter& painter, const QWidget& widget, const QRect& rect, const QColor& background) {
+  QColor color = widget.palette().color(QPalette::Active, QPalette::Highlight);
+  if (ContrastRatio(color, background) < kFocusFrameContrast) color = TextColorOn(background);
+  const QRect r = rect.normalized();
+  const int w = std::min(2, std::max(1, std::min(r.width(), r.height()) / 4));
+  painter.fillRect(QRect(r.left(), r.top(), r.width(), w), color);
+  painter.fillRect(QRect(r.left(), r.bottom() - w + 1, r.width(), w), color);
+  painter.fillRect(QRect(r.left(), r.top(), w, r.height()), color);
+  painter.fillRect(QRect(r.right() - w + 1, r.top(), w, r.height()), color);
 }
 
 }  // namespace platform

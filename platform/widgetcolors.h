@@ -8,6 +8,8 @@
 //   if (platform::ContrastRatio(mark, face) < 2.0) ...  // frame the mark
 #include <QColor>
 
+class QPainter;
+class QRect;
 class QWidget;
 
 namespace platform {
@@ -28,5 +30,13 @@ QColor ReadOnlyFieldBackground(const QColor& window, const QColor& base, const Q
 // The widget's text roles take the text colour and its background roles the
 // background, in every colour group; the background is filled.
 void SetFixedColors(QWidget* widget, const QColor& text, const QColor& background);
+
+// The frame of the keyboard focus around an item that a widget draws itself
+// (a cell, a row, a small button): two pixels inside the rectangle in the
+// desktop's highlight colour, as its fields show the focus, or in black or
+// white where the highlight does not stand out from the item's background
+// (a selected row).
+inline constexpr double kFocusFrameContrast = 2.0;
+void DrawFocusFrame(QPainter& painter, const QWidget& widget, const QRect& rect, const QColor& background);
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QDrag>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -20,6 +21,7 @@
 #include "platform/dialog.h"
 #include "platform/drawcontext.h"
 #include "platform/sysmetrics.h"
+#include "platform/widgetcolors.h"
 
 using namespace platform;
 
@@ -250,6 +252,17 @@ void CGridCtrl::paintEvent(QPaintEvent* event) {
     dc.SetMapMode(MM_TEXT);
     OnDraw(dc);
   }
+  Rect cell;
+  const CCellID focus = idCurrentCell_;
+  if (hasFocus() && IsValid(focus) && !InPlaceEdit() && IsCellVisible(focus) && GetCellRect(focus.row, focus.col, &cell)) {
+    // Inside the cell's own frame, on what the cell shows.
+    ColorRef back = GetItemBkColour(focus.row, focus.col);
+    if (back == CLR_DEFAULT) back = GetDefaultCell(false, false)->GetBackClr();
+    if (back == CLR_DEFAULT) back = GetSysColor(COLOR_WINDOW);
+    if (IsCellSelected(focus.row, focus.col)) back = GetSysColor(COLOR_HIGHLIGHT);
+    const QColor backColor(GetRValue(back), GetGValue(back), GetBValue(back));
+    DrawFocusFrame(painter, *viewport(), QRect(cell.left + 1, cell.top + 1, cell.Width() - 2, cell.Height() - 2), backColor);
+  }
   if (trackingLine_) {
     // The border being dragged: a 2-pixel line in inverted colours.
     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
@@ -279,6 +292,36 @@ void CGridCtrl::changeEvent(QEvent* event) {
   QAbstractScrollArea::changeEvent(event);
 }
 
+CCellID CGridCtrl::FirstEditableCell() const {
+  for (int row = fixedRows_; row < rows_; ++row) {
+    if (GetRowHeight(row) <= 0) continue;
+    for (int col = fixedCols_; col < cols_; ++col)
+      if (GetColumnWidth(col) > 0 && IsCellEditable(row, col)) return CCellID(row, col);
+  }
+  return CCellID();
+}
+
+void CGridCtrl::focusInEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusInEvent(event);
+  // A click chooses its own cell; the keyboard comes back to the cell it
+  // left, else to the first one it can type into.
+  if (event->reason() != Qt::MouseFocusReason && !IsValid(idCurrentCell_)) {
+    CCellID cell = lastFocusCell_;
+    if (!IsValid(cell) || IsCellFixed(cell.row, cell.col)) cell = FirstEditableCell();
+    if (IsValid(cell)) {
+      SetFocusCell(cell);
+      EnsureVisible(cell);
+    }
+  }
+  viewport()->update();
+}
+
+void CGridCtrl::focusOutEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusOutEvent(event);
+  if (IsValid(idCurrentCell_)) lastFocusCell_ = idCurrentCell_;
+  viewport()->update();
+}
+
 void CGridCtrl::TakeKeyState(Qt::KeyboardModifiers modifiers) { SetKeyState(KeysOf(modifiers)); }
 
 void CGridCtrl::SetCursorShape(Qt::CursorShape shape) { viewport()->setCursor(shape); }
@@ -299,8 +342,11 @@ void CGridCtrl::keyPressEvent(QKeyEvent* event) {
   TakeKeyState(event->modifiers());
   HideTitleTip();
   const unsigned key = VirtualKey(*event);
-  // Alt keys, Escape and a Tab the grid does not take belong to the dialog.
-  if ((event->modifiers() & Qt::AltModifier) || key == VK_ESCAPE ||
+  // Alt keys, Escape and a Tab the grid does not take belong to the dialog;
+  // so does Enter in a dialog (its default button): Enter in an open cell
+  // editor never comes here.
+  const bool dialogEnter = key == VK_RETURN && qobject_cast<QDialog*>(window());
+  if ((event->modifiers() & Qt::AltModifier) || key == VK_ESCAPE || dialogEnter ||
       (key == VK_TAB && (!handleTabKey_ || IsCtrlDown()))) {
     event->ignore();
     return;

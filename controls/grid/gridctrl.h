@@ -90,6 +90,9 @@ class CGridCtrl : public QAbstractScrollArea, public CGridModel {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  // The keyboard's focus brings a cell to work on, framed while it stays.
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
   void changeEvent(QEvent* event) override;
   void scrollContentsBy(int dx, int dy) override {}
 
@@ -117,6 +120,8 @@ class CGridCtrl : public QAbstractScrollArea, public CGridModel {
   platform::Point CellRelative(CCellID cell, platform::Point point) const;
   void ShowTrackingLine(std::optional<int> at);
   void SetCursorShape(Qt::CursorShape shape);
+  // The first cell that can be typed into, (-1,-1) for none.
+  CCellID FirstEditableCell() const;
 
   OwnerHandler owner_;
   CTitleTip* titleTip_ = nullptr;
@@ -127,6 +132,7 @@ class CGridCtrl : public QAbstractScrollArea, public CGridModel {
   int trackMax_ = 0;
   platform::Point cursorPoint_;  // the mouse wherever it is, while it is held
   int wheelRemainder_ = 0;
+  CCellID lastFocusCell_;  // the focus cell when the grid last lost the focus
   bool syncingBars_ = false;
   bool destroying_ = false;
 };

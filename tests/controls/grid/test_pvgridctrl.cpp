@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
@@ -221,11 +222,18 @@ TEST(PvGridDrawing, TheStoneTableInItsColoursWithRaisedAndSunkenHeaders) {
   const Rect data = t.Cell(8, 1);
   EXPECT_EQ(at(data.right, data.top + 5), Rgb(platform::RGB(192, 192, 192)));   // the grid lines
   EXPECT_EQ(at(data.left + 5, data.bottom), Rgb(platform::RGB(192, 192, 192)));
-  // Selected cells in the highlight colour; the focus cell framed.
+  // Selected cells in the highlight colour; the focus cell framed, and
+  // within that frame the frame of the keyboard's focus, which the grid has
+  // (the only control of its window): black on the highlight.
+  ASSERT_TRUE(t.grid.hasFocus());
   EXPECT_EQ(inside(5, 1), Sys(platform::COLOR_HIGHLIGHT));
-  EXPECT_EQ(inside(4, 2), Sys(platform::COLOR_HIGHLIGHT));
   const Rect focus = t.Cell(4, 2);
+  EXPECT_EQ(at(focus.left + 5, focus.top + 5), Sys(platform::COLOR_HIGHLIGHT));
   EXPECT_EQ(at(focus.left, focus.top + 5), Sys(platform::COLOR_HIGHLIGHTTEXT));
+  for (const auto& [x, y] : {std::pair{focus.left + 1, focus.top + 5}, {focus.left + 2, focus.top + 5},
+                             {focus.right - 2, focus.top + 5}, {focus.left + 5, focus.top + 1},
+                             {focus.left + 5, focus.bottom - 2}})
+    EXPECT_EQ(at(x, y), qRgb(0, 0, 0)) << x << "," << y;
   // Headers raised, those of the focus row and column sunken.
   const Rect raised = t.Cell(0, 1);
   EXPECT_EQ(at(raised.left + 5, raised.top), Sys(platform::COLOR_3DHIGHLIGHT));
@@ -239,6 +247,33 @@ TEST(PvGridDrawing, TheStoneTableInItsColoursWithRaisedAndSunkenHeaders) {
     EXPECT_EQ(at(sunken.left + 5, sunken.bottom), Sys(platform::COLOR_3DLIGHT));
   }
   EXPECT_EQ(inside(7, 0), Sys(platform::COLOR_3DFACE));
+}
+
+// Where the keyboard is shows: the focus cell of a grid with the focus is
+// framed in the desktop's highlight colour on its cream, and only then.
+TEST(PvGridDrawing, TheKeyboardsCellIsFramedWhileTheGridHasTheFocus) {
+  PaintedTable t;
+  t.grid.SetSelectedRange(-1, -1, -1, -1);
+  t.grid.SetFocusCell(6, 2);
+  const Rect cell = t.Cell(6, 2);
+  auto edge = [&] {
+    QApplication::processEvents();
+    QImage image(t.grid.viewport()->size(), QImage::Format_RGB32);
+    t.grid.viewport()->render(&image);
+    return image.pixel(cell.left + 1, cell.top + 5);
+  };
+  const QRgb highlight = QApplication::palette().color(QPalette::Active, QPalette::Highlight).rgb();
+  QApplication::setActiveWindow(&t.grid);
+  t.grid.setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(t.grid.hasFocus());
+  EXPECT_EQ(edge(), highlight);
+  QLineEdit other;
+  other.show();
+  QApplication::setActiveWindow(&other);
+  other.setFocus();
+  QApplication::processEvents();
+  EXPECT_FALSE(t.grid.hasFocus());
+  EXPECT_EQ(edge(), Rgb(CPvGridCtrl::kCellBack));
 }
 
 TEST(PvGridDrawing, TextsAreAlignedAndAClippedTextEndsInAnEllipsis) {

@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "controls/grid/grid_support.h"
+#include "controls/grid/inplaceedit.h"
 #include "controls/grid/pvgridctrl.h"
 #include "evaluation/frame/refusals.h"
 #include "evaluation/wasserbausteine/wbsdlg01.h"
@@ -292,6 +293,63 @@ TEST(WBSSizeSheet, RefusesAStoneNoOneCanHaveMeasured) {
     }, IDCANCEL);
     ExpectCancelledWithFieldAsBefore(sheet, ui, before);
   }
+}
+
+// The stone grid from the keyboard alone: Shift+Tab from the shape category
+// gives it the focus on its first input cell; forty stones typed, Right from
+// the length to the thickness, Enter to confirm (the grid keeps the focus),
+// Down and Left to the next stone; F2 opens the cell as it is, Escape leaves
+// it so; Enter without an open cell is the sheet's OK.
+TEST(WBSSizeSheet, FortyStonesFromTheKeyboardAlone) {
+  using Shape = CWBS1PropPageSt;
+  SetEditAllowed(true);
+  CWBSDlg01 sheet;
+  sheet.m_DataPage.m_ResultText = "1|@@@@@@@@@@@|CP 45/125";
+  platform::TestUi ui;
+  ui.ExpectDialog(CWBSDlg01::kSheetId, [&](DialogDriver& d) {
+    sheet.show();
+    QApplication::setActiveWindow(&sheet);
+    sheet.SetActivePage(CWBSDlg01::kStonePage);
+    d.Select(Shape::kShapeCategory, "LT A");
+    CPvGridCtrl& grid = *sheet.m_StonePage.Grid();
+    gridtest::UserOf user(grid);
+    sheet.m_StonePage.GetDlgItem(Shape::kShapeCategory)->setFocus(Qt::TabFocusReason);
+    user.Key(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), &grid);
+    EXPECT_EQ(grid.GetFocusCell(), CCellID(Shape::kFirstStoneRow, 1));
+    for (int i = 0; i < 40; ++i) {
+      SCOPED_TRACE(i);
+      user.Type(QString::number(40 + i % 10));
+      user.Key(Qt::Key_Right);
+      user.Type(i == 3 ? "10" : "20");
+      user.Key(Qt::Key_Return, Qt::NoModifier, "\r");
+      ASSERT_EQ(QApplication::focusWidget(), &grid);
+      ASSERT_EQ(grid.GetFocusCell(), CCellID(Shape::kFirstStoneRow + i, 2));
+      user.Key(Qt::Key_Down);
+      user.Key(Qt::Key_Left);
+    }
+    EXPECT_EQ(d.Text(Shape::kValidCount), "40");
+    EXPECT_EQ(d.Text(Shape::kBadCount), "1");
+    user.Key(Qt::Key_Up);
+    user.Key(Qt::Key_F2);
+    ASSERT_NE(grid.InPlaceEdit(), nullptr);
+    EXPECT_EQ(grid.InPlaceEdit()->text(), "49.0");
+    user.Key(Qt::Key_Escape, Qt::NoModifier, "\x1b");
+    EXPECT_EQ(grid.InPlaceEdit(), nullptr);
+    EXPECT_FALSE(d.dialog().ended());
+    user.Key(Qt::Key_Return, Qt::NoModifier, "\r");
+    EXPECT_TRUE(d.dialog().ended());
+  }, IDCANCEL);
+  EXPECT_EQ(sheet.DoModal(), IDOK);
+  ui.VerifyAllShown();
+  const WBSShapeData stored = ReadWBSShapeData(sheet.m_DataPage.m_ResultText);
+  EXPECT_EQ(stored.lengths[0], "40.0");
+  EXPECT_EQ(stored.thicknesses[3], "10.0");
+  EXPECT_EQ(stored.lengths[39], "49.0");
+  EXPECT_EQ(stored.thicknesses[39], "20.0");
+  EXPECT_EQ(stored.lengths[40], "");
+  EXPECT_EQ(stored.validCount, "40");
+  EXPECT_EQ(stored.badCount, "1");
 }
 
 // ------------------------------------------------------------ a fault the sheet does not show

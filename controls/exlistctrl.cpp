@@ -7,10 +7,13 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <algorithm>
 
+#include "controls/listkeys.h"
 #include "controls/liststatus.h"
 #include "controls/remarkpopup.h"
+#include "platform/widgetcolors.h"
 #include "records/versuch.h"
 
 namespace {
@@ -218,6 +221,12 @@ void CExListCtrl::ConnectSelection() {
   if (!selectionModel()) return;
   connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &CExListCtrl::SelectionChanged);
   connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &CExListCtrl::SelectionChanged);
+  // The focus frame spans the row: both rows are drawn again.
+  connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current, const QModelIndex& previous) {
+            RepaintRow(previous.row());
+            RepaintRow(current.row());
+          });
 }
 
 CVersuch* CExListCtrl::RecordAt(int row) const {
@@ -327,7 +336,45 @@ void CExListCtrl::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
+  if (key == Qt::Key_Left || key == Qt::Key_Right) {
+    // The columns out of view come in; the selection stays as it is.
+    horizontalScrollBar()->triggerAction(key == Qt::Key_Left ? QAbstractSlider::SliderSingleStepSub
+                                                             : QAbstractSlider::SliderSingleStepAdd);
+    event->accept();
+    return;
+  }
+  if (listkeys::SelectFirstRowFromNothing(*this, *event)) {
+    event->accept();
+    return;
+  }
   JListCtrl::keyPressEvent(event);
+  const bool homeOrEnd = key == Qt::Key_Home || key == Qt::Key_End;
+  if (listkeys::IsPlainMove(*event) || (homeOrEnd && modifiers == Qt::ControlModifier))
+    listkeys::MarkOnlyTheCurrentRow(*this);
+}
+
+void CExListCtrl::paintEvent(QPaintEvent* event) {
+  JListCtrl::paintEvent(event);
+  const int row = FocusedRow();
+  if (!hasFocus() || row < 0 || isRowHidden(row)) return;
+  const QRect rowRect(-horizontalHeader()->offset(), rowViewportPosition(row), horizontalHeader()->length(),
+                      rowHeight(row));
+  const QRect shown = rowRect.intersected(viewport()->rect());
+  if (shown.isEmpty()) return;
+  const CVersuch* record = RecordAt(row);
+  const bool selected = selectionModel() && selectionModel()->isRowSelected(row, QModelIndex());
+  QPainter painter(viewport());
+  platform::DrawFocusFrame(painter, *this, shown, ToQColor(RowFill(selected, record && record->m_selected)));
+}
+
+void CExListCtrl::focusInEvent(QFocusEvent* event) {
+  JListCtrl::focusInEvent(event);
+  viewport()->update();
+}
+
+void CExListCtrl::focusOutEvent(QFocusEvent* event) {
+  JListCtrl::focusOutEvent(event);
+  viewport()->update();
 }
 
 void CExListCtrl::contextMenuEvent(QContextMenuEvent* event) {

@@ -41,7 +41,11 @@
 //
 // Selection: whole rows, several at once (Ctrl, Shift); the columns can be
 // dragged to another place in the header. Home and End (with Ctrl too) select
-// the first and the last row, with Shift up to it; Tab leaves the list. SelectedRows(),
+// the first and the last row, with Shift up to it; a move without Shift or
+// Ctrl leaves the row it lands on the only one selected, as a click does;
+// Down or Up with nothing selected selects the first row; Left and Right
+// scroll sideways and leave the selection alone; Tab leaves the list. The
+// row with the keyboard's focus is framed while the list has it. SelectedRows(),
 // FocusedRow() and RecordAt() read it back. The record's own selection flag
 // (CVersuch::m_selected) only chooses the colour of a selected row.
 //
@@ -159,6 +163,9 @@ class CExListCtrl : public JListCtrl {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
   QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,

@@ -2,9 +2,11 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <algorithm>
 
 #include "controls/columnwidth.h"
+#include "controls/listkeys.h"
 #include "records/strutil.h"
 
 namespace {
@@ -51,6 +53,15 @@ CPersListCtrl::CPersListCtrl(QWidget* parent) : QTreeWidget(parent) {
 }
 
 CPersListCtrl::~CPersListCtrl() { SaveColumnWidths(); }
+
+void CPersListCtrl::keyPressEvent(QKeyEvent* event) {
+  if (listkeys::SelectFirstRowFromNothing(*this, *event)) {
+    event->accept();
+    return;
+  }
+  QTreeWidget::keyPressEvent(event);
+  if (listkeys::IsPlainMove(*event)) listkeys::MarkOnlyTheCurrentRow(*this);
+}
 
 void CPersListCtrl::RestoreColumnWidths(const std::string& section, const std::string& key,
                                         const std::string& defaultText) {

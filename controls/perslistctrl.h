@@ -78,6 +78,11 @@ class CPersListCtrl : public QTreeWidget {
   // equal rows keep their order. Selection and focus move with the rows.
   void SortRows(const std::function<bool(quintptr a, quintptr b)>& less);
 
+ protected:
+  // Down with nothing selected selects the first row; a move without Shift
+  // or Ctrl leaves the row it lands on the only one selected.
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   std::string section_;
   std::string key_;

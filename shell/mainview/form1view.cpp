@@ -48,6 +48,21 @@ constexpr int kColumnWidth = 126;
 constexpr int kButtonHeight = 24;
 constexpr int kToggleWidth = 10;
 
+// The folding button: flat and too narrow for the style's own focus frame,
+// so it draws the frame itself while it has the keyboard's focus.
+class FoldButton : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QPushButton::paintEvent(event);
+    if (!hasFocus()) return;
+    QPainter painter(this);
+    platform::DrawFocusFrame(painter, *this, rect(), kFormBackground);
+  }
+};
+
 // Restores the editing flag however the opener ends.
 class EditAllowedScope {
  public:
@@ -144,7 +159,7 @@ void CForm1View::CreateControls() {
     const QString text = QString::fromUtf8(texts[i]);
     QPushButton* made = nullptr;
     if (kButtonIds[i] == kTogglePanelButton) {
-      made = new QPushButton(text, this);
+      made = new FoldButton(text, this);
       made->setFlat(true);
     } else {
       made = new CButtonST(text, this);

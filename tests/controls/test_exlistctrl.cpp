@@ -19,6 +19,7 @@
 #include "controls/label.h"
 #include "controls/liststatus.h"
 #include "controls/remarkpopup.h"
+#include "platform/widgetcolors.h"
 #include "records/strutil.h"
 #include "records/versuch.h"
 
@@ -333,6 +334,9 @@ TEST_F(ListFixture, RecordMarksInPixels) {
   Show({{.statisticsFlag = "0", .checkMark = "1", .remark = "x"},
         {.statisticsFlag = "1", .checkMark = "2"},
         {.checkMark = "0"}});
+  // The marks alone: the keyboard's focus frame around the current row is
+  // not what is counted here.
+  list->clearFocus();
   const QImage image = Render();
   const auto area = [&](int row, int from, int to) {
     const QRect cell = Cell(row, kStatusColumn);
@@ -355,6 +359,35 @@ TEST_F(ListFixture, RecordMarksInPixels) {
   EXPECT_EQ(CountColor(image, area(1, 150, 199), kRemarkColor), 0);
   // Row 2: nothing behind the bars.
   EXPECT_EQ(CountColor(image, area(2, 110, 199), kWhite), area(2, 110, 199).width() * area(2, 110, 199).height());
+}
+
+// The row with the keyboard's focus is framed while the list has the focus:
+// in the desktop's highlight colour on a white row, in black or white on a
+// selected one; no frame once the focus is elsewhere.
+TEST_F(ListFixture, TheKeyboardsRowIsFramedWhileTheListHasTheFocus) {
+  Show({{}, {}, {}});
+  QApplication::setActiveWindow(&form);
+  list->setFocus(Qt::TabFocusReason);
+  list->selectionModel()->setCurrentIndex(model->index(1, 0), QItemSelectionModel::NoUpdate);
+  QApplication::processEvents();
+  const QColor highlight = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
+  const QRect row = Cell(1, 0).united(Cell(1, 2));
+  const int x = row.left() + 20;
+  EXPECT_EQ(Pixel(Render(), x, row.top()), RGB(highlight.red(), highlight.green(), highlight.blue()));
+  EXPECT_EQ(Pixel(Render(), x, row.bottom()), RGB(highlight.red(), highlight.green(), highlight.blue()));
+  EXPECT_EQ(Pixel(Render(), x, Cell(2, 0).top()), kWhite);
+  // Selected: the frame reads on the selection's colour.
+  list->selectionModel()->select(model->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  QApplication::processEvents();
+  const ColorRef fill = RowFill(true, false);
+  const ColorRef frame = Pixel(Render(), x, row.top());
+  EXPECT_NE(frame, fill);
+  EXPECT_GE(platform::ContrastRatio(QColor(platform::GetRValue(frame), platform::GetGValue(frame), platform::GetBValue(frame)),
+                                    QColor(platform::GetRValue(fill), platform::GetGValue(fill), platform::GetBValue(fill))),
+            platform::kFocusFrameContrast);
+  list->clearFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(Pixel(Render(), x, row.top()), fill);
 }
 
 TEST_F(ListFixture, MarksStayInsideTheStatusCell) {

@@ -2,7 +2,9 @@
 // headings and the sort shared by every material list.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <map>
 #include <memory>
@@ -155,6 +157,31 @@ class MaterialList : public ::testing::Test {
   std::vector<CMatDef> defs_;
   CMaterialListCtrl list_;
 };
+
+// Tabbed into with nothing selected, the list puts its focus on the first
+// row unseen: the first Down selects that row, not the second; Home on the
+// current row with others selected leaves it the only one.
+TEST_F(MaterialList, TheFirstDownSelectsTheFirstRow) {
+  list_.show();
+  QApplication::setActiveWindow(&list_);
+  list_.setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  ASSERT_TRUE(list_.SelectedRows().empty());
+  auto press = [this](int key) {
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(&list_, &event);
+  };
+  press(Qt::Key_Down);
+  EXPECT_EQ(list_.SelectedRows(), std::vector<int>{0});
+  press(Qt::Key_Down);
+  EXPECT_EQ(list_.SelectedRows(), std::vector<int>{1});
+  list_.setSelectionMode(QAbstractItemView::ExtendedSelection);
+  list_.selectAll();
+  list_.setCurrentIndex(list_.model()->index(0, 0));
+  list_.selectAll();
+  press(Qt::Key_Home);
+  EXPECT_EQ(list_.SelectedRows(), std::vector<int>{0});
+}
 
 TEST_F(MaterialList, RowsShowTheTenColumnsAndHeadingsCarryNoDefinition) {
   ASSERT_EQ(list_.GetColumnCount(), 10);

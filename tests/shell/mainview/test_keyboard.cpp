@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <functional>
 #include <set>
@@ -25,6 +26,7 @@
 #include "mainview_testing.h"
 #include "platform/dialog.h"
 #include "platform/files.h"
+#include "platform/widgetcolors.h"
 #include "records/strutil.h"
 #include "services/appflags.h"
 #include "shell/mainview/form1view.h"
@@ -122,6 +124,71 @@ TEST_F(Keyboard, TabWalksTheLeftColumnThePanelAndTheList) {
   ASSERT_FALSE(view().PanelExpanded());
   Focus(kList);
   EXPECT_EQ(Walk(Qt::Key_Tab), (std::vector<int>{CForm1View::kTogglePanelButton, kList}));  // the rest lies under the list
+}
+
+// The list's keys as the desktop's lists take them: the first Down in a
+// list with nothing marked marks the first row; Right and Left scroll to the
+// columns out of view and leave the marks; a move without Shift or Ctrl
+// leaves the row it lands on the only one marked, as a click does, also
+// where the focus stays (Home on the first row).
+TEST_F(Keyboard, TheListsKeysMoveAsTheDesktopsListsDo) {
+  Show();
+  CExListCtrl& list = *view().list();
+  auto marked = [&] {
+    EXPECT_TRUE(SpinUntil([this] { return !view().SelectionEvaluationPending(); }));
+    return list.SelectedRows();
+  };
+  auto says = [this](int count) { return frame_->MessageText().rfind("Markiert: " + std::to_string(count), 0) == 0; };
+  // Nothing marked, the list's focus on the first row (as Tab into the list
+  // leaves it, or Ctrl+Space on the one marked row).
+  SelectRows(view(), {}, 0);
+  Focus(kList);
+  ASSERT_EQ(Focused(), kList);
+  Press(Qt::Key_Down);
+  EXPECT_EQ(marked(), std::vector<int>{0});
+  EXPECT_EQ(list.FocusedRow(), 0);
+  Press(Qt::Key_Down);
+  EXPECT_EQ(marked(), std::vector<int>{1});
+
+  // Three marked, the columns wider than the list.
+  for (int column = 0; column < list.model()->columnCount(); ++column) list.setColumnWidth(column, 300);
+  QApplication::processEvents();
+  SelectRows(view(), {0, 2, 3}, 0);
+  ASSERT_TRUE(says(3)) << frame_->MessageText();
+  const int before = list.horizontalScrollBar()->value();
+  Press(Qt::Key_Right);
+  Press(Qt::Key_Right);
+  EXPECT_GT(list.horizontalScrollBar()->value(), before);
+  EXPECT_EQ(marked(), (std::vector<int>{0, 2, 3}));
+  EXPECT_TRUE(says(3)) << frame_->MessageText();
+  Press(Qt::Key_Left);
+  EXPECT_EQ(marked(), (std::vector<int>{0, 2, 3}));
+
+  for (const auto& [key, modifiers] : {std::pair{Qt::Key_Home, Qt::NoModifier}, {Qt::Key_Home, Qt::ControlModifier}}) {
+    SelectRows(view(), {0, 2, 3}, 0);
+    Press(key, modifiers);
+    EXPECT_EQ(marked(), std::vector<int>{0}) << modifiers;
+    EXPECT_TRUE(says(1)) << frame_->MessageText();
+  }
+  // Shift extends from there; Ctrl only moves the focus.
+  Press(Qt::Key_Down, Qt::ShiftModifier);
+  EXPECT_EQ(marked(), (std::vector<int>{0, 1}));
+  Press(Qt::Key_Down, Qt::ControlModifier);
+  EXPECT_EQ(marked(), (std::vector<int>{0, 1}));
+  EXPECT_EQ(list.FocusedRow(), 2);
+}
+
+// The keyboard's focus shows on the narrow folding button too, framed in a
+// colour that reads on the form.
+TEST_F(Keyboard, TheFocusShowsOnTheFoldingButton) {
+  Show();
+  QAbstractButton* fold = view().button(CForm1View::kTogglePanelButton);
+  auto edge = [fold] { return QColor(fold->grab().toImage().pixel(0, fold->height() / 2)); };
+  Focus(kList);
+  const QColor without = edge();
+  Focus(CForm1View::kTogglePanelButton);
+  ASSERT_EQ(Focused(), CForm1View::kTogglePanelButton);
+  EXPECT_GE(platform::ContrastRatio(edge(), without), platform::kFocusFrameContrast);
 }
 
 // The panel is one Tab stop whose frame the arrows move; it comes to a test

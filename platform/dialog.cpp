@@ -13,10 +13,13 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QToolTip>
 #include <set>
 
@@ -187,6 +190,30 @@ void Dialog::InitDialog() {
   AfterInitDialog();
   FitTemplateWidthsToFont(this);
   FitIntoWorkArea(this);
+  if (!focusWidget() || !IsInput(focusWidget()))
+    if (QWidget* first = FirstInput(this)) {
+      first->setFocus(Qt::TabFocusReason);
+      // What it shows is replaced by what is typed, as after Tab.
+      if (auto* line = qobject_cast<QLineEdit*>(first)) line->selectAll();
+    }
+}
+
+bool IsInput(const QWidget* w) {
+  if (!w || !(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled()) return false;
+  if (qobject_cast<const QPushButton*>(w) || qobject_cast<const QToolButton*>(w) || qobject_cast<const QTabBar*>(w) ||
+      qobject_cast<const QScrollBar*>(w))
+    return false;
+  if (auto* line = qobject_cast<const QLineEdit*>(w); line && line->isReadOnly()) return false;
+  if (auto* text = qobject_cast<const QTextEdit*>(w); text && text->isReadOnly()) return false;
+  if (auto* plain = qobject_cast<const QPlainTextEdit*>(w); plain && plain->isReadOnly()) return false;
+  return true;
+}
+
+QWidget* FirstInput(QWidget* window) {
+  if (!window) return nullptr;
+  for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
+    if (!w->focusProxy() && w->isVisibleTo(window) && IsInput(w)) return w;
+  return nullptr;
 }
 
 namespace {

@@ -43,6 +43,12 @@
 
 namespace platform {
 
+// A control that takes what is typed or chosen: one the Tab key reaches,
+// enabled, not read-only, not a push button or tab bar.
+bool IsInput(const QWidget* widget);
+// The first input in the window's Tab order that is shown; nullptr for none.
+QWidget* FirstInput(QWidget* window);
+
 inline constexpr char kControlIdProperty[] = "controlId";
 int ControlId(const QWidget* widget);  // 0 when it has none
 void SetControlId(QWidget* widget, int id);
@@ -116,7 +122,9 @@ class Dialog : public QDialog {
 
   // Runs the open hook and OnInitDialog unless they ran for this opening
   // (each DoModal is one opening, as is the first show of a modeless one).
-  // The seams call it before they show or script the dialog.
+  // The seams call it before they show or script the dialog. Unless the
+  // dialog put the focus into an input itself, it opens with the focus in
+  // its first input (FirstInput), not on a button above it in the Tab order.
   void InitDialog();
 
   // OK and Cancel as the user gives them (buttons, Return, Escape, closing).

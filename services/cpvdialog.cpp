@@ -240,7 +240,7 @@ CpvPropertySheet::CpvPropertySheet(int sheetId, const std::string& caption, QWid
   };
   addButton("OK", IDOK);
   addButton(TranslateString(66014, "Abbrechen").c_str(), IDCANCEL);
-  apply_ = addButton(TranslateString(66015, "Übernehmen").c_str(), ID_APPLY_NOW);
+  apply_ = addButton(TranslateString(66015, "Ü&bernehmen").c_str(), ID_APPLY_NOW);
   apply_->setEnabled(false);
   connect(apply_, &QPushButton::clicked, this, [this] { OnApplyNow(); });
   layout->addLayout(buttons);

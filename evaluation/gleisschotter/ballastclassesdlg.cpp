@@ -21,7 +21,7 @@ CBallastClassesDlg::CBallastClassesDlg(const BallastDialogTexts& texts, const st
     : CEntryDialog(texts.templateId, parent), texts_(texts), testKey_(testKey) {
   setWindowTitle(QString::fromUtf8(texts.caption));
   auto* layout = new QVBoxLayout(this);
-  auto* takeOver = new QPushButton(QString::fromUtf8("Gesamtgewichte aus der Siebung übernehmen"), this);
+  auto* takeOver = new QPushButton(QString::fromUtf8("&Gesamtgewichte aus der Siebung übernehmen"), this);
   platform::SetControlId(takeOver, kTakeOver);
   takeOver->setAutoDefault(false);
   connect(takeOver, &QPushButton::clicked, this, [this] { OnGesamtgewichteUebernehmen(); });

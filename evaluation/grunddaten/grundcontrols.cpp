@@ -51,7 +51,10 @@ CElidedButton::CElidedButton(QWidget* parent) : QPushButton(parent) {}
 
 void CElidedButton::SetFullText(const QString& text) {
   full_ = text;
-  setToolTip(text);
+  // The tip shows the text without the marker of its underlined letter.
+  QString tip = text;
+  tip.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(u'&').replace(u'\x01', u'&');
+  setToolTip(tip);
   setText(text);
   Elide();
 }
@@ -67,5 +70,5 @@ void CElidedButton::Elide() {
   initStyleOption(&option);
   const QRect contents = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
   const int room = contents.width() - 2 * style()->pixelMetric(QStyle::PM_ButtonMargin, &option, this);
-  setText(fontMetrics().elidedText(full_, Qt::ElideRight, std::max(room, 0)));
+  setText(fontMetrics().elidedText(full_, Qt::ElideRight, std::max(room, 0), Qt::TextShowMnemonic));
 }

@@ -344,7 +344,7 @@ std::optional<TakeoverFile> ParseTakeoverFile(const std::string& text) {
 
 std::optional<std::string> TakeoverButtonText(const std::optional<TakeoverFile>& file, const std::string& testNumber) {
   if (!file || file->values.empty() || file->testNumber == testNumber) return std::nullopt;
-  return TranslateString(5211, "Daten übernehmen aus Prüf-Nr. ") + file->testNumber + " ...";
+  return TranslateString(5211, "&Daten übernehmen aus Prüf-Nr. ") + file->testNumber + " ...";
 }
 
 void ApplyBasicTakeover(const TakeoverFile& file, BasicData& d, const CustomerMap& customers,

@@ -21,7 +21,7 @@ enum : int { kFirstHeading = 1201, kFirstRowLabel = 1206, kShareLabel = 1209, kL
 CKristallisationDlg::CKristallisationDlg(QWidget* parent) : CEntryDialog(kTemplateId, parent) {
   setWindowTitle(QStringLiteral("Kristallisation"));
   auto* layout = new QVBoxLayout(this);
-  auto* takeOver = new QPushButton(QString::fromUtf8("Einwaagen aus der Siebung übernehmen"), this);
+  auto* takeOver = new QPushButton(QString::fromUtf8("&Einwaagen aus der Siebung übernehmen"), this);
   platform::SetControlId(takeOver, kTakeOver);
   takeOver->setAutoDefault(false);
   connect(takeOver, &QPushButton::clicked, this, [this] { OnEinwaagenUebernehmen(); });

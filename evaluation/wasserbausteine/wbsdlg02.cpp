@@ -62,7 +62,7 @@ CWBS2PropPage1::CWBS2PropPage1(QWidget* parent) : CWBSDataPage(kTemplateId, pare
     }
   }
   auto* paging = new QHBoxLayout;
-  for (auto [id, text] : {std::pair{kRauf, "rauf"}, std::pair{kRunter, "runter"}}) {
+  for (auto [id, text] : {std::pair{kRauf, "&rauf"}, std::pair{kRunter, "r&unter"}}) {
     auto* button = new QPushButton(text, this);
     platform::SetControlId(button, id);
     button->setAutoDefault(false);
@@ -101,6 +101,19 @@ CWBS2PropPage1::CWBS2PropPage1(QWidget* parent) : CWBSDataPage(kTemplateId, pare
   platform::SetControlId(list_, kList);
   list_->setMinimumHeight(170);
   right->addWidget(list_);
+
+  // Tab goes from the category, the class and the dust to the stones row by
+  // row, then to the paging buttons.
+  QWidget* previous = category_;
+  auto follows = [this, &previous](QWidget* next) {
+    setTabOrder(previous, next);
+    previous = next;
+  };
+  follows(massClass_);
+  follows(dust);
+  for (int id : inputs) follows(Item<QLineEdit>(id));
+  follows(Item<QPushButton>(kRauf));
+  follows(Item<QPushButton>(kRunter));
 
   checks_.AddNumberField(kDust, {kDustLabel});
   for (int id : inputs)

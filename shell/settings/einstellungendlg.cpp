@@ -99,6 +99,8 @@ CEinstellungenAllgDlg::CEinstellungenAllgDlg(const CProgrammEinstellungen& setti
   Ui::EinstellungenAllgDlg ui;
   ui.setupUi(this);
   int row = 0;
+  // Tab reads the rows as they stand: between the folders and the boxes below.
+  QWidget* previous = ui.chooseArchiveFolder;
   for (const PenRowIds& pen : PenRows()) {
     auto* label = new QLabel(QString::fromUtf8(pen.label), this);
     platform::SetControlId(label, kFirstPenLabelId + pen.entry);
@@ -119,11 +121,17 @@ CEinstellungenAllgDlg::CEinstellungenAllgDlg(const CProgrammEinstellungen& setti
     ui.rowsGrid->addWidget(change, row, 2);
     ui.rowsGrid->addWidget(width, row, 3);
     ui.rowsGrid->addWidget(style, row, 4);
+    for (QWidget* next : {static_cast<QWidget*>(change), static_cast<QWidget*>(width), static_cast<QWidget*>(style)}) {
+      setTabOrder(previous, next);
+      previous = next;
+    }
     ++row;
     const int entry = pen.entry;
     connect(change, &QPushButton::clicked, this, [this, entry] { OnChangeColour(entry); });
     connect(width, &QComboBox::currentIndexChanged, this, [this, entry] { OnWidthChanged(entry); });
   }
+  setTabOrder(previous, ui.hideReminder);
+  setTabOrder(ui.hideReminder, ui.printLogo);
   connect(ui.chooseArchiveFolder, &QPushButton::clicked, this, [this] { OnBrowseArchiveFolder(); });
   connect(ui.chooseDataFolder, &QPushButton::clicked, this, [this] { OnChooseDataFolder(); });
   SetIconCommand(kIconCommand);

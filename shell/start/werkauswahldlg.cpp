@@ -113,9 +113,9 @@ CWerkauswahlDlg::CWerkauswahlDlg(PlantSelection& selection, QWidget* parent)
     buttons->addWidget(b);
     return b;
   };
-  auto* up = button(kUpId, "rauf");
-  auto* down = button(kDownId, "runter");
-  auto* own = button(kOwnOrderId, "eigene Sortierung");
+  auto* up = button(kUpId, "&rauf");
+  auto* down = button(kDownId, "r&unter");
+  auto* own = button(kOwnOrderId, "&eigene Sortierung");
   buttons->addStretch();
   button(platform::IDOK, TranslateString(66018, "Gewähltes Werk öffnen").c_str());
   button(platform::IDCANCEL, "Abbrechen");

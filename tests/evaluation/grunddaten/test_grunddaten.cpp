@@ -339,7 +339,8 @@ TEST(TakeoverFile, AnInvertedQuestionMarkDoesNotShiftTheValues) {
 
 TEST(TakeoverFile, ButtonTextAndWhenItStaysDisabled) {
   const TakeoverFile file{"12-34-2517", {"a"}};
-  EXPECT_EQ(TakeoverButtonText(file, "12-34-2520"), "Daten übernehmen aus Prüf-Nr. 12-34-2517 ...");
+  // With the button's underlined letter.
+  EXPECT_EQ(TakeoverButtonText(file, "12-34-2520"), "&Daten übernehmen aus Prüf-Nr. 12-34-2517 ...");
   EXPECT_EQ(TakeoverButtonText(file, "12-34-2517"), std::nullopt);
   EXPECT_EQ(TakeoverButtonText(std::nullopt, "12-34-2520"), std::nullopt);
   EXPECT_EQ(TakeoverButtonText(TakeoverFile{"12-34-2517", {}}, "12-34-2520"), std::nullopt);

@@ -171,7 +171,7 @@ TEST_F(BasicDataDialogs, TakeoverButtonTakesTheDataOnlyIntoTheControls) {
   // Takeover, then Cancel: the record stays as it was.
   ui.ExpectDialog(Dlg::kTemplateId, [](DialogDriver& d) {
     EXPECT_TRUE(d.IsEnabled(Dlg::kTakeover));
-    EXPECT_EQ(d.Text(Dlg::kTakeover), "Daten übernehmen aus Prüf-Nr. 12-34-2517 ...");
+    EXPECT_EQ(d.Text(Dlg::kTakeover), "&Daten übernehmen aus Prüf-Nr. 12-34-2517 ...");
     d.Click(Dlg::kTakeover);
     EXPECT_EQ(d.Text(Dlg::kInfo2Value), "Spätschicht");
   }, IDCANCEL);

@@ -98,7 +98,7 @@ TEST_F(BasicDataEndToEnd, EnteredTakenOverCancelledAndPrinted) {
 
   // The second record takes the data over.
   ui.ExpectDialog(Dlg::kTemplateId, [&](DialogDriver& d) {
-    EXPECT_EQ(d.Text(Dlg::kTakeover), "Daten übernehmen aus Prüf-Nr. " + first + " ...");
+    EXPECT_EQ(d.Text(Dlg::kTakeover), "&Daten übernehmen aus Prüf-Nr. " + first + " ...");
     d.Click(Dlg::kTakeover);
   }, IDOK);
   ui.ExpectMessageBox(IDYES, "Trotzdem Daten übernehmen?");

@@ -457,7 +457,8 @@ TEST_F(PlantFolder, TheKeyboardAloneReachesEveryButtonAndOpensThePlant) {
       QWidget* w = dlg.focusWidget();
       chain.push_back(w == list ? "list" : static_cast<QAbstractButton*>(w)->text().toStdString());
     }
-    EXPECT_EQ(chain, (std::vector<std::string>{"...", "...", "...", "rauf", "runter", "Gewähltes Werk öffnen",
+    // "rauf" and "runter" carry their underlined letters.
+    EXPECT_EQ(chain, (std::vector<std::string>{"...", "...", "...", "&rauf", "r&unter", "Gewähltes Werk öffnen",
                                                "Abbrechen", "list"}));
 
     // The second row's "..." chooses that row and its folder.

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -48,9 +49,31 @@ platform::Point OffsetUnits(const platform::DeviceInfo& d) {
           static_cast<int>(std::lround(d.offset_y * 2540.0 / d.dpi_y))};
 }
 
-void Warn(const std::string& text) {
-  platform::ShowMessageBox(text, platform::MB_OK | platform::MB_ICONWARNING,
-                           TranslateString(5151, "Druck/Seitenansicht"));
+void Tell(const std::string& text, unsigned icon = platform::MB_ICONWARNING) {
+  platform::ShowMessageBox(text, platform::MB_OK | icon, TranslateString(5151, "Druck/Seitenansicht"));
+}
+
+std::string WhatAPageNeeds() {
+  return TranslateString(67426,
+                         "Jede Berichtsseite braucht eine eingetragene Prüfung:\n"
+                         "Seite A: die Sieblinie (diese Seite trägt auch die Ergebnisse der übrigen Prüfungen)\n"
+                         "Seite B: die Petrographie\n"
+                         "Seite C: die Bruchflächigkeit, die Zusammensetzung von Recyclingmaterial, das Sandäquivalent "
+                         "oder die Körner länger als 100 mm\n"
+                         "Seite D: die alkaliempfindlichen Bestandteile");
+}
+
+// The test numbers of the records, the first ones of a long list.
+std::string TestNumbers(const std::vector<CVersuch*>& records) {
+  constexpr size_t kNamed = 20;
+  std::string list;
+  for (size_t i = 0; i < records.size() && i < kNamed; ++i) list += (i ? ", " : "") + records[i]->GetValue(1, 0);
+  if (records.size() > kNamed) {
+    std::string more = TranslateString(69902, "und %s weitere");
+    StrReplace(more, "%s", std::to_string(records.size() - kNamed), false);
+    list += " " + more;
+  }
+  return list;
 }
 
 }  // namespace
@@ -81,8 +104,13 @@ CRecordPrintJob::~CRecordPrintJob() { FreePrintPages(); }
 
 int CRecordPrintJob::BuildPrintPages() {
   FreePrintPages();
-  for (CVersuch* record : records_)
-    if (record) record->AddPrintPages(pages_);
+  withoutPages_.clear();
+  for (CVersuch* record : records_) {
+    if (!record) continue;
+    const size_t before = pages_.size();
+    record->AddPrintPages(pages_);
+    if (pages_.size() == before) withoutPages_.push_back(record);
+  }
   return static_cast<int>(pages_.size());
 }
 
@@ -96,34 +124,39 @@ bool CRecordPrintJob::OnPreparePrinting(platform::PrintInfo& info) {
   info.SetMaxPage(count);
   info.portrait = true;
   if (records_.empty()) {
-    Warn(TranslateString(5150, "Es muss mindestens ein Eintrag ausgewählt sein!"));
+    Tell(TranslateString(5150, "Es muss mindestens ein Eintrag ausgewählt sein!"));
     return false;
   }
   if (count == 0) {
     // Nothing to print: a blank job would only waste paper. Armourstone and
     // track ballast always have their pages.
-    Warn(TranslateString(60102, "Die ausgewählten Einträge haben keine Berichtsseiten.") + "\n\n" +
-         TranslateString(67426,
-                         "Jede Berichtsseite braucht eine eingetragene Prüfung:\n"
-                         "Seite A: die Sieblinie (diese Seite trägt auch die Ergebnisse der übrigen Prüfungen)\n"
-                         "Seite B: die Petrographie\n"
-                         "Seite C: die Bruchflächigkeit, die Zusammensetzung von Recyclingmaterial, das Sandäquivalent "
-                         "oder die Körner länger als 100 mm\n"
-                         "Seite D: die alkaliempfindlichen Bestandteile"));
+    Tell(TranslateString(60102, "Die ausgewählten Einträge haben keine Berichtsseiten.") + "\n\n" + WhatAPageNeeds());
     return false;
+  }
+  if (!withoutPages_.empty()) {
+    // Before the print dialog: the pages that will be missing, and why.
+    std::string others = TranslateString(69901, "Gedruckt werden die übrigen %s Einträge.");
+    StrReplace(others, "%s", std::to_string(records_.size() - withoutPages_.size()), false);
+    Tell(TranslateString(69900, "Diese markierten Einträge haben keine Berichtsseite und werden nicht gedruckt:") +
+             "\n" + TestNumbers(withoutPages_) + "\n\n" + WhatAPageNeeds() + "\n\n" + others,
+         platform::MB_ICONINFORMATION);
   }
   info.doc_name = JobName();
   return true;
 }
 
 std::string CRecordPrintJob::JobName() const {
+  std::vector<const CVersuch*> printed;
+  for (const CVersuch* record : records_)
+    if (record && std::find(withoutPages_.begin(), withoutPages_.end(), record) == withoutPages_.end())
+      printed.push_back(record);
   std::string name;
-  if (records_.size() == 1 && records_[0]) {
+  if (printed.size() == 1) {
     name = TranslateString(69480, "Prüfbericht %s");
-    StrReplace(name, "%s", records_[0]->GetValue(1, 0), false);
+    StrReplace(name, "%s", printed[0]->GetValue(1, 0), false);
   } else {
     name = TranslateString(69481, "%s Prüfberichte");
-    StrReplace(name, "%s", std::to_string(records_.size()), false);
+    StrReplace(name, "%s", std::to_string(printed.size()), false);
   }
   return name;
 }

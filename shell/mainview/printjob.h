@@ -10,7 +10,9 @@
 // The job owns its pages from the preparation to the end of printing; it
 // builds them before the print dialog and again when each pass begins (the
 // preview repaints whole passes). Without a selected record, or when the
-// selected records have no report page, it says so and prints nothing.
+// selected records have no report page, it says so and prints nothing; when
+// only some have none, it names them (and what a page needs) before the
+// print dialog, and prints the others.
 #include <string>
 #include <vector>
 
@@ -34,10 +36,13 @@ class CRecordPrintJob : public platform::PrintableView {
   void OnEndPrinting(platform::DrawContext& dc, platform::PrintInfo& info) override;
 
   // The job's name in the print queue and the PDF's title: "Prüfbericht"
-  // and the test number of one record, or the number of reports.
+  // and the test number of one record, or the number of reports (records
+  // with pages, once the pages were built).
   std::string JobName() const;
   // Frees the old pages and appends the pages of every record; gives their number.
   int BuildPrintPages();
+  // The records that gave no page at the last building, in list order.
+  const std::vector<CVersuch*>& RecordsWithoutPages() const { return withoutPages_; }
   void FreePrintPages();
 
   const std::vector<CDruckSeite*>& pages() const { return pages_; }
@@ -45,6 +50,7 @@ class CRecordPrintJob : public platform::PrintableView {
 
  private:
   std::vector<CVersuch*> records_;
+  std::vector<CVersuch*> withoutPages_;
   std::vector<CDruckSeite*> pages_;
   platform::Rect printRect_;
 };

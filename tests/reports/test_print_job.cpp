@@ -93,6 +93,53 @@ TEST(PrintJob, SaysSoInsteadOfPrintingNothing) {
   }
 }
 
+// A batch whose marked records have pages only in part: before the print
+// dialog a message names the records without one and says what a page
+// needs; the others are printed, and the job's name counts them.
+TEST(PrintJob, ABatchNamesTheRecordsWithoutPagesBeforeTheDialogAndPrintsTheOthers) {
+  CPravikWinApp app;
+  TempFolder folder;
+  auto numbered = [](CVersuch record, int n, bool pages) {
+    record.SetValue(1, 0, "12-34-" + std::to_string(1000 + n));
+    if (!pages) record.SetField(29, "[VA_GRUND:1][VA_SIEBL:0]");  // sieving not done: no page
+    return record;
+  };
+  CVersuch first = numbered(reporttest::PageARecord(), 1, true);
+  CVersuch none2 = numbered(reporttest::PageARecord(), 2, false);
+  CVersuch third = numbered(reporttest::TwoPageRecord(), 3, true);
+  CVersuch none4 = numbered(reporttest::PageARecord(), 4, false);
+  CRecordPrintJob job({&first, &none2, &third, &none4});
+  platform::TestUi ui;
+  ui.ExpectMessageBox(platform::IDOK,
+                      "Diese markierten Einträge haben keine Berichtsseite und werden nicht gedruckt:\n"
+                      "12-34-1002, 12-34-1004\n\nJede Berichtsseite braucht eine eingetragene Prüfung:\n"
+                      "Seite A: die Sieblinie");
+  ui.ExpectPrintDialog(true, folder / "batch.pdf");
+  ASSERT_EQ(platform::PrintWithDialog(job), platform::PrintResult::kPrinted);
+  ui.VerifyAllShown();
+  ASSERT_EQ(ui.shown().size(), 2u);
+  EXPECT_EQ(ui.shown()[0].kind, platform::UiKind::kMessageBox);  // before the dialog
+  EXPECT_NE(ui.shown()[0].text.find("Gedruckt werden die übrigen 2 Einträge."), std::string::npos);
+  EXPECT_EQ(ui.shown()[0].title, "Druck/Seitenansicht");
+  const auto printed = pdftest::ReadPdf(folder / "batch.pdf");
+  EXPECT_EQ(printed.pages.size(), 3u);
+  EXPECT_TRUE(printed.Find("12-34-1001"));
+  EXPECT_TRUE(printed.Find("12-34-1003"));
+  EXPECT_FALSE(printed.Find("12-34-1002"));
+  EXPECT_EQ(pdftest::PdfTitle(folder / "batch.pdf"), "2 Prüfberichte");
+
+  // A long list names the first twenty and counts the rest.
+  std::vector<CVersuch> many;
+  for (int n = 0; n < 23; ++n) many.push_back(numbered(reporttest::PageARecord(), 100 + n, n == 22));
+  std::vector<CVersuch*> marked;
+  for (CVersuch& record : many) marked.push_back(&record);
+  CRecordPrintJob long_job(marked);
+  platform::TestUi again;
+  again.ExpectMessageBox(platform::IDOK, "12-34-1118, 12-34-1119 und 2 weitere\n");
+  again.ExpectPrintPreview();
+  EXPECT_EQ(platform::PrintPreview(long_job), platform::PrintResult::kPrinted);
+}
+
 TEST(PrintJob, PrintToFileInTheDialogGivesThePagesOfPaper) {
   CPravikWinApp app;
   TempFolder folder;

@@ -9,6 +9,7 @@
 #include "records/matdef_file.h"
 #include "records/strutil.h"
 #include "records/versuch.h"
+#include "records/wbsfield.h"
 
 namespace {
 
@@ -131,7 +132,10 @@ bool CVersuch::IsPageNeeded(const std::string& pageKey) const {
     return !ballast && (HasDoneEntry(list, "VA_BRUCH") || HasDoneEntry(list, "VA_RCZUS") ||
                         HasDoneEntry(list, "VA_SANDEQ") || HasDoneEntry(list, "VA_100MM"));
   if (pageKey == "SEITE_D") return !ballast && HasDoneEntry(list, "VA_ALKALI");
-  if (pageKey == "SEITE_E" || pageKey == "SEITE_F") return !ballast && Contains(list, "[VA_WBS:");
+  // An armourstone test never entered prints page E, saying so, and no
+  // stone list.
+  if (pageKey == "SEITE_E") return !ballast && Contains(list, "[VA_WBS:");
+  if (pageKey == "SEITE_F") return !ballast && Contains(list, "[VA_WBS:") && HasWBSEntry(GetField(26));
   if (pageKey == "SEITE_X" || pageKey == "SEITE_Y") return ballast;
   return false;
 }

@@ -1,5 +1,7 @@
 #include "records/wbsfield.h"
 
+#include <algorithm>
+
 #include "records/strutil.h"
 
 namespace {
@@ -58,6 +60,24 @@ WBSForm GetWBSForm(const std::string& field26) {
   const std::string kind = Part(field26, 0);
   if (kind.empty()) return WBSForm::kNone;
   return kind == "1" ? WBSForm::kSize : WBSForm::kMass;
+}
+
+bool HasWBSEntry(const std::string& field26) {
+  auto any = [](const auto& texts) {
+    return std::any_of(texts.begin(), texts.end(), [](const std::string& text) { return !text.empty(); });
+  };
+  switch (GetWBSForm(field26)) {
+    case WBSForm::kSize: {
+      const WBSShapeData shape = ReadWBSShapeData(field26);
+      return any(ReadWBSSizeData(field26).residues) || any(shape.lengths) || any(shape.thicknesses);
+    }
+    case WBSForm::kMass: {
+      const WBSMassData mass = ReadWBSMassData(field26);
+      return any(mass.masses) || any(mass.lengths) || any(mass.thicknesses);
+    }
+    case WBSForm::kNone: break;
+  }
+  return false;
 }
 
 // ------------------------------------------------------------ size form

@@ -39,6 +39,9 @@ enum class WBSForm { kNone, kSize, kMass };
 // "1": the size distribution; any other non-empty part 0: the mass
 // distribution; an empty part 0: no armourstone entry yet.
 WBSForm GetWBSForm(const std::string& field26);
+// Whether the field holds anything entered: a residue or a stone's shape of
+// a sieving, a stone's mass or shape of a weighing.
+bool HasWBSEntry(const std::string& field26);
 
 using WBSStoneTexts = std::array<std::string, kWBSStones>;
 using WBSRowTexts = std::array<std::string, kWBSSizeRows>;

@@ -279,6 +279,13 @@ void CDruckSeite::DrawArmourstonePage(DrawContext& dc, int page) {
   if (!m_pVersuch) return;
   CDCZustand state(dc, platform::TRANSPARENT);
   dc.SelectPen(platform::Pen{platform::PS_SOLID, 5, kBlack});
+  if (!HasWBSEntry(m_pVersuch->GetField(26))) {
+    // Never entered: said as for the other tests, not an empty form.
+    dc.SelectFont(m_Fonts.serif);
+    Left(dc, m_Layout[ArmourstoneAnchors].right, ArmourstoneTop(),
+         PrintText(69903, "Größen- oder Massenverteilung:") + " " + PrintText(6251, "nicht bearbeitet"));
+    return;
+  }
   if (GetWBSForm(m_pVersuch->GetField(26)) == WBSForm::kSize) {
     if (page == 0) DrawWBSGroessenverteilung(dc);
     else DrawWBSSteinformTabelle(dc);

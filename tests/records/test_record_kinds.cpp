@@ -166,6 +166,7 @@ TEST(RecordKinds, PagesFollowTheStatuses) {
     const char* id;
     const char* statusList;
     const char* pages;  // letters of the pages that print
+    const char* field26 = "";
   } cases[] = {
       {"SDM-1", "[VA_GRUND:1][VA_SIEBL:0]", ""},
       {"SDM-1", "[VA_GRUND:1][VA_SIEBL:8]", "A"},
@@ -176,8 +177,11 @@ TEST(RecordKinds, PagesFollowTheStatuses) {
       {"SDM-1", "[VA_SANDEQ:7]", "C"},
       {"SDM-1", "[VA_SANDEQ:0]", ""},
       {"SDM-1", "[VA_ALKALI:7]", "D"},
-      {"SDM-1", "[VA_WBS:0]", "EF"},
-      {"SDM-1", "[VA_SIEBL:8][VA_PETRO:8][VA_BRUCH:8][VA_ALKALI:8][VA_WBS:8]", "ABCDEF"},
+      // Armourstone prints page E even before anything is entered (it says
+      // so); the stone list of page F only with stones weighed or sieved.
+      {"SDM-1", "[VA_WBS:0]", "E"},
+      {"SDM-1", "[VA_WBS:0]", "EF", "2|12.50"},
+      {"SDM-1", "[VA_SIEBL:8][VA_PETRO:8][VA_BRUCH:8][VA_ALKALI:8][VA_WBS:8]", "ABCDEF", "2|12.50"},
       {"SDM-DBDBDB-GS-0001", "[VA_SIEBL:8][VA_PETRO:8][VA_WBS:8]", "XY"},
       {"SDM-DBDBDB-GSRC-0019", "", "XY"},
   };
@@ -185,6 +189,7 @@ TEST(RecordKinds, PagesFollowTheStatuses) {
   for (const auto& c : cases) {
     CVersuch r = RecordWithId(c.id);
     r.SetTestStatusList(c.statusList);
+    r.SetField(26, c.field26);
     std::string printed;
     for (char letter : letters)
       if (r.IsPageNeeded(std::string("SEITE_") + letter)) printed += letter;

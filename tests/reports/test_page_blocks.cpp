@@ -288,6 +288,7 @@ TEST_F(PageBlocks, HeaderRowsAndTheirHeight) {
 TEST_F(PageBlocks, ArmourstoneFirstPageIsTitledSo) {
   CVersuch record = reporttest::PageARecord();
   record.SetField(29, "[VA_GRUND:1][VA_WBS:0]");
+  record.SetField(26, "2|12.50");  // a stone weighed: pages E and F
   ASSERT_EQ(GetRecordPageLetters(record), "EF");
   const PdfText pdf = PrintPage(record);
   EXPECT_TRUE(pdf.Find("WASSERBAUSTEINE"));

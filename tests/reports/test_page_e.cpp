@@ -154,6 +154,40 @@ TEST_F(PageE, SizeFormTablesChartAndStoneShapes) {
   EXPECT_EQ(Count(pdf, "nein", 2), 2);
 }
 
+// An armourstone test never entered (never opened, or its sheet left with
+// nothing weighed or sieved) prints page E saying so, as a test not done
+// reads elsewhere, and no empty form or stone list.
+TEST_F(PageE, NeverEnteredPrintsNotTestedInsteadOfAnEmptyForm) {
+  std::string emptyWeighing, emptySieving;
+  MassDistributionInput weighing;
+  weighing.category = "LMA 10/60";
+  WriteWBSMassData(emptyWeighing, ComputeMassDistribution(weighing).data);
+  SizeDistributionInput sieving;
+  sieving.category = "CP 45/125";
+  WriteWBSSizeData(emptySieving, StoreSizeDistribution(sieving).data);
+  const struct {
+    const char* name;
+    std::string field;
+  } cases[] = {{"never opened", ""}, {"a weighing without a stone", emptyWeighing},
+               {"a sieving without a residue", emptySieving}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CVersuch record = Record(c.field, "0");
+    EXPECT_EQ(record.GetPageCount(), 1);
+    const reporttest::PrintedRecord printed = reporttest::PrintRecordToPdf(record, folder_.path(), "page_e_none");
+    const PdfText& pdf = printed.pdf;
+    ASSERT_EQ(pdf.pages.size(), 1u);
+    EXPECT_TRUE(pdf.Find("WASSERBAUSTEINE", 1));
+    EXPECT_EQ(LineAt(pdf, "Massenverteilung:", 1), "Größen- oder Massenverteilung: nicht bearbeitet");
+    for (const char* form : {"kg", "0.00", "Bereich", "Siebtabelle", "Summe"}) EXPECT_FALSE(pdf.Find(form, 1)) << form;
+  }
+  // In English too.
+  const EnglishLanguage english(kShippedEnglishFile);
+  CVersuch record = Record("", "0");
+  const PdfText pdf = reporttest::PrintRecordToPdf(record, folder_.path(), "page_e_none_en").pdf;
+  EXPECT_EQ(LineAt(pdf, "mass", 1), "Size or mass distribution: not tested");
+}
+
 TEST_F(PageE, MassFormTableChartStonesAndSums) {
   CVersuch record = Record(MassField(), "8");
   const reporttest::PrintedRecord printed = reporttest::PrintRecordToPdf(record, folder_.path(), "page_e_mass");

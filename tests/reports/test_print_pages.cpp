@@ -34,18 +34,22 @@ TEST(PrintPages, OnePagePerApplyingPageKind) {
     const char* materialId;
     const char* statusList;
     const char* letters;
+    const char* field26 = "";  // the armourstone's entry
   } cases[] = {
       {"grading curve and petrography", "34-190304102233001",
        "[VA_GRUND:1][VA_SIEBL:8][VA_PETRO:9]", "AB"},
       {"incomplete sieving prints nothing", "34-190304102233001", "[VA_GRUND:1][VA_SIEBL:0]", ""},
-      {"armourstone even when incomplete", "34-190304102233001", "[VA_GRUND:0][VA_WBS:0]", "EF"},
+      // Page E even when nothing is entered (it says so), page F with stones.
+      {"armourstone not entered", "34-190304102233001", "[VA_GRUND:0][VA_WBS:0]", "E"},
+      {"armourstone even when incomplete", "34-190304102233001", "[VA_GRUND:0][VA_WBS:0]", "EF", "2|12.50"},
       {"every normal kind", "34-190304102233001",
-       "[VA_SIEBL:8][VA_PETRO:8][VA_100MM:1][VA_ALKALI:7][VA_WBS:8]", "ABCDEF"},
+       "[VA_SIEBL:8][VA_PETRO:8][VA_100MM:1][VA_ALKALI:7][VA_WBS:8]", "ABCDEF", "2|12.50"},
       {"track ballast", "SDM-DBDBDB-GS-0001", "[VA_GRUND:1][VA_SIEBL:8][VA_PETRO:8]", "XY"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     CVersuch record = Record(c.materialId, c.statusList);
+    record.SetField(26, c.field26);
     EXPECT_EQ(GetRecordPageLetters(record), c.letters);
 
     std::vector<CDruckSeite*> list;

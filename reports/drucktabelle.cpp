@@ -1,6 +1,8 @@
 #include "reports/drucktabelle.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 #include "i18n/translation.h"
 #include "records/strutil.h"
@@ -137,6 +139,25 @@ int CellTextPoint(DrawContext& dc, int at, int low, int high, const std::string&
   const unsigned horizontal = dc.GetTextAlign() & platform::TA_HORZMASK;
   const int start = PlaceInCell(at, length, horizontal, low, high);
   return horizontal == platform::TA_CENTER ? start + length / 2 : horizontal == platform::TA_RIGHT ? start + length : start;
+}
+
+void DrawHeadingInCell(DrawContext& dc, const std::string& text, const platform::Rect& cell, unsigned format,
+                       std::initializer_list<const platform::Font*> smaller) {
+  const platform::Font current = dc.GetFont();
+  const int room = std::abs(cell.right - cell.left) - 2 * kCellTextMargin;
+  auto widest = [&dc, &text] {
+    int width = 0;
+    for (int k = 0; k < StrCountFields(text, '\n'); ++k)
+      width = std::max(width, dc.GetTextExtent(StrGetField(text, '\n', k)).cx);
+    return width;
+  };
+  if (widest() > room)
+    for (const platform::Font* font : smaller) {
+      dc.SelectFont(*font);
+      if (widest() <= room) break;
+    }
+  dc.DrawText(text, cell, format);
+  dc.SelectFont(current);
 }
 
 void TextOutInCell(DrawContext& dc, int x, int y, int left, int right, const std::string& text,

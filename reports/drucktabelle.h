@@ -68,6 +68,14 @@ int SelectFittingFont(platform::DrawContext& dc, const std::string& text, int ro
 int CellTextPoint(platform::DrawContext& dc, int at, int low, int high, const std::string& text,
                   std::initializer_list<const platform::Font*> smaller = {});
 
+// A heading drawn into its cell (DrawText with the format): in the current
+// font or, where one of its lines (split at "\n") would come closer than
+// kCellTextMargin to the cell's sides, in the first of the smaller fonts in
+// which every line keeps clear of them (else the last). The font selected
+// before stays selected.
+void DrawHeadingInCell(platform::DrawContext& dc, const std::string& text, const platform::Rect& cell,
+                       unsigned format, std::initializer_list<const platform::Font*> smaller = {});
+
 // The text at (x, y), kept inside the cell from `left` to `right` as
 // CellTextPoint places it.
 void TextOutInCell(platform::DrawContext& dc, int x, int y, int left, int right, const std::string& text,

@@ -84,11 +84,15 @@ int CDruckSeite::DrawZusammRecyc(DrawContext& dc, int d) {
   dc.SelectFont(m_Fonts.serif);
   TextAt(dc, platform::TA_RIGHT, X + 7000, Y0 - 4470, PrintText(6271, "Summe:") + " ");
   const int top = Y0 - 50, bottom = Y0 - 850;
-  dc.DrawText(PrintText(6153, "Material"), Rect{X, top, X + 7000, bottom}, kHeadingFormat);
-  dc.DrawText(PrintText(6154, "Masse\n[g]"), Rect{X + 7000, top, X + 8500, bottom}, kHeadingFormat);
-  dc.DrawText(PrintText(6155, "Anteil\n[M.-%]"), Rect{X + 8500, top, X + 9900, bottom}, kHeadingFormat);
-  dc.DrawText(PrintText(6156, "Anforderung\n[M.-%]"), Rect{X + 9900, top, X + 11700, bottom}, kHeadingFormat);
-  dc.DrawText(PrintText(6157, "Anforderung\nerfüllt"), Rect{X + 11700, top, X + 13500, bottom}, kHeadingFormat);
+  // A heading longer than its column ("[% by mass]") takes the smaller face.
+  auto heading = [&](const std::string& text, int left, int right) {
+    DrawHeadingInCell(dc, text, Rect{left, top, right, bottom}, kHeadingFormat, {&m_Fonts.serifSmall});
+  };
+  heading(PrintText(6153, "Material"), X, X + 7000);
+  heading(PrintText(6154, "Masse\n[g]"), X + 7000, X + 8500);
+  heading(PrintText(6155, "Anteil\n[M.-%]"), X + 8500, X + 9900);
+  heading(PrintText(6156, "Anforderung\n[M.-%]"), X + 9900, X + 11700);
+  heading(PrintText(6157, "Anforderung\nerfüllt"), X + 11700, X + 13500);
   const int unitTop = Y0 - 4970, unitBottom = Y0 - 5420;
   dc.DrawText("[cm³]", Rect{X + 7000, unitTop, X + 8500, unitBottom}, kHeadingFormat);
   dc.DrawText("[cm³/kg]", Rect{X + 8500, unitTop, X + 9900, unitBottom}, kHeadingFormat);
@@ -134,9 +138,12 @@ int CDruckSeite::DrawZusammRecycKorngemisch(DrawContext& dc, int d) {
   TextAt(dc, platform::TA_RIGHT, X + 4000, sumY, PrintText(6271, "Summe:") + " ");
   dc.DrawText(PrintText(6148, "Stoffliche Zusammensetzung"), Rect{X, Y0 - 40, X + 6700, Y0 - 400}, kHeadingFormat);
   const int top = Y0 - 450, bottom = Y0 - 1220;
-  dc.DrawText(PrintText(6149, "Material"), Rect{X, top, X + 4000, bottom}, kHeadingFormat);
-  dc.DrawText(PrintText(6150, "Masse\n[g]"), Rect{X + 4000, top, X + 5500, bottom}, kHeadingFormat);
-  dc.DrawText(PrintText(6151, "Anteil\n[M.-%]"), Rect{X + 5500, top, X + 6700, bottom}, kHeadingFormat);
+  auto heading = [&](const std::string& text, int left, int right) {
+    DrawHeadingInCell(dc, text, Rect{left, top, right, bottom}, kHeadingFormat, {&m_Fonts.serifSmall});
+  };
+  heading(PrintText(6149, "Material"), X, X + 4000);
+  heading(PrintText(6150, "Masse\n[g]"), X + 4000, X + 5500);
+  heading(PrintText(6151, "Anteil\n[M.-%]"), X + 5500, X + 6700);
   // The next block goes under the sum line, however many rows there are.
   return d + ZusammRecycKorngemischHeight(c);
 }

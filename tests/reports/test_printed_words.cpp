@@ -1,8 +1,8 @@
 // Every page of the demo records, of the same records with samples ten times
 // as heavy and of generated records with such samples, printed to PDF in
 // German and in English: no word crosses a line (read from the PDF as it
-// is drawn) or the page frame, no word lies on another, and no table line
-// ends just short of the frame.
+// is drawn) or the page frame or touches a column line beside it, no word
+// lies on another, and no table line ends just short of the frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -62,12 +62,20 @@ Box Ink(const Word& w) {
   return {b.left + kEnd, b.top - cut, b.right - kEnd, b.bottom + cut, false};
 }
 
+// A word whose box reaches this close to a column line beside it seems to
+// run into the line ("[% by mass]" in a cell just too narrow for it).
+constexpr double kColumnLineClearance = 10;
+
 bool Crosses(const Segment& s, const Word& w) {
   const Box b = Ink(w);
   if (s.Horizontal())
     return s.y1 > b.bottom && s.y1 < b.top && std::max(s.x1, s.x2) > b.left && std::min(s.x1, s.x2) < b.right;
-  if (s.Vertical())
-    return s.x1 > b.left && s.x1 < b.right && std::max(s.y1, s.y2) > b.bottom && std::min(s.y1, s.y2) < b.top;
+  if (s.Vertical()) {
+    const Box whole = BoxOf(w);
+    const double left = b.upright ? b.left : whole.left - kColumnLineClearance;
+    const double right = b.upright ? b.right : whole.right + kColumnLineClearance;
+    return s.x1 > left && s.x1 < right && std::max(s.y1, s.y2) > b.bottom && std::min(s.y1, s.y2) < b.top;
+  }
   return false;
 }
 

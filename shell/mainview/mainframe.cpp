@@ -411,7 +411,9 @@ void CMainFrame::ActivateFrame() {
       QRect screen(0, 0, 1920, 1080);
       if (QScreen* primary = QGuiApplication::primaryScreen()) screen = primary->geometry();
       const FramePlacement p = KeepOnScreen(*stored, screen.width(), screen.height());
-      setGeometry(QRect(QPoint(p.left, p.top), QPoint(p.right - 1, p.bottom - 1)));
+      // The frame's place (as the window manager places a frame), the inside's size.
+      move(p.left, p.top);
+      resize(p.right - p.left, p.bottom - p.top);
     }
     // A placement saved on a larger screen, or the default size on a small
     // one, would leave the close button and the status bar off the screen.
@@ -529,11 +531,32 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 
 void CMainFrame::WritePlacement() {
   FramePlacement placement;
+  const bool normalState = !isMaximized() && !isMinimized();
   placement.showCmd = isMaximized() ? kShowMaximized : isMinimized() ? kShowMinimized : kShowNormal;
-  const QRect normal = isMaximized() || isMinimized() ? normalGeometry() : geometry();
-  placement.left = normal.left();
-  placement.top = normal.top();
-  placement.right = normal.right() + 1;
-  placement.bottom = normal.bottom() + 1;
+  const QSize size = normalState ? this->size() : normalGeometry().size();
+  const QPoint frame = normalState ? pos() : normalGeometry().topLeft() - frameOffset_;
+  placement.left = frame.x();
+  placement.top = frame.y();
+  placement.right = frame.x() + size.width();
+  placement.bottom = frame.y() + size.height();
   WriteFramePlacement(placement);
+}
+
+void CMainFrame::KeepFrameOffset() {
+  if (windowState() == Qt::WindowNoState && isVisible()) frameOffset_ = geometry().topLeft() - pos();
+}
+
+void CMainFrame::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  KeepFrameOffset();
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  KeepFrameOffset();
+}
+
+void CMainFrame::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  KeepFrameOffset();
 }

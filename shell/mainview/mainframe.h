@@ -25,7 +25,11 @@ class CForm1View;
 struct CPlantIdentity;
 
 // The window placement kept in section "Layout": flags, show command and
-// the normal rectangle (left, top, right, bottom).
+// the normal rectangle (left, top, right, bottom). Left and top are where
+// the frame stands (its title bar and border included), right and bottom
+// add the size of the window's inside to them: both are given to the
+// window as they were read, so no window manager moves it a little at
+// every start.
 struct FramePlacement {
   int flags = 0;
   int showCmd = 1;
@@ -107,12 +111,20 @@ class CMainFrame : public QMainWindow {
   // The status-bar prompts of the commands of menus 128 and 140 and the toolbar.
   void ApplyCommandPrompts();
   void WritePlacement();
+  // Each keeps the frame's offset while the window is in its normal state.
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void KeepFrameOffset();
 
   platform::CommandTable commands_;
   QToolBar* toolBar_ = nullptr;
   QLabel* messagePane_ = nullptr;
   QPointer<CForm1View> view_;
   bool activated_ = false;
+  // How far the inside stands from the frame's corner (title bar and
+  // border), as last seen in the normal state.
+  QPoint frameOffset_;
   // The list's column headings follow a language switch only at the next
   // start: said once a run.
   bool headingNoticeGiven_ = false;

@@ -167,12 +167,19 @@ TEST_F(MainFrame, TestCommandsFollowTheRecordsTestTypes) {
   EXPECT_EQ(calls.back(), "EditLaenger100");
 }
 
+// The frame's corner and the inside's size are written and given back as
+// they were, so the window comes back where it was left however wide the
+// window manager's frame is (the test platform gives it a border of 2).
 TEST_F(MainFrame, PlacementIsWrittenAtTheEndAndTakenAtTheStart) {
   WorkAreaGuard screen(QRect(0, 0, 1920, 1050));
   {
     CMainFrame& frame = Open();
     frame.ActivateFrame();
-    frame.setGeometry(120, 80, 900, 600);
+    frame.move(120, 80);
+    frame.resize(900, 600);
+    QApplication::processEvents();
+    ASSERT_EQ(frame.frameGeometry().topLeft(), QPoint(120, 80));
+    ASSERT_NE(frame.geometry().topLeft(), QPoint(120, 80));
     ASSERT_TRUE(frame.close());
   }
   EXPECT_EQ(Ini("Layout", "showCmd"), "1");
@@ -185,10 +192,28 @@ TEST_F(MainFrame, PlacementIsWrittenAtTheEndAndTakenAtTheStart) {
   ASSERT_TRUE(stored);
   EXPECT_EQ(*stored, (FramePlacement{0, 1, 120, 80, 1020, 680}));
 
-  CMainFrame& again = Open();
-  again.ActivateFrame();
-  EXPECT_EQ(again.geometry(), QRect(120, 80, 900, 600));
-  EXPECT_TRUE(again.isVisible());
+  // Round and round: the same place at every start.
+  for (int start = 0; start < 3; ++start) {
+    SCOPED_TRACE(start);
+    CMainFrame& again = Open();
+    again.ActivateFrame();
+    QApplication::processEvents();
+    EXPECT_TRUE(again.isVisible());
+    EXPECT_EQ(again.frameGeometry().topLeft(), QPoint(120, 80));
+    EXPECT_EQ(again.size(), QSize(900, 600));
+    ASSERT_TRUE(again.close());
+    EXPECT_EQ(*ReadFramePlacement(), (FramePlacement{0, 1, 120, 80, 1020, 680}));
+  }
+  // Maximized, it keeps the place it had before.
+  {
+    CMainFrame& frame = Open();
+    frame.ActivateFrame();
+    QApplication::processEvents();
+    frame.showMaximized();
+    QApplication::processEvents();
+    ASSERT_TRUE(frame.close());
+  }
+  EXPECT_EQ(*ReadFramePlacement(), (FramePlacement{0, kShowMaximized, 120, 80, 1020, 680}));
 
   // One key missing: the default placement.
   ProgramProfile(folder_ / "pravik.ini").WriteString("Layout", "y2", "");

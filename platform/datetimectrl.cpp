@@ -95,6 +95,16 @@ class DateLine : public QLineEdit {
     event->accept();
   }
 
+  void focusInEvent(QFocusEvent* event) override {
+    QLineEdit::focusInEvent(event);
+    // Coming into the field with its date shown (the dialog opening, the
+    // window coming back) selects it, so that a date typed replaces it; a
+    // text typed before stays as it was.
+    const Qt::FocusReason reason = event->reason();
+    if ((reason == Qt::ActiveWindowFocusReason || reason == Qt::OtherFocusReason) && text() == ShownDate(owner_.Date()))
+      selectAll();
+  }
+
   void focusOutEvent(QFocusEvent* event) override {
     QLineEdit::focusOutEvent(event);
     // Its own calendar, a context menu or another window: the field is not left.

@@ -224,6 +224,19 @@ TEST_F(DateFieldOnScreen, WhatIsTypedIsTheDateTaken) {
     }
 }
 
+// A dialog opening on the date field: a date typed at once replaces the one shown.
+TEST_F(DateFieldOnScreen, ComingIntoTheFieldOtherwiseThanByMouseSelectsItsDate) {
+  dialog_.field->SetDate(QDate(2026, 12, 12));
+  dialog_.before->setFocus(Qt::OtherFocusReason);
+  Settle();
+  dialog_.field->setFocus(Qt::OtherFocusReason);
+  Settle();
+  EXPECT_EQ(dialog_.field->dateLine()->selectedText(), "12.12.2026");
+  TypeKeys("15.3.27");
+  Press(Qt::Key_Tab);
+  EXPECT_EQ(dialog_.field->Date(), QDate(2027, 3, 15));
+}
+
 TEST_F(DateFieldOnScreen, LeavingWithTheMouseTellsOnceTheFocusHasSettledButNotForCancel) {
   dialog_.field->SetDate(QDate(2026, 12, 12));
   Enter(false);

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
-#include <QDateTimeEdit>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -22,30 +21,18 @@ namespace platform {
 
 namespace {
 
-const QString kTimeFormat = QStringLiteral("HH:mm:ss");
-
 QDate Today() { return QDateTime::fromSecsSinceEpoch(Now()).date(); }
-
-// Where a part of a shown date ("dd.MM.yyyy") stands.
-std::pair<int, int> PartSpan(DatePart part) {
-  switch (part) {
-    case DatePart::kDay: return {0, 2};
-    case DatePart::kMonth: return {3, 2};
-    case DatePart::kYear: return {6, 4};
-  }
-  return {0, 0};
-}
 
 }  // namespace
 
-// The line of a date field: typing is free; leaving takes what was typed.
+// The line of a date or time field: typing is free; leaving takes what was typed.
 class DateLine : public QLineEdit {
  public:
   DateLine(DateTimeCtrl& owner) : QLineEdit(&owner), owner_(owner) {}
 
  protected:
   bool event(QEvent* event) override {
-    // Tab leaves the field only with a date it takes (the widget moves the
+    // Tab leaves the field only with a value it takes (the widget moves the
     // focus before any key handler sees the Tab).
     if (event->type() == QEvent::KeyPress) {
       auto* key = static_cast<QKeyEvent*>(event);
@@ -74,7 +61,7 @@ class DateLine : public QLineEdit {
         return;
       case Qt::Key_Return:
       case Qt::Key_Enter:
-        // Return confirms the dialog only with a date the field takes.
+        // Return confirms the dialog only with a value the field takes.
         if (!owner_.TakeTyped()) {
           owner_.TellRefusal();
           return;
@@ -97,11 +84,11 @@ class DateLine : public QLineEdit {
 
   void focusInEvent(QFocusEvent* event) override {
     QLineEdit::focusInEvent(event);
-    // Coming into the field with its date shown (the dialog opening, the
-    // window coming back) selects it, so that a date typed replaces it; a
+    // Coming into the field with its value shown (the dialog opening, the
+    // window coming back) selects it, so that a value typed replaces it; a
     // text typed before stays as it was.
     const Qt::FocusReason reason = event->reason();
-    if ((reason == Qt::ActiveWindowFocusReason || reason == Qt::OtherFocusReason) && text() == ShownDate(owner_.Date()))
+    if ((reason == Qt::ActiveWindowFocusReason || reason == Qt::OtherFocusReason) && text() == owner_.Shown())
       selectAll();
   }
 
@@ -143,17 +130,8 @@ DateTimeCtrl::~DateTimeCtrl() = default;
 
 void DateTimeCtrl::setTimeMode(bool on) {
   timeMode_ = on;
-  if (on && !timeEdit_) {
-    timeEdit_ = new QDateTimeEdit(this);
-    timeEdit_->setDisplayFormat(kTimeFormat);
-    layout()->addWidget(timeEdit_);
-    connect(timeEdit_, &QDateTimeEdit::dateTimeChanged, this, [this] { emit Changed(); });
-  }
-  line_->setVisible(!on);
   drop_->setVisible(!on);
-  if (timeEdit_) timeEdit_->setVisible(on);
-  setFocusProxy(on ? static_cast<QWidget*>(timeEdit_) : line_);
-  UpdateEnabled();
+  line_->setText(Shown());
 }
 
 bool DateTimeCtrl::showNone() const { return !check_->isHidden(); }
@@ -178,19 +156,39 @@ void DateTimeCtrl::SetDate(const QDate& date) {
   if (!date.isValid()) return;
   const bool changed = date != date_;
   date_ = date;
-  line_->setText(ShownDate(date_));
+  line_->setText(Shown());
   if (changed) emit Changed();
 }
 
-QTime DateTimeCtrl::Time() const { return timeEdit_ ? timeEdit_->time() : QTime(0, 0); }
+QTime DateTimeCtrl::Time() const { return time_; }
 
 void DateTimeCtrl::SetTime(const QTime& time) {
-  if (timeEdit_) timeEdit_->setTime(time);
+  if (!time.isValid()) return;
+  const bool changed = time != time_;
+  time_ = time;
+  line_->setText(Shown());
+  if (changed) emit Changed();
 }
 
 QString DateTimeCtrl::Text() const {
   if (!IsChecked()) return QString();
-  return timeMode_ ? timeEdit_->text() : line_->text();
+  return line_->text();
+}
+
+QString DateTimeCtrl::Shown() const { return timeMode_ ? ShownTime(time_) : ShownDate(date_); }
+
+DateTimeCtrl::Typed DateTimeCtrl::Read(const QString& text, YearRange years) const {
+  if (timeMode_) {
+    const TypedTime typed = ReadTypedTime(text);
+    return {typed.refusal, QDate(), typed.time};
+  }
+  const TypedDate typed = ReadTypedDate(text, Today(), years);
+  return {typed.refusal, typed.date, QTime()};
+}
+
+void DateTimeCtrl::Take(const Typed& typed) {
+  if (timeMode_) SetTime(typed.time);
+  else SetDate(typed.date);
 }
 
 bool DateTimeCtrl::SetText(const QString& text) {
@@ -200,16 +198,9 @@ bool DateTimeCtrl::SetText(const QString& text) {
     SetChecked(false);
     return true;
   }
-  if (timeMode_) {
-    QTime time = QTime::fromString(value, kTimeFormat);
-    if (!time.isValid()) time = QTime::fromString(value, QStringLiteral("HH:mm"));
-    if (!time.isValid()) return false;
-    timeEdit_->setTime(time);
-  } else {
-    const TypedDate typed = ReadTypedDate(value, Today());
-    if (typed.refusal != DateRefusal::kNone) return false;
-    SetDate(typed.date);
-  }
+  const Typed typed = Read(value, YearRange{});
+  if (typed.refusal != DateRefusal::kNone) return false;
+  Take(typed);
   SetChecked(true);
   return true;
 }
@@ -217,29 +208,39 @@ bool DateTimeCtrl::SetText(const QString& text) {
 void DateTimeCtrl::SetTypedYears(YearRange years) { typedYears_ = years; }
 
 DateRefusal DateTimeCtrl::Refusal() const {
-  if (timeMode_ || line_->text() == ShownDate(date_)) return DateRefusal::kNone;
-  return ReadTypedDate(line_->text(), Today(), typedYears_).refusal;
+  // A value the program set, shown unchanged, is never refused.
+  if (line_->text() == Shown()) return DateRefusal::kNone;
+  return Read(line_->text(), typedYears_).refusal;
 }
 
 bool DateTimeCtrl::TakeTyped() {
-  if (timeMode_ || line_->text() == ShownDate(date_)) return true;
-  const TypedDate typed = ReadTypedDate(line_->text(), Today(), typedYears_);
+  if (line_->text() == Shown()) return true;
+  const Typed typed = Read(line_->text(), typedYears_);
   if (typed.refusal != DateRefusal::kNone) return false;
-  SetDate(typed.date);
+  Take(typed);
   return true;
 }
 
-QDate DateTimeCtrl::TypedOrTaken() const {
-  const TypedDate typed = ReadTypedDate(line_->text(), Today(), typedYears_);
-  return typed.refusal == DateRefusal::kNone ? typed.date : date_;
+DateTimeCtrl::Typed DateTimeCtrl::TypedOrTaken() const {
+  const Typed typed = Read(line_->text(), typedYears_);
+  return typed.refusal == DateRefusal::kNone ? typed : Typed{DateRefusal::kNone, date_, time_};
 }
 
 void DateTimeCtrl::Step(int steps) {
   if (line_->isReadOnly()) return;
-  const DatePart part = DatePartAt(line_->text(), line_->cursorPosition());
-  SetDate(StepDate(TypedOrTaken(), part, steps, typedYears_));
-  const auto [start, length] = PartSpan(part);
-  line_->setSelection(start, length);
+  const int cursor = line_->cursorPosition();
+  int part = 0;
+  if (timeMode_) {
+    const TimePart timePart = TimePartAt(line_->text(), cursor);
+    SetTime(StepTime(TypedOrTaken().time, timePart, steps));
+    part = static_cast<int>(timePart);
+  } else {
+    const DatePart datePart = DatePartAt(line_->text(), cursor);
+    SetDate(StepDate(TypedOrTaken().date, datePart, steps, typedYears_));
+    part = static_cast<int>(datePart);
+  }
+  // Every part shows two digits and a separator, the year four digits.
+  line_->setSelection(part * 3, timeMode_ || part < 2 ? 2 : 4);
 }
 
 void DateTimeCtrl::ShowCalendar() {
@@ -257,7 +258,7 @@ void DateTimeCtrl::ShowCalendar() {
     connect(calendar_, &QCalendarWidget::clicked, this, [this](const QDate& date) { PickFromCalendar(date); });
   }
   calendar_->setDateRange(QDate(typedYears_.first, 1, 1), QDate(typedYears_.last, 12, 31));
-  calendar_->setSelectedDate(TypedOrTaken());
+  calendar_->setSelectedDate(TypedOrTaken().date);
   popup_->adjustSize();
   // Below the field, or above it where the screen ends.
   QPoint at = line_->mapToGlobal(QPoint(0, line_->height()));
@@ -301,7 +302,6 @@ void DateTimeCtrl::UpdateEnabled() {
   const bool on = IsChecked();
   line_->setEnabled(on);
   drop_->setEnabled(on);
-  if (timeEdit_) timeEdit_->setEnabled(on);
 }
 
 }  // namespace platform

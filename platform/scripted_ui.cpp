@@ -104,6 +104,11 @@ QLineEdit* DialogDriver::TypingField(int id) {
     ui_.Fail("cannot type key by key into " + IdText(dialog_, id) + ": it is no line field that takes typing");
     return nullptr;
   }
+  // A time field whose box is cleared: its line takes no keys.
+  if (!line->isEnabled()) {
+    ui_.Fail("cannot type key by key into " + IdText(dialog_, id) + ": it is disabled");
+    return nullptr;
+  }
   line->setFocus(Qt::TabFocusReason);
   QKeyEvent selectAll(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
   QCoreApplication::sendEvent(line, &selectAll);

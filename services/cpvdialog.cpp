@@ -139,6 +139,14 @@ std::string DateRefusalMessage(const std::string& field, const std::string& type
       text = TranslateString(69542, "\"%s\" liegt nicht in den Jahren %d bis %d, die dieses Feld annimmt. "
                                     "Bitte das Jahr berichtigen.");
       break;
+    case platform::DateRefusal::kNotATime:
+      text = TranslateString(69560, "\"%s\" ist keine Uhrzeit. Bitte als Stunde:Minute oder Stunde:Minute:Sekunde "
+                                    "eingeben, zum Beispiel 14:30 oder 8:05:30.");
+      break;
+    case platform::DateRefusal::kNoSuchTime:
+      text = TranslateString(69561, "Die Uhrzeit \"%s\" gibt es nicht: Stunden gehen von 0 bis 23, Minuten und "
+                                    "Sekunden von 0 bis 59. Bitte die Uhrzeit berichtigen.");
+      break;
   }
   StrReplace(text, "%s", typed, false);
   StrReplace(text, "%d", std::to_string(years.first), false);

@@ -74,6 +74,11 @@ bool CGrundBase::OnInitDialog() {
   // A sampling date decides the archive month: a typed one must lie in a year the archive takes.
   if (auto* sampling = Item<platform::DateTimeCtrl>(ids_.samplingDate))
     sampling->SetTypedYears({kFirstArchiveYear, kLastArchiveYear});
+  // The time fields have no label of their own: a refused time names its field.
+  if (QWidget* time = GetDlgItem(ids_.testTime))
+    time->setAccessibleName(QString::fromStdString(TranslateString(69562, "Uhrzeit der Prüfung")));
+  if (QWidget* time = GetDlgItem(ids_.samplingTime))
+    time->setAccessibleName(QString::fromStdString(TranslateString(69563, "Uhrzeit der Entnahme")));
   return true;
 }
 

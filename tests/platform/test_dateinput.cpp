@@ -1,7 +1,8 @@
-// Date fields: what a lab types is the date taken (the reading on its own,
-// then key by key into the real field on the screen, after Tab and over a
-// selection), the impossible dates refused with the text kept, the arrow
-// keys and the calendar, and OK that takes the typed date first.
+// Date and time fields: what a lab types is the date or time taken (the
+// reading on its own, then key by key into the real field on the screen,
+// after Tab and over a selection), the impossible dates and times refused
+// with the text kept, the arrow keys and the calendar, and OK that takes
+// the typed value first.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -100,6 +101,79 @@ TEST(TypedDate, ArrowsStepOnePartWithoutCarrying) {
   EXPECT_EQ(StepDate(QDate(1997, 6, 1), DatePart::kYear, 1, archive), QDate(1998, 6, 1));
 }
 
+TEST(TypedTime, TheFormsALabTypes) {
+  struct Case {
+    const char* typed;
+    QTime time;  // invalid: refused
+    DateRefusal refusal;
+  };
+  const Case cases[] = {
+      {"14:30", QTime(14, 30, 0), DateRefusal::kNone},  // without seconds: seconds 00
+      {"8:05", QTime(8, 5, 0), DateRefusal::kNone},
+      {"08:05", QTime(8, 5, 0), DateRefusal::kNone},
+      {"8:5", QTime(8, 5, 0), DateRefusal::kNone},
+      {"14:30:15", QTime(14, 30, 15), DateRefusal::kNone},
+      {"7:05:09", QTime(7, 5, 9), DateRefusal::kNone},
+      {" 0:00 ", QTime(0, 0, 0), DateRefusal::kNone},
+      {"23:59:59", QTime(23, 59, 59), DateRefusal::kNone},
+      {"1430", QTime(14, 30, 0), DateRefusal::kNone},  // the digits alone
+      {"143010", QTime(14, 30, 10), DateRefusal::kNone},
+      {"25:00", {}, DateRefusal::kNoSuchTime},
+      {"24:00", {}, DateRefusal::kNoSuchTime},
+      {"12:60", {}, DateRefusal::kNoSuchTime},
+      {"12:30:60", {}, DateRefusal::kNoSuchTime},
+      {"2500", {}, DateRefusal::kNoSuchTime},
+      {"", {}, DateRefusal::kNotATime},
+      {"14", {}, DateRefusal::kNotATime},
+      {"14:", {}, DateRefusal::kNotATime},
+      {"14.30", {}, DateRefusal::kNotATime},
+      {"830", {}, DateRefusal::kNotATime},
+      {"14:300", {}, DateRefusal::kNotATime},
+      {"14:30:", {}, DateRefusal::kNotATime},
+      {"-1:30", {}, DateRefusal::kNotATime},
+      {"1O:30", {}, DateRefusal::kNotATime},
+      {"14:30 Uhr", {}, DateRefusal::kNotATime},
+      {"\u0661\u0664:30", {}, DateRefusal::kNotATime},  // digits of another script
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const TypedTime read = ReadTypedTime(QString::fromUtf8(c.typed));
+    EXPECT_EQ(read.refusal, c.refusal);
+    EXPECT_EQ(read.time, c.time);
+  }
+  EXPECT_EQ(ShownTime(QTime(8, 5, 0)), "08:05:00");
+  // A date in digits of another script is no date either.
+  EXPECT_EQ(ReadTypedDate(QString::fromUtf8("1.1.\u0662\u0667"), kToday).refusal, DateRefusal::kNotADate);
+}
+
+TEST(TypedTime, ArrowsStepOnePartWithoutCarrying) {
+  EXPECT_EQ(TimePartAt("07:34:10", 0), TimePart::kHour);
+  EXPECT_EQ(TimePartAt("07:34:10", 2), TimePart::kHour);
+  EXPECT_EQ(TimePartAt("07:34:10", 3), TimePart::kMinute);
+  EXPECT_EQ(TimePartAt("07:34:10", 5), TimePart::kMinute);
+  EXPECT_EQ(TimePartAt("07:34:10", 6), TimePart::kSecond);
+  EXPECT_EQ(TimePartAt("8:05", 4), TimePart::kMinute);  // as typed, without seconds
+  struct Case {
+    QTime from;
+    TimePart part;
+    int steps;
+    QTime to;
+  };
+  const Case cases[] = {
+      {QTime(7, 34, 10), TimePart::kMinute, 1, QTime(7, 35, 10)},
+      {QTime(7, 34, 10), TimePart::kHour, -1, QTime(6, 34, 10)},
+      {QTime(7, 34, 10), TimePart::kSecond, 1, QTime(7, 34, 11)},
+      {QTime(23, 59, 59), TimePart::kHour, 1, QTime(23, 59, 59)},  // stays: no next day
+      {QTime(23, 59, 59), TimePart::kMinute, 1, QTime(23, 59, 59)},  // nor a next hour
+      {QTime(23, 59, 59), TimePart::kSecond, 1, QTime(23, 59, 59)},
+      {QTime(0, 0, 0), TimePart::kHour, -1, QTime(0, 0, 0)},
+      {QTime(0, 0, 0), TimePart::kMinute, -1, QTime(0, 0, 0)},
+      {QTime(0, 0, 0), TimePart::kSecond, -1, QTime(0, 0, 0)},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(StepTime(c.from, c.part, c.steps), c.to) << c.from.toString().toStdString() << " " << c.steps;
+}
+
 // ---------------------------------------------------------------- the field on the screen
 
 std::time_t Noon(int year, int month, int day) {
@@ -187,7 +261,39 @@ class DateFieldOnScreen : public ::testing::Test {
     ASSERT_EQ(QApplication::focusWidget(), dialog_.field->dateLine());
   }
 
+  // Typed key by key into the field entered either way, then Tab.
+  void TypeAndTab(bool byTab, const char* typed) {
+    dialog_.told.clear();
+    Enter(byTab);
+    TypeKeys(QString::fromUtf8(typed));
+    Press(Qt::Key_Tab);
+  }
+  // Taken: shown back as `shown`, nothing told, and Tab went on.
+  void ExpectTaken(const QString& shown) {
+    EXPECT_EQ(dialog_.field->Text(), shown);
+    EXPECT_TRUE(dialog_.told.empty());
+    EXPECT_NE(QApplication::focusWidget(), dialog_.field->dateLine());
+  }
+  // Refused: told once, the text kept where it was typed and selected for correcting.
+  void ExpectRefused(const char* typed) {
+    EXPECT_EQ(dialog_.field->Text().toStdString(), typed);
+    EXPECT_EQ(dialog_.told, std::vector<std::string>{typed});
+    EXPECT_EQ(QApplication::focusWidget(), dialog_.field->dateLine());
+    EXPECT_EQ(dialog_.field->dateLine()->selectedText().toStdString(), typed);
+  }
+
   DateDialog dialog_;
+};
+
+// The same dialog with a time field, which has no label of its own.
+class TimeFieldOnScreen : public DateFieldOnScreen {
+ protected:
+  void SetUp() override {
+    dialog_.field->setTimeMode(true);
+    dialog_.field->setAccessibleName("Uhrzeit der Entnahme");
+    dialog_.field->SetTime(QTime(7, 34, 10));
+    DateFieldOnScreen::SetUp();
+  }
 };
 
 // The table of the issue: typed key by key into the field holding 12.12.2026.
@@ -205,23 +311,103 @@ TEST_F(DateFieldOnScreen, WhatIsTypedIsTheDateTaken) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.typed) + (byTab ? " after Tab" : " over Ctrl+A"));
       dialog_.field->SetDate(QDate(2026, 12, 12));
-      dialog_.told.clear();
-      Enter(byTab);
-      TypeKeys(c.typed);
-      Press(Qt::Key_Tab);
+      TypeAndTab(byTab, c.typed);
       if (c.taken.isValid()) {
         EXPECT_EQ(dialog_.field->Date(), c.taken);
-        EXPECT_EQ(dialog_.field->Text(), ShownDate(c.taken));
-        EXPECT_TRUE(dialog_.told.empty());
-        EXPECT_NE(QApplication::focusWidget(), dialog_.field->dateLine());  // Tab went on
+        ExpectTaken(ShownDate(c.taken));
       } else {
         EXPECT_EQ(dialog_.field->Date(), QDate(2026, 12, 12));
-        EXPECT_EQ(dialog_.field->Text().toStdString(), c.typed);  // kept for correcting
-        EXPECT_EQ(dialog_.told, std::vector<std::string>{c.typed});
-        EXPECT_EQ(QApplication::focusWidget(), dialog_.field->dateLine());
-        EXPECT_EQ(dialog_.field->dateLine()->selectedText().toStdString(), c.typed);
+        ExpectRefused(c.typed);
       }
     }
+}
+
+// The old time field moved on by itself after two digits: with 07:34:10 in
+// it, "14:30" gave 14:34:30 after Tab and 07:30:10 over Ctrl+A.
+TEST_F(TimeFieldOnScreen, WhatIsTypedIsTheTimeTaken) {
+  struct Case {
+    const char* typed;
+    QTime taken;  // invalid: refused, the time kept
+  };
+  const Case cases[] = {
+      {"14:30", QTime(14, 30, 0)},    {"8:05", QTime(8, 5, 0)},     {"08:05", QTime(8, 5, 0)},
+      {"14:30:15", QTime(14, 30, 15)}, {"7:05:09", QTime(7, 5, 9)},   {"143010", QTime(14, 30, 10)},
+      {"0:00", QTime(0, 0, 0)},       {"25:00", {}},                {"12:60", {}},
+      {"24:00", {}},                  {"12:30:60", {}},             {"14.30", {}},
+  };
+  for (const bool byTab : {true, false})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.typed) + (byTab ? " after Tab" : " over Ctrl+A"));
+      dialog_.field->SetTime(QTime(7, 34, 10));
+      TypeAndTab(byTab, c.typed);
+      if (c.taken.isValid()) {
+        EXPECT_EQ(dialog_.field->Time(), c.taken);
+        ExpectTaken(ShownTime(c.taken));
+      } else {
+        EXPECT_EQ(dialog_.field->Time(), QTime(7, 34, 10));
+        ExpectRefused(c.typed);
+      }
+    }
+}
+
+TEST_F(TimeFieldOnScreen, ArrowKeysStepThePartTheCursorStandsIn) {
+  dialog_.changes = 0;
+  Enter(true);
+  Press(Qt::Key_Home);
+  Press(Qt::Key_Up);
+  EXPECT_EQ(dialog_.field->Time(), QTime(8, 34, 10));
+  EXPECT_EQ(dialog_.field->dateLine()->selectedText(), "08");
+  Press(Qt::Key_Right);
+  Press(Qt::Key_Right);  // into the minutes
+  Press(Qt::Key_Down);
+  EXPECT_EQ(dialog_.field->Time(), QTime(8, 33, 10));
+  EXPECT_EQ(dialog_.field->dateLine()->selectedText(), "33");
+  Press(Qt::Key_End);
+  Press(Qt::Key_Up);
+  Press(Qt::Key_Up);
+  EXPECT_EQ(dialog_.field->Time(), QTime(8, 33, 12));
+  EXPECT_EQ(dialog_.field->Text(), "08:33:12");
+  EXPECT_EQ(dialog_.changes, 4);
+  // A typed time is stepped from what was typed; the minutes stop at 59.
+  Press(Qt::Key_A, Qt::ControlModifier);
+  TypeKeys("8:59");
+  Press(Qt::Key_Up);
+  EXPECT_EQ(dialog_.field->Time(), QTime(8, 59, 0));
+  EXPECT_EQ(dialog_.field->Text(), "08:59:00");
+  // F4 opens no calendar in a time field.
+  Press(Qt::Key_F4);
+  EXPECT_EQ(dialog_.field->calendar(), nullptr);
+}
+
+TEST_F(TimeFieldOnScreen, OkAndReturnTakeTheTypedTimeFirst) {
+  EXPECT_TRUE(dialog_.TakeTypedDates());  // a time shown as set is never refused
+  Enter(true);
+  TypeKeys("25:00");
+  Press(Qt::Key_Return);
+  EXPECT_FALSE(dialog_.ended());
+  dialog_.accept();
+  EXPECT_FALSE(dialog_.ended());
+  EXPECT_EQ(dialog_.told, (std::vector<std::string>{"25:00", "25:00"}));
+  EXPECT_EQ(dialog_.field->Time(), QTime(7, 34, 10));
+
+  Press(Qt::Key_A, Qt::ControlModifier);
+  TypeKeys("9:15");
+  Press(Qt::Key_Return);
+  EXPECT_TRUE(dialog_.ended());
+  EXPECT_EQ(dialog_.end_result(), IDOK);
+  EXPECT_EQ(dialog_.field->Time(), QTime(9, 15, 0));
+}
+
+// A time field whose box is cleared holds no time: what stands in it is not read.
+TEST_F(TimeFieldOnScreen, ATimeLeftUnsetIsNotRead) {
+  dialog_.field->setShowNone(true);
+  Enter(true);
+  TypeKeys("25:00");
+  dialog_.field->SetChecked(false);
+  EXPECT_EQ(dialog_.field->Text(), "");
+  dialog_.accept();
+  EXPECT_TRUE(dialog_.ended());
+  EXPECT_TRUE(dialog_.told.empty());
 }
 
 // A dialog opening on the date field: a date typed at once replaces the one shown.
@@ -348,6 +534,9 @@ TEST(DateField, TheFieldIsNamedByItsLabel) {
   DateDialog dialog;
   EXPECT_EQ(dialog.FieldLabel(dialog.field), "Entnahmedatum");
   EXPECT_EQ(dialog.FieldLabel(dialog.before), "");
+  // A field without a label of its own: by its accessible name.
+  dialog.before->setAccessibleName("Uhrzeit der Entnahme");
+  EXPECT_EQ(dialog.FieldLabel(dialog.before), "Uhrzeit der Entnahme");
 }
 
 }  // namespace

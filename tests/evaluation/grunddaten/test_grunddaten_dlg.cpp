@@ -419,3 +419,37 @@ TEST_F(BasicDataDialogs, AStoredSamplingDateOutsideTheArchiveYearsStaysUnlessCha
   ui.VerifyAllShown();
   EXPECT_EQ(ballast_.GetValue(1, 11), "20270630");
 }
+
+// What is typed into the time fields, key by key, is the time stored (a time
+// without seconds has seconds 00); an impossible time is refused where it
+// was typed, naming the field; a stored time left alone stays as it was.
+TEST_F(BasicDataDialogs, ATimeTypedIsTheTimeStored) {
+  platform::TestUi ui;
+  ui.ExpectDialog(Dlg::kTemplateId, [&ui](DialogDriver& d) {
+    EXPECT_EQ(d.Text(Dlg::kSamplingTime), "08:15:00");
+    ui.ExpectMessageBox(IDOK, "Uhrzeit der Entnahme: Die Uhrzeit \"25:00\" gibt es nicht: Stunden gehen von 0 bis 23");
+    d.Type(Dlg::kSamplingTime, "25:00");
+    EXPECT_EQ(d.Text(Dlg::kSamplingTime), "25:00");  // kept for correcting
+    d.Type(Dlg::kSamplingTime, "14:30");
+    EXPECT_EQ(d.Text(Dlg::kSamplingTime), "14:30:00");
+    d.Check(Dlg::kTestTime);
+    ui.ExpectMessageBox(IDOK, "Uhrzeit der Prüfung: \"8.05\" ist keine Uhrzeit.");
+    d.Type(Dlg::kTestTime, "8.05");
+    d.Type(Dlg::kTestTime, "8:05");
+  }, IDOK);
+  ASSERT_TRUE(Edit(ordinary_).has_value());
+  ui.VerifyAllShown();
+  EXPECT_EQ(ui.shown()[1].title, "Eingabe prüfen");
+  ExpectValues(ordinary_, {{1, 9, "20250305080500"}, {1, 11, "20250305143000"}});
+
+  ballast_.SetValue(1, 9, "20250305101010");
+  ballast_.SetValue(1, 11, "20250305091512");
+  ui.ExpectDialog(GsDlg::kTemplateId, [&ui](DialogDriver& d) {
+    ui.ExpectMessageBox(IDOK, "Uhrzeit der Entnahme: Die Uhrzeit \"12:60\" gibt es nicht");
+    d.Type(GsDlg::kSamplingTimeGS, "12:60");
+    d.Type(GsDlg::kSamplingTimeGS, "7:05:09");
+  }, IDOK);
+  ASSERT_TRUE(Edit(ballast_).has_value());
+  ui.VerifyAllShown();
+  ExpectValues(ballast_, {{1, 9, "20250305101010"}, {1, 11, "20250305070509"}});
+}

@@ -439,6 +439,7 @@ TEST_F(BasicDataDialogs, ATimeTypedIsTheTimeStored) {
   }, IDOK);
   ASSERT_TRUE(Edit(ordinary_).has_value());
   ui.VerifyAllShown();
+  ASSERT_EQ(ui.shown().size(), 3u);  // the dialog and the two refusals
   EXPECT_EQ(ui.shown()[1].title, "Eingabe prüfen");
   ExpectValues(ordinary_, {{1, 9, "20250305080500"}, {1, 11, "20250305143000"}});
 

@@ -30,8 +30,8 @@ TypedDate Checked(int day, int month, int year, YearRange years) {
 }  // namespace
 
 TypedDate ReadTypedDate(const QString& text, const QDate& today, YearRange years) {
-  static const QRegularExpression dotted(QStringLiteral("^([0-9]{1,2})\\.([0-9]{1,2})\\.([0-9]{2}|[0-9]{4})$"));
-  static const QRegularExpression digits(QStringLiteral("^([0-9]{2})([0-9]{2})([0-9]{2}|[0-9]{4})$"));
+  static const QRegularExpression dotted(QStringLiteral("^(\\d{1,2})\\.(\\d{1,2})\\.(\\d{2}|\\d{4})$"));
+  static const QRegularExpression digits(QStringLiteral("^(\\d{2})(\\d{2})(\\d{2}|\\d{4})$"));
   const QString typed = text.trimmed();
   QRegularExpressionMatch match = dotted.match(typed);
   if (!match.hasMatch()) match = digits.match(typed);
@@ -63,8 +63,8 @@ QDate StepDate(const QDate& date, DatePart part, int steps, YearRange years) {
 }
 
 TypedTime ReadTypedTime(const QString& text) {
-  static const QRegularExpression colons(QStringLiteral("^([0-9]{1,2}):([0-9]{1,2})(?::([0-9]{1,2}))?$"));
-  static const QRegularExpression digits(QStringLiteral("^([0-9]{2})([0-9]{2})([0-9]{2})?$"));
+  static const QRegularExpression colons(QStringLiteral("^(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?$"));
+  static const QRegularExpression digits(QStringLiteral("^(\\d{2})(\\d{2})(\\d{2})?$"));
   const QString typed = text.trimmed();
   QRegularExpressionMatch match = colons.match(typed);
   if (!match.hasMatch()) match = digits.match(typed);

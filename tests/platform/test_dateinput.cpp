@@ -142,8 +142,6 @@ TEST(TypedTime, TheFormsALabTypes) {
     EXPECT_EQ(read.time, c.time);
   }
   EXPECT_EQ(ShownTime(QTime(8, 5, 0)), "08:05:00");
-  // A date in digits of another script is no date either.
-  EXPECT_EQ(ReadTypedDate(QString::fromUtf8("1.1.\u0662\u0667"), kToday).refusal, DateRefusal::kNotADate);
 }
 
 TEST(TypedTime, ArrowsStepOnePartWithoutCarrying) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/messagebox.h"
 #include "records/requirement.h"
 
@@ -105,6 +107,93 @@ TEST(RequirementMarks, MarksLimitsAndRanges) {
     for (size_t i = 0; i < marks.size(); ++i) {
       EXPECT_DOUBLE_EQ(marks[i].percent, c.marks[i].percent) << c.code;
       EXPECT_EQ(marks[i].direction, c.marks[i].direction) << c.code;
+    }
+  }
+}
+
+// Every code form the Parts name, with what each of the functions gives for
+// it: the judgement of values on both sides of its limits, the text shown
+// with the decimals the Parts show it with, the relation sign and the marks
+// in the grading chart. (Marks of "_EQ" codes and of codes that state no
+// requirement are left to RequirementMarks.EveryRelationPointsOneWay.)
+TEST(RequirementCodes, EveryFormThePartsNameKeepsItsResults) {
+  struct Judged {
+    const char* value;
+    RequirementResult expected;
+  };
+  struct Shown {
+    int decimals;
+    const char* expected;
+  };
+  struct Case {
+    const char* code;
+    std::vector<Judged> judged;
+    std::vector<Shown> shown;
+    const char* symbol;
+    bool marksNamed;
+    std::vector<RequirementMark> marks;
+  } cases[] = {
+      {"1.0_LE", {{"1", Met}, {"1.01", NotMet}}, {{1, "<= 1"}, {2, "<= 1.00"}}, "<=", true, {{1, 0}}},
+      {"0,5_LE", {{"0.5", Met}, {"0.51", NotMet}}, {{1, "<= 0.5"}}, "<=", true, {{0.5, 0}}},
+      {"0.5_LE", {{"0.5", Met}, {"0.6", NotMet}}, {{1, "<= 0.5"}}, "<=", true, {{0.5, 0}}},
+      {"3,0_LT_D", {{"3.0", NotMet}, {"2.9", Met}}, {{1, "< 3"}}, "<", true, {{3, 0}}},
+      {"50_GE", {{"50", Met}, {"49.9", NotMet}}, {{0, ">= 50"}, {1, ">= 50"}}, ">=", true, {{50, 1}}},
+      {"7_GE", {{"7", Met}, {"6.9", NotMet}}, {{0, ">= 7"}, {1, ">= 7"}}, ">=", true, {{7, 1}}},
+      {"60_GE", {{"60", Met}, {"59", NotMet}}, {{1, ">= 60"}}, ">=", true, {{60, 1}}},
+      {"100_EQ", {{"100.0", Met}, {"99.99999", NotMet}}, {{1, "= 100"}}, "", false, {}},
+      {"50_EQ", {{"100", Met}, {"60", NotMet}, {"50", NotMet}}, {{1, "= 50"}}, "", false, {}},
+      {"30-65", {{"30", Met}, {"65", Met}, {"29.9", NotMet}, {"65.1", NotMet}}, {{1, "30-65"}}, "", true,
+       {{30, 1}, {65, 0}}},
+      {"0-5", {{"0", Met}, {"5", Met}, {"5.1", NotMet}}, {{1, "0-5"}}, "", true, {{0, 1}, {5, 0}}},
+      {"1-25", {{"1", Met}, {"25", Met}, {"0.9", NotMet}}, {{1, "1-25"}}, "", true, {{1, 1}, {25, 0}}},
+      {"97-99", {{"98", Met}, {"99.1", NotMet}}, {{1, "97-99"}}, "", true, {{97, 1}, {99, 0}}},
+      {"5-30", {{"5", Met}, {"30", Met}, {"30.5", NotMet}}, {{1, "5-30"}}, "", true, {{5, 1}, {30, 0}}},
+      {"98-100", {{"98", Met}, {"100", Met}, {"97.9998", NotMet}}, {{1, "98-100"}}, "", true, {{98, 1}, {100, 0}}},
+      {"97-100", {{"97", Met}, {"96.9", NotMet}}, {{1, "97-100"}}, "", true, {{97, 1}, {100, 0}}},
+      {"80-100", {{"80", Met}, {"79.9", NotMet}}, {{1, "80-100"}}, "", true, {{80, 1}, {100, 0}}},
+      {"65-99", {{"99", Met}, {"99.5", NotMet}}, {{1, "65-99"}}, "", true, {{65, 1}, {99, 0}}},
+      {"65-100", {{"65", Met}, {"64", NotMet}}, {{1, "65-100"}}, "", true, {{65, 1}, {100, 0}}},
+      {"0-20", {{"20", Met}, {"20.1", NotMet}}, {{1, "0-20"}}, "", true, {{0, 1}, {20, 0}}},
+      {"-5_GE", {{"-6", NotMet}, {"-5", Met}}, {{1, ">= -5"}}, ">=", true, {{-5, 1}}},
+      {"-5-10", {{"0", No}}, {{1, ""}}, "", false, {}},
+      {"10_LE_Z", {{"10", Met}, {"10.1", NotMet}}, {{1, "<= 10"}}, "<=", true, {{10, 0}}},
+      {"15_LE", {{"15", Met}, {"16", NotMet}}, {{1, "<= 15"}}, "<=", true, {{15, 0}}},
+      {"5_LE", {{"5", Met}, {"5.1", NotMet}}, {{1, "<= 5"}}, "<=", true, {{5, 0}}},
+      {"20_LE", {{"20", Met}, {"20.1", NotMet}}, {{1, "<= 20"}}, "<=", true, {{20, 0}}},
+      {"12_LE", {{"12,5", Met}}, {{1, "<= 12"}}, "<=", true, {{12, 0}}},  // the value is read up to the comma
+      {"20_GE_R", {{"25", Met}, {"15", NotMet}}, {{1, ">= 20"}}, ">=", true, {{80, 0}}},
+      {"5-10_R", {{"7", Met}, {"11", NotMet}}, {{1, "5-10"}}, "", true, {{95, 0}, {90, 1}}},
+      {"0.25_LE_D", {{"0.25", Met}, {"0.26", NotMet}}, {}, "<=", true, {{0.25, 0}}},
+      {"0.02_LE_D", {{"0.02", Met}, {"0.03", NotMet}}, {}, "<=", true, {{0.02, 0}}},
+      {"0.01_LE_D", {{"0.01", Met}, {"0.02", NotMet}}, {}, "<=", true, {{0.01, 0}}},
+      {"0.50_LE_D", {{"0.50", Met}, {"0.51", NotMet}}, {{1, "<= 0.5"}}, "<=", true, {{0.5, 0}}},
+      {"0.50_LT_D", {{"0.49", Met}, {"0.50", NotMet}}, {{1, "< 0.5"}}, "<", true, {{0.5, 0}}},
+      {"20_GE_LE", {{"15", Met}, {"25", NotMet}}, {{1, "<= 20"}}, "<=", false, {}},  // "_LE" first
+      {"_LE", {{"5", No}}, {{1, ""}}, "<=", false, {}},  // the sand equivalent's relations
+      {"_LT", {{"5", No}}, {{1, ""}}, "<", false, {}},
+      {"_GE", {{"5", No}}, {{1, ""}}, ">=", false, {}},
+      {"_GT", {{"5", No}}, {{1, ""}}, ">", false, {}},
+      {"_EQ", {{"100", No}}, {{1, ""}}, "", false, {}},
+      {"7", {{"7", No}}, {{1, ""}}, "", false, {}},
+      {"--", {{"5", No}}, {{1, ""}}, "", true, {}},
+      {"#", {{"5", No}}, {{1, ""}}, "", true, {}},
+      {"", {{"5", No}}, {{1, ""}}, "", true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    for (const Judged& j : c.judged) {
+      EXPECT_EQ(CheckRequirement(c.code, j.value), j.expected) << j.value;
+      EXPECT_EQ(IsRequirementMet(c.code, j.value), j.expected == Met) << j.value;
+      EXPECT_EQ(CheckRequirement(c.code, ""), No);
+    }
+    for (const Shown& s : c.shown) EXPECT_EQ(FormatRequirement(c.code, s.decimals), s.expected) << s.decimals;
+    EXPECT_EQ(GetRelationSymbol(c.code), c.symbol);
+    if (!c.marksNamed) continue;
+    const auto marks = RequirementMarks(c.code);
+    ASSERT_EQ(marks.size(), c.marks.size());
+    for (size_t i = 0; i < marks.size(); ++i) {
+      EXPECT_DOUBLE_EQ(marks[i].percent, c.marks[i].percent);
+      EXPECT_EQ(marks[i].direction, c.marks[i].direction);
     }
   }
 }

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/messagebox.h"
 #include "records/requirement.h"
+#include "records/strutil.h"
 
 namespace {
 
@@ -195,6 +197,125 @@ TEST(RequirementCodes, EveryFormThePartsNameKeepsItsResults) {
       EXPECT_DOUBLE_EQ(marks[i].percent, c.marks[i].percent);
       EXPECT_EQ(marks[i].direction, c.marks[i].direction);
     }
+  }
+}
+
+// A code is shown with the decimals it has, at least those asked for, so
+// that the number shown is the number judged: "2,5_GE" with no decimals was
+// ">= 2" while 2.4 was judged against 2.5.
+TEST(RequirementCodes, ShownWithTheDecimalsTheCodeHas) {
+  struct Case {
+    const char* code;
+    int decimals;
+    const char* shown;
+    std::vector<double> bounds;  // as judged
+  } cases[] = {
+      {"2,5_GE", 0, ">= 2.5", {2.5}},          {"1,5-3,5", 0, "1.5-3.5", {1.5, 3.5}},
+      {"0,5_LE", 0, "<= 0.5", {0.5}},          {"0.25_LE_D", 1, "<= 0.25", {0.25}},
+      {"0.02_LE_D", 1, "<= 0.02", {0.02}},     {"0.01_LE_D", 1, "<= 0.01", {0.01}},
+      {"0.25-1.5", 1, "0.25-1.50", {0.25, 1.5}}, {"98,5_GE", 0, ">= 98.5", {98.5}},
+      {"0.125_LT", 1, "< 0.125", {0.125}},
+      // No more than the code has: trailing zeros add nothing, a final ".0" goes.
+      {"1.00_LE", 1, "<= 1", {1}},             {"0.50_LE_D", 1, "<= 0.5", {0.5}},
+      {"90_GE", 0, ">= 90", {90}},             {"3,0_LT_D", 1, "< 3", {3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    const Requirement requirement(c.code);
+    EXPECT_EQ(requirement.Format(c.decimals), c.shown);
+    EXPECT_EQ(FormatRequirement(c.code, c.decimals), c.shown);
+    // What a reader takes from the text is where the judgement changes.
+    const ShownRequirement read = ReadShownRequirement(requirement.Format(c.decimals));
+    for (size_t i = 0; i < c.bounds.size(); ++i) {
+      const double shown = ParseNumber(StrGetField(read.number, '-', static_cast<int>(i)));
+      EXPECT_EQ(shown, c.bounds[i]);
+      EXPECT_NE(requirement.Judge(FormatDouble(shown - 0.001, 6)), requirement.Judge(FormatDouble(shown + 0.001, 6)))
+          << shown;
+    }
+  }
+}
+
+// Each relation marks the chart one way wherever its code comes from: an
+// upper limit points down, a lower limit and complete passage ("_EQ") up; on
+// the residue the mark stands at 100 less the number and turns.
+TEST(RequirementMarks, EveryRelationPointsOneWay) {
+  struct Case {
+    const char* code;
+    bool residue;
+    std::vector<RequirementMark> marks;
+  } cases[] = {
+      {"15_LE", false, {{15, 0}}},   {"15_LT", false, {{15, 0}}},  {"15_GE", false, {{15, 1}}},
+      {"15_GT", false, {{15, 1}}},   {"100_EQ", false, {{100, 1}}}, {"10-30", false, {{10, 1}, {30, 0}}},
+      {"15_LE", true, {{85, 1}}},    {"15_GE", true, {{85, 0}}},   {"100_EQ", true, {{0, 0}}},
+      {"10-30", true, {{90, 0}, {70, 1}}},
+      // The code's own "R" is the same residue; "D" (the passing) changes nothing.
+      {"15_GE_R", false, {{85, 0}}}, {"15_GE_D", false, {{15, 1}}}, {"10-30_R", false, {{90, 0}, {70, 1}}},
+      // Codes that state no requirement mark nothing.
+      {"7", false, {}},              {"-5-10", false, {}},         {"x_LE", false, {}},
+      {"30-5", false, {{30, 1}, {5, 0}}},  // judged (never met), so marked as written
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.code) + (c.residue ? " on the residue" : ""));
+    const auto marks = Requirement(c.code).Marks(c.residue);
+    ASSERT_EQ(marks.size(), c.marks.size());
+    for (size_t i = 0; i < marks.size(); ++i) {
+      EXPECT_DOUBLE_EQ(marks[i].percent, c.marks[i].percent);
+      EXPECT_EQ(marks[i].direction, c.marks[i].direction);
+    }
+    if (!c.residue) {
+      const auto free = RequirementMarks(c.code);
+      ASSERT_EQ(free.size(), marks.size());
+      for (size_t i = 0; i < marks.size(); ++i) EXPECT_EQ(free[i].direction, marks[i].direction);
+    }
+  }
+}
+
+// A code with both a range and a relation is one requirement: judged, shown
+// and marked as the range it is read as (it was shown as "<= 20").
+TEST(RequirementCodes, ARangeWithARelationIsTheRange) {
+  const Requirement requirement("20-30_LE");
+  EXPECT_EQ(requirement.Relation(), RequirementRelation::Range);
+  EXPECT_EQ(requirement.Judge("25"), Met);
+  EXPECT_EQ(requirement.Judge("15"), NotMet);
+  EXPECT_EQ(requirement.Format(1), "20-30");
+  EXPECT_EQ(requirement.Symbol(), "");
+  EXPECT_EQ(requirement.Marks().size(), 2u);
+}
+
+TEST(RequirementCodes, ResidueFormAndLimitText) {
+  EXPECT_EQ(Requirement("3,0_LT_D").OnResidue().Code(), "3,0_LT_R");
+  EXPECT_EQ(Requirement("5-30").OnResidue().Code(), "5-30");
+  EXPECT_EQ(Requirement(" 20_LE").LimitText(), "20");
+  EXPECT_EQ(Requirement("0,5_LE").LimitText(), "0,5");
+  EXPECT_EQ(Requirement("5-30").LimitText(), "");
+  EXPECT_EQ(Requirement::OfLimitAndRelation(" 60", "_GE ").Code(), "60_GE");
+  EXPECT_EQ(Requirement::OfLimitAndRelation("", "_GE").Symbol(), ">=");
+  EXPECT_FALSE(Requirement::OfLimitAndRelation("", "_GE").States());
+}
+
+TEST(RequirementResults, CombinedTheWorstFirst) {
+  EXPECT_EQ(CombineResults(Met, NotMet), NotMet);
+  EXPECT_EQ(CombineResults(NotMet, No), NotMet);
+  EXPECT_EQ(CombineResults(No, Met), Met);
+  EXPECT_EQ(CombineResults(No, No), No);
+}
+
+// What a report row shows is read back into its relation and number.
+TEST(ShownRequirement, ReadsTheSignsOfARow) {
+  struct Case {
+    const char* shown;
+    RequirementRelation relation;
+    const char* number;
+  } cases[] = {
+      {"<= 1", RequirementRelation::LessEqual, "1"}, {"< 3", RequirementRelation::Less, "3"},
+      {">= 50", RequirementRelation::GreaterEqual, "50"}, {"> 2", RequirementRelation::Greater, "2"},
+      {"<=0.5", RequirementRelation::LessEqual, "0.5"}, {"30-65", RequirementRelation::None, "30-65"},
+      {"= 100", RequirementRelation::None, "= 100"},    {"", RequirementRelation::None, ""},
+  };
+  for (const Case& c : cases) {
+    const ShownRequirement read = ReadShownRequirement(c.shown);
+    EXPECT_EQ(read.relation, c.relation) << c.shown;
+    EXPECT_EQ(read.number, c.number) << c.shown;
   }
 }
 

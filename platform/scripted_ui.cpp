@@ -99,6 +99,7 @@ QLineEdit* DialogDriver::TypingField(int id) {
   QWidget* w = Usable(id, "type into");
   if (!w) return nullptr;
   auto* line = qobject_cast<QLineEdit*>(w);
+  if (auto* picker = qobject_cast<DateTimeCtrl*>(w)) line = picker->dateLine();
   if (!line || line->isReadOnly()) {
     ui_.Fail("cannot type key by key into " + IdText(dialog_, id) + ": it is no line field that takes typing");
     return nullptr;

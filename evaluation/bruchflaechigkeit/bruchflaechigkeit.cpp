@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "i18n/translation.h"
+#include "platform/numbers.h"
 #include "records/requirement.h"
 #include "records/strutil.h"
 
@@ -57,7 +58,7 @@ void OldMethodResult(BruchComputation& c, const std::vector<int>& complete) {
   std::array<int, kBruchClasses> result{};
   for (int k : {kMtc, kMpc, kMop})
     result[static_cast<size_t>(k)] =
-        static_cast<int>(std::floor(Value(Fixed(sums[static_cast<size_t>(k)], 1)) * 100.0 / total + 0.5));
+        static_cast<int>(platform::RoundToDecimals(Value(Fixed(sums[static_cast<size_t>(k)], 1)) * 100.0 / total, 0));
   result[kMtr] = 100 - result[kMtc] - result[kMpc] - result[kMop];
   for (int k = 0; k < kBruchClasses; ++k) t.result[static_cast<size_t>(k)] = std::to_string(result[static_cast<size_t>(k)]);
   t.result10to100 = std::to_string(result[kMtc] + result[kMpc] + result[kMop]);
@@ -94,16 +95,14 @@ std::array<TypedRow, kBruchRows> ReadBruchInputs(BruchComputation& c, int rows) 
     BruchRow& r = c.table.rows[static_cast<size_t>(i)];
     TypedRow& t = typed[static_cast<size_t>(i)];
     if (i >= rows) {
-      NormalizeNumber(r.einwaage, 1, kStoredNumber, Rounding::kHalvesUp);
+      NormalizeNumber(r.einwaage, 1, kStoredNumber);
       continue;
     }
-    t.m1 = CheckNumberInput(c.faults, InputId(kBruchM1Input, i), r.m1, 1, kMeasuredNumber, Rounding::kHalvesUp);
+    t.m1 = CheckNumberInput(c.faults, InputId(kBruchM1Input, i), r.m1, 1);
     for (int k = 0; k < kBruchClasses; ++k)
-      t.mass[static_cast<size_t>(k)] = CheckNumberInput(c.faults, InputId(kBruchMassInput + k, i),
-                                                        r.mass[static_cast<size_t>(k)], 1, kMeasuredNumber,
-                                                        Rounding::kHalvesUp);
-    t.einwaage = CheckNumberInput(c.faults, InputId(kBruchEinwaageInput, i), r.einwaage, 1, kMeasuredNumber,
-                                  Rounding::kHalvesUp);
+      t.mass[static_cast<size_t>(k)] =
+          CheckNumberInput(c.faults, InputId(kBruchMassInput + k, i), r.mass[static_cast<size_t>(k)], 1);
+    t.einwaage = CheckNumberInput(c.faults, InputId(kBruchEinwaageInput, i), r.einwaage, 1);
   }
   return typed;
 }

@@ -12,6 +12,7 @@
 #include "platform/datetimectrl.h"
 #include "platform/textfile.h"
 #include "platform/uiseam.h"
+#include "records/archive.h"
 #include "services/pravikapp.h"
 #include "services/sysfuncs.h"
 
@@ -70,6 +71,9 @@ bool CGrundBase::OnInitDialog() {
   if (auto* sampledBy = Item<QComboBox>(ids_.sampledBy); sampledBy && sampledBy->lineEdit())
     sampledBy->lineEdit()->setMaxLength(kSampledByLength);
   SetFixedFont(kReportRemark);
+  // A sampling date decides the archive month: a typed one must lie in a year the archive takes.
+  if (auto* sampling = Item<platform::DateTimeCtrl>(ids_.samplingDate))
+    sampling->SetTypedYears({kFirstArchiveYear, kLastArchiveYear});
   return true;
 }
 

@@ -152,7 +152,8 @@ TEST(CrushedSurfacesDialog, SwitchingToOneClassAsksBeforeClearing) {
   EXPECT_EQ(record.GetValue(20, 19), "1");
   EXPECT_EQ(record.GetValue(20, 18), "4/8");
   EXPECT_EQ(record.GetValue(20, 34), "93");
-  EXPECT_EQ(record.GetValue(10, 13), "93@2@78@15@5");
+  // Mtr 20 of 800 g is 2.5 %: halves round up to 3 (printf gave the even 2).
+  EXPECT_EQ(record.GetValue(10, 13), "93@3@78@15@5");
 }
 
 TEST(CrushedSurfacesDialog, AnOlderRecordOpensInTheOldMethod) {

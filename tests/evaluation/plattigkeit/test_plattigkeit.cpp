@@ -73,6 +73,12 @@ INSTANTIATE_TEST_SUITE_P(
                       "Plattigkeitskennzahl [%]:@@16@<= 15@1", "16_*"},
         JudgementCase{"RoundedUpStillMet", "500", "78", "16_LE", "15.6", "16", 1, "8",
                       "Plattigkeitskennzahl [%]:@@16@<= 16@2", "16"},
+        // Halves round up, as a lab rounds by hand: 164.0 of 800.0 g is
+        // 20.5 %, shown and judged as 21 (printf's even 20 met "<= 20").
+        JudgementCase{"HalfRoundsUpAndFails", "800", "164", "20_LE", "20.5", "21", 2, "9",
+                      "Plattigkeitskennzahl [%]:@@21@<= 20@1", "21_*"},
+        JudgementCase{"HalfRoundsUp", "800", "100", "", "12.5", "13", 0, "1",
+                      "Plattigkeitskennzahl [%]:@@13@@ ", "13"},
         // Without an index the status is "0" whatever the requirement, the
         // row disappears and no face shows: nothing is judged.
         JudgementCase{"NoIndexWithRequirement", "", "", "15_LE", "", "", 0, "0", "", ""},

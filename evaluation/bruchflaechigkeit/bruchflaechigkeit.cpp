@@ -244,21 +244,18 @@ void CheckBruchSums(BruchComputation& c, int rows, const std::array<TypedRow, kB
 // The five checks against the requirement codes and the status.
 void JudgeBruchChecks(BruchComputation& c, const std::array<std::string, kBruchChecks>& codes) {
   TakeCheckValues(c);
-  bool anyMet = false, anyNotMet = false, anyResult = false;
+  bool anyResult = false;
+  c.overall = RequirementResult::NoRequirement;
   for (int k = 0; k < kBruchChecks; ++k) {
     const std::string& value = c.values[static_cast<size_t>(k)];
     anyResult = anyResult || !value.empty();
-    const int result = value.empty() ? 0 : static_cast<int>(CheckRequirement(TrimWhite(codes[static_cast<size_t>(k)]), value));
-    c.results[static_cast<size_t>(k)] = result;
-    anyMet = anyMet || result == static_cast<int>(RequirementResult::Met);
-    anyNotMet = anyNotMet || result == static_cast<int>(RequirementResult::NotMet);
+    c.results[static_cast<size_t>(k)] = CheckRequirement(codes[static_cast<size_t>(k)], value);
+    c.overall = CombineResults(c.overall, c.results[static_cast<size_t>(k)]);
   }
-  c.overall = anyNotMet ? 2 : anyMet ? 1 : -1;
   // A test with results but nothing to judge them by is done.
-  c.status = std::string(1, c.overall == 2   ? TestStatus::NotMet
-                            : c.overall == 1 ? TestStatus::Met
-                            : anyResult      ? TestStatus::DoneNoRequirement
-                                             : TestStatus::Incomplete);
+  c.status = c.overall != RequirementResult::NoRequirement ? StatusOfJudgement(true, c.overall)
+             : anyResult                                  ? std::string(1, TestStatus::DoneNoRequirement)
+                                                          : std::string(1, TestStatus::Incomplete);
 }
 
 }  // namespace
@@ -403,7 +400,7 @@ std::string ColumnList(const BruchTable& t, Get get, const std::string* sum) {
 
 void WriteBruchRecord(CVersuch& record, const BruchComputation& c, const std::string& classEntry) {
   const BruchTable& t = c.table;
-  auto result = [&c](BruchCheck check) { return std::to_string(c.results[static_cast<size_t>(check)]); };
+  auto result = [&c](BruchCheck check) { return StoredResultDigit(c.results[static_cast<size_t>(check)]); };
   record.SetValue(20, 1, "");
   record.SetValue(20, 2, "");
   record.SetValue(20, 3, result(kCheckMtr));
@@ -459,7 +456,7 @@ std::string BruchStatisticsValue(const BruchComputation& c) {
     if (!first) out += "@";
     first = false;
     out += c.values[static_cast<size_t>(check)];
-    if (c.results[static_cast<size_t>(check)] == static_cast<int>(RequirementResult::NotMet)) out += "_*";
+    if (c.results[static_cast<size_t>(check)] == RequirementResult::NotMet) out += "_*";
   }
   return out;
 }

@@ -119,17 +119,19 @@ PetrographyResult ComputePetrography(const PetrographyInput& in) {
     if (const auto& h = hundredths[static_cast<size_t>(row)])
       r.shares[static_cast<size_t>(row)] = FormatDouble(static_cast<double>(*h) / 100.0, 2);
 
-  bool anyMet = false, anyFailed = false;
+  RequirementResult judgement = RequirementResult::NoRequirement;
   for (int judged = 0; judged < 3; ++judged) {
     const std::string& share = r.shares[static_cast<size_t>(kPetroJudgedRows[static_cast<size_t>(judged)])];
     if (share.empty()) continue;
     for (int use = 0; use < kPetroUses; ++use) {
       const bool met = IsRequirementMet(kPetrographyLimits[static_cast<size_t>(judged)][static_cast<size_t>(use)].code, share);
-      r.checks[static_cast<size_t>(PetroCheckIndex(judged, use))] = met ? kPetroMet : kPetroNotMet;
-      (met ? anyMet : anyFailed) = true;
+      const RequirementResult check = met ? RequirementResult::Met : RequirementResult::NotMet;
+      r.checks[static_cast<size_t>(PetroCheckIndex(judged, use))] = check;
+      judgement = CombineResults(judgement, check);
     }
   }
-  r.status = std::string(1, anyFailed ? TestStatus::NotMet : anyMet ? TestStatus::Met : TestStatus::Incomplete);
+  r.status = judgement == RequirementResult::NoRequirement ? std::string(1, TestStatus::Incomplete)
+                                                          : StatusOfJudgement(true, judgement);
   return r;
 }
 
@@ -142,7 +144,7 @@ std::string PetrographyResult::ResultText() const {
   for (const std::string& share : shares) add(share);
   add(totalShare);
   for (const std::string& text : requirementTexts) add(CleanPropertyText(text));
-  for (int check : checks) add(std::to_string(check));
+  for (RequirementResult check : checks) add(StoredResultDigit(check));
   return out;
 }
 

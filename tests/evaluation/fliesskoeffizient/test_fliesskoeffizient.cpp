@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "controls/label.h"
 #include "controls/multistatic.h"
 #include "evaluation/frame/refusals.h"
 #include "evaluation/fliesskoeffizient/fliesskoefizientdlg.h"
@@ -51,7 +52,7 @@ TEST_P(FlowCoefficientCases, Computes) {
   EXPECT_EQ(r.ecsm, c.ecsm);
   EXPECT_EQ(r.ecs, c.ecs);
   EXPECT_EQ(r.inputs.ecse, c.shownEcse);
-  EXPECT_EQ(r.requirementState, c.lamp);
+  EXPECT_EQ(LampStatusOf(r.requirementState), c.lamp);
   EXPECT_EQ(r.status, c.status);
 }
 

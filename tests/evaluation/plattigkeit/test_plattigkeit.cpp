@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/label.h"
 #include "evaluation/plattigkeit/plattigkeit.h"
 #include "records/strutil.h"
 
@@ -42,7 +43,7 @@ TEST_P(FlakinessJudgement, ShowsJudgesAndStores) {
   const FlakinessResult r = ComputeFlakiness(OneRow(c.ri, c.mi, c.requirement));
   EXPECT_EQ(r.fli[7], c.fli);
   EXPECT_EQ(r.fi, c.fi);
-  EXPECT_EQ(r.requirementState, c.state);
+  EXPECT_EQ(LampStatusOf(r.requirementState), c.state);
   EXPECT_EQ(r.status, c.status);
 
   const TestEntryResult stored = FlakinessEntryResult(r);
@@ -271,7 +272,7 @@ TEST(FlakinessRefusals, ImpossibleMassesGiveNoIndexAndName) {
     EXPECT_EQ(r.faults[0].input, c.input_at_fault);
     EXPECT_FALSE(r.faults[0].reason.empty());
     EXPECT_EQ(r.status, "0");
-    EXPECT_EQ(r.requirementState, kNoRequirement);
+    EXPECT_EQ(r.requirementState, RequirementResult::NoRequirement);
     EXPECT_EQ(r.fi + r.m1 + r.m2 + r.lossCheck + r.fli[7], "");
     const TestEntryResult stored = FlakinessEntryResult(r);
     EXPECT_EQ(stored.parts.back().text, "");  // no report row

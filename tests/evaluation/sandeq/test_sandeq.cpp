@@ -48,7 +48,7 @@ TEST_P(SandEquivalentCases, JudgesAndWritesField31) {
   const SandEquivalentResult r = ComputeSandEquivalent(in);
   EXPECT_EQ(SandEquivalentField("", r), c.field31);
   EXPECT_EQ(r.status, c.status);
-  EXPECT_EQ(StatusMarkFor(r.labelState), c.face);
+  EXPECT_EQ(StatusMarkFor(SandEquivalentFace(r)), c.face);
   EXPECT_EQ(r.warning, c.warning);
 }
 

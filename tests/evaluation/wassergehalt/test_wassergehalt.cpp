@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "controls/label.h"
 #include "evaluation/frame/refusals.h"
 #include "evaluation/wassergehalt/wassergehaltdlg.h"
 #include "evaluation/frame/statusmarks.h"
@@ -44,7 +45,7 @@ TEST_P(WaterContentCases, ComputesJudgesAndStores) {
   in.requirement = c.requirement;
   const WaterContentResult r = ComputeWassergehalt(in);
   EXPECT_EQ(r.water, c.water);
-  EXPECT_EQ(r.requirementState, c.lamp);
+  EXPECT_EQ(LampStatusOf(r.requirementState), c.lamp);
   EXPECT_EQ(r.status, c.status);
   CVersuch record;
   record.SetField(17, "old|x||old row|1|2");

@@ -69,8 +69,8 @@ std::string TestNumbers(const std::vector<CVersuch*>& records) {
   std::string list;
   for (size_t i = 0; i < records.size() && i < kNamed; ++i) list += (i ? ", " : "") + records[i]->GetValue(1, 0);
   if (records.size() > kNamed) {
-    std::string more = TranslateString(69902, "und %s weitere");
-    StrReplace(more, "%s", std::to_string(records.size() - kNamed), false);
+    std::string more = TranslateString(69546, "und %d weitere");
+    StrReplace(more, "%d", std::to_string(records.size() - kNamed), false);
     list += " " + more;
   }
   return list;

@@ -271,6 +271,12 @@ void Dialog::ShowReadOnlyFieldsReadOnly() {
 
 void Dialog::showEvent(QShowEvent* event) {
   InitDialog();
+  // Opened from the keyboard, it shows where the keyboard is at once, as
+  // its opener did (the style hides the focus until a key moves it).
+  const QWidget* opener = QApplication::activeWindow();
+  if (!opener && parentWidget()) opener = parentWidget()->window();
+  if (isWindow() && opener && opener != this && opener->testAttribute(Qt::WA_KeyboardFocusChange))
+    setAttribute(Qt::WA_KeyboardFocusChange);
   QDialog::showEvent(event);
 }
 

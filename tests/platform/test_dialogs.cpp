@@ -248,6 +248,61 @@ TEST(KeysAndSystem, VirtualKeysAndTheApplicationsSettings) {
   EXPECT_GT(GetWheelScrollLines(), 0);
 }
 
+// OK first in the Tab order, then a read-only field, then the inputs.
+class ButtonsFirstDialog : public Dialog {
+ public:
+  ButtonsFirstDialog() : Dialog(703) {
+    auto* layout = new QVBoxLayout(this);
+    ok = new QPushButton("OK", this);
+    SetControlId(ok, IDOK);
+    layout->addWidget(ok);
+    shown = new QLineEdit("12-34-0001", this);
+    shown->setReadOnly(true);
+    layout->addWidget(shown);
+    first = new QLineEdit("5.0", this);
+    layout->addWidget(first);
+    second = new QComboBox(this);
+    layout->addWidget(second);
+  }
+  QPushButton* ok;
+  QLineEdit* shown;
+  QLineEdit* first;
+  QComboBox* second;
+};
+
+// A dialog opens with the focus in its first input, what it shows selected
+// so that typing replaces it, not on a button or a read-only field before
+// it; an input the dialog chose itself keeps the focus. Opened from a window
+// where the keyboard moved the focus, it shows the focus at once.
+TEST(DialogItems, ADialogOpensWithTheFocusInItsFirstInput) {
+  QWidget opener;
+  opener.show();
+  QApplication::setActiveWindow(&opener);
+  auto open = [](ButtonsFirstDialog& dialog) {
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QApplication::processEvents();
+    return QApplication::focusWidget();
+  };
+  {
+    ButtonsFirstDialog dialog;
+    EXPECT_EQ(open(dialog), dialog.first);
+    EXPECT_EQ(dialog.first->selectedText(), "5.0");
+    EXPECT_FALSE(dialog.testAttribute(Qt::WA_KeyboardFocusChange));
+  }
+  {
+    QApplication::setActiveWindow(&opener);
+    ButtonsFirstDialog dialog;
+    dialog.second->setFocus();
+    EXPECT_EQ(open(dialog), dialog.second);
+  }
+  opener.setAttribute(Qt::WA_KeyboardFocusChange);
+  QApplication::setActiveWindow(&opener);
+  ButtonsFirstDialog keyed;
+  open(keyed);
+  EXPECT_TRUE(keyed.testAttribute(Qt::WA_KeyboardFocusChange));
+}
+
 TEST(DialogItems, LosingTheFocusOnScreenDeliversKillFocus) {
   DensityDialog dialog;
   dialog.show();

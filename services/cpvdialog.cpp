@@ -1,6 +1,7 @@
 #include "services/cpvdialog.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -291,6 +292,34 @@ CpvPropertySheet::CpvPropertySheet(int sheetId, const std::string& caption, QWid
   connect(apply_, &QPushButton::clicked, this, [this] { OnApplyNow(); });
   layout->addLayout(buttons);
   connect(tabs_, &QTabWidget::currentChanged, this, &CpvPropertySheet::TabChanged);
+  qApp->installEventFilter(this);
+}
+
+bool CpvPropertySheet::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress || !watched->isWidgetType() ||
+      static_cast<QWidget*>(watched)->window() != this)
+    return false;
+  const auto* key = static_cast<QKeyEvent*>(event);
+  const Qt::KeyboardModifiers modifiers = key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+  int step = 0;
+  if (modifiers == Qt::ControlModifier && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_PageDown)) step = 1;
+  else if (modifiers == Qt::ControlModifier && key->key() == Qt::Key_PageUp) step = -1;
+  else if (modifiers == (Qt::ControlModifier | Qt::ShiftModifier) &&
+           (key->key() == Qt::Key_Backtab || key->key() == Qt::Key_Tab))
+    step = -1;
+  if (step == 0) return false;
+  TurnPage(step);
+  return true;
+}
+
+void CpvPropertySheet::TurnPage(int step) {
+  const int count = GetPageCount();
+  if (count < 2) return;
+  const int index = (GetActiveIndex() + step + count) % count;
+  SetActivePage(index);
+  // A page that refuses to be left keeps the sheet where it is.
+  if (GetActiveIndex() != index) return;
+  if (QWidget* first = platform::FirstInput(GetPage(index))) first->setFocus(Qt::TabFocusReason);
 }
 
 // The page left is told first; a page that refuses stays in front.
@@ -310,6 +339,7 @@ void CpvPropertySheet::TabChanged(int index) {
 // The pages belong to the caller: they leave the tabs before the sheet's
 // children are deleted.
 CpvPropertySheet::~CpvPropertySheet() {
+  qApp->removeEventFilter(this);
   for (auto& page : pages_) {
     if (!page) continue;
     page->sheet_ = nullptr;

@@ -201,7 +201,10 @@ class CpvPropertyPage : public platform::Dialog {
 };
 
 // A tabbed dialog of property pages with OK, Cancel and Apply. The pages
-// belong to the caller and must live as long as the sheet is open.
+// belong to the caller and must live as long as the sheet is open. Ctrl+Tab
+// and Ctrl+Page Down turn to the next page, Ctrl+Shift+Tab and Ctrl+Page Up
+// to the one before, from any control (a combo box or list keeps its Page
+// keys to itself otherwise); the focus goes into the page's first input.
 class CpvPropertySheet : public CpvGuardedDialog {
   Q_OBJECT
 
@@ -234,6 +237,9 @@ class CpvPropertySheet : public CpvGuardedDialog {
   bool ApplyPages();
 
   void TabChanged(int index);
+  // The page keys reach the sheet before the control with the focus.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void TurnPage(int step);
 
   QTabWidget* tabs_ = nullptr;
   QPushButton* apply_ = nullptr;

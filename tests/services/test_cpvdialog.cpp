@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -356,6 +357,51 @@ TEST_F(DialogBase, PageThatRefusesKeepsTheSheetOpenOnItsTab) {
   });
   EXPECT_EQ(sheet.DoModal(), IDOK);
   EXPECT_TRUE(ui.failures().empty());
+}
+
+// From the keyboard the pages turn as on the desktop's tabbed dialogs:
+// Ctrl+Tab and Ctrl+Page Down to the next, Ctrl+Shift+Tab and Ctrl+Page Up
+// to the one before, from wherever the focus is on a page (a list that
+// pages with Page Down, too), and the focus goes into the page turned to.
+TEST_F(DialogBase, CtrlTabAndCtrlPageDownTurnThePages) {
+  SievePage first(701, 1101, "Seite eins", "Durchgang");
+  SievePage second(702, 1201, "Seite zwei", "Rückstand");
+  auto* combo = new QComboBox(&first);
+  combo->addItems({"CP 45/125", "CP 63/180", "CP 90/250"});
+  first.layout()->addWidget(combo);
+  auto* field = new QLineEdit(&second);
+  second.layout()->addWidget(field);
+  CpvPropertySheet sheet(750, "Wasserbausteine");
+  sheet.AddPage(&first);
+  sheet.AddPage(&second);
+  platform::TestUi ui;
+  ui.ExpectDialog(750, [&](DialogDriver&) {
+    sheet.show();
+    QApplication::setActiveWindow(&sheet);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), combo);
+    auto press = [](int key, Qt::KeyboardModifiers modifiers) {
+      QKeyEvent event(QEvent::KeyPress, key, modifiers);
+      QApplication::sendEvent(QApplication::focusWidget(), &event);
+      QApplication::processEvents();
+    };
+    const struct {
+      int key;
+      Qt::KeyboardModifiers modifiers;
+      int page;
+    } steps[] = {{Qt::Key_Tab, Qt::ControlModifier, 1},
+                 {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 0},
+                 {Qt::Key_PageDown, Qt::ControlModifier, 1},
+                 {Qt::Key_PageUp, Qt::ControlModifier, 0}};
+    for (const auto& step : steps) {
+      SCOPED_TRACE(step.key);
+      press(step.key, step.modifiers);
+      EXPECT_EQ(sheet.GetActiveIndex(), step.page);
+      EXPECT_EQ(QApplication::focusWidget(), step.page == 0 ? static_cast<QWidget*>(combo) : field);
+    }
+    EXPECT_EQ(combo->currentIndex(), 0);  // the combo box kept its entry
+  }, IDCANCEL);
+  sheet.DoModal();
 }
 
 // ------------------------------------------------------------------ form view

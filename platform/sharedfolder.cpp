@@ -24,7 +24,7 @@ std::optional<bool>& NetworkOverride() {
 
 struct HeldFolder {
   fs::path folder;
-  std::function<bool()> stillHeld;
+  std::function<FolderHold()> stillHeld;
 };
 
 std::optional<HeldFolder>& Held() {
@@ -110,21 +110,32 @@ std::optional<FolderIdentity> IdentifyFolder(const fs::path& folder) {
   return FolderIdentity{st.st_dev, st.st_ino};
 }
 
-void HoldFolder(const fs::path& folder, std::function<bool()> stillHeld) {
+void HoldFolder(const fs::path& folder, std::function<FolderHold()> stillHeld) {
   Held() = HeldFolder{folder, std::move(stillHeld)};
+}
+
+void HoldFolder(const fs::path& folder, std::function<bool()> stillHeld) {
+  HoldFolder(folder, std::function<FolderHold()>([ours = std::move(stillHeld)] {
+               return FolderHold{ours() ? FolderHold::kOurs : FolderHold::kLost, {}};
+             }));
 }
 
 void ReleaseHeldFolder(const fs::path& folder) {
   if (Held() && Held()->folder == folder) Held().reset();
 }
 
-bool HeldFolderReachable(const fs::path& path) {
+FolderHold HeldFolderState(const fs::path& path) {
+  // The check itself may write the lock again: that write is not checked.
   static bool checking = false;
-  if (!Held() || checking || !Inside(path, Held()->folder)) return true;
+  if (!Held() || checking || !Inside(path, Held()->folder)) return {};
   checking = true;
-  const bool held = Held()->stillHeld();
+  const FolderHold hold = Held()->stillHeld();
   checking = false;
-  return held;
+  return hold;
 }
+
+bool HeldFolderReachable(const fs::path& path) { return HeldFolderState(path).kind == FolderHold::kOurs; }
+
+bool HeldFolderPresent(const fs::path& path) { return HeldFolderState(path).kind != FolderHold::kLost; }
 
 }  // namespace platform

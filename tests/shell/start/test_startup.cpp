@@ -72,34 +72,29 @@ fs::path CopyName(const fs::path& record, int n) {
 
 // ---------------------------------------------------------------- daily copies
 
-TEST(DailyCopies, RotateToAtMostTenAndOncePerWrittenDay) {
+// Which day a copy is due is no longer read from the file's time (the
+// profile keeps it, see DailyCopiesByTheProfile): the rotation itself keeps
+// at most ten, the oldest dropping out, and makes the first copy anew.
+TEST(DailyCopies, RotateToAtMostTen) {
   TempFolder folder;
   const fs::path record = folder / "data.db";
   platform::WriteFileBytes(record, "today");
   for (int n = 1; n <= 10; ++n) platform::WriteFileBytes(CopyName(record, n), "copy" + std::to_string(n));
 
-  // Written yesterday: rotate, the oldest drops out.
-  SetWriteTime(record, std::chrono::hours(30));
-  BackupRecordFileDaily(record);
+  EXPECT_TRUE(RotateDailyCopies(record));
   EXPECT_EQ(Bytes(CopyName(record, 1)), "today");
   EXPECT_EQ(Bytes(CopyName(record, 2)), "copy1");
   EXPECT_EQ(Bytes(CopyName(record, 10)), "copy9");
   EXPECT_FALSE(fs::exists(CopyName(record, 11)));
 
-  // Still yesterday's date: every start rotates again.
-  BackupRecordFileDaily(record);
+  EXPECT_TRUE(RotateDailyCopies(record));
   EXPECT_EQ(Bytes(CopyName(record, 2)), "today");
   EXPECT_EQ(Bytes(CopyName(record, 3)), "copy1");
 
-  // Written today with a first copy present: nothing. (Written as every save
-  // writes it, by replacing the file.)
-  platform::WriteFileAtomic(record, "changed");
-  BackupRecordFileDaily(record);
-  EXPECT_EQ(Bytes(CopyName(record, 1)), "today");
-
-  // Without the first copy every start copies, even today.
+  // Without the first copy the newest is made all the same.
   fs::remove(CopyName(record, 1));
-  BackupRecordFileDaily(record);
+  platform::WriteFileAtomic(record, "changed");
+  EXPECT_TRUE(RotateDailyCopies(record));
   EXPECT_EQ(Bytes(CopyName(record, 1)), "changed");
   EXPECT_EQ(Bytes(CopyName(record, 10)), "copy7");
 }
@@ -120,7 +115,7 @@ TEST(DailyCopies, ACopyCutOffByAStaleCacheOnAShareIsMadeAgain) {
     SetWriteTime(record, std::chrono::hours(30));
   };
   platform::TestUi ui;
-  BackupRecordFileDaily(record, DailyCopyWay::Copy);
+  RotateDailyCopies(record, DailyCopyWay::Copy);
   EXPECT_EQ(seams.pauses.size(), 1u);
   EXPECT_EQ(Bytes(CopyName(record, 1)), complete);
 }
@@ -128,7 +123,7 @@ TEST(DailyCopies, ACopyCutOffByAStaleCacheOnAShareIsMadeAgain) {
 TEST(DailyCopies, NoRecordFileShiftsNothing) {
   TempFolder folder;
   platform::WriteFileBytes(folder / "data.db.01", "one");
-  BackupRecordFileDaily(folder / "data.db");
+  RotateDailyCopies(folder / "data.db");
   EXPECT_EQ(Bytes(folder / "data.db.01"), "one");
   EXPECT_FALSE(fs::exists(folder / "data.db.02"));
 }
@@ -146,7 +141,7 @@ TEST(DailyCopies, NewestKeepsItsBytesThroughTheNextSave) {
     SetWriteTime(record, std::chrono::hours(30));
     {
       platform::TestUi ui;  // no message
-      BackupRecordFileDaily(record, way);
+      RotateDailyCopies(record, way);
     }
     EXPECT_EQ(Bytes(DailyCopyName(record, 1)), yesterday);
     // A second name, not ten copies' worth of writing.
@@ -173,7 +168,7 @@ TEST(DailyCopies, AFailedStepKeepsEveryOlderGeneration) {
   {
     platform::TestUi ui;
     ui.ExpectMessageBox(platform::IDOK, DailyCopyName(record, 5).filename().string());
-    BackupRecordFileDaily(record);
+    RotateDailyCopies(record);
   }
   const std::map<std::string, std::string> expected = {
       {"data.db", Bytes(record)}, {"data.db.01", "copy1"}, {"data.db.02", "copy2"}, {"data.db.03", "copy3"},
@@ -189,7 +184,7 @@ TEST(DailyCopies, AFailedStepKeepsEveryOlderGeneration) {
   {
     platform::TestUi ui;
     ui.ExpectMessageBox(platform::IDOK, "data.db.01");
-    BackupRecordFileDaily(record, DailyCopyWay::Copy);
+    RotateDailyCopies(record, DailyCopyWay::Copy);
   }
   EXPECT_EQ(FolderSnapshot(folder.path()), before);
 }
@@ -402,6 +397,7 @@ class StartupTest : public ::testing::Test {
     ASSERT_TRUE(demo::MakeDemoInstallation(program_.path(), dataFolder()).ok);
     options_.programFolder = program_.path();
     options_.instanceGuardFolder = guardFolder_.path();
+    options_.rescueFolder = rescueFolder_.path();
   }
   fs::path dataFolder() const { return program_ / "demo-data"; }
   fs::path lockFile() const { return dataFolder() / "lock.lck"; }
@@ -418,6 +414,7 @@ class StartupTest : public ::testing::Test {
 
   TempFolder program_;
   TempFolder guardFolder_;
+  TempFolder rescueFolder_;
   StartupOptions options_;
 };
 
@@ -708,7 +705,9 @@ TEST_F(StartupTest, ASignalEndsTheProgramAsClosingItsWindowWithoutAsking) {
       });
       ::testing::internal::CaptureStderr();
       EXPECT_EQ(RunMessageLoop(startup), 0);
-      EXPECT_EQ(startup.ExitInstance(), 0);
+      // A save that failed ends with its own status (before: 0, as if all
+      // was well); the next start tells (AFailedSaveAtASignalIsToldAtTheNextStart).
+      EXPECT_EQ(startup.ExitInstance(), c.saveFails ? kExitNotSaved : 0);
       const std::string told = ::testing::internal::GetCapturedStderr();
       EXPECT_EQ(dialogResult, QDialog::Rejected);
       EXPECT_EQ(told.find("konnte nicht gespeichert werden") != std::string::npos, c.saveFails) << told;

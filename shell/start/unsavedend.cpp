@@ -114,7 +114,8 @@ void TellUnsavedEnds(const fs::path& rescueFolder, const fs::path& dataFolder,
   for (const auto& [note, end] : UnsavedEndsOf(rescueFolder, dataFolder)) {
     std::string text = TranslateString(69810,
                                        "Beim letzten Ende des Programms am %1 (die Sitzung wurde beendet) konnten die "
-                                       "Daten nicht in den Datenordner\n%2\ngespeichert werden:\n%3");
+                                       "Daten nicht in den Datenordner\n%2\ngespeichert werden. Die Meldung damals:\n"
+                                       "\"%3\"");
     StrReplace(text, "%1", platform::FormatLocalTime("%d.%m.%Y %H:%M:%S", end.when), false);
     StrReplace(text, "%2", dataFolder.string(), false);
     StrReplace(text, "%3", end.reason, false);

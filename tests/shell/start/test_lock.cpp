@@ -6,7 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QDateTime>
+#include <QLocale>
+#include <QTimeZone>
 #include <algorithm>
+#include <regex>
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
@@ -384,6 +388,39 @@ TEST_F(LockTest, ALockThatNeverNamesItsHolderSaysHowToGoOn) {
         << text;
     EXPECT_EQ(Content(LockFile()), c.line);
   }
+}
+
+// The start time in a lock line has the year's four digits and the offset
+// of the holder's clock, and the notice says whose clock it is: a lock taken
+// seconds ago by a computer whose clock runs a day behind no longer reads
+// as one left behind yesterday. (Before: the locale's short form, "10.12.25
+// 21:53", and no word of the clock.)
+TEST_F(LockTest, TheNoticeGivesTheStartTimeWithItsYearAndSaysWhoseClockItIs) {
+  const QDateTime when(QDate(2025, 12, 10), QTime(21, 53), QTimeZone(3600));
+  EXPECT_EQ(LockStartTimeText(when, QLocale(QLocale::German, QLocale::Germany)), "10.12.2025 21:53 UTC+01:00");
+  const std::string english = LockStartTimeText(when, QLocale(QLocale::English, QLocale::UnitedStates));
+  EXPECT_NE(english.find("2025"), std::string::npos) << english;
+  EXPECT_NE(english.find("UTC+01:00"), std::string::npos) << english;
+  EXPECT_EQ(LockStartTimeText(QDateTime(QDate(2025, 1, 2), QTime(3, 4), QTimeZone(-5 * 3600 - 1800)),
+                              QLocale(QLocale::German, QLocale::Germany)),
+            "02.01.2025 03:04 UTC-05:30");
+
+  platform::TestUi ui;
+  CLock first;
+  first.SetSelf({.computer = "lab-pc-2"});
+  ASSERT_TRUE(first.Lock(folder.path()));
+  const std::string written = first.Holder().startTime;
+  EXPECT_TRUE(std::regex_search(written, std::regex("[0-9]{4}.* UTC[+-][0-9]{2}:[0-9]{2}$"))) << written;
+  ui.ExpectDialog(kNoticeDialog, [&](DialogDriver& d) {
+    EXPECT_EQ(d.Text(1253), written);
+    EXPECT_EQ(d.Text(CLockHinweisDlg::kClockNote),
+              "Der Zeitpunkt ist der nach der Uhr des Rechners lab-pc-2; sie kann von der Uhr dieses Rechners "
+              "abweichen.");
+  }, IDOK);
+  CLock second;
+  second.SetSelf({.computer = "lab-pc-3"});
+  EXPECT_FALSE(second.Lock(folder.path()));
+  first.Unlock();
 }
 
 namespace {

@@ -48,23 +48,37 @@ bool Inside(const fs::path& path, const fs::path& folder) {
   return folderEnd == f.end();
 }
 
-}  // namespace
-
-bool OnNetworkFileSystem(const fs::path& path) {
-  if (NetworkOverride()) return *NetworkOverride();
+// The type of the file system the path lies on; 0 when none can be found.
+unsigned long FileSystemType(const fs::path& path) {
   struct statfs info {};
   fs::path probe = path;
   // A file that is not there (yet) lies on the file system of its folder.
   while (::statfs(probe.c_str(), &info) != 0) {
-    if (!probe.has_relative_path()) return false;
+    if (!probe.has_relative_path()) return 0;
     probe = probe.parent_path();
     if (probe.empty()) probe = ".";
   }
-  switch (static_cast<unsigned long>(info.f_type)) {
+  return static_cast<unsigned long>(info.f_type);
+}
+
+constexpr unsigned long kSmb = 0x517B, kCifs = 0xFF534D42, kSmb2 = 0xFE534D42;
+
+}  // namespace
+
+bool FileSystemCopiesItself(const fs::path& path) {
+  if (!OnNetworkFileSystem(path)) return true;
+  if (NetworkOverride()) return false;
+  const unsigned long type = FileSystemType(path);
+  return type == kSmb || type == kCifs || type == kSmb2;
+}
+
+bool OnNetworkFileSystem(const fs::path& path) {
+  if (NetworkOverride()) return *NetworkOverride();
+  switch (FileSystemType(path)) {
     case 0x6969:      // NFS
-    case 0x517B:      // SMB
-    case 0xFF534D42:  // CIFS
-    case 0xFE534D42:  // SMB2
+    case kSmb:
+    case kCifs:
+    case kSmb2:
     case 0x65735546:  // FUSE (sshfs and others)
     case 0x01021997:  // 9P
     case 0x00C36400:  // Ceph

@@ -18,6 +18,13 @@ namespace fs = std::filesystem;
 // system such as sshfs, ...). Unknown paths count as local.
 bool OnNetworkFileSystem(const fs::path& path);
 
+// Whether a copy within the path's file system (copy_file_range) is made
+// without the bytes passing through this computer's connection: on a local
+// disk (in the kernel, or no copy at all where the file system shares
+// extents) and on SMB shares (on the server). Elsewhere, sshfs for one, the
+// kernel reads and writes every byte over the connection.
+bool FileSystemCopiesItself(const fs::path& path);
+
 // Waits between the attempts of share operations. Tests put in another wait
 // (nullptr: the real one).
 void PauseForShare(std::chrono::milliseconds pause);

@@ -614,6 +614,8 @@ SaveResult SaveRecordFileChecked(const std::vector<const CVersuch*>& records, co
   if (hold.kind == platform::FolderHold::kOurs && known.known && !StillAsKnown(dataFile, known, seen))
     return putAside();
 
+  if (way == RecordCopyWay::kFileSystemWherePossible && !platform::FileSystemCopiesItself(folder))
+    way = RecordCopyWay::kFromMemory;
   bool began = false;
   platform::Fingerprint written;
   StepResult result = StepResult::FolderLost;
@@ -636,7 +638,7 @@ SaveResult SaveRecordFileChecked(const std::vector<const CVersuch*>& records, co
           // else from the records again; checked before it takes the name.
           const fs::path copy = platform::TemporarySibling(dataFile);
           bool made = false;
-          if (way == RecordCopyWay::kFileSystemWherePossible) {
+          if (way != RecordCopyWay::kFromMemory) {
             switch (platform::CopyFileInFileSystem(tempFile, copy)) {
               case platform::FileSystemCopy::kCopied: made = true; break;
               case platform::FileSystemCopy::kFailed: break;

@@ -125,9 +125,10 @@ bool WriteRecordFile(const RecordList& records, const std::filesystem::path& pat
 // Before every attempt the folder must still be the one this program holds
 // (platform/sharedfolder.h): otherwise nothing more is written.
 //
-// The copy over "data.db" is made by the file system itself where it can
-// (copy_file_range: a share may copy on its server), else written again
-// from the records in memory; "data_tmp.db" is not read a second time.
+// The copy over "data.db" is made by the file system itself where it does
+// so without the bytes passing through this computer (copy_file_range: in
+// the kernel on a local disk, on the server of an SMB share), else written
+// again from the records in memory; "data_tmp.db" is not read a second time.
 bool SaveRecordFileSafely(const std::vector<const CVersuch*>& records,
                           const std::filesystem::path& folder);
 bool SaveRecordFileSafely(const RecordList& records, const std::filesystem::path& folder);
@@ -139,8 +140,11 @@ enum class SaveResult {
                   // records are in a file of their own beside it, and the
                   // program must end so that nobody works on stale records
 };
-// How the copy over "data.db" is made (benchmarks compare both).
-enum class RecordCopyWay { kFileSystemWherePossible, kFromMemory };
+// How the copy over "data.db" is made: by the file system itself where it
+// does so without moving the bytes through this computer's connection
+// (platform::FileSystemCopiesItself), else from the records in memory.
+// Benchmarks also force either way.
+enum class RecordCopyWay { kFileSystemWherePossible, kFromMemory, kByTheFileSystem };
 
 // The same save, which first checks that "data.db" is still as `known` says
 // (its stamp; where that differs, the fingerprint of its bytes, read again

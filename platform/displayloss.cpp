@@ -1,9 +1,11 @@
 #include "platform/displayloss.h"
 
 #include <QCoreApplication>
+#include <QSemaphore>
 #include <QThread>
 #include <QtGlobal>
 #include <cstdio>
+#include <memory>
 
 namespace platform {
 
@@ -18,13 +20,27 @@ void OnMessage(QtMsgType type, const QMessageLogContext& context, const QString&
   if (type != QtWarningMsg || !lostHandler || !*lostHandler) return;
   const QByteArray text = message.toUtf8();
   if (!DisplayLossWatch::IsDisplayLoss(std::string_view(text.constData(), static_cast<size_t>(text.size())))) return;
-  // Only the UI thread may touch the records; Qt finds the broken
-  // connection there (the event reader thread only stops).
-  if (QCoreApplication::instance() && QThread::currentThread() != QCoreApplication::instance()->thread()) return;
   // Once: the shutdown may meet the broken connection again.
   std::function<void()> handler = std::move(*lostHandler);
   *lostHandler = nullptr;
-  handler();
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app || QThread::currentThread() == app->thread()) {
+    handler();
+    return;
+  }
+  // Found by another thread (Wayland's event thread), which ends the process
+  // when this returns: it waits while the UI thread runs the shutdown, for
+  // half a minute at most (a UI thread that waits for the display itself
+  // would never come to it).
+  auto done = std::make_shared<QSemaphore>(0);
+  QMetaObject::invokeMethod(
+      app,
+      [handler = std::move(handler), done] {
+        handler();
+        done->release();
+      },
+      Qt::QueuedConnection);
+  done->tryAcquire(1, 30000);
 }
 
 }  // namespace

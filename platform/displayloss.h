@@ -6,7 +6,8 @@
 // Wayland connection experienced a fatal error ...") and end the process
 // right after it (exit(1) for X11, _exit(1) for Wayland). The warning goes
 // through the message handler first, on the thread that found the broken
-// connection: that is the one moment the program still has.
+// connection (the UI thread for X11, Wayland's event thread): that is the
+// one moment the program still has.
 #include <functional>
 #include <string_view>
 
@@ -14,7 +15,8 @@ namespace platform {
 
 class DisplayLossWatch {
  public:
-  // From now on `onLost` runs once, on the UI thread, when the warning comes;
+  // From now on `onLost` runs once, on the UI thread, when the warning comes
+  // (from another thread: the warning waits for it, half a minute at most);
   // the process ends when it returns (or `onLost` ends it itself).
   explicit DisplayLossWatch(std::function<void()> onLost);
   // Puts the message handler back.

@@ -55,29 +55,24 @@ std::optional<std::time_t> FileModificationTime(const fs::path& path) {
 
 namespace {
 
-std::optional<FileStamp> StampOfStatus(const struct stat& st) {
-  if (!S_ISREG(st.st_mode)) return std::nullopt;
+// The status as the file system has it now: a share is asked, whatever its
+// cache of attributes still holds (an open file's fstat gives the cached one).
+std::optional<FileStamp> FreshStamp(int dirfd, const char* path, int flags) {
+  struct statx st {};
+  if (::statx(dirfd, path, flags | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &st) != 0) return std::nullopt;
+  if (!S_ISREG(st.stx_mode)) return std::nullopt;
   FileStamp stamp;
-  stamp.size = static_cast<std::uintmax_t>(st.st_size);
-  stamp.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-  stamp.changedNs = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
-  stamp.device = st.st_dev;
-  stamp.inode = st.st_ino;
+  stamp.size = st.stx_size;
+  stamp.modifiedNs = static_cast<std::int64_t>(st.stx_mtime.tv_sec) * 1000000000 + st.stx_mtime.tv_nsec;
+  stamp.changedNs = static_cast<std::int64_t>(st.stx_ctime.tv_sec) * 1000000000 + st.stx_ctime.tv_nsec;
+  stamp.device = (static_cast<std::uint64_t>(st.stx_dev_major) << 32) | st.stx_dev_minor;
+  stamp.inode = st.stx_ino;
   return stamp;
 }
 
 }  // namespace
 
-std::optional<FileStamp> StampOf(const fs::path& path) {
-  // An open file's status comes from the server on a share whose cache of
-  // names and attributes may still show an earlier state.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  struct stat st {};
-  const bool got = fd >= 0 ? ::fstat(fd, &st) == 0 : ::stat(path.c_str(), &st) == 0;
-  if (fd >= 0) ::close(fd);
-  if (!got) return std::nullopt;
-  return StampOfStatus(st);
-}
+std::optional<FileStamp> StampOf(const fs::path& path) { return FreshStamp(AT_FDCWD, path.c_str(), 0); }
 
 bool CreateFolder(const fs::path& path) {
   std::error_code ec;
@@ -295,9 +290,8 @@ FileLines::FileLines(const fs::path& path) {
 }
 
 std::optional<FileStamp> FileLines::Stamp() const {
-  struct stat st {};
-  if (fd_ < 0 || ::fstat(fd_, &st) != 0) return std::nullopt;
-  return StampOfStatus(st);
+  if (fd_ < 0) return std::nullopt;
+  return FreshStamp(fd_, "", AT_EMPTY_PATH);
 }
 
 FileLines::~FileLines() {

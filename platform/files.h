@@ -36,8 +36,9 @@ struct FileStamp {
   std::uint64_t inode = 0;
   bool operator==(const FileStamp&) const = default;
 };
-// The stamp of a regular file, taken from the file opened (a share then asks
-// its server, where its cache allows); nothing when there is no such file.
+// The stamp of a regular file as the file system has it now (a share asks
+// its server, whatever its cache of attributes holds); nothing when there is
+// no such file.
 std::optional<FileStamp> StampOf(const fs::path& path);
 
 // Creates the folder and any missing parents; true when it exists afterwards.

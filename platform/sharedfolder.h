@@ -56,6 +56,10 @@ struct FolderHold {
   enum Kind { kOurs, kLost, kTakenOver };
   Kind kind = kOurs;
   std::string otherComputer;  // kTakenOver: the computer its lock names
+  // How often the program found its lock gone (deleted by hand) and wrote it
+  // again: meanwhile the folder was nobody's, and another computer may have
+  // come and gone.
+  unsigned lockWrittenAgain = 0;
 };
 
 // The folder this program holds, and the check that it still does (its lock

@@ -334,6 +334,7 @@ bool ValidateFreshRecordFile(const fs::path& path) {
 
 namespace {
 constexpr std::string_view kDamagedPrefix = "data_beschaedigt_";
+constexpr std::string_view kAsidePrefix = "data_von_";
 }  // namespace
 
 fs::path DamagedRecordFileName(const fs::path& folder, std::time_t when) {
@@ -348,7 +349,7 @@ bool HoldsRecordFileTrace(const fs::path& folder) {
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    if (name.starts_with(kDamagedPrefix) && name.ends_with(".db")) return true;
+    if ((name.starts_with(kDamagedPrefix) || name.starts_with(kAsidePrefix)) && name.ends_with(".db")) return true;
   }
   return false;
 }
@@ -496,17 +497,18 @@ bool WriteRecordFile(const RecordList& records, const fs::path& path) {
 namespace {
 
 // Whether "data.db" still holds what `known` says. Its stamp decides where it
-// is the same; where it is not (a share's cache, a file touched or copied
-// back unchanged) its bytes do, read again after pauses on a share before
-// they count as changed. `seen` gets the stamp found.
-bool StillAsKnown(const fs::path& dataFile, const RecordFileState& known, std::optional<platform::FileStamp>& seen) {
+// is the same, unless `readBytes`; where it is not (a share's cache, a file
+// touched or copied back unchanged) its bytes do, read again after pauses on
+// a share before they count as changed. `seen` gets the stamp found.
+bool StillAsKnown(const fs::path& dataFile, const RecordFileState& known, bool readBytes,
+                  std::optional<platform::FileStamp>& seen) {
   auto same = [&] {
     seen = platform::StampOf(dataFile);
     // Not there, or no file (a folder, a pipe: replacing it fails or takes
     // no records): as known when none was there.
     if (!seen) return !known.present;
     if (!known.present) return false;
-    if (*seen == known.stamp) return true;
+    if (*seen == known.stamp && !readBytes) return true;
     platform::Fingerprint now;
     platform::FileLines lines(dataFile);
     if (!lines.opened()) return false;
@@ -564,8 +566,8 @@ void TellNotWrittenAside(const fs::path& folder) {
 }  // namespace
 
 fs::path AsideRecordFileName(const fs::path& folder, const std::string& computer, std::time_t when) {
-  return folder / ("data_von_" + SafeFileNamePart(computer) + "_" + platform::FormatLocalTime("%Y%m%d_%H%M%S", when) +
-                   ".db");
+  return folder / (std::string(kAsidePrefix) + SafeFileNamePart(computer) + "_" +
+                   platform::FormatLocalTime("%Y%m%d_%H%M%S", when) + ".db");
 }
 
 std::optional<fs::path> WriteRecordsAside(const std::vector<const CVersuch*>& records, const fs::path& folder,
@@ -611,7 +613,8 @@ SaveResult SaveRecordFileChecked(const std::vector<const CVersuch*>& records, co
     return putAside();
   }
   std::optional<platform::FileStamp> seen;
-  if (hold.kind == platform::FolderHold::kOurs && known.known && !StillAsKnown(dataFile, known, seen))
+  if (hold.kind == platform::FolderHold::kOurs && known.known &&
+      !StillAsKnown(dataFile, known, hold.lockWrittenAgain != known.lockWrittenAgain, seen))
     return putAside();
 
   if (way == RecordCopyWay::kFileSystemWherePossible && !platform::FileSystemCopiesItself(folder))
@@ -684,6 +687,7 @@ SaveResult SaveRecordFileChecked(const std::vector<const CVersuch*>& records, co
       known.sound = true;
       known.stamp = platform::StampOf(dataFile).value_or(platform::FileStamp{});
       known.fingerprint = known.recordsFingerprint = written.Value();
+      known.lockWrittenAgain = hold.lockWrittenAgain;
       return SaveResult::kSaved;
     case StepResult::FolderTaken:
       // A "data_tmp.db" of ours stays until the other program's next save.

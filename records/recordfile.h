@@ -60,6 +60,10 @@ struct RecordFileState {
   // "data.db" was a sound record file then: only such a file may become a
   // daily copy.
   bool sound = false;
+  // The count of the lock written again (platform::FolderHold) then: once it
+  // has grown, another computer may have saved while the folder was nobody's,
+  // and a share's cache may still show the old stamp, so the bytes decide.
+  unsigned lockWrittenAgain = 0;
 };
 
 // Appends the records of the folder's "data.db", or of "data_tmp.db" when
@@ -93,7 +97,8 @@ bool ReadRecordFile(const std::filesystem::path& file, RecordList& records);
 std::filesystem::path DamagedRecordFileName(const std::filesystem::path& folder, std::time_t when);
 
 // Whether the folder holds a trace of a record file besides "data.db":
-// "data_tmp.db", a daily copy or a damaged copy kept aside. A folder without
+// "data_tmp.db", a daily copy, a damaged copy kept aside or the records of a
+// computer that were not allowed to replace "data.db". A folder without
 // them or "data.db" has never been a plant's data folder (or is a share that
 // is not mounted).
 bool HoldsRecordFileTrace(const std::filesystem::path& folder);
@@ -147,9 +152,12 @@ enum class SaveResult {
 enum class RecordCopyWay { kFileSystemWherePossible, kFromMemory, kByTheFileSystem };
 
 // The same save, which first checks that "data.db" is still as `known` says
-// (its stamp; where that differs, the fingerprint of its bytes, read again
-// after pauses on a share before it counts as changed) and that no other
-// program holds the folder now. Otherwise "data.db" and "data_tmp.db" stay
+// and that no other program holds the folder now. Its stamp (size and times,
+// as the file system tells them now) decides while the lock stood all the
+// time; where the stamp differs, or the lock had to be written again since
+// (deleted by hand: the folder was nobody's, and a share's cache may show
+// another computer's save late), the fingerprint of its bytes does, read
+// again after pauses on a share before it counts as changed. Otherwise "data.db" and "data_tmp.db" stay
 // untouched, the records are written beside them under a name that says
 // this computer, the date and the time (AsideRecordFileName), or into
 // `rescueFolder` when the data folder takes no new file, and the user is

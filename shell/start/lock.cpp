@@ -360,14 +360,15 @@ platform::FolderHold CLock::CheckHold() {
     if (line == ownLine_) {
       // The same folder after the share was mounted again is another object.
       folderIdentity_ = platform::IdentifyFolder(folder);
-      return {};
+      return {FolderHold::kOurs, {}, writtenAgain_};
     }
     // Gone or replaced (the empty mount point of a share that dropped off).
     if (!folderIdentity_ || platform::IdentifyFolder(folder) != folderIdentity_) return {FolderHold::kLost, {}};
     // Someone else has taken the folder over.
-    if (line && IsCompleteLockLine(*line)) return {FolderHold::kTakenOver, ParseLockLine(*line).computer};
+    if (line && IsCompleteLockLine(*line)) return {FolderHold::kTakenOver, ParseLockLine(*line).computer, writtenAgain_};
     // Deleted by hand in our own folder: nobody else holds it, it is ours again.
-    if (!line && !LockFileExists(lockFile_) && CreateExclusive(lockFile_, platform::ToCp1252(ownLine_))) return {};
+    if (!line && !LockFileExists(lockFile_) && CreateExclusive(lockFile_, platform::ToCp1252(ownLine_)))
+      return {FolderHold::kOurs, {}, ++writtenAgain_};
     if (look == std::size(kShareLookPauses)) return {FolderHold::kLost, {}};
   }
 }

@@ -98,6 +98,7 @@ class CLock {
   std::string ownLine_;
   std::optional<platform::FolderIdentity> folderIdentity_;
   std::optional<LockHolder> selfOverride_;
+  unsigned writtenAgain_ = 0;  // how often a lock deleted by hand was written again
 };
 
 // The notice "Zugriff verweigert" that shows who holds the lock. The caller

@@ -349,3 +349,34 @@ TEST(RecordFileOnShare, TheStateAtTheLoadCountsWhateverCopyWasLoaded) {
     EXPECT_EQ(Tags(loaded), c.result == SaveResult::kSaved ? "neu;neu;" : "andere;andere;andere;");
   }
 }
+
+// A share's cache may show the stamp of "data.db" from before another
+// computer's save for a while (sshfs keeps attributes some seconds). While
+// the lock stood all the time nobody else can have saved, and the stamp
+// decides; once the lock had to be written again (deleted by hand: the
+// folder was nobody's), the bytes decide, however current the stamp looks.
+TEST(RecordFileOnShare, AfterTheLockWasWrittenAgainTheBytesDecide) {
+  for (const bool writtenAgain : {false, true}) {
+    SCOPED_TRACE(writtenAgain ? "the lock was written again" : "the lock stood");
+    TempFolder dir;
+    ASSERT_TRUE(SaveRecordFileSafely(Records(2, "alt"), dir.path()));
+    RecordList records;
+    RecordFileState known;
+    ASSERT_TRUE(LoadRecordFile(records, dir.path(), &known));
+    // Another computer's save, which a stale cache shows with the old stamp.
+    RecordList theirs = Records(2, "ihr");
+    ASSERT_TRUE(SaveRecordFileSafely(theirs, dir.path()));
+    known.stamp = *platform::StampOf(dir / "data.db");
+    platform::HoldFolder(dir.path(), [&] {
+      return platform::FolderHold{platform::FolderHold::kOurs, {}, writtenAgain ? 1u : 0u};
+    });
+    platform::ScriptedMessageBoxes boxes;
+    records[0]->SetField(21, "neu");
+    const SaveResult result = SaveRecordFileChecked(Pointers(records), dir.path(), known);
+    platform::ReleaseHeldFolder(dir.path());
+    EXPECT_EQ(result, writtenAgain ? SaveResult::kWrittenAside : SaveResult::kSaved);
+    RecordList loaded;
+    ASSERT_TRUE(LoadRecordFile(loaded, dir.path()));
+    EXPECT_EQ(Tags(loaded), writtenAgain ? "ihr;ihr;" : "neu;alt;");
+  }
+}

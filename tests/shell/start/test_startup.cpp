@@ -246,6 +246,7 @@ TEST(DataFolder, ATraceOfARecordFileGivesTheWordsOnDailyCopies) {
       [](const fs::path& f) { platform::WriteFileBytes(f / "data_tmp.db", "no record file"); },
       [](const fs::path& f) { platform::WriteFileBytes(f / "data.db.03", "no record file"); },
       [](const fs::path& f) { platform::WriteFileBytes(f / "data_beschaedigt_20250101_120000.db", "x"); },
+      [](const fs::path& f) { platform::WriteFileBytes(f / "data_von_pc2_20250101_120000.db", "x"); },
       [](const fs::path& f) { platform::CreateFolder(f / "data.db"); },
   };
   for (const auto& leave : traces) {

@@ -95,7 +95,7 @@ void CDiagrammBasis::DrawSieblinie(DrawContext& dc, const Rect& rect, bool smoot
     if (row == 5) {
       // A residue between two sieves ("2-4"): marked at the smaller one.
       size = ParseNumber(StrGetField(label, '-', 0));
-      StrReplace(code, "_D", "_R");
+      code = Requirement(code).OnResidue().Code();
     } else {
       size = ParseNumber(label);
     }

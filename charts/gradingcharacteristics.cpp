@@ -1,6 +1,5 @@
 #include "charts/gradingcharacteristics.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "_common_/kurve/polygonmonoton.h"
@@ -34,23 +33,6 @@ class ChartMapping {
 };
 
 bool Determined(double value) { return value >= 0.0; }
-
-// The value as it reads back from its text with `decimals` decimals.
-double RoundViaText(double value, int decimals) {
-  return platform::ParseDouble(platform::FormatFixed(value, decimals));
-}
-
-double RoundHalfUp(double value, int decimals) {
-  const double scale = std::pow(10.0, decimals);
-  return static_cast<int>(value * scale + 0.5) / scale;
-}
-
-// "%.3e": three decimals and an exponent of at least two digits.
-std::string FormatScientific(double value) {
-  char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 3);
-  return res.ec == std::errc() ? std::string(buf, res.ptr) : std::string("-");
-}
 
 // The value with its decimals, "-" when it is undetermined.
 std::string FormatShare(double value, int decimals) {
@@ -131,20 +113,20 @@ void CKornKennwerte::Compute(const std::vector<SievePassing>& points, bool smoot
 
   for (size_t i = 0; i < kPercents.size(); ++i) {
     if (!Determined(d[i])) continue;
-    d[i] = RoundViaText(d[i], 3);
+    d[i] = platform::RoundToDecimals(d[i], 3);
     dText[i] = d[i] <= 0.001 ? "-" : platform::FormatFixed(d[i], 3);
   }
-  if (Determined(passing0002)) passing0002 = RoundViaText(passing0002, 1);
-  if (Determined(passing0063)) passing0063 = RoundViaText(passing0063, 1);
-  if (Determined(passing2)) passing2 = RoundViaText(passing2, decimals);
-  if (Determined(passing63)) passing63 = RoundViaText(passing63, decimals);
+  if (Determined(passing0002)) passing0002 = platform::RoundToDecimals(passing0002, 1);
+  if (Determined(passing0063)) passing0063 = platform::RoundToDecimals(passing0063, 1);
+  if (Determined(passing2)) passing2 = platform::RoundToDecimals(passing2, decimals);
+  if (Determined(passing63)) passing63 = platform::RoundToDecimals(passing63, decimals);
 
   const double d10 = D(10);
   const double d30 = D(30);
   const double d60 = D(60);
   if (d10 > 0 && d60 > 0) {
-    uniformity = RoundHalfUp(d60 / d10, 1);
-    curvature = RoundHalfUp(d30 * d30 / d60 / d10, 1);
+    uniformity = platform::RoundToDecimals(d60 / d10, 1);
+    curvature = platform::RoundToDecimals(d30 * d30 / d60 / d10, 1);
     uniformityText = platform::FormatFixed(uniformity, 1);
     curvatureText = platform::FormatFixed(curvature, 1);
     if (uniformity >= 0.95) {
@@ -160,12 +142,12 @@ void CKornKennwerte::Compute(const std::vector<SievePassing>& points, bool smoot
       else if (uniformity > 1.95)
         c = 0.01;
       kTalmer = c * d10 * d10;
-      kTalmerText = FormatScientific(kTalmer);
+      kTalmerText = platform::FormatScientific(kTalmer, 3);
     }
   }
   if (d10 > 0) {
     kHazen = 0.0116 * d10 * d10;
-    kHazenText = uniformity >= 5 ? "- (U >= 5)" : FormatScientific(kHazen);
+    kHazenText = uniformity >= 5 ? "- (U >= 5)" : platform::FormatScientific(kHazen, 3);
   }
 
   if (uniformity > 0 && curvature > 0 && Determined(passing0063) && Determined(passing2)) {
@@ -173,7 +155,8 @@ void CKornKennwerte::Compute(const std::vector<SievePassing>& points, bool smoot
     const bool sandy = passing2 > 60;
     const std::string letter = sandy ? "S" : "G";
     if (fines < 5) {
-      if (uniformity <= 6)
+      // Narrowly graded only below 6 (DIN 18196), judged on U as shown.
+      if (uniformity < 6)
         soilGroup = letter + "E";
       else if (curvature >= 1 && curvature <= 3)
         soilGroup = letter + "W";

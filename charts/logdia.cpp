@@ -15,19 +15,6 @@ using platform::DrawContext;
 using platform::Pen;
 using platform::Point;
 
-namespace {
-
-// A requirement value that is a number ("," as decimal point too); "", "#"
-// and "--" are none and set no mark.
-bool ReadRequirementNumber(const std::string& text, double& value) {
-  const std::string t = MapDecimalSeparators(TrimWhite(text));
-  size_t used = 0;
-  value = platform::ParseDouble(t, &used);
-  return used > 0;
-}
-
-}  // namespace
-
 bool CLogDia::Create(const CLogDiaParameter& par) {
   StartCreate(par);
   m_Triangles.clear();
@@ -85,30 +72,8 @@ void CLogDia::SetDreieckeFromAnforderung(CMaterialAnforderung& requirements) {
     int group = platform::ParseInt(StrGetField(item, '|', 8));
     if (group < 0) group = 0;
     const bool residue = StrGetField(item, '|', 4) == "1";
-    const std::string value = StrGetField(item, '|', 1);
-
-    const size_t dash = value.find('-', 1);
-    if (dash != std::string::npos) {
-      double lo = 0, hi = 0;
-      if (!ReadRequirementNumber(value.substr(0, dash), lo) || !ReadRequirementNumber(value.substr(dash + 1), hi))
-        continue;
-      if (residue) {
-        SetDreieck(x, 100 - lo, 0, 200, 0, open, group);
-        SetDreieck(x, 100 - hi, 1, 200, 0, open, group);
-      } else {
-        SetDreieck(x, lo, 1, 200, 0, open, group);
-        SetDreieck(x, hi, 0, 200, 0, open, group);
-      }
-      continue;
-    }
-    double limit = 0;
-    if (!ReadRequirementNumber(StrGetField(value, '_', 0), limit)) continue;
-    int direction = value.find("_L") != std::string::npos ? 0 : 1;
-    if (residue) {
-      limit = 100 - limit;
-      direction = 1 - direction;
-    }
-    SetDreieck(x, limit, direction, 200, 0, open, group);
+    for (const RequirementMark& mark : Requirement(StrGetField(item, '|', 1)).Marks(residue))
+      SetDreieck(x, mark.percent, mark.direction, 200, 0, open, group);
   }
 }
 

@@ -123,6 +123,15 @@ void LabelState::SetBkColor(ColorRef color, ColorRef end, int mode) {
   else backgroundBrush.reset();
 }
 
+int LampStatusOf(RequirementResult judgement) {
+  switch (judgement) {
+    case RequirementResult::Met: return 1;
+    case RequirementResult::NotMet: return 2;
+    case RequirementResult::NoRequirement: break;
+  }
+  return 0;
+}
+
 void LabelState::SetStatus(int value) {
   switch (value) {
     case 1: SetBkColor(RGB(0, 255, 0)); break;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/drawtypes.h"
+#include "records/requirement.h"
 
 class QPainter;
 
@@ -60,6 +61,9 @@ struct GradientBand {
   platform::ColorRef color = 0;
 };
 std::vector<GradientBand> GradientBands(const platform::Rect& rect, platform::ColorRef a, platform::ColorRef b);
+
+// The lamp of a judgement: 1 green for met, 2 red for not met, 0 none.
+int LampStatusOf(RequirementResult judgement);
 
 struct LabelState {
   enum LinkType { kNoLink = 0, kHyperLink = 1, kMailLink = 2 };
@@ -146,6 +150,7 @@ class CLabel : public QLabel {
   CLabel& SetHyperLink(const std::string& link);
 
   void SetStatus(int status);
+  void SetStatus(RequirementResult judgement) { SetStatus(LampStatusOf(judgement)); }
 
   bool IsFlashing() const { return flashTimer_.isActive(); }
 

@@ -4,7 +4,6 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
-#include <QDateTimeEdit>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
@@ -13,6 +12,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -324,11 +324,6 @@ bool Dialog::SetItemText(int id, std::string_view value) {
     const auto found = list->findItems(text, Qt::MatchExactly);
     if (found.isEmpty()) return false;
     list->setCurrentItem(found.front());
-  } else if (auto* date = qobject_cast<QDateTimeEdit*>(w)) {
-    // As typed into the edit: in its own display format.
-    const QDateTime typed = QDateTime::fromString(text.trimmed(), date->displayFormat());
-    if (!typed.isValid()) return false;
-    date->setDateTime(typed);
   } else {
     return false;
   }
@@ -352,6 +347,41 @@ void Dialog::EnableItem(int id, bool enable) {
 
 void Dialog::ShowItem(int id, int show_command) {
   if (QWidget* w = GetDlgItem(id)) w->setVisible(show_command != SW_HIDE);
+}
+
+bool Dialog::TakeTypedDates() {
+  for (DateTimeCtrl* field : findChildren<DateTimeCtrl*>()) {
+    if (!field->isEnabled() || !field->IsChecked() || field->TakeTyped()) continue;
+    TellDateRefusal(*field);
+    return false;
+  }
+  return true;
+}
+
+void Dialog::TellDateRefusal(DateTimeCtrl& field) {
+  for (QWidget* w = field.parentWidget(); w && w != this; w = w->parentWidget())
+    if (auto* scroll = qobject_cast<QScrollArea*>(w)) scroll->ensureWidgetVisible(&field);
+  field.setFocus(Qt::OtherFocusReason);
+  if (QLineEdit* line = field.dateLine()) line->selectAll();
+}
+
+std::string Dialog::FieldLabel(const QWidget* field) const {
+  for (const QLabel* label : findChildren<QLabel*>()) {
+    if (label->buddy() != field) continue;
+    QString name = label->text();
+    name.remove(u'&');
+    name = name.trimmed();
+    while (name.endsWith(u':')) name.chop(1);
+    for (QWidget* w = label->parentWidget(); w && w != this; w = w->parentWidget())
+      if (auto* group = qobject_cast<QGroupBox*>(w); group && !group->title().isEmpty()) {
+        QString title = group->title();
+        title.remove(u'&');
+        name = title.trimmed() + u' ' + name;
+        break;
+      }
+    return name.trimmed().toStdString();
+  }
+  return field ? field->accessibleName().trimmed().toStdString() : "";
 }
 
 void Dialog::OnKillFocus(int id, std::function<void()> handler) {

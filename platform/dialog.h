@@ -43,6 +43,8 @@
 
 namespace platform {
 
+class DateTimeCtrl;
+
 inline constexpr char kControlIdProperty[] = "controlId";
 int ControlId(const QWidget* widget);  // 0 when it has none
 void SetControlId(QWidget* widget, int id);
@@ -120,8 +122,24 @@ class Dialog : public QDialog {
   void InitDialog();
 
   // OK and Cancel as the user gives them (buttons, Return, Escape, closing).
-  void accept() override { OnOK(); }
+  // OK takes what was typed into the date and time fields first.
+  void accept() override {
+    if (TakeTypedDates()) OnOK();
+  }
   void reject() override { OnCancel(); }
+
+  // --- date and time fields (datetimectrl.h)
+  // Takes the typed text of every date and time field in force; the first
+  // one it refuses is told, and false given.
+  bool TakeTypedDates();
+  // Tells that the field refuses what was typed into it. The base gives the
+  // field the focus with its text selected; the shell's dialogs say why first.
+  virtual void TellDateRefusal(DateTimeCtrl& field);
+  // The name of a field for a message: the text of the label that is its
+  // buddy, without "&" and the closing ":", after the title of the group
+  // the label stands in. A field without such a label (a time beside its
+  // date) is named by its accessible name; "" without either.
+  std::string FieldLabel(const QWidget* field) const;
 
  protected:
   virtual bool OnInitDialog() { return true; }

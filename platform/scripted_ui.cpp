@@ -99,8 +99,14 @@ QLineEdit* DialogDriver::TypingField(int id) {
   QWidget* w = Usable(id, "type into");
   if (!w) return nullptr;
   auto* line = qobject_cast<QLineEdit*>(w);
+  if (auto* picker = qobject_cast<DateTimeCtrl*>(w)) line = picker->dateLine();
   if (!line || line->isReadOnly()) {
     ui_.Fail("cannot type key by key into " + IdText(dialog_, id) + ": it is no line field that takes typing");
+    return nullptr;
+  }
+  // A time field whose box is cleared: its line takes no keys.
+  if (!line->isEnabled()) {
+    ui_.Fail("cannot type key by key into " + IdText(dialog_, id) + ": it is disabled");
     return nullptr;
   }
   line->setFocus(Qt::TabFocusReason);

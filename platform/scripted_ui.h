@@ -54,7 +54,9 @@ class DialogDriver {
   // Types the text into a line field key by key, as a user would (Ctrl+A
   // first, so that it replaces what the field showed), and leaves the field
   // with Tab. In a dialog not on the screen the Tab moves no focus; the
-  // field's leaving is told then as the focus change would tell it.
+  // field's leaving is told then as the focus change would tell it. A date
+  // or time field (DateTimeCtrl) takes the keys in its line; a time field
+  // whose box is cleared is disabled.
   void Type(int id, std::string_view text);
   // The same with the text pasted from the clipboard (Ctrl+V) in place of typing.
   void Paste(int id, std::string_view text);

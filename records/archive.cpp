@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr int kFirstYear = 1998;
-constexpr int kLastYear = 2065;
+constexpr int kFirstYear = kFirstArchiveYear;
+constexpr int kLastYear = kLastArchiveYear;
 constexpr std::string_view kMonthFilePrefix = "arch_";
 constexpr std::string_view kMonthFileSuffix = ".xml";
 
@@ -48,6 +48,62 @@ std::vector<std::string> ArchiveEntries(const std::vector<const CVersuch*>& reco
     }
   }
   return entries;
+}
+
+RecordsNotOffered NotOfferedForArchive(const std::vector<const CVersuch*>& records) {
+  RecordsNotOffered out;
+  for (const CVersuch* record : records) {
+    if (!record) continue;
+    const std::string month = MonthKey(*record);
+    const std::string number = record->GetValue(1, 0);
+    const bool digits = std::all_of(month.begin(), month.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const int monthNumber = month.size() == 6 && digits ? std::stoi(month.substr(4)) : 0;
+    if (monthNumber < 1 || monthNumber > 12) {
+      out.withoutDate.push_back(number);
+      continue;
+    }
+    const int year = std::stoi(month.substr(0, 4));
+    if (year < kFirstYear || year > kLastYear) out.outsideYears.push_back(number + " (" + month.substr(0, 4) + ")");
+  }
+  return out;
+}
+
+namespace {
+
+// The first test numbers of a list; the rest counted.
+std::string NumberList(const std::vector<std::string>& numbers) {
+  constexpr size_t kShown = 10;
+  std::string text;
+  for (size_t i = 0; i < numbers.size() && i < kShown; ++i) text += (i ? ", " : "") + numbers[i];
+  if (numbers.size() > kShown) {
+    std::string more = TranslateString(69546, "und %d weitere");
+    StrReplace(more, "%d", std::to_string(numbers.size() - kShown), false);
+    text += " " + more;
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string NotOfferedText(const RecordsNotOffered& records) {
+  if (records.count() == 0) return "";
+  std::string text = records.count() == 1
+                         ? TranslateString(69543, "1 Prüfnummer gehört keinem Monat von %d bis %d an und wird nicht "
+                                                  "angeboten:")
+                         : TranslateString(69544, "%n Prüfnummern gehören keinem Monat von %d bis %d an und werden "
+                                                  "nicht angeboten:");
+  StrReplace(text, "%n", std::to_string(records.count()), false);
+  StrReplace(text, "%d", std::to_string(kFirstYear), false);
+  StrReplace(text, "%d", std::to_string(kLastYear), false);
+  if (!records.withoutDate.empty())
+    text += "\n" + TranslateString(69545, "ohne Entnahmedatum:") + " " + NumberList(records.withoutDate);
+  if (!records.outsideYears.empty()) {
+    std::string outside = TranslateString(69547, "Entnahmejahr vor %d oder nach %d:");
+    StrReplace(outside, "%d", std::to_string(kFirstYear), false);
+    StrReplace(outside, "%d", std::to_string(kLastYear), false);
+    text += "\n" + outside + " " + NumberList(records.outsideYears);
+  }
+  return text + "\n" + TranslateString(69548, "Bitte das Entnahmedatum in den Grunddaten berichtigen.");
 }
 
 std::string MonthFileName(std::string_view month) {

@@ -14,11 +14,29 @@ std::string MonthKey(const CVersuch& record);
 // Its first four characters.
 std::string YearKey(const CVersuch& record);
 
+// The years whose months the archive offers; a sampling date typed into the
+// basic data must lie in them.
+inline constexpr int kFirstArchiveYear = 1998;
+inline constexpr int kLastArchiveYear = 2065;
+
 // The entries the archive dialog offers, in calendar order: for each year
 // 1998 to 2065 that has records "YYYY|count", then for each of its months
 // with records "YYYYMM|count". Records outside those years, or with a
 // sampling date shorter than a month, are counted but never offered.
 std::vector<std::string> ArchiveEntries(const std::vector<const CVersuch*>& records);
+
+// The records no month of the archive dialog offers, by their test numbers.
+struct RecordsNotOffered {
+  // No sampling date that names a month (none, too short, month not 01..12).
+  std::vector<std::string> withoutDate;
+  // A sampling year before 1998 or after 2065: "test number (year)".
+  std::vector<std::string> outsideYears;
+  size_t count() const { return withoutDate.size() + outsideYears.size(); }
+};
+RecordsNotOffered NotOfferedForArchive(const std::vector<const CVersuch*>& records);
+// What the archive dialog says of them, so that they can be found and
+// corrected ("\n" line ends); "" when there are none.
+std::string NotOfferedText(const RecordsNotOffered& records);
 
 // A month key "YYYYMM" shown as "MM" + separator + "YYYY".
 std::string MonthOfYear(std::string_view key, std::string_view separator);

@@ -1,7 +1,6 @@
 #include "records/mixturestartfile.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <numeric>
 
 #include "platform/datetime.h"
@@ -56,8 +55,9 @@ void FormatSieveLabelKeys(std::vector<std::string>& designations, std::vector<st
   for (std::string& designation : designations) {
     double a = 0, b = 0;
     if (designation.find('/') == std::string::npos || !ReadFraction(designation, a, b)) continue;
-    char key[64];
-    std::snprintf(key, sizeof key, "%010.3f", a * 1000 + b);
+    // "%010.3f": three decimals, zeros after the sign up to ten characters.
+    std::string key = platform::FormatFixed(a * 1000 + b, 3);
+    if (key.size() < 10) key.insert(key.starts_with('-') ? 1 : 0, 10 - key.size(), '0');
     designation = key;
   }
   std::vector<size_t> order(designations.size());

@@ -64,14 +64,13 @@ TypedNumber ReadNumberInput(std::string_view text, const NumberRule& rule) {
   return typed;
 }
 
-TypedNumber NormalizeNumber(std::string& text, int decimals, const NumberRule& rule, Rounding rounding) {
+TypedNumber NormalizeNumber(std::string& text, int decimals, const NumberRule& rule) {
   const TypedNumber typed = ReadNumberInput(text, rule);
   if (!typed.accepted()) return typed;
   if (typed.empty) {
     text.clear();
   } else {
-    const double nudge = rounding == Rounding::kHalvesUp ? (typed.value >= 0.0 ? 1e-9 : -1e-9) : 0.0;
-    text = FormatDouble(typed.value + nudge, decimals);
+    text = FormatDouble(typed.value, decimals);
   }
   return typed;
 }

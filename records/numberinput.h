@@ -60,17 +60,11 @@ inline bool IsRefusedNumber(std::string_view text, const NumberRule& rule = kMea
   return !ReadNumberInput(text, rule).accepted();
 }
 
-// How a value is rounded to the decimals shown.
-enum class Rounding {
-  kAsPrinted,  // as C's "%.*f" rounds the binary value
-  kHalvesUp,   // a half is rounded away from zero ("2.25" with 1 decimal gives "2.3")
-};
-
 // The normaliser of typed numbers: an accepted text is written anew with
-// `decimals` decimals, a blank one becomes empty, a refused one stays as
-// typed so that it can be corrected. Gives what was typed.
-TypedNumber NormalizeNumber(std::string& text, int decimals, const NumberRule& rule = kMeasuredNumber,
-                            Rounding rounding = Rounding::kAsPrinted);
+// `decimals` decimals, halves rounded up in magnitude ("2.25" with 1 decimal
+// gives "2.3"), a blank one becomes empty, a refused one stays as typed so
+// that it can be corrected. Gives what was typed.
+TypedNumber NormalizeNumber(std::string& text, int decimals, const NumberRule& rule = kMeasuredNumber);
 
 // The message that refuses a typed text in the field of that label: what is
 // wrong and, in words, what the field allows (translated).

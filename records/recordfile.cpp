@@ -354,6 +354,13 @@ bool HoldsRecordFileTrace(const fs::path& folder) {
   return false;
 }
 
+bool HoldsRecordFile(const fs::path& dataFolder) {
+  if (!platform::FolderExists(dataFolder)) return false;
+  if (platform::FileExists(dataFolder / kRecordFileName)) return true;
+  // A save that was cut short leaves only the sound copy; the document recovers from it.
+  return ValidateRecordFile(dataFolder / kRecordTempFileName);
+}
+
 fs::path DailyCopyName(const fs::path& recordFile, int generation) {
   char ending[8];
   std::snprintf(ending, sizeof ending, ".%02d", generation);

@@ -102,6 +102,9 @@ std::filesystem::path DamagedRecordFileName(const std::filesystem::path& folder,
 // them or "data.db" has never been a plant's data folder (or is a share that
 // is not mounted).
 bool HoldsRecordFileTrace(const std::filesystem::path& folder);
+// Whether a data folder holds a record file the program opens: "data.db",
+// or a sound "data_tmp.db" from which the document recovers.
+bool HoldsRecordFile(const std::filesystem::path& dataFolder);
 
 // The daily copies of the record file: "data.db.01" (newest) to ".10"
 // (oldest) beside it.

@@ -1,5 +1,6 @@
 #include "records/requirement.h"
 
+#include <algorithm>
 #include <array>
 
 #include "platform/messagebox.h"
@@ -9,7 +10,8 @@
 namespace {
 
 // A number read as C's atof reads it; `ok` tells whether the text begins
-// (after blanks) with a number at all.
+// (after blanks) with a number at all. A code's number that is no number
+// states nothing, where reading it as 0 would judge against a limit of 0.
 double ReadNumber(const std::string& text, bool& ok) {
   size_t used = 0;
   double value = platform::ParseDouble(text, &used);
@@ -19,125 +21,176 @@ double ReadNumber(const std::string& text, bool& ok) {
 
 std::string Before(const std::string& text, char c) { return text.substr(0, text.find(c)); }
 
-// The first relation of the search order found anywhere in the code; -1 when none.
-constexpr std::array<const char*, 5> kRelations = {"_LE", "_LT", "_GE", "_GT", "_EQ"};
-int FindRelation(const std::string& code, int count = static_cast<int>(kRelations.size())) {
-  for (int i = 0; i < count; ++i)
-    if (code.find(kRelations[static_cast<size_t>(i)]) != std::string::npos) return i;
-  return -1;
+// The relations in the order they are looked for.
+struct RelationName {
+  const char* suffix;
+  RequirementRelation relation;
+  const char* prefix;  // as shown
+};
+constexpr std::array<RelationName, 5> kRelations = {{{"_LE", RequirementRelation::LessEqual, "<= "},
+                                                     {"_LT", RequirementRelation::Less, "< "},
+                                                     {"_GE", RequirementRelation::GreaterEqual, ">= "},
+                                                     {"_GT", RequirementRelation::Greater, "> "},
+                                                     {"_EQ", RequirementRelation::Equal, "= "}}};
+
+// The fewest decimals that write the number so that it reads back the same.
+constexpr int kMostDecimals = 15;
+int ExactDecimals(double value) {
+  for (int d = 0; d < kMostDecimals; ++d)
+    if (platform::ParseDouble(FormatDouble(value, d)) == value) return d;
+  return kMostDecimals;
 }
 
 // A number shown with the given decimals, without a final ".0".
 std::string FormatLimit(double value, int decimals) {
-  std::string text = FormatDouble(value, decimals < 0 ? 0 : decimals);
+  std::string text = FormatDouble(value, decimals);
   if (text.size() >= 2 && text.compare(text.size() - 2, 2, ".0") == 0) text.resize(text.size() - 2);
   return text;
 }
 
+char SideMarker(const std::string& text) { return text == "R" ? 'R' : text == "D" ? 'D' : 0; }
+
 }  // namespace
 
-RequirementResult CheckRequirement(const std::string& code, const std::string& value) {
-  if (code.empty() || value.empty()) return RequirementResult::NoRequirement;
+RequirementResult CombineResults(RequirementResult a, RequirementResult b) {
+  if (a == RequirementResult::NotMet || b == RequirementResult::NotMet) return RequirementResult::NotMet;
+  if (a == RequirementResult::Met || b == RequirementResult::Met) return RequirementResult::Met;
+  return RequirementResult::NoRequirement;
+}
+
+Requirement::Requirement(const std::string& code) : code_(code) {
+  std::string c = TrimWhite(code);
+  StrReplace(c, "_Z", "");
+  StrReplace(c, ",", ".");
+  bool lowOk = false, highOk = false;
+  const size_t dash = c.find('-');
+  if (dash != std::string::npos && dash >= 1) {
+    // A range; what follows the first "_" may be the side marker.
+    relation_ = RequirementRelation::Range;
+    const std::string range = Before(c, '_');
+    low_ = ReadNumber(StrGetField(range, '-', 0), lowOk);
+    high_ = ReadNumber(StrGetField(range, '-', 1), highOk);
+    states_ = lowOk && highOk;
+    side_ = SideMarker(StrGetField(c, '_', 1));
+  } else {
+    for (const RelationName& r : kRelations)
+      if (c.find(r.suffix) != std::string::npos) {
+        relation_ = r.relation;
+        break;
+      }
+    if (relation_ == RequirementRelation::None) return;
+    low_ = ReadNumber(Before(c, '_'), lowOk);
+    states_ = lowOk;
+    side_ = SideMarker(StrGetField(c, '_', 2));
+  }
+  if (states_)
+    decimals_ = std::max(ExactDecimals(low_), relation_ == RequirementRelation::Range ? ExactDecimals(high_) : 0);
+}
+
+Requirement Requirement::OfLimitAndRelation(const std::string& limit, const std::string& relation) {
+  return Requirement(TrimWhite(limit) + TrimWhite(relation));
+}
+
+RequirementResult Requirement::Judge(const std::string& value) const {
+  if (!states_ || value.empty()) return RequirementResult::NoRequirement;
   bool valueOk = false;
   const double v = ReadNumber(value, valueOk);
   // A value that is no number cannot be judged.
   if (!valueOk) return RequirementResult::NoRequirement;
-
-  std::string c = code;
-  StrReplace(c, "_Z", "");
-  StrReplace(c, ",", ".");
-
-  const size_t dash = c.find('-');
-  if (dash != std::string::npos && dash >= 1) {
-    const std::string range = Before(c, '_');
-    bool loOk = false, hiOk = false;
-    const double lo = ReadNumber(StrGetField(range, '-', 0), loOk);
-    const double hi = ReadNumber(StrGetField(range, '-', 1), hiOk);
-    // A bound that is no number would silently count as 0.
-    if (!loOk || !hiOk) return RequirementResult::NoRequirement;
-    if (lo > hi) platform::ShowMessageBox("Error 5137", platform::MB_OK);
-    return lo <= v && v <= hi ? RequirementResult::Met : RequirementResult::NotMet;
-  }
-
-  bool limitOk = false;
-  const double limit = ReadNumber(Before(c, '_'), limitOk);
   bool met = false;
-  switch (FindRelation(c)) {
-    case 0: met = v <= limit; break;
-    case 1: met = v < limit; break;
-    case 2: met = v >= limit; break;
-    case 3: met = v > limit; break;
-    case 4: met = v > 99.99999; break;
-    default: return RequirementResult::NoRequirement;
+  switch (relation_) {
+    case RequirementRelation::Range:
+      if (low_ > high_) platform::ShowMessageBox("Error 5137", platform::MB_OK);
+      met = low_ <= v && v <= high_;
+      break;
+    case RequirementRelation::LessEqual: met = v <= low_; break;
+    case RequirementRelation::Less: met = v < low_; break;
+    case RequirementRelation::GreaterEqual: met = v >= low_; break;
+    case RequirementRelation::Greater: met = v > low_; break;
+    // Complete passage; the number is only shown.
+    case RequirementRelation::Equal: met = v > 99.99999; break;
+    case RequirementRelation::None: return RequirementResult::NoRequirement;
   }
-  if (!limitOk) return RequirementResult::NoRequirement;
   return met ? RequirementResult::Met : RequirementResult::NotMet;
+}
+
+std::string Requirement::FormatBounds(int decimals) const {
+  if (!states_) return "";
+  const int shown = std::max(decimals, decimals_);
+  if (relation_ == RequirementRelation::Range) return FormatLimit(low_, shown) + "-" + FormatLimit(high_, shown);
+  return FormatLimit(low_, shown);
+}
+
+std::string Requirement::Format(int decimals) const {
+  if (!states_) return "";
+  for (const RelationName& r : kRelations)
+    if (r.relation == relation_) return r.prefix + FormatBounds(decimals);
+  return FormatBounds(decimals);
+}
+
+std::string Requirement::Symbol() const {
+  switch (relation_) {
+    case RequirementRelation::LessEqual: return "<=";
+    case RequirementRelation::Less: return "<";
+    case RequirementRelation::GreaterEqual: return ">=";
+    case RequirementRelation::Greater: return ">";
+    default: return "";
+  }
+}
+
+std::vector<RequirementMark> Requirement::Marks(bool residue) const {
+  if (!states_) return {};
+  const bool onResidue = residue || side_ == 'R';
+  if (relation_ == RequirementRelation::Range) {
+    if (onResidue) return {{100.0 - low_, 0}, {100.0 - high_, 1}};
+    return {{low_, 1}, {high_, 0}};
+  }
+  // An upper limit points down; a lower limit, and complete passage, up.
+  const int direction =
+      relation_ == RequirementRelation::LessEqual || relation_ == RequirementRelation::Less ? 0 : 1;
+  if (onResidue) return {{100.0 - low_, 1 - direction}};
+  return {{low_, direction}};
+}
+
+Requirement Requirement::OnResidue() const {
+  std::string code = code_;
+  StrReplace(code, "_D", "_R");
+  return Requirement(code);
+}
+
+std::string Requirement::LimitText() const {
+  if (relation_ == RequirementRelation::None || relation_ == RequirementRelation::Range) return "";
+  return TrimWhite(Before(TrimWhite(code_), '_'));
+}
+
+RequirementResult CheckRequirement(const std::string& code, const std::string& value) {
+  return Requirement(code).Judge(value);
 }
 
 bool IsRequirementMet(const std::string& code, const std::string& value) {
   return CheckRequirement(code, value) == RequirementResult::Met;
 }
 
-std::string FormatRequirement(const std::string& code, int decimals) {
-  if (code.empty()) return "";
-  std::string c = code;
-  StrReplace(c, ",", ".");
+std::string FormatRequirement(const std::string& code, int decimals) { return Requirement(code).Format(decimals); }
 
-  static constexpr std::array<const char*, 5> kPrefixes = {"<= ", "< ", ">= ", "> ", "= "};
-  const int relation = FindRelation(c);
-  if (relation >= 0) {
-    bool ok = false;
-    const double limit = ReadNumber(Before(c, '_'), ok);
-    if (!ok) return "";
-    return kPrefixes[static_cast<size_t>(relation)] + FormatLimit(limit, decimals);
+std::string GetRelationSymbol(const std::string& code) { return Requirement(code).Symbol(); }
+
+std::vector<RequirementMark> RequirementMarks(const std::string& code) { return Requirement(code).Marks(); }
+
+ShownRequirement ReadShownRequirement(const std::string& shown) {
+  ShownRequirement r;
+  if (shown.find(">=") != std::string::npos) r.relation = RequirementRelation::GreaterEqual;
+  else if (shown.find('>') != std::string::npos) r.relation = RequirementRelation::Greater;
+  else if (shown.find("<=") != std::string::npos) r.relation = RequirementRelation::LessEqual;
+  else if (shown.find('<') != std::string::npos) r.relation = RequirementRelation::Less;
+  if (r.relation == RequirementRelation::None) {
+    r.number = shown;
+    return r;
   }
-
-  const size_t dash = c.find('-');
-  if (dash == std::string::npos || dash == 0) return "";
-  const std::string loText = StrGetField(c, '-', 0);
-  const std::string hiText = StrGetField(c, '-', 1);
-  if (loText.empty() || hiText.empty()) return "";
-  bool loOk = false, hiOk = false;
-  const double lo = ReadNumber(loText, loOk);
-  const double hi = ReadNumber(hiText, hiOk);
-  if (!loOk || !hiOk) return "";
-  return FormatLimit(lo, decimals) + "-" + FormatLimit(hi, decimals);
-}
-
-std::string GetRelationSymbol(const std::string& code) {
-  static constexpr std::array<const char*, 4> kSymbols = {"<=", "<", ">=", ">"};
-  const int relation = FindRelation(code, static_cast<int>(kSymbols.size()));
-  return relation < 0 ? "" : kSymbols[static_cast<size_t>(relation)];
-}
-
-std::vector<RequirementMark> RequirementMarks(const std::string& code) {
-  const std::string p0 = StrGetField(code, '_', 0);
-  const std::string p1 = StrGetField(code, '_', 1);
-  const std::string p2 = StrGetField(code, '_', 2);
-  // Marks need numbers; "", "#" or "--" would otherwise put marks at 0 %.
-  auto isNumber = [](const std::string& text) {
-    bool ok = false;
-    ReadNumber(MapDecimalSeparators(TrimWhite(text)), ok);
-    return ok;
-  };
-
-  // As in CheckRequirement, a "-" at the first position is a sign.
-  const size_t dash = p0.find('-');
-  if (dash == std::string::npos || dash == 0) {
-    if (!isNumber(p0)) return {};
-    const double n = ParseNumber(p0);
-    int direction = (p1 == "GE" || p1 == "GT") ? 1 : 0;
-    if (p2 == "R") return {{100.0 - n, 1 - direction}};
-    return {{n, direction}};
-  }
-
-  const std::string loText = p0.substr(0, dash);
-  const std::string hiText = p0.substr(dash + 1);
-  if (!isNumber(loText) || !isNumber(hiText)) return {};
-  const double lo = ParseNumber(loText);
-  const double hi = ParseNumber(hiText);
-  if (p1 == "R") return {{100.0 - lo, 0}, {100.0 - hi, 1}};
-  return {{lo, 1}, {hi, 0}};
+  for (char ch : shown)
+    if (ch != '>' && ch != '<' && ch != '=') r.number += ch;
+  r.number = TrimWhite(r.number);
+  return r;
 }
 
 std::string ExtractMarkupModes(std::string& label) {

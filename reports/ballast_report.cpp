@@ -55,10 +55,9 @@ void BuildBallastFractionLists(const std::string& sieveList, std::vector<std::st
 }
 
 std::string BallastSymbolRequirement(const std::string& required) {
-  std::string text = required;
-  StrReplace(text, "<=", "\u00A3");
-  StrReplace(text, ">=", "\u00B3");
-  return text;
+  const ShownRequirement shown = ReadShownRequirement(required);
+  if (shown.relation == RequirementRelation::None) return required;
+  return SymbolFaceSign(shown.relation) + " " + shown.number;
 }
 
 std::string BallastVerdictWord(const std::string& code) {
@@ -167,11 +166,12 @@ VerdictPieces SplitVerdictText(const std::string& text, const std::string& boldW
 }
 
 BallastLimitText BallastPurityLimit(const std::string& code) {
-  const std::string shown = FormatRequirement(code, 1);
-  if (shown.empty()) return {"", "--"};
+  const Requirement requirement(code);
+  if (!requirement.States()) return {"", "--"};
   const std::string unit = TranslateString(61262, " M.-%", true);
   // The text face has "<", ">" and "="; the Symbol face gives the other two.
-  if (shown.rfind("<= ", 0) == 0) return {"\u00A3", shown.substr(3) + unit};
-  if (shown.rfind(">= ", 0) == 0) return {"\u00B3", shown.substr(3) + unit};
-  return {"", shown + unit};
+  const RequirementRelation relation = requirement.Relation();
+  if (relation == RequirementRelation::LessEqual || relation == RequirementRelation::GreaterEqual)
+    return {SymbolFaceSign(relation), requirement.FormatBounds(1) + unit};
+  return {"", requirement.Format(1) + unit};
 }

@@ -28,7 +28,8 @@ std::string FindBallastRangeRow(const std::string& requirementRows);
 // row without requirement (" ", "0") or any other code.
 std::string BallastVerdictWord(const std::string& code);
 
-// "<=" and ">=" as the Symbol face's less-or-equal and greater-or-equal signs.
+// A requirement as a row shows it ("<= 1", ">= 50") with the relation in the
+// Symbol face's signs (SymbolFaceSign); a text without relation as it stands.
 std::string BallastSymbolRequirement(const std::string& required);
 
 enum class BallastVerdict {

@@ -21,6 +21,7 @@
 #include "charts/diagrammbasis.h"
 #include "platform/drawcontext.h"
 #include "records/materialanforderung.h"
+#include "records/requirement.h"
 
 class CVersuch;
 class CProgrammEinstellungen;
@@ -257,3 +258,6 @@ CProgrammEinstellungen& ReportSettings();
 std::string TrimDecimalZeros(const std::string& value);
 // Cuts a trailing ".0" only ("10.05" stays).
 std::string CutTrailingPointZero(const std::string& value);
+// The sign of a relation as the Symbol face draws it: its own less-or-equal
+// (0xA3) and greater-or-equal (0xB3) signs, "<" and ">"; "" for any other.
+std::string SymbolFaceSign(RequirementRelation relation);

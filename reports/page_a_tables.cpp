@@ -151,32 +151,30 @@ void CDruckSeite::DrawRequirementRow(DrawContext& dc, int x, int y, const std::s
   else DrawCategoryText(dc, x + 5400, y, parts[5]);
 }
 
+std::string SymbolFaceSign(RequirementRelation relation) {
+  switch (relation) {
+    case RequirementRelation::GreaterEqual: return "\u00B3";
+    case RequirementRelation::Greater: return ">";
+    case RequirementRelation::LessEqual: return "\u00A3";
+    case RequirementRelation::Less: return "<";
+    default: return "";
+  }
+}
+
 void CDruckSeite::DrawRequirementValue(DrawContext& dc, int x, int y, const std::string& required) {
   platform::DrawStateGuard state(dc, platform::kStateWithFont | platform::kStateBkColor);
-  std::string text = CutTrailingPointZero(required);
-  enum { kNone, kGreaterEqual, kGreater, kLessEqual, kLess } relation = kNone;
-  if (text.find(">=") != std::string::npos) relation = kGreaterEqual;
-  else if (text.find('>') != std::string::npos) relation = kGreater;
-  else if (text.find("<=") != std::string::npos) relation = kLessEqual;
-  else if (text.find('<') != std::string::npos) relation = kLess;
-  if (relation == kNone) {
-    dc.SelectFont(m_Fonts.text);
+  const ShownRequirement shown = ReadShownRequirement(CutTrailingPointZero(required));
+  dc.SelectFont(m_Fonts.text);
+  if (shown.relation == RequirementRelation::None) {
     dc.SetTextAlign(platform::TA_CENTER | platform::TA_TOP);
     dc.TextOut(x, y, required);
     return;
   }
-  std::string number;
-  for (char ch : text)
-    if (ch != '>' && ch != '<' && ch != '=') number += ch;
-  number = TrimWhite(number);
-  dc.SelectFont(m_Fonts.text);
   dc.SetTextAlign(platform::TA_LEFT | platform::TA_TOP);
-  dc.TextOut(x, y, number);
-  // The Symbol face holds the comparison signs at 0xB3 and 0xA3.
-  const char* sign = relation == kGreaterEqual ? "\u00B3" : relation == kGreater ? ">" : relation == kLessEqual ? "\u00A3" : "<";
+  dc.TextOut(x, y, shown.number);
   dc.SelectFont(m_Fonts.symbol);
   dc.SetTextAlign(platform::TA_RIGHT | platform::TA_TOP);
-  dc.TextOut(x - 100, y, sign);
+  dc.TextOut(x - 100, y, SymbolFaceSign(shown.relation));
 }
 
 void CDruckSeite::DrawCategoryText(DrawContext& dc, int x, int y, const std::string& category) {

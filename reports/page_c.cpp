@@ -32,7 +32,7 @@ bool IsFilledClassRow(const std::string& row) { return !StrGetFieldS(row, "@", 1
 
 // The requirement codes of the material's "VA_BRUCH" entry as printed.
 std::string RequirementShown(const std::string& item, int element) {
-  return FormatRequirement(TrimWhite(StrGetField(item, '|', element)), 1);
+  return FormatRequirement(StrGetField(item, '|', element), 1);
 }
 
 // The label of class row `row`: older records keep the labels in part 8

@@ -75,6 +75,9 @@ class CpvGuardedDialog : public platform::Dialog {
   void EndDialog(int result);
   // OK (and Apply) cannot be enabled while read-only.
   void EnableItem(int id, bool enable);
+  // Says why the date field refuses what was typed, naming the field, then
+  // gives it the focus with the typed text.
+  void TellDateRefusal(platform::DateTimeCtrl& field) override;
 
  protected:
   // Runs when the dialog opens, before OnInitDialog: takes the flag and

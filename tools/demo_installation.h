@@ -40,7 +40,7 @@
 #include "records/strutil.h"
 #include "records/versuch.h"
 #include "services/customers/customerlist.h"
-#include "shell/start/werkauswahl.h"
+#include "shell/plants/werkauswahl.h"
 #include "tools/sieve_analysis.h"
 
 namespace demo {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "charts/gradingcharacteristics.h"
+#include "platform/numbers.h"
 #include "records/requirement.h"
 #include "records/strutil.h"
 #include "records/versuch.h"
@@ -53,7 +54,7 @@ inline std::string Fixed(double value, int decimals) {
   return FormatDouble(value, decimals);
 }
 
-inline double Round1(double value) { return std::round(value * 10.0) / 10.0; }
+inline double Round1(double value) { return platform::RoundToDecimals(value, 1); }
 
 inline std::string Join(const std::vector<std::string>& parts, const std::string& separator) {
   std::string out;

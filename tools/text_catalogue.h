@@ -13,7 +13,8 @@
 // number after an operator ("y - 1160, "[g]"") is a coordinate. Adjacent
 // literals are joined; comments are skipped. Texts of every length count: a
 // short one ("KW") is shown from the language file too. The program folders
-// are those that scripts/check_layers orders. Header-only, shared by the tool
+// are those of the folder table of README.md that scripts/check_layers
+// orders. Header-only, shared by the tool
 // "text_ids" and the tests.
 #include <algorithm>
 #include <cctype>
@@ -34,18 +35,24 @@ struct TextUse {
   int line = 0;
 };
 
-// The folders of program code, lowest first, as scripts/check_layers lists
-// them ("folders=(platform i18n ...)"): a folder that holds program code
-// stands there, or the includes of it fail that check. Empty when the script
-// cannot be read.
+// The top-level folders of program code, lowest first, as the folder table of
+// README.md ("## Folders") orders them for scripts/check_layers: a folder that
+// holds program code stands there, or that check fails. Tests, tools,
+// benchmarks and resources are none. Empty when the README cannot be read.
 inline std::vector<std::string> ProgramFolders(const std::filesystem::path& root) {
-  std::ifstream in(root / "scripts" / "check_layers");
+  std::ifstream in(root / "README.md");
   std::vector<std::string> folders;
+  bool inside = false;
   for (std::string line; std::getline(in, line);) {
-    if (line.rfind("folders=(", 0) != 0) continue;
-    std::istringstream names(line.substr(9, line.find(')') - 9));
-    for (std::string name; names >> name;) folders.push_back(name);
-    break;
+    if (line.rfind("## ", 0) == 0) {
+      inside = line == "## Folders";
+      continue;
+    }
+    if (!inside || line.rfind("| `", 0) != 0) continue;
+    const std::string path = line.substr(3, line.find('`', 3) - 3);
+    const std::string top = path.substr(0, path.find('/'));
+    if (top == "resources" || top == "tests" || top == "bench" || top == "tools") continue;
+    if (std::find(folders.begin(), folders.end(), top) == folders.end()) folders.push_back(top);
   }
   return folders;
 }

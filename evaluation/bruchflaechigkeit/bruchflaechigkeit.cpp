@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "i18n/translation.h"
+#include "platform/numbers.h"
 #include "records/requirement.h"
 #include "records/strutil.h"
 
@@ -57,7 +58,7 @@ void OldMethodResult(BruchComputation& c, const std::vector<int>& complete) {
   std::array<int, kBruchClasses> result{};
   for (int k : {kMtc, kMpc, kMop})
     result[static_cast<size_t>(k)] =
-        static_cast<int>(std::floor(Value(Fixed(sums[static_cast<size_t>(k)], 1)) * 100.0 / total + 0.5));
+        static_cast<int>(platform::RoundToDecimals(Value(Fixed(sums[static_cast<size_t>(k)], 1)) * 100.0 / total, 0));
   result[kMtr] = 100 - result[kMtc] - result[kMpc] - result[kMop];
   for (int k = 0; k < kBruchClasses; ++k) t.result[static_cast<size_t>(k)] = std::to_string(result[static_cast<size_t>(k)]);
   t.result10to100 = std::to_string(result[kMtc] + result[kMpc] + result[kMop]);
@@ -94,16 +95,14 @@ std::array<TypedRow, kBruchRows> ReadBruchInputs(BruchComputation& c, int rows) 
     BruchRow& r = c.table.rows[static_cast<size_t>(i)];
     TypedRow& t = typed[static_cast<size_t>(i)];
     if (i >= rows) {
-      NormalizeNumber(r.einwaage, 1, kStoredNumber, Rounding::kHalvesUp);
+      NormalizeNumber(r.einwaage, 1, kStoredNumber);
       continue;
     }
-    t.m1 = CheckNumberInput(c.faults, InputId(kBruchM1Input, i), r.m1, 1, kMeasuredNumber, Rounding::kHalvesUp);
+    t.m1 = CheckNumberInput(c.faults, InputId(kBruchM1Input, i), r.m1, 1);
     for (int k = 0; k < kBruchClasses; ++k)
-      t.mass[static_cast<size_t>(k)] = CheckNumberInput(c.faults, InputId(kBruchMassInput + k, i),
-                                                        r.mass[static_cast<size_t>(k)], 1, kMeasuredNumber,
-                                                        Rounding::kHalvesUp);
-    t.einwaage = CheckNumberInput(c.faults, InputId(kBruchEinwaageInput, i), r.einwaage, 1, kMeasuredNumber,
-                                  Rounding::kHalvesUp);
+      t.mass[static_cast<size_t>(k)] =
+          CheckNumberInput(c.faults, InputId(kBruchMassInput + k, i), r.mass[static_cast<size_t>(k)], 1);
+    t.einwaage = CheckNumberInput(c.faults, InputId(kBruchEinwaageInput, i), r.einwaage, 1);
   }
   return typed;
 }
@@ -245,21 +244,18 @@ void CheckBruchSums(BruchComputation& c, int rows, const std::array<TypedRow, kB
 // The five checks against the requirement codes and the status.
 void JudgeBruchChecks(BruchComputation& c, const std::array<std::string, kBruchChecks>& codes) {
   TakeCheckValues(c);
-  bool anyMet = false, anyNotMet = false, anyResult = false;
+  bool anyResult = false;
+  c.overall = RequirementResult::NoRequirement;
   for (int k = 0; k < kBruchChecks; ++k) {
     const std::string& value = c.values[static_cast<size_t>(k)];
     anyResult = anyResult || !value.empty();
-    const int result = value.empty() ? 0 : static_cast<int>(CheckRequirement(TrimWhite(codes[static_cast<size_t>(k)]), value));
-    c.results[static_cast<size_t>(k)] = result;
-    anyMet = anyMet || result == static_cast<int>(RequirementResult::Met);
-    anyNotMet = anyNotMet || result == static_cast<int>(RequirementResult::NotMet);
+    c.results[static_cast<size_t>(k)] = CheckRequirement(codes[static_cast<size_t>(k)], value);
+    c.overall = CombineResults(c.overall, c.results[static_cast<size_t>(k)]);
   }
-  c.overall = anyNotMet ? 2 : anyMet ? 1 : -1;
   // A test with results but nothing to judge them by is done.
-  c.status = std::string(1, c.overall == 2   ? TestStatus::NotMet
-                            : c.overall == 1 ? TestStatus::Met
-                            : anyResult      ? TestStatus::DoneNoRequirement
-                                             : TestStatus::Incomplete);
+  c.status = c.overall != RequirementResult::NoRequirement ? StatusOfJudgement(true, c.overall)
+             : anyResult                                  ? std::string(1, TestStatus::DoneNoRequirement)
+                                                          : std::string(1, TestStatus::Incomplete);
 }
 
 }  // namespace
@@ -404,7 +400,7 @@ std::string ColumnList(const BruchTable& t, Get get, const std::string* sum) {
 
 void WriteBruchRecord(CVersuch& record, const BruchComputation& c, const std::string& classEntry) {
   const BruchTable& t = c.table;
-  auto result = [&c](BruchCheck check) { return std::to_string(c.results[static_cast<size_t>(check)]); };
+  auto result = [&c](BruchCheck check) { return StoredResultDigit(c.results[static_cast<size_t>(check)]); };
   record.SetValue(20, 1, "");
   record.SetValue(20, 2, "");
   record.SetValue(20, 3, result(kCheckMtr));
@@ -460,7 +456,7 @@ std::string BruchStatisticsValue(const BruchComputation& c) {
     if (!first) out += "@";
     first = false;
     out += c.values[static_cast<size_t>(check)];
-    if (c.results[static_cast<size_t>(check)] == static_cast<int>(RequirementResult::NotMet)) out += "_*";
+    if (c.results[static_cast<size_t>(check)] == RequirementResult::NotMet) out += "_*";
   }
   return out;
 }

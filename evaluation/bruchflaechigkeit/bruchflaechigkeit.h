@@ -65,8 +65,8 @@ BruchRequirement ParseBruchRequirement(const std::string& item);
 struct BruchComputation {
   BruchTable table;
   std::array<std::string, kBruchChecks> values;
-  std::array<int, kBruchChecks> results{};  // RequirementResult: 0 none, 1 met, 2 not met
-  int overall = -1;                         // 2 any not met, 1 any met, -1 otherwise
+  std::array<RequirementResult, kBruchChecks> results{};
+  RequirementResult overall = RequirementResult::NoRequirement;  // not met when any is, else met when any is
   bool warning = false;                     // a row is red
   std::string status;
   // A refused input of an active row: nothing is computed; or the four

@@ -209,7 +209,7 @@ bool CGeo_b_BruchflaechigkeitDlg::OnInitDialog() {
   }
 
   for (int check = 0; check < kBruchChecks; ++check)
-    SetItemText(kRequirement + check, FormatRequirement(TrimWhite(requirement_.codes[static_cast<size_t>(check)]), 0));
+    SetItemText(kRequirement + check, FormatRequirement(requirement_.codes[static_cast<size_t>(check)], 0));
   ComputeBruchMultiClass();
   return true;
 }

@@ -54,7 +54,7 @@ FlowCoefficientResult ComputeFlowCoefficient(const FlowCoefficientInput& input) 
       if (ecs > 0.0) r.ecs = FormatDouble(ecs, 0);
     }
   }
-  r.requirementState = JudgeRequirement(input.requirement, r.ecs);
+  r.requirementState = CheckRequirement(input.requirement, r.ecs);
   r.status = StatusOfJudgement(!r.ecs.empty(), r.requirementState);
   return r;
 }

@@ -30,7 +30,7 @@ struct FlowCoefficientResult {
   std::string ecsm;             // no decimals
   std::string ecs;              // no decimals; empty unless positive
   std::string requirementDisplay;
-  int requirementState = kNoRequirement;
+  RequirementResult requirementState = RequirementResult::NoRequirement;
   std::string status;
   // A refused time or density: nothing is computed.
   InputFaults faults;

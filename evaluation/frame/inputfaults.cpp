@@ -6,9 +6,8 @@
 #include "i18n/translation.h"
 #include "records/strutil.h"
 
-TypedNumber CheckNumberInput(InputFaults& faults, int input, std::string& text, int decimals, const NumberRule& rule,
-                             Rounding rounding) {
-  TypedNumber shown = NormalizeNumber(text, decimals, rule, rounding);
+TypedNumber CheckNumberInput(InputFaults& faults, int input, std::string& text, int decimals, const NumberRule& rule) {
+  TypedNumber shown = NormalizeNumber(text, decimals, rule);
   if (!shown.accepted()) faults.push_back({input, NumberRefusalReason(text, rule)});
   else if (!shown.empty) shown.value = AtofLocale(text);
   return shown;

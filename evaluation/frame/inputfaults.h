@@ -36,7 +36,7 @@ constexpr InputPlace InputPlaceOf(int input) { return {input / kInputRowsPerColu
 // typed and adds its fault. Gives the number as the field now shows it: its
 // value is that of the normalised text.
 TypedNumber CheckNumberInput(InputFaults& faults, int input, std::string& text, int decimals,
-                             const NumberRule& rule = kMeasuredNumber, Rounding rounding = Rounding::kAsPrinted);
+                             const NumberRule& rule = kMeasuredNumber);
 // Adds the fault of a forbidden relation (the reason translated by its id).
 void AddInputFault(InputFaults& faults, int input, int textId, const std::string& german);
 // Adds the fault of a relation between `input` and the `involved` inputs;

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QLabel>
 
+#include "controls/label.h"
+
 enum : int {
   kMarkMet = 139,     // green face, smiling
   kMarkNotMet = 140,  // red face, frowning
@@ -32,6 +34,7 @@ class CStatusMark : public QLabel {
   explicit CStatusMark(QWidget* parent = nullptr);
 
   void SetStatus(int status);
+  void SetStatus(RequirementResult judgement) { SetStatus(LampStatusOf(judgement)); }
   int Status() const { return status_; }
   // Where a value that is not judged shows the grey square instead of nothing.
   void SetGreyWhenNotJudged(bool grey) { grey_ = grey; SetStatus(status_); }

@@ -1,6 +1,5 @@
 #include "evaluation/frame/testentryframe.h"
 
-#include "records/requirement.h"
 #include "records/strutil.h"
 
 const std::vector<TestEntryFields>& TestEntryFieldList() {
@@ -102,21 +101,21 @@ std::string MarkedStatisticsValue(const std::string& value, const std::string& s
   return status.size() == 1 && status[0] == TestStatus::NotMet ? value + "_*" : value;
 }
 
-bool StatesRequirement(const std::string& code) {
-  const std::string trimmed = TrimWhite(code);
-  return !trimmed.empty() && trimmed != "--" && !FormatRequirement(trimmed, 1).empty();
-}
-
-int JudgeRequirement(const std::string& code, const std::string& value) {
-  if (value.empty() || !StatesRequirement(code)) return kNoRequirement;
-  return IsRequirementMet(TrimWhite(code), value) ? kRequirementMet : kRequirementNotMet;
-}
-
-std::string StatusOfJudgement(bool hasValue, int requirementState) {
+std::string StatusOfJudgement(bool hasValue, RequirementResult judgement) {
   if (!hasValue) return std::string(1, TestStatus::Incomplete);
-  switch (requirementState) {
-    case kRequirementMet: return std::string(1, TestStatus::Met);
-    case kRequirementNotMet: return std::string(1, TestStatus::NotMet);
-    default: return std::string(1, TestStatus::DoneNoRequirement);
+  switch (judgement) {
+    case RequirementResult::Met: return std::string(1, TestStatus::Met);
+    case RequirementResult::NotMet: return std::string(1, TestStatus::NotMet);
+    case RequirementResult::NoRequirement: break;
   }
+  return std::string(1, TestStatus::DoneNoRequirement);
+}
+
+std::string StoredResultDigit(RequirementResult judgement) {
+  switch (judgement) {
+    case RequirementResult::Met: return "1";
+    case RequirementResult::NotMet: return "2";
+    case RequirementResult::NoRequirement: break;
+  }
+  return "0";
 }

@@ -21,6 +21,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "records/requirement.h"
 #include "records/versuch.h"
 
 // Where a test key's texts go in the record. Every panel key has one entry.
@@ -132,14 +133,8 @@ std::string MarkedStatisticsValue(const std::string& value, const std::string& s
 
 // ---- judging a value
 
-// True when a requirement code states a requirement that values can be
-// judged against ("", "--" and codes without a comparison state none).
-bool StatesRequirement(const std::string& code);
-// Requirement states of the dialogs.
-enum : int { kNoRequirement = 0, kRequirementMet = 1, kRequirementNotMet = 2 };
-// The state of a value against a code: kNoRequirement when the value is
-// empty or the code states none.
-int JudgeRequirement(const std::string& code, const std::string& value);
 // The TestStatus of a judged value: Incomplete without a value, else
-// DoneNoRequirement, Met or NotMet by the requirement state.
-std::string StatusOfJudgement(bool hasValue, int requirementState);
+// DoneNoRequirement, Met or NotMet by the judgement.
+std::string StatusOfJudgement(bool hasValue, RequirementResult judgement);
+// A judgement as the result texts store it: "1" met, "2" not met, "0" none.
+std::string StoredResultDigit(RequirementResult judgement);

@@ -25,8 +25,7 @@ std::string PairSum(const std::string& a, const std::string& b) {
 BallastClassResult ComputeBallastClasses(const BallastClassInput& input) {
   BallastClassResult r;
   r.inputs = input;
-  r.inputs.requirement = TrimWhite(input.requirement);
-  StrReplace(r.inputs.requirement, "_D", "_R");
+  r.inputs.requirement = Requirement(TrimWhite(input.requirement)).OnResidue().Code();
   const struct {
     int total, part;
     std::string *totalText, *partText;
@@ -61,7 +60,7 @@ BallastClassResult ComputeBallastClasses(const BallastClassInput& input) {
     if (std::isfinite(share)) r.share = FormatDouble(share, kDecimals);
   }
 
-  r.requirementState = JudgeRequirement(r.inputs.requirement, r.share);
+  r.requirementState = CheckRequirement(r.inputs.requirement, r.share);
   r.status = StatusOfJudgement(!r.share.empty(), r.requirementState);
   return r;
 }

@@ -27,7 +27,7 @@ struct BallastClassInput {
 struct BallastClassResult {
   BallastClassInput inputs;  // masses as shown (a refused class as typed), requirement "_D" read as "_R"
   std::string sumTotals, sumParts, share;
-  int requirementState = kNoRequirement;
+  RequirementResult requirementState = RequirementResult::NoRequirement;
   std::string status;
   // A refused mass, or failing grains more than 0.1 g heavier than their
   // class: nothing is computed.

@@ -12,6 +12,7 @@
 #include "platform/datetimectrl.h"
 #include "platform/textfile.h"
 #include "platform/uiseam.h"
+#include "records/archive.h"
 #include "services/pravikapp.h"
 #include "services/sysfuncs.h"
 
@@ -70,6 +71,14 @@ bool CGrundBase::OnInitDialog() {
   if (auto* sampledBy = Item<QComboBox>(ids_.sampledBy); sampledBy && sampledBy->lineEdit())
     sampledBy->lineEdit()->setMaxLength(kSampledByLength);
   SetFixedFont(kReportRemark);
+  // A sampling date decides the archive month: a typed one must lie in a year the archive takes.
+  if (auto* sampling = Item<platform::DateTimeCtrl>(ids_.samplingDate))
+    sampling->SetTypedYears({kFirstArchiveYear, kLastArchiveYear});
+  // The time fields have no label of their own: a refused time names its field.
+  if (QWidget* time = GetDlgItem(ids_.testTime))
+    time->setAccessibleName(QString::fromStdString(TranslateString(69562, "Uhrzeit der Prüfung")));
+  if (QWidget* time = GetDlgItem(ids_.samplingTime))
+    time->setAccessibleName(QString::fromStdString(TranslateString(69563, "Uhrzeit der Entnahme")));
   return true;
 }
 

@@ -14,10 +14,9 @@ MixtureShapeResult ComputeMixtureShape(const std::string& bad, const std::string
                                        const std::string& requirement) {
   MixtureShapeResult r;
   r.shares = ComputeBadGoodShares(bad, good);
-  r.requirement = TrimWhite(requirement);
-  StrReplace(r.requirement, "_D", "_R");
+  r.requirement = Requirement(TrimWhite(requirement)).OnResidue().Code();
   r.requirementText = GrainShapeRequirementText(r.requirement);
-  r.requirementState = JudgeRequirement(r.requirement, r.shares.shareBad);
+  r.requirementState = CheckRequirement(r.requirement, r.shares.shareBad);
   r.status = StatusOfJudgement(!r.shares.shareBad.empty(), r.requirementState);
   return r;
 }

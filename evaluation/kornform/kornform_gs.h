@@ -21,7 +21,7 @@ struct MixtureShapeResult {
   BadGoodShares shares;
   std::string requirement;  // "_D" read as "_R"
   std::string requirementText;
-  int requirementState = kNoRequirement;
+  RequirementResult requirementState = RequirementResult::NoRequirement;
   std::string status;
   std::string ResultText() const;
 };

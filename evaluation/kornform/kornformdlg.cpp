@@ -1,5 +1,6 @@
 #include "evaluation/kornform/kornformdlg.h"
 
+#include "controls/label.h"
 #include "i18n/translation.h"
 
 CKornformDlg::CKornformDlg(QWidget* parent) : CBadGoodShareDlg(kTemplateId, parent) {}
@@ -13,7 +14,7 @@ bool CKornformDlg::OnInitDialog() {
 
 void CKornformDlg::Recompute() {
   result_ = ComputeMixtureShape(Bad(), Good(), m_Requirement);
-  ShowShares(result_.shares, result_.requirementText, result_.requirementState);
+  ShowShares(result_.shares, result_.requirementText, LampStatusOf(result_.requirementState));
 }
 
 bool CKornformDlg::TakeResult() {

@@ -95,10 +95,10 @@ CrystallisationResult ComputeKristallisation(const CrystallisationInput& input) 
   r.shareBelow224 = r.lossSum.percent;
 
   if (r.lossSum.flag == "1") {
-    r.requirementState = kRequirementMet;
+    r.requirementState = RequirementResult::Met;
     r.status = std::string(1, TestStatus::Met);
   } else if (r.lossSum.flag == "0") {
-    r.requirementState = kRequirementNotMet;
+    r.requirementState = RequirementResult::NotMet;
     r.status = std::string(1, TestStatus::NotMet);
   } else {
     r.status = std::string(1, TestStatus::Incomplete);

@@ -16,8 +16,7 @@ constexpr int kDecimals = 1;
 Grains100Result ComputeLaenger100(const Grains100Input& input) {
   Grains100Result r;
   r.inputs = input;
-  r.inputs.requirement = TrimWhite(input.requirement);
-  StrReplace(r.inputs.requirement, "_D", "_R");
+  r.inputs.requirement = Requirement(TrimWhite(input.requirement)).OnResidue().Code();
   r.requirementDisplay = FormatRequirement(r.inputs.requirement, kDecimals);
 
   const std::optional<double> sampleMass = DivisibleSampleMass(input.sampleMass);
@@ -40,7 +39,7 @@ Grains100Result ComputeLaenger100(const Grains100Input& input) {
     const double share = mass.value * 100.0 / *sampleMass;
     if (std::isfinite(share)) r.share = FormatDouble(share, kDecimals);
   }
-  r.requirementState = JudgeRequirement(r.inputs.requirement, r.share);
+  r.requirementState = CheckRequirement(r.inputs.requirement, r.share);
   r.status = StatusOfJudgement(!r.share.empty(), r.requirementState);
   return r;
 }

@@ -19,7 +19,7 @@ struct Grains100Result {
   Grains100Input inputs;  // the mass as shown (refused: as typed), the code with "_D" read as "_R"
   std::string share;
   std::string requirementDisplay;
-  int requirementState = kNoRequirement;
+  RequirementResult requirementState = RequirementResult::NoRequirement;
   std::string status;
   // The record has no sample mass to take the share of (none, or 0).
   bool sampleMassMissing = false;

@@ -5,6 +5,7 @@
 
 #include "platform/textcodec.h"
 #include "i18n/translation.h"
+#include "platform/numbers.h"
 #include "records/requirement.h"
 #include "records/strutil.h"
 
@@ -92,8 +93,12 @@ PetrographyResult ComputePetrography(const PetrographyInput& in) {
   if (!r.totalMass.empty() && total > 0.01) {
     for (int row = 0; row < kPetroRows; ++row) {
       if (m[static_cast<size_t>(row)].empty()) continue;
-      const double h = std::floor((mass(row) * 100.0 / total + 0.005) * 100.0);
-      if (std::isfinite(h) && std::fabs(h) < 1e15) hundredths[static_cast<size_t>(row)] = static_cast<long long>(h);
+      // The share as it is shown, in whole hundredths.
+      std::string shown = FormatDouble(mass(row) * 100.0 / total, 2);
+      if (shown.empty()) continue;
+      shown.erase(shown.find('.'), 1);
+      const double h = platform::ParseDouble(shown);
+      if (std::fabs(h) < 1e15) hundredths[static_cast<size_t>(row)] = static_cast<long long>(h);
     }
   }
   const long long sumA = hundredths[kPetroA1].value_or(0) + hundredths[kPetroA2].value_or(0) + hundredths[kPetroA3].value_or(0);
@@ -112,19 +117,21 @@ PetrographyResult ComputePetrography(const PetrographyInput& in) {
   }
   for (int row = 0; row < kPetroRows; ++row)
     if (const auto& h = hundredths[static_cast<size_t>(row)])
-      r.shares[static_cast<size_t>(row)] = FormatDouble(static_cast<double>(*h) / 100.0 + 0.00001, 2);
+      r.shares[static_cast<size_t>(row)] = FormatDouble(static_cast<double>(*h) / 100.0, 2);
 
-  bool anyMet = false, anyFailed = false;
+  RequirementResult judgement = RequirementResult::NoRequirement;
   for (int judged = 0; judged < 3; ++judged) {
     const std::string& share = r.shares[static_cast<size_t>(kPetroJudgedRows[static_cast<size_t>(judged)])];
     if (share.empty()) continue;
     for (int use = 0; use < kPetroUses; ++use) {
       const bool met = IsRequirementMet(kPetrographyLimits[static_cast<size_t>(judged)][static_cast<size_t>(use)].code, share);
-      r.checks[static_cast<size_t>(PetroCheckIndex(judged, use))] = met ? kPetroMet : kPetroNotMet;
-      (met ? anyMet : anyFailed) = true;
+      const RequirementResult check = met ? RequirementResult::Met : RequirementResult::NotMet;
+      r.checks[static_cast<size_t>(PetroCheckIndex(judged, use))] = check;
+      judgement = CombineResults(judgement, check);
     }
   }
-  r.status = std::string(1, anyFailed ? TestStatus::NotMet : anyMet ? TestStatus::Met : TestStatus::Incomplete);
+  r.status = judgement == RequirementResult::NoRequirement ? std::string(1, TestStatus::Incomplete)
+                                                          : StatusOfJudgement(true, judgement);
   return r;
 }
 
@@ -137,7 +144,7 @@ std::string PetrographyResult::ResultText() const {
   for (const std::string& share : shares) add(share);
   add(totalShare);
   for (const std::string& text : requirementTexts) add(CleanPropertyText(text));
-  for (int check : checks) add(std::to_string(check));
+  for (RequirementResult check : checks) add(StoredResultDigit(check));
   return out;
 }
 

@@ -56,9 +56,6 @@ struct PetrographyInput {
   std::array<std::string, kPetroChecks> requirementTexts;   // as shown, by use then row
 };
 
-// Check results.
-enum : int { kPetroNotTested = 0, kPetroMet = 1, kPetroNotMet = 2 };
-
 struct PetrographyResult {
   std::array<std::string, kPetroRows> masses;  // 1 decimal
   std::string totalMass;
@@ -66,7 +63,7 @@ struct PetrographyResult {
   std::string totalShare;                      // "100.00" or ""
   std::array<std::string, kPetroTexts> propertyTexts;
   std::array<std::string, kPetroChecks> requirementTexts;
-  std::array<int, kPetroChecks> checks{};      // by row, then use
+  std::array<RequirementResult, kPetroChecks> checks{};  // by row, then use; none while not tested
   std::string status;                          // "9" any failed, "8" any met, else "0"
   // A refused mass (by its row), or A1 more than 0.1 g above the flint total
   // it is part of: nothing is computed.

@@ -171,9 +171,9 @@ void CPetrographieDlg::ComputePetrography() {
     if (auto* field = Item<QLineEdit>(kFirstText + i)) field->setCursorPosition(0);
   }
   for (int check = 0; check < kPetroChecks; ++check) {
-    const int state = r.checks[static_cast<size_t>(check)];
-    ShowItem(kFirstMetMark + check, state == kPetroMet ? platform::SW_SHOW : platform::SW_HIDE);
-    ShowItem(kFirstNotMetMark + check, state == kPetroNotMet ? platform::SW_SHOW : platform::SW_HIDE);
+    const RequirementResult state = r.checks[static_cast<size_t>(check)];
+    ShowItem(kFirstMetMark + check, state == RequirementResult::Met ? platform::SW_SHOW : platform::SW_HIDE);
+    ShowItem(kFirstNotMetMark + check, state == RequirementResult::NotMet ? platform::SW_SHOW : platform::SW_HIDE);
   }
 }
 

@@ -140,7 +140,7 @@ FlakinessResult ComputeFlakiness(const FlakinessInput& input) {
   }
 
   // The index is judged as it is shown, without decimals; no index, no face.
-  r.requirementState = JudgeRequirement(input.requirement, r.fi);
+  r.requirementState = CheckRequirement(input.requirement, r.fi);
   r.status = StatusOfJudgement(!r.fi.empty(), r.requirementState);
   return r;
 }

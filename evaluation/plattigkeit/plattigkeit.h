@@ -45,7 +45,7 @@ struct FlakinessResult {
   std::string discarded;  // sum of the two discarded masses
   std::string m1, m2, fi, lossCheck;
   std::string requirementDisplay;
-  int requirementState = kNoRequirement;
+  RequirementResult requirementState = RequirementResult::NoRequirement;
   std::string status;  // TestStatus: "0" without an index, else "1", "8" or "9"
   bool lossAboveLimit = false;  // more than 1 % of M0 lost
   // A refused mass, a passing mass without its class or more than 0.1 g

@@ -40,7 +40,7 @@ class CPlattigkeitDlg : public CEntryDialog {
   // state (0 none, 1 met, 2 not met) and the TestStatus character.
   std::string m_Requirement;
   std::string m_IndexText;
-  int m_RequirementState = kNoRequirement;
+  RequirementResult m_RequirementState = RequirementResult::NoRequirement;
   std::string m_Status;
   // In: all of field 23; out: its parts 0 to 7.
   std::string m_ResultText;

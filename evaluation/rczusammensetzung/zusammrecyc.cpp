@@ -108,17 +108,15 @@ RecycResult ComputeZusammensetzung(const RecycInput& input) {
   }
 
   // Without any mass nothing is judged; with masses a row without one is an absent constituent (0.0).
-  bool anyMet = false, anyNotMet = false;
+  RequirementResult judgement = RequirementResult::NoRequirement;
   for (size_t i = 0; i < kRecycRows; ++i) {
-    r.results[i] = kRowNoRequirement;
-    if (!table.HasMasses() || !StatesRequirement(input.codes[i])) continue;
-    const std::string value = r.shares[i].empty() ? "0.0" : r.shares[i];
-    r.results[i] = IsRequirementMet(TrimWhite(input.codes[i]), value) ? kRowMet : kRowNotMet;
-    anyMet = anyMet || r.results[i] == kRowMet;
-    anyNotMet = anyNotMet || r.results[i] == kRowNotMet;
+    r.results[i] = RequirementResult::NoRequirement;
+    const Requirement requirement(input.codes[i]);
+    if (!table.HasMasses() || !requirement.States()) continue;
+    r.results[i] = requirement.Judge(r.shares[i].empty() ? "0.0" : r.shares[i]);
+    judgement = CombineResults(judgement, r.results[i]);
   }
-  if (anyNotMet) r.status = std::string(1, TestStatus::NotMet);
-  else if (anyMet) r.status = std::string(1, TestStatus::Met);
+  if (judgement != RequirementResult::NoRequirement) r.status = StatusOfJudgement(true, judgement);
   else if (r.massSum.empty()) r.status = std::string(1, TestStatus::Incomplete);
   else r.status = std::string(1, TestStatus::DoneNoRequirement);
 
@@ -129,7 +127,7 @@ RecycResult ComputeZusammensetzung(const RecycInput& input) {
 
 std::string RecycResult::ResultText() const {
   std::array<std::string, kRecycRows> resultTexts;
-  for (size_t i = 0; i < kRecycRows; ++i) resultTexts[i] = std::to_string(results[i]);
+  for (size_t i = 0; i < kRecycRows; ++i) resultTexts[i] = StoredResultDigit(results[i]);
   return massSum + "|" + shareSum + "|" + JoinList(inputs.names) + "|" + JoinList(inputs.codes) + "|" +
          JoinList(inputs.masses) + "|" + JoinList(shares) + "|" + JoinList(resultTexts);
 }

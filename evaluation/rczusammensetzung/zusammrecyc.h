@@ -35,9 +35,6 @@ struct ShareTable {
 };
 ShareTable ComputeShares(const std::vector<std::string>& masses);
 
-// Row results.
-enum : int { kRowNoRequirement = 0, kRowMet = 1, kRowNotMet = 2 };
-
 struct RecycInput {
   std::array<std::string, kRecycRows> names, codes, masses;  // masses[11]: volume [cm³]
 };
@@ -46,7 +43,7 @@ struct RecycResult {
   RecycInput inputs;                          // masses with one decimal
   std::array<std::string, kRecycRows> shares; // shares[11]: cm³ per kg
   std::string massSum, shareSum;
-  std::array<int, kRecycRows> results{};
+  std::array<RequirementResult, kRecycRows> results{};
   std::string status;
   std::string statistics;  // name, "¿", share, "@" for every named row
   // A refused mass or volume (by its row): nothing is computed, status "0".

@@ -77,15 +77,15 @@ PurityResult ComputePurityBallast(const PurityInput& input) {
   if (r.counted > 0 && std::isfinite(sumMasses) && std::isfinite(sumShares)) {
     r.sumMasses = FormatDouble(sumMasses, kDecimals);
     r.sumShares = FormatDouble(sumShares, kDecimals);
-    r.requirementState = JudgeRequirement(r.inputs.requirement, r.sumShares);
+    r.requirementState = CheckRequirement(r.inputs.requirement, r.sumShares);
   }
 
   if (!r.complete || r.sumShares.empty()) {
     r.status = std::string(1, TestStatus::Incomplete);
   } else {
     r.status = StatusOfJudgement(true, r.requirementState);
-    if (r.requirementState == kRequirementMet) r.evaluation = "1";
-    if (r.requirementState == kRequirementNotMet) r.evaluation = "0";
+    if (r.requirementState == RequirementResult::Met) r.evaluation = "1";
+    if (r.requirementState == RequirementResult::NotMet) r.evaluation = "0";
   }
   return r;
 }

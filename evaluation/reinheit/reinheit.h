@@ -32,7 +32,7 @@ struct PurityResult {
   std::string requirementDisplay;
   bool complete = true;  // every named row has a mass
   int counted = 0;       // rows with a mass and a sample mass
-  int requirementState = kNoRequirement;
+  RequirementResult requirementState = RequirementResult::NoRequirement;
   std::string evaluation;  // part 0
   std::string status;
   // A refused mass (by its row), or masses that weigh together more than

@@ -64,7 +64,7 @@ CDlgSandEq::~CDlgSandEq() = default;
 bool CDlgSandEq::OnInitDialog() {
   CEntryDialog::OnInitDialog();
   if (record_) stored_ = SandEquivalentInputFromRecord(*record_);
-  SetItemText(kRelation, GetRelationSymbol(stored_.relation));
+  SetItemText(kRelation, SandEquivalentRequirement(stored_).Symbol());
   SetItemText(kRequired, stored_.required);
   SetItemText(kSuitability, stored_.suitability);
   SetItemText(kSuitabilityDate, SuitabilityDateText(stored_.suitabilityDate));
@@ -90,7 +90,7 @@ void CDlgSandEq::ComputeSandEquivalent() {
     SetTextIfChanged(kSeFirst + k, result_.se[i]);
   }
   SetTextIfChanged(kMean, result_.mean);
-  if (auto* mark = Item<CStatusMark>(kStatusMark)) mark->SetStatus(result_.labelState);
+  if (auto* mark = Item<CStatusMark>(kStatusMark)) mark->SetStatus(SandEquivalentFace(result_));
   ShowItem(kWarning, result_.warning ? platform::SW_SHOW : platform::SW_HIDE);
 }
 

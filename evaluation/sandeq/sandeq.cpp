@@ -65,28 +65,31 @@ SandEquivalentResult ComputeSandEquivalent(const SandEquivalentInput& input) {
     return r;
   }
   r.mean = FormatDouble(sum / count, 0);
-  const std::string code = TrimWhite(input.required) + TrimWhite(input.relation);
-  if (!StatesRequirement(code)) {
-    r.status = std::string(1, TestStatus::DoneNoRequirement);
-    return r;
-  }
-  if (!IsRequirementMet(code, r.mean)) {
-    r.status = std::string(1, TestStatus::NotMet);
-    r.labelState = kSandEqNotMet;
+  const Requirement requirement = SandEquivalentRequirement(input);
+  r.judgement = requirement.Judge(r.mean);
+  if (r.judgement != RequirementResult::Met) {
+    r.status = StatusOfJudgement(true, r.judgement);
     return r;
   }
   // Without a suitability value there is nothing to deviate from.
   const std::string suitabilityText = TrimWhite(input.suitability);
   const double suitability = AtofLocale(suitabilityText);
-  if (suitabilityText.empty() || (suitability > 15.0 && ParseNumber(r.mean) >= suitability - 15.0)) {
-    r.status = std::string(1, TestStatus::Met);
-    r.labelState = kSandEqMet;
-  } else {
-    r.status = std::string(1, TestStatus::MetWithRemark);
-    r.labelState = kSandEqRemark;
-    r.warning = true;
-  }
+  r.warning = !suitabilityText.empty() && !(suitability > 15.0 && ParseNumber(r.mean) >= suitability - 15.0);
+  r.status = std::string(1, r.warning ? TestStatus::MetWithRemark : TestStatus::Met);
   return r;
+}
+
+Requirement SandEquivalentRequirement(const SandEquivalentInput& input) {
+  return Requirement::OfLimitAndRelation(input.required, input.relation);
+}
+
+int SandEquivalentFace(const SandEquivalentResult& r) {
+  switch (r.judgement) {
+    case RequirementResult::Met: return r.warning ? 7 : 1;
+    case RequirementResult::NotMet: return 2;
+    case RequirementResult::NoRequirement: break;
+  }
+  return -1;
 }
 
 std::string SandEquivalentField(const std::string& field31, const SandEquivalentResult& r) {
@@ -98,11 +101,11 @@ std::string SandEquivalentField(const std::string& field31, const SandEquivalent
     StrSetField(text, '|', 4 * k + 2, r.se[i]);
   }
   StrSetField(text, '|', 8, r.mean);
-  StrSetField(text, '|', 9, GetRelationSymbol(r.inputs.relation) + " " + r.inputs.required);
+  StrSetField(text, '|', 9, SandEquivalentRequirement(r.inputs).Symbol() + " " + r.inputs.required);
   StrSetField(text, '|', 10, r.inputs.suitability);
-  const char* verdict = r.labelState == kSandEqMet                                     ? "Ja"
-                        : r.labelState == kSandEqNotMet || r.labelState == kSandEqRemark ? "Nein"
-                                                                                         : "";
+  const char* verdict = r.judgement == RequirementResult::Met && !r.warning ? "Ja"
+                        : r.judgement != RequirementResult::NoRequirement   ? "Nein"
+                                                                            : "";
   StrSetField(text, '|', 11, verdict);
   return text;
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "evaluation/frame/inputfaults.h"
+#include "records/requirement.h"
 #include "records/versuch.h"
 
 struct SandEquivalentInput {
@@ -22,9 +23,6 @@ struct SandEquivalentInput {
   std::string suitabilityDate;  // as the entry gives it
 };
 
-// Label states of the face beside the requirement.
-enum : int { kSandEqNoFace = -1, kSandEqMet = 1, kSandEqNotMet = 2, kSandEqRemark = 7 };
-
 // The columns of the inputs as the faults name them (InputId), by sample.
 enum SandEqColumn : int { kSandEqH1 = 0, kSandEqH2 };
 
@@ -32,8 +30,8 @@ struct SandEquivalentResult {
   SandEquivalentInput inputs;  // heights with one decimal; as typed while h2 lies above h1
   std::array<std::string, 2> se;
   std::string mean;
-  int labelState = kSandEqNoFace;
-  bool warning = false;  // too far below the suitability test
+  RequirementResult judgement = RequirementResult::NoRequirement;  // of the mean
+  bool warning = false;  // met, but too far below the suitability test
   std::string status;
   // A refused height, h2 above h1, or h1 = 0 beside an h2: nothing is computed.
   InputFaults faults;
@@ -41,6 +39,11 @@ struct SandEquivalentResult {
 
 // The entry's requirement parts and the heights stored in field 31.
 SandEquivalentInput SandEquivalentInputFromRecord(const CVersuch& record);
+// The requirement the mean is judged by: the required value followed by the relation ("60_GE").
+Requirement SandEquivalentRequirement(const SandEquivalentInput& input);
+// The face beside the requirement (CStatusMark): 1 green (met), 7 orange
+// (met with the warning), 2 red (not met), -1 none.
+int SandEquivalentFace(const SandEquivalentResult& result);
 SandEquivalentResult ComputeSandEquivalent(const SandEquivalentInput& input);
 // Field 31 with the test's parts set and all others kept.
 std::string SandEquivalentField(const std::string& field31, const SandEquivalentResult& result);

@@ -10,10 +10,6 @@ namespace {
 
 constexpr int kDecimals = 2;
 
-std::string ResultCode(int state) {
-  return state == kRequirementMet ? "1" : state == kRequirementNotMet ? "2" : "0";
-}
-
 }  // namespace
 
 AbsorptionResult ComputeWasseraufnahme(const AbsorptionInput& input) {
@@ -34,7 +30,7 @@ AbsorptionResult ComputeWasseraufnahme(const AbsorptionInput& input) {
 
   double sum = 0.0;
   int counted = 0;
-  bool anyMet = false, anyNotMet = false;
+  RequirementResult judgement = RequirementResult::NoRequirement;
   for (size_t i = 0; i < kStoneRows; ++i) {
     StoneRow& row = r.inputs.rows[i];
     if (row.dry.empty() || row.wet.empty()) continue;
@@ -54,9 +50,8 @@ AbsorptionResult ComputeWasseraufnahme(const AbsorptionInput& input) {
     stone.counted = true;
     stone.grams = FormatDouble(wetMass - dryMass, kDecimals);
     stone.percent = FormatDouble(percent, kDecimals);
-    stone.state = JudgeRequirement(r.inputs.requirement, stone.percent);
-    anyMet = anyMet || stone.state == kRequirementMet;
-    anyNotMet = anyNotMet || stone.state == kRequirementNotMet;
+    stone.state = CheckRequirement(r.inputs.requirement, stone.percent);
+    judgement = CombineResults(judgement, stone.state);
     sum += percent;
     ++counted;
   }
@@ -65,21 +60,21 @@ AbsorptionResult ComputeWasseraufnahme(const AbsorptionInput& input) {
     r.status = std::string(1, TestStatus::Incomplete);
     return r;
   }
-  r.status = std::string(1, anyNotMet ? TestStatus::NotMet : anyMet ? TestStatus::Met : TestStatus::DoneNoRequirement);
+  r.status = StatusOfJudgement(true, judgement);
   r.mean = FormatDouble(sum / counted, kDecimals);
-  r.meanState = JudgeRequirement(r.inputs.requirement, r.mean);
+  r.meanState = CheckRequirement(r.inputs.requirement, r.mean);
   return r;
 }
 
 std::string AbsorptionResult::ResultText() const {
   std::string text = "|" + inputs.requirement + "|" + requirementDisplay + "|" +
                      (status == std::string(1, TestStatus::NotMet) ? "1" : "") + "|" + mean + "|" +
-                     ResultCode(meanState) + "|||||";
+                     StoredResultDigit(meanState) + "|||||";
   for (size_t i = 0; i < kStoneRows; ++i) {
     const StoneRow& row = inputs.rows[i];
     const StoneResult& stone = stones[i];
     text += SafeFieldValue(row.number, "@") + "@" + row.dry + "@" + row.wet + "@" + stone.grams + "@" + stone.percent +
-            "@" + ResultCode(stone.state) + "@" + SafeFieldValue(row.remark, "@") + "|";
+            "@" + StoredResultDigit(stone.state) + "@" + SafeFieldValue(row.remark, "@") + "|";
   }
   return text;
 }

@@ -22,7 +22,7 @@ struct StoneRow {
 
 struct StoneResult {
   std::string grams, percent;
-  int state = kNoRequirement;  // kRequirementMet, kRequirementNotMet or none
+  RequirementResult state = RequirementResult::NoRequirement;
   bool counted = false;
   std::string whyNotCounted;  // for a stone with both masses that is not counted
 };
@@ -39,7 +39,7 @@ struct AbsorptionResult {
   AbsorptionInput inputs;  // masses with two decimals
   std::array<StoneResult, kStoneRows> stones;
   std::string mean;
-  int meanState = kNoRequirement;
+  RequirementResult meanState = RequirementResult::NoRequirement;
   std::string requirementDisplay;
   std::string status;
   // A refused mass: nothing is computed.

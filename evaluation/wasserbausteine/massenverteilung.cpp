@@ -1,12 +1,12 @@
 #include "evaluation/wasserbausteine/massenverteilung.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "evaluation/wasserbausteine/groessenverteilung.h"
 #include "evaluation/wasserbausteine/wbsklassen.h"
 #include "i18n/translation.h"
+#include "platform/numbers.h"
 #include "records/strutil.h"
 
 namespace {
@@ -17,13 +17,6 @@ using Limits = std::array<double, kLimits>;
 using StoneMasses = std::array<double, kWBSStones>;
 
 std::string Fixed(double value, int decimals) { return FormatDouble(value, decimals); }
-
-// "%g" in the "C" locale.
-std::string FormatGeneral(double value) {
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
-  return result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string();
-}
 
 std::string PadLeft(const std::string& text, size_t width) {
   return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
@@ -148,7 +141,8 @@ std::string StoneTable(const Limits& limit, const StoneMasses& mass, double dust
 void FillList(const CWBSGewichtsklasse& category, const Limits& limit, int massClass, MassDistributionResult& r) {
   for (size_t k = 0; k < kLimits; ++k) {
     // The cumulative mass as weighed: without the traces that give every stone a band.
-    r.list[k] = {"0 - " + FormatGeneral(limit[k]), FormatGeneral(std::round(r.cumulative[k] * 100) / 100) + " kg",
+    r.list[k] = {"0 - " + platform::FormatGeneral(limit[k]),
+                 platform::FormatGeneral(platform::RoundToDecimals(r.cumulative[k], 2)) + " kg",
                  r.computed ? Fixed(r.passing[k], 1) : "", category.GetRange(static_cast<int>(k)),
                  r.computed ? WBSStoredWord(r.rangeMet[k]) : ""};
   }

@@ -65,7 +65,7 @@ WaterContentResult ComputeWassergehalt(const WaterContentInput& input) {
     if (std::isfinite(w)) r.water = FormatDouble(w, kDecimals);
   }
   r.inputs.water = r.water;
-  r.requirementState = JudgeRequirement(input.requirement, r.water);
+  r.requirementState = CheckRequirement(input.requirement, r.water);
   r.status = StatusOfJudgement(!r.water.empty(), r.requirementState);
   return r;
 }

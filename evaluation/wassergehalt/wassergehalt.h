@@ -24,7 +24,7 @@ struct WaterContentResult {
   WaterContentInput inputs;  // masses with one decimal; as typed while the dry one lies above
   std::string water;         // w with one decimal, or empty
   std::string requirementDisplay;
-  int requirementState = kNoRequirement;  // the lamp: none without a value
+  RequirementResult requirementState = RequirementResult::NoRequirement;  // the lamp: none without a value
   std::string status;
   // A refused mass, or a dry mass more than 0.1 g above the wet one: no
   // value, no lamp.

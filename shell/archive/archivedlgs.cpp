@@ -130,6 +130,13 @@ CArchivierenDlg::CArchivierenDlg(QWidget* parent) : CMonthListDlg(kTemplateId, 8
 
 CArchivierenDlg::~CArchivierenDlg() = default;
 
+bool CArchivierenDlg::OnInitDialog() {
+  CMonthListDlg::OnInitDialog();
+  SetItemText(kNotOfferedId, m_NotOffered);
+  ShowItem(kNotOfferedId, m_NotOffered.empty() ? platform::SW_HIDE : platform::SW_SHOW);
+  return true;
+}
+
 void CArchivierenDlg::FillList() {
   SetColumn(0, "       " + TranslateString(5040, "Jahr bzw. Monat/Jahr"), 150);
   SetColumn(1, TranslateString(5041, "Anz. Prüfnummern"), 110);

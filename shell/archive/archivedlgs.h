@@ -69,10 +69,15 @@ class CArchivierenDlg : public CMonthListDlg {
 
  public:
   static constexpr int kTemplateId = 505;
+  static constexpr int kNotOfferedId = 3002;
   explicit CArchivierenDlg(QWidget* parent = nullptr);
   ~CArchivierenDlg() override;
 
+  // Shown below the list: the records no month offers (NotOfferedText).
+  std::string m_NotOffered;
+
  protected:
+  bool OnInitDialog() override;
   void FillList() override;
 };
 

@@ -100,7 +100,14 @@ void CForm1View::OnArchivieren() {
   CArchivierenDlg dialog(this);
   dialog.m_ArchiveFolder = ArchiveFolder().string();
   dialog.m_Entries = ArchiveEntries(model_->Records());
-  if (dialog.m_Entries.empty()) return;
+  dialog.m_NotOffered = NotOfferedText(NotOfferedForArchive(model_->Records()));
+  if (dialog.m_Entries.empty()) {
+    // Records that no month takes are no reason for silence.
+    if (!dialog.m_NotOffered.empty())
+      platform::ShowMessageBox(dialog.m_NotOffered, platform::MB_OK | platform::MB_ICONINFORMATION,
+                               TranslateString(5200, "Archivierung"));
+    return;
+  }
   if (dialog.DoModal() != platform::IDOK) return;
   // An empty protocol would look like a run that failed without a word.
   if (dialog.m_Entries.empty()) {

@@ -22,7 +22,7 @@
 #include "shell/records/debugdlg.h"
 #include "shell/records/dublizierendlg.h"
 #include "shell/records/neudlg.h"
-#include "shell/start/werkauswahl.h"
+#include "shell/plants/werkauswahl.h"
 
 using platform::IDOK;
 

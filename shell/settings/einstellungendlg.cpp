@@ -17,8 +17,7 @@
 #include "records/strutil.h"
 #include "services/customers/customerlist.h"
 #include "services/pravikapp.h"
-#include "shell/start/startup.h"
-#include "shell/start/werkauswahl.h"
+#include "shell/plants/werkauswahl.h"
 #include "ui_einstellungenallgdlg.h"
 #include "ui_einstellungendlg.h"
 

@@ -11,8 +11,7 @@
 #include "records/matdef_file.h"
 #include "records/recordfile.h"
 #include "records/strutil.h"
-#include "shell/start/startup.h"
-#include "shell/start/werkauswahl.h"
+#include "shell/plants/werkauswahl.h"
 
 namespace fs = std::filesystem;
 

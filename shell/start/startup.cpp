@@ -26,11 +26,12 @@
 #include "services/translate_ui.h"
 #include "shell/mainview/form1view.h"
 #include "shell/mainview/mainframe.h"
+#include "shell/plants/werkauswahl.h"
 #include "shell/start/aboutdlg.h"
 #include "shell/start/lock.h"
 #include "shell/start/singleinstance.h"
 #include "shell/start/unsavedend.h"
-#include "shell/start/werkauswahl.h"
+#include "shell/start/werkauswahldlg.h"
 
 namespace fs = std::filesystem;
 
@@ -119,13 +120,6 @@ void RemoveLeftoverTemporaryFiles(const fs::path& dataFolder) {
                                             "nicht entfernt werden:");
   for (const fs::path& file : failed) text += "\n" + file.string();
   platform::ShowMessageBox(text, platform::MB_OK | platform::MB_ICONWARNING);
-}
-
-bool HoldsRecordFile(const fs::path& dataFolder) {
-  if (!platform::FolderExists(dataFolder)) return false;
-  if (platform::FileExists(dataFolder / kRecordFileName)) return true;
-  // A save that was cut short leaves only the sound copy; the document recovers from it.
-  return ValidateRecordFile(dataFolder / kRecordTempFileName);
 }
 
 void PrepareDataFolder(const fs::path& dataFolder) {

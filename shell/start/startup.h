@@ -67,8 +67,7 @@ inline constexpr char kPlantSelectionFolder[] = "werkeauswahl";
 // "data_tmp.db" from which the document recovers. False after the message,
 // which names the sound daily copies that could be copied back.
 bool CheckDataFolder(const std::filesystem::path& dataFolder);
-// The rule of that check, without a message.
-bool HoldsRecordFile(const std::filesystem::path& dataFolder);
+// (Its rule, without a message: HoldsRecordFile, records/recordfile.h.)
 // Creates the missing sub-folders and clears the read-only bits of the files
 // directly in the data folder and in "stat", "misch" and "archiv". Failures
 // are passed over.

@@ -11,7 +11,7 @@
 #include "platform/messagebox.h"
 #include "records/recordfile.h"
 #include "records/strutil.h"
-#include "shell/start/werkauswahl.h"
+#include "shell/plants/werkauswahl.h"
 
 namespace fs = std::filesystem;
 

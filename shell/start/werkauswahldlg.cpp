@@ -15,6 +15,7 @@
 #include "platform/datetime.h"
 #include "platform/messagebox.h"
 #include "platform/uiseam.h"
+#include "services/pravikapp.h"
 
 namespace {
 
@@ -336,4 +337,32 @@ void CWerkauswahlDlg::OnOK() {
     case PlantSelection::OpenResult::NotOpenable:
       return;
   }
+}
+
+PlantSelectionResult RunPlantSelection(CPravikWinApp& app, const std::filesystem::path& programFolder) {
+  PlantSelection selection(programFolder);
+  if (!selection.Load()) {
+    if (!selection.ListRefusal().empty())
+      platform::ShowMessageBox(selection.ListRefusal() + "\n\n" +
+                                   TranslateString(64904,
+                                                   "Das Programm startet ohne Werkauswahl mit dem zuletzt geöffneten "
+                                                   "Datenordner; neue Prüfnummern können erst angelegt werden, wenn "
+                                                   "die Datei lesbar ist."),
+                               platform::MB_OK | platform::MB_ICONWARNING);
+    return PlantSelectionResult::NoPlants;
+  }
+  CWerkauswahlDlg dlg(selection);
+  const int answer = dlg.DoModal();
+  if (!selection.SaveOnClose())
+    platform::ShowMessageBox(TranslateString(7303, "Die Datei kann nicht geschrieben werden:") + "\n" +
+                                 selection.ConfigMapFile().string(),
+                             platform::MB_OK | platform::MB_ICONWARNING);
+  if (answer != platform::IDOK || dlg.OpenedPlant() < 0) return PlantSelectionResult::Cancelled;
+  const WERKDATEN& plant = selection.Rows()[dlg.OpenedPlant()];
+  app.PlantIdentity = {plant.operatorNumber, plant.operatorName, plant.plantNumber, plant.plantName, plant.plantKey};
+  app.m_Settings.m_Plant.operatorNumber = plant.operatorNumber;
+  app.m_Settings.m_Plant.operatorName = plant.operatorName;
+  app.m_Settings.m_Plant.plantNumber = plant.plantNumber;
+  app.m_Settings.m_Plant.plantName = plant.plantName;
+  return PlantSelectionResult::Opened;
 }

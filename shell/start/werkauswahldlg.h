@@ -6,8 +6,9 @@
 #include <string>
 
 #include "services/cpvdialog.h"
-#include "shell/start/werkauswahl.h"
+#include "shell/plants/werkauswahl.h"
 
+class CPravikWinApp;
 class QTreeWidget;
 
 class CWerkauswahlDlg : public CpvDialog {
@@ -51,3 +52,12 @@ class CWerkauswahlDlg : public CpvDialog {
   QTreeWidget* list_ = nullptr;
   int opened_ = -1;
 };
+
+enum class PlantSelectionResult { Opened, Cancelled, NoPlants };
+
+// Runs the selection at start-up. With plants the dialog is shown through the
+// UI seam; on OK the chosen plant's folder is in "datapfad.dat" and the
+// plant's values are in app.PlantIdentity and app.m_Settings.m_Plant. Without
+// plants ("werk.dat" missing or empty) the dialog is skipped and nothing is
+// written; a "werk.dat" that is refused is told first.
+PlantSelectionResult RunPlantSelection(CPravikWinApp& app, const std::filesystem::path& programFolder);

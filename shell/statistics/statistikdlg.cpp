@@ -1,7 +1,6 @@
 #include "shell/statistics/statistikdlg.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDateTime>
 #include <QLineEdit>
 #include <QListWidget>
@@ -9,6 +8,7 @@
 
 #include "i18n/translation.h"
 #include "platform/datetime.h"
+#include "platform/datetimectrl.h"
 #include "records/strutil.h"
 #include "services/pravikapp.h"
 #include "services/customers/customerlist.h"
@@ -39,16 +39,16 @@ CStatistikDlg::CStatistikDlg(QWidget* parent) : CpvDialog(kTemplateId, parent) {
   first_ = ui.from;
   last_ = ui.to;
   customers_ = ui.customer;
-  connect(first_, &QDateEdit::dateChanged, this, [this] { OnDateFromChanged(); });
-  connect(last_, &QDateEdit::dateChanged, this, [this] { OnDateToChanged(); });
+  connect(first_, &platform::DateTimeCtrl::Changed, this, [this] { OnDateFromChanged(); });
+  connect(last_, &platform::DateTimeCtrl::Changed, this, [this] { OnDateToChanged(); });
   connect(ui.chooseWeek, &QPushButton::clicked, this, [this] { OnChooseWeek(); });
 }
 
 CStatistikDlg::~CStatistikDlg() = default;
 
-QDate CStatistikDlg::FirstDay() const { return first_->date(); }
+QDate CStatistikDlg::FirstDay() const { return first_->Date(); }
 
-QDate CStatistikDlg::LastDay() const { return last_->date(); }
+QDate CStatistikDlg::LastDay() const { return last_->Date(); }
 
 bool CStatistikDlg::OnInitDialog() {
   CpvDialog::OnInitDialog();
@@ -70,8 +70,8 @@ bool CStatistikDlg::OnInitDialog() {
   {
     const QSignalBlocker blockFirst(first_);
     const QSignalBlocker blockLast(last_);
-    first_->setDate(DayOf(m_FirstDay, today));
-    last_->setDate(DayOf(m_LastDay, today));
+    first_->SetDate(DayOf(m_FirstDay, today));
+    last_->SetDate(DayOf(m_LastDay, today));
   }
   ReadCustomerNames();
   CheckItem(m_SievingKind == 1 ? kDry : m_SievingKind == 2 ? kWet : kAll, true);
@@ -100,17 +100,17 @@ void CStatistikDlg::ReadCustomerNames() {
 }
 
 void CStatistikDlg::OnDateFromChanged() {
-  if (first_->date() > last_->date()) {
+  if (first_->Date() > last_->Date()) {
     const QSignalBlocker block(last_);
-    last_->setDate(first_->date());
+    last_->SetDate(first_->Date());
   }
   UpdatePeriodText();
 }
 
 void CStatistikDlg::OnDateToChanged() {
-  if (last_->date() < first_->date()) {
+  if (last_->Date() < first_->Date()) {
     const QSignalBlocker block(first_);
-    first_->setDate(last_->date());
+    first_->SetDate(last_->Date());
   }
   UpdatePeriodText();
 }
@@ -118,24 +118,24 @@ void CStatistikDlg::OnDateToChanged() {
 void CStatistikDlg::OnChooseWeek() {
   // Over this dialog, so that the window manager places it there.
   CKWwaehlenDlg picker(this);
-  picker.m_GivenDate = first_->date();
+  picker.m_GivenDate = first_->Date();
   if (picker.DoModal() != IDOK || !picker.m_ChosenMonday.isValid()) return;
   const QSignalBlocker blockFirst(first_);
   const QSignalBlocker blockLast(last_);
-  first_->setDate(picker.m_ChosenMonday);
-  last_->setDate(picker.m_ChosenMonday.addDays(6));
+  first_->SetDate(picker.m_ChosenMonday);
+  last_->SetDate(picker.m_ChosenMonday.addDays(6));
   UpdatePeriodText();
 }
 
-void CStatistikDlg::UpdatePeriodText() { SetItemText(kPeriodText, PeriodText(first_->date(), last_->date())); }
+void CStatistikDlg::UpdatePeriodText() { SetItemText(kPeriodText, PeriodText(first_->Date(), last_->Date())); }
 
 void CStatistikDlg::OnOK() {
   StatisticsChoices choices;
   choices.materialMode = m_MaterialMode;
   choices.materialId = m_MaterialId;
   choices.operatorAndPlant = m_OperatorAndPlant;
-  choices.first = first_->date();
-  choices.last = last_->date();
+  choices.first = first_->Date();
+  choices.last = last_->Date();
   choices.fixedFlags = m_FixedFlags;
   const int index = customers_->currentIndex();
   if (index > 0 && index - 1 < static_cast<int>(customerIds_.size()))
@@ -166,8 +166,11 @@ bool CKWwaehlenDlg::OnInitDialog() {
   {
     const QSignalBlocker block(years_);
     years_->clear();
-    for (int year = Today().year(); year >= 2010; --year) years_->addItem(QString::number(year));
-    const int given = m_GivenDate.isValid() ? years_->findText(QString::number(m_GivenDate.year())) : -1;
+    // A week belongs to the year of its Thursday: the first days of January
+    // lie in the last week of the year before, the last days of December
+    // may lie in week 1 of the next year, which is listed then too.
+    for (int year = CalendarWeekOf(Today()).year; year >= 2010; --year) years_->addItem(QString::number(year));
+    const int given = m_GivenDate.isValid() ? years_->findText(QString::number(CalendarWeekOf(m_GivenDate).year)) : -1;
     years_->setCurrentIndex(given >= 0 ? given : 0);
   }
   OnYearChanged();

@@ -16,8 +16,11 @@
 #include "services/cpvdialog.h"
 
 class QComboBox;
-class QDateEdit;
 class QListWidget;
+
+namespace platform {
+class DateTimeCtrl;
+}
 
 class CStatistikDlg : public CpvDialog {
   Q_OBJECT
@@ -78,8 +81,8 @@ class CStatistikDlg : public CpvDialog {
  private:
   void ReadCustomerNames();
 
-  QDateEdit* first_ = nullptr;
-  QDateEdit* last_ = nullptr;
+  platform::DateTimeCtrl* first_ = nullptr;
+  platform::DateTimeCtrl* last_ = nullptr;
   QComboBox* customers_ = nullptr;
   std::vector<std::string> customerIds_;
 };

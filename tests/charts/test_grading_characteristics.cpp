@@ -37,7 +37,7 @@ const Curve kSand = {{0.063, 2.0}, {0.125, 6.0}, {0.25, 18.0}, {0.5, 45.0}, {1, 
 // 2 mm: 96.0; 63 mm lies above the curve: 100. 0.002 mm lies below: not determined.
 // T/U/S: clay "-", silt = the fines 2.0, sand 96.0 - 2.0 = 94.0
 // G/X: 100 - 96 = 4, stones 100 - 100 = 0
-// Soil group: F = 2.0 < 5, passing(2) 96 > 60 -> S, U 4.7 <= 6 -> "SE"
+// Soil group: F = 2.0 < 5, passing(2) 96 > 60 -> S, U 4.7 < 6 -> "SE"
 
 // Gravel 2/32.
 const Curve kGravel = {{0.063, 0.5}, {0.125, 0.7}, {0.25, 0.9}, {0.5, 1.1}, {1, 1.4}, {2, 2.6},
@@ -53,7 +53,7 @@ const Curve kGravel = {{0.063, 0.5}, {0.125, 0.7}, {0.25, 0.9}, {0.5, 1.1}, {1, 
 // Hazen: 0.0116 * 23.775376 = 0.275794 -> 2.758e-01
 // Fines 0.5 (smallest sieve), 2 mm 2.6, 63 mm 100.0 (largest sieve: the other end point).
 // T/U/S: "-", 0.5, 2.6 - 0.5 = 2.1;  G/X: 100 - 2.6 = 97.4 -> 97, stones 0
-// Soil group: F 0.5 < 5, passing(2) 2.6 <= 60 -> G, U 3.7 <= 6 -> "GE"
+// Soil group: F 0.5 < 5, passing(2) 2.6 <= 60 -> G, U 3.7 < 6 -> "GE"
 
 // Sandy gravel 0/32 with fines.
 const Curve kSandyGravel = {{0.063, 7.0}, {0.125, 10.0}, {0.25, 16.0}, {0.5, 25.0}, {1, 33.0}, {2, 40.0},
@@ -162,6 +162,34 @@ TEST(GradingCharacteristics, SoilGroups) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Compute(c.curve).soilGroup, c.group) << c.name;
+  }
+}
+
+// DIN 18196: narrowly graded (E) only below U = 6; from 6.0 on W or I by Cc,
+// judged on U as shown (classed "SE" while U <= 6 made E).
+TEST(GradingCharacteristics, SoilGroupFromUniformity6On) {
+  struct Case {
+    const char* name;
+    Curve curve;
+    const char* u;
+    const char* cc;
+    const char* group;
+  };
+  // d10 = 0.2 and d60 = 1.2 on sieves: U 6.0; d30 = 0.6 gives Cc 0.36 / 0.24
+  // = 1.5, d30 = 0.41 gives 0.1681 / 0.24 = 0.7. d60 = 1.19 gives U 5.95,
+  // shown as 6.0; 1.18 gives 5.9.
+  const Case cases[] = {
+      {"U 6.0, Cc 1.5", {{0.063, 2}, {0.2, 10}, {0.6, 30}, {1.2, 60}, {4, 100}}, "6.0", "1.5", "SW"},
+      {"U 6.0, Cc 0.7", {{0.063, 2}, {0.2, 10}, {0.41, 30}, {1.2, 60}, {4, 100}}, "6.0", "0.7", "SI"},
+      {"U 5.95 shown 6.0", {{0.063, 2}, {0.2, 10}, {0.6, 30}, {1.19, 60}, {4, 100}}, "6.0", "1.5", "SW"},
+      {"U 5.9", {{0.063, 2}, {0.2, 10}, {0.6, 30}, {1.18, 60}, {4, 100}}, "5.9", "1.5", "SE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CKornKennwerte k = Compute(c.curve);
+    EXPECT_EQ(k.uniformityText, c.u);
+    EXPECT_EQ(k.curvatureText, c.cc);
+    EXPECT_EQ(k.soilGroup, c.group);
   }
 }
 

@@ -236,7 +236,8 @@ TEST_F(GradingChartImage, RequirementTrianglesAndGroupsAtTheirLimits) {
   } triangles[] = {
       {16, 85, 0},                                // from the material definition
       {0.063, 0, 1}, {0.063, 5, 0},               // requirement row of 0.063 mm
-      {31.5, 90, 1}, {31.5, 99, 0}, {45, 100, 0}  // rows 3 and 4
+      {31.5, 90, 1}, {31.5, 99, 0},               // row 3
+      {45, 100, 1},  // row 4, "100_EQ": complete passage is a lower limit, as the material's marks draw it
   };
   for (const Triangle& t : triangles) {
     const Point tip = page_->At(t.size, t.percent);

@@ -437,6 +437,29 @@ TEST(LogDia, RequirementCodeMarksItsSieve) {
   EXPECT_EQ(dia.GetTriangle(1).direction, 1);
 }
 
+// The marks of a code point the same way whether the code comes from the
+// material's sieve requirements or from a row of the requirement string; on
+// the residue (the item's flag there, "_R" in the row's code) both turn.
+TEST(LogDia, EveryRelationMarksOneWayFromBothSources) {
+  for (const char* code : {"15_LE", "15_LT", "15_GE", "15_GT", "100_EQ", "10-30"}) {
+    for (bool residue : {false, true}) {
+      SCOPED_TRACE(std::string(code) + (residue ? " on the residue" : ""));
+      CLogDia material;
+      material.Create(Parameter(0.02, 100));
+      CMaterialAnforderung req = Requirements(std::string("2|") + code + "|2 mm|0|" + (residue ? "1" : "0") + "|1|||0", "");
+      material.SetDreieckeFromAnforderung(req);
+      CLogDia row;
+      row.Create(Parameter(0.02, 100));
+      row.AddRequirementTriangles(2.0, std::string(code) + (residue ? "_R" : ""));
+      ASSERT_EQ(material.GetTriangleCount(), row.GetTriangleCount());
+      for (int i = 0; i < row.GetTriangleCount(); ++i) {
+        EXPECT_DOUBLE_EQ(material.GetTriangle(i).y, row.GetTriangle(i).y);
+        EXPECT_EQ(material.GetTriangle(i).direction, row.GetTriangle(i).direction);
+      }
+    }
+  }
+}
+
 TEST(LogDia, KeepsAtMostHundredMarksAndWarnsBeforeCreate) {
   platform::ScriptedMessageBoxes boxes;
   CLogDia dia;

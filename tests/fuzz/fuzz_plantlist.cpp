@@ -8,7 +8,7 @@
 #include "fuzz_support.h"
 #include "platform/textcodec.h"
 #include "platform/textfile.h"
-#include "shell/start/werkauswahl.h"
+#include "shell/plants/werkauswahl.h"
 
 namespace fuzz {
 

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <csignal>
 #include <clocale>
 #include <filesystem>
@@ -388,12 +389,50 @@ TEST(Files, OrphanedTemporaryFilesAreRemoved) {
   for (const auto& f : files) EXPECT_EQ(std::filesystem::exists(dir / f.name), f.stays) << f.name;
 }
 
-TEST(Numbers, FormatFixedRoundsLikePrintf) {
+// Halves round up in magnitude, as a lab rounds by hand; printf rounded the
+// binary value, so exact halves went to the even neighbour ("2.2", "0.12")
+// and halves a hair below in binary down ("2158.8", "1.00").
+TEST(Numbers, FormatFixedRoundsHalvesUp) {
   struct Case { double v; int n; const char* out; } cases[] = {
-      {2.25, 1, "2.2"}, {2.35, 1, "2.4"}, {0.125, 2, "0.12"}, {-1.5, 0, "-2"},
-      {1234.5678, 2, "1234.57"}, {0.0, 3, "0.000"}, {-0.0, 1, "-0.0"}, {1e20, 0, "100000000000000000000"}};
-  for (const auto& c : cases) EXPECT_EQ(FormatFixed(c.v, c.n), c.out) << c.v;
+      {2.25, 1, "2.3"}, {-2.25, 1, "-2.3"}, {0.125, 2, "0.13"}, {-1.5, 0, "-2"}, {2.5, 0, "3"},
+      {20.5, 0, "21"}, {12.5, 0, "13"}, {74.5, 0, "75"}, {30.5, 0, "31"}, {31.5, 0, "32"},
+      // A hair below the half in binary counts as the half.
+      {2158.85, 1, "2158.9"}, {1.005, 2, "1.01"}, {9.995, 2, "10.00"}, {0.9 / 40 * 100, 1, "2.3"},
+      {(40.9 - 40.0) / 40.0 * 100, 1, "2.3"}, {(2000.1 - 2000.0) / 2000.0 * 100, 2, "0.01"},
+      {123456789012.5, 0, "123456789013"},
+      // What lies clearly beside the half rounds to the nearest.
+      {2.2449999, 2, "2.24"}, {0.000049999999, 4, "0.0000"}, {2.35, 1, "2.4"}, {1234.5678, 2, "1234.57"},
+      {20.4999, 0, "20"}, {1000000.0000001, 6, "1000000.000000"},
+      {0.0, 3, "0.000"}, {-0.0, 1, "-0.0"}, {-0.04, 1, "-0.0"}, {1e-30, 1, "0.0"},
+      {1e20, 0, "100000000000000000000"}, {3.0, -2, "3"}};
+  for (const auto& c : cases) EXPECT_EQ(FormatFixed(c.v, c.n), c.out) << c.v << " with " << c.n;
   EXPECT_EQ(FormatFixed(1.0 / 0.0, 2), "");
+  EXPECT_EQ(FormatFixed(std::nan(""), 2), "");
+  EXPECT_EQ(FormatFixed(1.7976931348623157e308, 1).size(), 311u);
+}
+
+// The value as it is shown, for what is judged or computed on as shown.
+TEST(Numbers, RoundToDecimalsReadsBackWhatIsShown) {
+  EXPECT_EQ(RoundToDecimals(0.9 / 40 * 100, 1), 2.3);
+  EXPECT_EQ(RoundToDecimals(5.95, 1), 6.0);
+  EXPECT_EQ(RoundToDecimals(-2.25, 1), -2.3);
+  EXPECT_EQ(RoundToDecimals(0.0225, 3), 0.023);
+  EXPECT_TRUE(std::isinf(RoundToDecimals(1.0 / 0.0, 1)));
+}
+
+// The exponent forms round by the same rule; "%.3e" and "%g" went to the even
+// neighbour or down.
+TEST(Numbers, ExponentFormsRoundHalvesUp) {
+  struct Case { double v; int n; const char* scientific; } scientific[] = {
+      {1.2345e-4, 3, "1.235e-04"}, {9.9995e-4, 3, "1.000e-03"}, {0.0, 3, "0.000e+00"}, {-1.5e10, 3, "-1.500e+10"},
+      {1.0005, 3, "1.001e+00"}, {2.5, 0, "3e+00"}, {9.5, 0, "1e+01"}, {1.5e-123, 1, "1.5e-123"}};
+  for (const auto& c : scientific) EXPECT_EQ(FormatScientific(c.v, c.n), c.scientific) << c.v;
+  struct General { double v; const char* out; } general[] = {
+      {12345.65, "12345.7"}, {123456.5, "123457"}, {99999.95, "100000"}, {1234567.0, "1.23457e+06"},
+      {0.0001234565, "0.000123457"}, {1e-5, "1e-05"}, {0.25, "0.25"}, {300, "300"}, {0.0, "0"}, {-2.5, "-2.5"}};
+  for (const auto& c : general) EXPECT_EQ(FormatGeneral(c.v), c.out) << c.v;
+  EXPECT_EQ(FormatScientific(1.0 / 0.0, 3), "");
+  EXPECT_EQ(FormatGeneral(std::nan("")), "");
 }
 
 TEST(Numbers, FormattingIgnoresTheProcessLocale) {

@@ -36,6 +36,32 @@ TEST(Archive, OffersYearsAndMonthsInCalendarOrder) {
   EXPECT_TRUE(ArchiveEntries({}).empty());
 }
 
+// What no month offers is counted with its reason and named by test number.
+TEST(Archive, NamesTheRecordsNoMonthOffers) {
+  RecordList records;
+  const char* dates[] = {"20210315083000", "19971231235959", "", "22070315", "202113", "2021", "20651231"};
+  for (size_t i = 0; i < std::size(dates); ++i) {
+    records.push_back(Sampled(dates[i]));
+    records.back()->SetValue(1, 0, "12-34-000" + std::to_string(i));
+  }
+  std::vector<const CVersuch*> pointers;
+  for (const auto& r : records) pointers.push_back(r.get());
+  const RecordsNotOffered none = NotOfferedForArchive(pointers);
+  EXPECT_EQ(none.withoutDate, (std::vector<std::string>{"12-34-0002", "12-34-0004", "12-34-0005"}));
+  EXPECT_EQ(none.outsideYears, (std::vector<std::string>{"12-34-0001 (1997)", "12-34-0003 (2207)"}));
+  EXPECT_EQ(NotOfferedText(none),
+            "5 Prüfnummern gehören keinem Monat von 1998 bis 2065 an und werden nicht angeboten:\n"
+            "ohne Entnahmedatum: 12-34-0002, 12-34-0004, 12-34-0005\n"
+            "Entnahmejahr vor 1998 oder nach 2065: 12-34-0001 (1997), 12-34-0003 (2207)\n"
+            "Bitte das Entnahmedatum in den Grunddaten berichtigen.");
+  EXPECT_EQ(NotOfferedText(NotOfferedForArchive({pointers[0], pointers[6]})), "");
+  // Many are named by their first ten.
+  RecordsNotOffered many;
+  for (int i = 0; i < 12; ++i) many.withoutDate.push_back(std::to_string(i));
+  EXPECT_NE(NotOfferedText(many).find("ohne Entnahmedatum: 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 und 2 weitere\n"),
+            std::string::npos);
+}
+
 TEST(Archive, MonthFilesAreFoundByTheirExactName) {
   struct Case {
     const char* name;

@@ -75,33 +75,34 @@ TEST(NumberInput, NormalisesWhatItAcceptsAndKeepsWhatItRefuses) {
     const char* text;
     int decimals;
     NumberRule rule;
-    Rounding rounding;
     const char* shown;
     bool accepted;
     double value;
   } cases[] = {
-      {" 12,26 ", 1, kMeasuredNumber, Rounding::kAsPrinted, "12.3", true, 12.26},
-      {" 3;5 ", 1, kMeasuredNumber, Rounding::kAsPrinted, "3.5", true, 3.5},
-      {"2:349", 2, kMeasuredNumber, Rounding::kAsPrinted, "2.35", true, 2.349},
-      {"502.4", 0, kMeasuredNumber, Rounding::kAsPrinted, "502", true, 502.4},
-      {"2.25", 1, kMeasuredNumber, Rounding::kAsPrinted, "2.2", true, 2.25},
-      {"", 1, kMeasuredNumber, Rounding::kAsPrinted, "", true, 0.0},
-      {"  ", 2, kMeasuredNumber, Rounding::kAsPrinted, "", true, 0.0},
-      {"abc", 1, kMeasuredNumber, Rounding::kAsPrinted, "abc", false, 0.0},
-      {"-5", 1, kMeasuredNumber, Rounding::kAsPrinted, "-5", false, -5.0},
-      {" 1e300 ", 1, kMeasuredNumber, Rounding::kAsPrinted, " 1e300 ", false, 0.0},
-      // Halves away from zero, as the crushed surfaces write their masses.
-      {"2,25", 1, kMeasuredNumber, Rounding::kHalvesUp, "2.3", true, 2.25},
-      {" 1.005 ", 2, kMeasuredNumber, Rounding::kHalvesUp, "1.01", true, 1.005},
-      {"-2.25", 1, kStoredNumber, Rounding::kHalvesUp, "-2.3", true, -2.25},
-      {"502.5", 0, kMeasuredNumber, Rounding::kHalvesUp, "503", true, 502.5},
+      {" 12,26 ", 1, kMeasuredNumber, "12.3", true, 12.26},
+      {" 3;5 ", 1, kMeasuredNumber, "3.5", true, 3.5},
+      {"2:349", 2, kMeasuredNumber, "2.35", true, 2.349},
+      {"502.4", 0, kMeasuredNumber, "502", true, 502.4},
+      {"", 1, kMeasuredNumber, "", true, 0.0},
+      {"  ", 2, kMeasuredNumber, "", true, 0.0},
+      {"abc", 1, kMeasuredNumber, "abc", false, 0.0},
+      {"-5", 1, kMeasuredNumber, "-5", false, -5.0},
+      {" 1e300 ", 1, kMeasuredNumber, " 1e300 ", false, 0.0},
+      // Halves up in magnitude in every field, as a lab rounds (the other
+      // fields wrote "2.2" and "2158.8" as printf rounds).
+      {"2.25", 1, kMeasuredNumber, "2.3", true, 2.25},
+      {"2,25", 1, kMeasuredNumber, "2.3", true, 2.25},
+      {"2158,85", 1, kMeasuredNumber, "2158.9", true, 2158.85},
+      {" 1.005 ", 2, kMeasuredNumber, "1.01", true, 1.005},
+      {"-2.25", 1, kStoredNumber, "-2.3", true, -2.25},
+      {"502.5", 0, kMeasuredNumber, "503", true, 502.5},
       // A stored or handed-over text is read as it is.
-      {"x", 1, kStoredNumber, Rounding::kAsPrinted, "0.0", true, 0.0},
-      {"7,5 kg", 2, kStoredNumber, Rounding::kAsPrinted, "7.50", true, 7.5},
+      {"x", 1, kStoredNumber, "0.0", true, 0.0},
+      {"7,5 kg", 2, kStoredNumber, "7.50", true, 7.5},
   };
   for (const auto& c : cases) {
     std::string text = c.text;
-    const TypedNumber typed = NormalizeNumber(text, c.decimals, c.rule, c.rounding);
+    const TypedNumber typed = NormalizeNumber(text, c.decimals, c.rule);
     EXPECT_EQ(typed.accepted(), c.accepted) << c.text;
     EXPECT_EQ(text, c.shown) << c.text;
     EXPECT_DOUBLE_EQ(typed.value, c.value) << c.text;

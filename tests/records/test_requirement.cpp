@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/messagebox.h"
 #include "records/requirement.h"
+#include "records/strutil.h"
 
 namespace {
 
@@ -106,6 +110,212 @@ TEST(RequirementMarks, MarksLimitsAndRanges) {
       EXPECT_DOUBLE_EQ(marks[i].percent, c.marks[i].percent) << c.code;
       EXPECT_EQ(marks[i].direction, c.marks[i].direction) << c.code;
     }
+  }
+}
+
+// Every code form the Parts name, with what each of the functions gives for
+// it: the judgement of values on both sides of its limits, the text shown
+// with the decimals the Parts show it with, the relation sign and the marks
+// in the grading chart. (Marks of "_EQ" codes and of codes that state no
+// requirement are left to RequirementMarks.EveryRelationPointsOneWay.)
+TEST(RequirementCodes, EveryFormThePartsNameKeepsItsResults) {
+  struct Judged {
+    const char* value;
+    RequirementResult expected;
+  };
+  struct Shown {
+    int decimals;
+    const char* expected;
+  };
+  struct Case {
+    const char* code;
+    std::vector<Judged> judged;
+    std::vector<Shown> shown;
+    const char* symbol;
+    bool marksNamed;
+    std::vector<RequirementMark> marks;
+  } cases[] = {
+      {"1.0_LE", {{"1", Met}, {"1.01", NotMet}}, {{1, "<= 1"}, {2, "<= 1.00"}}, "<=", true, {{1, 0}}},
+      {"0,5_LE", {{"0.5", Met}, {"0.51", NotMet}}, {{1, "<= 0.5"}}, "<=", true, {{0.5, 0}}},
+      {"0.5_LE", {{"0.5", Met}, {"0.6", NotMet}}, {{1, "<= 0.5"}}, "<=", true, {{0.5, 0}}},
+      {"3,0_LT_D", {{"3.0", NotMet}, {"2.9", Met}}, {{1, "< 3"}}, "<", true, {{3, 0}}},
+      {"50_GE", {{"50", Met}, {"49.9", NotMet}}, {{0, ">= 50"}, {1, ">= 50"}}, ">=", true, {{50, 1}}},
+      {"7_GE", {{"7", Met}, {"6.9", NotMet}}, {{0, ">= 7"}, {1, ">= 7"}}, ">=", true, {{7, 1}}},
+      {"60_GE", {{"60", Met}, {"59", NotMet}}, {{1, ">= 60"}}, ">=", true, {{60, 1}}},
+      {"100_EQ", {{"100.0", Met}, {"99.99999", NotMet}}, {{1, "= 100"}}, "", false, {}},
+      {"50_EQ", {{"100", Met}, {"60", NotMet}, {"50", NotMet}}, {{1, "= 50"}}, "", false, {}},
+      {"30-65", {{"30", Met}, {"65", Met}, {"29.9", NotMet}, {"65.1", NotMet}}, {{1, "30-65"}}, "", true,
+       {{30, 1}, {65, 0}}},
+      {"0-5", {{"0", Met}, {"5", Met}, {"5.1", NotMet}}, {{1, "0-5"}}, "", true, {{0, 1}, {5, 0}}},
+      {"1-25", {{"1", Met}, {"25", Met}, {"0.9", NotMet}}, {{1, "1-25"}}, "", true, {{1, 1}, {25, 0}}},
+      {"97-99", {{"98", Met}, {"99.1", NotMet}}, {{1, "97-99"}}, "", true, {{97, 1}, {99, 0}}},
+      {"5-30", {{"5", Met}, {"30", Met}, {"30.5", NotMet}}, {{1, "5-30"}}, "", true, {{5, 1}, {30, 0}}},
+      {"98-100", {{"98", Met}, {"100", Met}, {"97.9998", NotMet}}, {{1, "98-100"}}, "", true, {{98, 1}, {100, 0}}},
+      {"97-100", {{"97", Met}, {"96.9", NotMet}}, {{1, "97-100"}}, "", true, {{97, 1}, {100, 0}}},
+      {"80-100", {{"80", Met}, {"79.9", NotMet}}, {{1, "80-100"}}, "", true, {{80, 1}, {100, 0}}},
+      {"65-99", {{"99", Met}, {"99.5", NotMet}}, {{1, "65-99"}}, "", true, {{65, 1}, {99, 0}}},
+      {"65-100", {{"65", Met}, {"64", NotMet}}, {{1, "65-100"}}, "", true, {{65, 1}, {100, 0}}},
+      {"0-20", {{"20", Met}, {"20.1", NotMet}}, {{1, "0-20"}}, "", true, {{0, 1}, {20, 0}}},
+      {"-5_GE", {{"-6", NotMet}, {"-5", Met}}, {{1, ">= -5"}}, ">=", true, {{-5, 1}}},
+      {"-5-10", {{"0", No}}, {{1, ""}}, "", false, {}},
+      {"10_LE_Z", {{"10", Met}, {"10.1", NotMet}}, {{1, "<= 10"}}, "<=", true, {{10, 0}}},
+      {"15_LE", {{"15", Met}, {"16", NotMet}}, {{1, "<= 15"}}, "<=", true, {{15, 0}}},
+      {"5_LE", {{"5", Met}, {"5.1", NotMet}}, {{1, "<= 5"}}, "<=", true, {{5, 0}}},
+      {"20_LE", {{"20", Met}, {"20.1", NotMet}}, {{1, "<= 20"}}, "<=", true, {{20, 0}}},
+      {"12_LE", {{"12,5", Met}}, {{1, "<= 12"}}, "<=", true, {{12, 0}}},  // the value is read up to the comma
+      {"20_GE_R", {{"25", Met}, {"15", NotMet}}, {{1, ">= 20"}}, ">=", true, {{80, 0}}},
+      {"5-10_R", {{"7", Met}, {"11", NotMet}}, {{1, "5-10"}}, "", true, {{95, 0}, {90, 1}}},
+      {"0.25_LE_D", {{"0.25", Met}, {"0.26", NotMet}}, {}, "<=", true, {{0.25, 0}}},
+      {"0.02_LE_D", {{"0.02", Met}, {"0.03", NotMet}}, {}, "<=", true, {{0.02, 0}}},
+      {"0.01_LE_D", {{"0.01", Met}, {"0.02", NotMet}}, {}, "<=", true, {{0.01, 0}}},
+      {"0.50_LE_D", {{"0.50", Met}, {"0.51", NotMet}}, {{1, "<= 0.5"}}, "<=", true, {{0.5, 0}}},
+      {"0.50_LT_D", {{"0.49", Met}, {"0.50", NotMet}}, {{1, "< 0.5"}}, "<", true, {{0.5, 0}}},
+      {"20_GE_LE", {{"15", Met}, {"25", NotMet}}, {{1, "<= 20"}}, "<=", false, {}},  // "_LE" first
+      {"_LE", {{"5", No}}, {{1, ""}}, "<=", false, {}},  // the sand equivalent's relations
+      {"_LT", {{"5", No}}, {{1, ""}}, "<", false, {}},
+      {"_GE", {{"5", No}}, {{1, ""}}, ">=", false, {}},
+      {"_GT", {{"5", No}}, {{1, ""}}, ">", false, {}},
+      {"_EQ", {{"100", No}}, {{1, ""}}, "", false, {}},
+      {"7", {{"7", No}}, {{1, ""}}, "", false, {}},
+      {"--", {{"5", No}}, {{1, ""}}, "", true, {}},
+      {"#", {{"5", No}}, {{1, ""}}, "", true, {}},
+      {"", {{"5", No}}, {{1, ""}}, "", true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    for (const Judged& j : c.judged) {
+      EXPECT_EQ(CheckRequirement(c.code, j.value), j.expected) << j.value;
+      EXPECT_EQ(IsRequirementMet(c.code, j.value), j.expected == Met) << j.value;
+      EXPECT_EQ(CheckRequirement(c.code, ""), No);
+    }
+    for (const Shown& s : c.shown) EXPECT_EQ(FormatRequirement(c.code, s.decimals), s.expected) << s.decimals;
+    EXPECT_EQ(GetRelationSymbol(c.code), c.symbol);
+    if (!c.marksNamed) continue;
+    const auto marks = RequirementMarks(c.code);
+    ASSERT_EQ(marks.size(), c.marks.size());
+    for (size_t i = 0; i < marks.size(); ++i) {
+      EXPECT_DOUBLE_EQ(marks[i].percent, c.marks[i].percent);
+      EXPECT_EQ(marks[i].direction, c.marks[i].direction);
+    }
+  }
+}
+
+// A code is shown with the decimals it has, at least those asked for, so
+// that the number shown is the number judged: "2,5_GE" with no decimals was
+// ">= 2" while 2.4 was judged against 2.5.
+TEST(RequirementCodes, ShownWithTheDecimalsTheCodeHas) {
+  struct Case {
+    const char* code;
+    int decimals;
+    const char* shown;
+    std::vector<double> bounds;  // as judged
+  } cases[] = {
+      {"2,5_GE", 0, ">= 2.5", {2.5}},          {"1,5-3,5", 0, "1.5-3.5", {1.5, 3.5}},
+      {"0,5_LE", 0, "<= 0.5", {0.5}},          {"0.25_LE_D", 1, "<= 0.25", {0.25}},
+      {"0.02_LE_D", 1, "<= 0.02", {0.02}},     {"0.01_LE_D", 1, "<= 0.01", {0.01}},
+      {"0.25-1.5", 1, "0.25-1.50", {0.25, 1.5}}, {"98,5_GE", 0, ">= 98.5", {98.5}},
+      {"0.125_LT", 1, "< 0.125", {0.125}},
+      // No more than the code has: trailing zeros add nothing, a final ".0" goes.
+      {"1.00_LE", 1, "<= 1", {1}},             {"0.50_LE_D", 1, "<= 0.5", {0.5}},
+      {"90_GE", 0, ">= 90", {90}},             {"3,0_LT_D", 1, "< 3", {3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    const Requirement requirement(c.code);
+    EXPECT_EQ(requirement.Format(c.decimals), c.shown);
+    EXPECT_EQ(FormatRequirement(c.code, c.decimals), c.shown);
+    // What a reader takes from the text is where the judgement changes.
+    const ShownRequirement read = ReadShownRequirement(requirement.Format(c.decimals));
+    for (size_t i = 0; i < c.bounds.size(); ++i) {
+      const double shown = ParseNumber(StrGetField(read.number, '-', static_cast<int>(i)));
+      EXPECT_EQ(shown, c.bounds[i]);
+      EXPECT_NE(requirement.Judge(FormatDouble(shown - 0.001, 6)), requirement.Judge(FormatDouble(shown + 0.001, 6)))
+          << shown;
+    }
+  }
+}
+
+// Each relation marks the chart one way wherever its code comes from: an
+// upper limit points down, a lower limit and complete passage ("_EQ") up; on
+// the residue the mark stands at 100 less the number and turns.
+TEST(RequirementMarks, EveryRelationPointsOneWay) {
+  struct Case {
+    const char* code;
+    bool residue;
+    std::vector<RequirementMark> marks;
+  } cases[] = {
+      {"15_LE", false, {{15, 0}}},   {"15_LT", false, {{15, 0}}},  {"15_GE", false, {{15, 1}}},
+      {"15_GT", false, {{15, 1}}},   {"100_EQ", false, {{100, 1}}}, {"10-30", false, {{10, 1}, {30, 0}}},
+      {"15_LE", true, {{85, 1}}},    {"15_GE", true, {{85, 0}}},   {"100_EQ", true, {{0, 0}}},
+      {"10-30", true, {{90, 0}, {70, 1}}},
+      // The code's own "R" is the same residue; "D" (the passing) changes nothing.
+      {"15_GE_R", false, {{85, 0}}}, {"15_GE_D", false, {{15, 1}}}, {"10-30_R", false, {{90, 0}, {70, 1}}},
+      // Codes that state no requirement mark nothing.
+      {"7", false, {}},              {"-5-10", false, {}},         {"x_LE", false, {}},
+      {"30-5", false, {{30, 1}, {5, 0}}},  // judged (never met), so marked as written
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.code) + (c.residue ? " on the residue" : ""));
+    const auto marks = Requirement(c.code).Marks(c.residue);
+    ASSERT_EQ(marks.size(), c.marks.size());
+    for (size_t i = 0; i < marks.size(); ++i) {
+      EXPECT_DOUBLE_EQ(marks[i].percent, c.marks[i].percent);
+      EXPECT_EQ(marks[i].direction, c.marks[i].direction);
+    }
+    if (!c.residue) {
+      const auto free = RequirementMarks(c.code);
+      ASSERT_EQ(free.size(), marks.size());
+      for (size_t i = 0; i < marks.size(); ++i) EXPECT_EQ(free[i].direction, marks[i].direction);
+    }
+  }
+}
+
+// A code with both a range and a relation is one requirement: judged, shown
+// and marked as the range it is read as (it was shown as "<= 20").
+TEST(RequirementCodes, ARangeWithARelationIsTheRange) {
+  const Requirement requirement("20-30_LE");
+  EXPECT_EQ(requirement.Relation(), RequirementRelation::Range);
+  EXPECT_EQ(requirement.Judge("25"), Met);
+  EXPECT_EQ(requirement.Judge("15"), NotMet);
+  EXPECT_EQ(requirement.Format(1), "20-30");
+  EXPECT_EQ(requirement.Symbol(), "");
+  EXPECT_EQ(requirement.Marks().size(), 2u);
+}
+
+TEST(RequirementCodes, ResidueFormAndLimitText) {
+  EXPECT_EQ(Requirement("3,0_LT_D").OnResidue().Code(), "3,0_LT_R");
+  EXPECT_EQ(Requirement("5-30").OnResidue().Code(), "5-30");
+  EXPECT_EQ(Requirement(" 20_LE").LimitText(), "20");
+  EXPECT_EQ(Requirement("0,5_LE").LimitText(), "0,5");
+  EXPECT_EQ(Requirement("5-30").LimitText(), "");
+  EXPECT_EQ(Requirement::OfLimitAndRelation(" 60", "_GE ").Code(), "60_GE");
+  EXPECT_EQ(Requirement::OfLimitAndRelation("", "_GE").Symbol(), ">=");
+  EXPECT_FALSE(Requirement::OfLimitAndRelation("", "_GE").States());
+}
+
+TEST(RequirementResults, CombinedTheWorstFirst) {
+  EXPECT_EQ(CombineResults(Met, NotMet), NotMet);
+  EXPECT_EQ(CombineResults(NotMet, No), NotMet);
+  EXPECT_EQ(CombineResults(No, Met), Met);
+  EXPECT_EQ(CombineResults(No, No), No);
+}
+
+// What a report row shows is read back into its relation and number.
+TEST(ShownRequirement, ReadsTheSignsOfARow) {
+  struct Case {
+    const char* shown;
+    RequirementRelation relation;
+    const char* number;
+  } cases[] = {
+      {"<= 1", RequirementRelation::LessEqual, "1"}, {"< 3", RequirementRelation::Less, "3"},
+      {">= 50", RequirementRelation::GreaterEqual, "50"}, {"> 2", RequirementRelation::Greater, "2"},
+      {"<=0.5", RequirementRelation::LessEqual, "0.5"}, {"30-65", RequirementRelation::None, "30-65"},
+      {"= 100", RequirementRelation::None, "= 100"},    {"", RequirementRelation::None, ""},
+  };
+  for (const Case& c : cases) {
+    const ShownRequirement read = ReadShownRequirement(c.shown);
+    EXPECT_EQ(read.relation, c.relation) << c.shown;
+    EXPECT_EQ(read.number, c.number) << c.shown;
   }
 }
 

@@ -92,7 +92,8 @@ TEST(Numbers, AtofLocale) {
 
 TEST(Numbers, Formatting) {
   EXPECT_EQ(FormatDouble(2.5, 2), "2.50");
-  EXPECT_EQ(FormatDouble(-1.25, 1), "-1.2");  // exact half: as printf rounds
+  // Halves up in magnitude, as a lab rounds (printf gave the even "-1.2").
+  EXPECT_EQ(FormatDouble(-1.25, 1), "-1.3");
   std::string t = "old";
   FormatDoubleOrEmpty(t, 0.0, 2);
   EXPECT_EQ(t, "");

@@ -10,6 +10,8 @@
 #include "charts/chart_render.h"
 #include "evaluation/kornform/kornform_gs.h"
 #include "evaluation/kornform/kornformkennzahl.h"
+#include "evaluation/plattigkeit/plattigkeit.h"
+#include "records/strutil.h"
 #include "platform/pdf_words.h"
 #include "platform/printdriver.h"
 #include "reports/druckseite.h"
@@ -270,6 +272,47 @@ TEST_F(PageA, PrintsTheGrainShapeRows) {
   EXPECT_TRUE(RightOf(pdf, *row, "25"));
   EXPECT_TRUE(RightOf(pdf, *row, "nein"));
   EXPECT_FALSE(pdf.Find("Kornformkennzahl:"));
+}
+
+// Ties printed as a lab rounds them: halves up. The flakiness of 164.0 g
+// out of 800.0 g is 20.5 %, index 21 against "<= 20" (printf gave 20, met);
+// the plant-typical points 60.15 (a hair below in binary) and 80.25 print
+// as 60.2 and 80.3 (printf: 60.1 and 80.2).
+TEST_F(PageA, PrintsTiesRoundedUp) {
+  CVersuch record = reporttest::PageARecord();
+  std::string material = record.GetField(25);
+  ASSERT_EQ(StrReplace(material, "8 60@16 80@", "8 60.15@16 80.25@"), 1);
+  record.SetField(25, material);
+  FlakinessInput in = FlakinessInputFromField(record.GetField(23), "20_LE");
+  in.ri = {};
+  in.mi = {};
+  in.ri[7] = "800.0";
+  in.mi[7] = "164.0";
+  in.m0 = "820.0";
+  in.retained80 = "10.0";
+  in.passing4 = "5.0";
+  const FlakinessResult flakiness = ComputeFlakiness(in);
+  ASSERT_EQ(flakiness.fi, "21");
+  StoreTestEntryResult(record, *FindTestEntryFields("VA_PLATT"), FlakinessEntryResult(flakiness));
+  const PdfText pdf = reporttest::PrintRecordToPdf(record, folder_.path(), "page_a_ties").pdf;
+
+  const Word* index = pdf.Find("Plattigkeitskennzahl");
+  ASSERT_TRUE(index);
+  EXPECT_TRUE(RightOf(pdf, *index, "21"));
+  EXPECT_FALSE(RightOf(pdf, *index, "20.5"));
+  EXPECT_TRUE(RightOf(pdf, *index, "nein"));
+  EXPECT_FALSE(RightOf(pdf, *index, "ja"));
+  const Word* head = pdf.Find("Siebgröße");
+  ASSERT_TRUE(head);
+  for (auto [size, plant] : {std::pair{"8", "60.2"}, {"16", "80.3"}}) {
+    SCOPED_TRACE(size);
+    const Word* row = nullptr;
+    for (const Word& w : pdf.words)
+      if (w.text == size && w.top < head->top && RightOf(pdf, w, plant)) row = &w;
+    EXPECT_TRUE(row);
+  }
+  EXPECT_FALSE(pdf.Find("60.1"));
+  EXPECT_FALSE(pdf.Find("80.2"));
 }
 
 }  // namespace

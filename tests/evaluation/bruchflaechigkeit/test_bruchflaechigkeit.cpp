@@ -185,13 +185,13 @@ TEST(CrushedSurfaces, AZeroResultIsJudged) {
       Table(kSeveralClasses, {{"400", "0", "200", "150", "50", "400"}, {"600", "0", "300", "200", "100", "600"}}), codes);
   EXPECT_EQ(c.table.result[kMtc], "0");
   EXPECT_EQ(c.values[kCheckMtc], "0");
-  EXPECT_EQ(c.results[kCheckMtc], 2);
-  EXPECT_EQ(c.overall, 2);
+  EXPECT_EQ(c.results[kCheckMtc], RequirementResult::NotMet);
+  EXPECT_EQ(c.overall, RequirementResult::NotMet);
   EXPECT_EQ(c.status, "9");
   // The same in one class, and a lower limit on "> 50 %" that 0 + 0 misses.
   c = ComputeBruchMultiClass(Table(kOneClass, {{"500", "0", "0", "400", "100", ""}}), {"20_GE", "", "", "", ""});
   EXPECT_EQ(c.table.resultGt50, "0");
-  EXPECT_EQ(c.results[kCheckGt50], 2);
+  EXPECT_EQ(c.results[kCheckGt50], RequirementResult::NotMet);
   EXPECT_EQ(c.status, "9");
 }
 
@@ -214,8 +214,8 @@ TEST(CrushedSurfaces, StatusFollowsTheChecks) {
   // No requirement: done, "1" (the list shows it and page C prints it).
   const BruchComputation none = ComputeBruchMultiClass(Table(kSeveralClasses, {row}), kNoCodes);
   EXPECT_EQ(none.status, "1");
-  EXPECT_EQ(none.overall, -1);
-  EXPECT_EQ(none.results, (std::array<int, kBruchChecks>{0, 0, 0, 0, 0}));
+  EXPECT_EQ(none.overall, RequirementResult::NoRequirement);
+  EXPECT_EQ(none.results, (std::array<RequirementResult, kBruchChecks>{}));
   EXPECT_EQ(ComputeBruchMultiClass(Table(kSeveralClasses, {{"", "", "", "", "", ""}}), kNoCodes).status, "0");
 }
 
@@ -237,7 +237,8 @@ TEST(CrushedSurfaces, HandComputedOneClass816) {
   EXPECT_FALSE(row.red);
   EXPECT_EQ(Results(c), (std::vector<std::string>{"82", "10", "5", "3", "97", "92"}));
   EXPECT_EQ(c.values, (std::array<std::string, kBruchChecks>{"92", "82", "10", "5", "3"}));
-  EXPECT_EQ(c.results, (std::array<int, kBruchChecks>{1, 0, 0, 0, 1}));
+  constexpr auto kMet = RequirementResult::Met, kNone = RequirementResult::NoRequirement;
+  EXPECT_EQ(c.results, (std::array<RequirementResult, kBruchChecks>{kMet, kNone, kNone, kNone, kMet}));
   EXPECT_EQ(c.status, "8");
 }
 

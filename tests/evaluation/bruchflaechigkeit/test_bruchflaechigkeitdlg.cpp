@@ -152,7 +152,8 @@ TEST(CrushedSurfacesDialog, SwitchingToOneClassAsksBeforeClearing) {
   EXPECT_EQ(record.GetValue(20, 19), "1");
   EXPECT_EQ(record.GetValue(20, 18), "4/8");
   EXPECT_EQ(record.GetValue(20, 34), "93");
-  EXPECT_EQ(record.GetValue(10, 13), "93@2@78@15@5");
+  // Mtr 20 of 800 g is 2.5 %: halves round up to 3 (printf gave the even 2).
+  EXPECT_EQ(record.GetValue(10, 13), "93@3@78@15@5");
 }
 
 TEST(CrushedSurfacesDialog, AnOlderRecordOpensInTheOldMethod) {
@@ -196,7 +197,7 @@ TEST(CrushedSurfacesDialog, RefusesWhatNoOneCanHaveWeighed) {
     EXPECT_EQ(d.Text(Dlg::ResultId(kMtc)), "");
     EXPECT_EQ(d.Text(Dlg::kResultGt50), "");
     for (int check = 0; check < kBruchChecks; ++check)
-      EXPECT_EQ(static_cast<Dlg&>(d.dialog()).Computation().results[static_cast<size_t>(check)], 0);
+      EXPECT_EQ(static_cast<Dlg&>(d.dialog()).Computation().results[static_cast<size_t>(check)], RequirementResult::NoRequirement);
   };
   const std::vector<std::pair<int, std::string>> row0 = {{Dlg::kFirstM1, "1450"},
                                                          {Dlg::kFirstEinwaage, "800"},
@@ -265,6 +266,43 @@ TEST(CrushedSurfacesDialog, MassesWithinOnePercentOfTheirSampleAreJudgedAndStore
   ASSERT_TRUE(result);
   EXPECT_EQ(result->status, "8");  // > 50 %: 98, Mtr: 1
   EXPECT_EQ(StrGetFieldS(record.GetValue(20, 17), "@", 0), "502.4");
+}
+
+// The requirements stand in the dialog as they are judged: a code with
+// decimals keeps them (">= 98.5" was shown as ">= 98" while 98 was judged
+// not met), and each lamp says what the shown requirement says of the
+// shown result.
+TEST(CrushedSurfacesDialog, ShowsEachRequirementAsItIsJudged) {
+  CVersuch record = Record("[VA_BRUCH|98,5_GE|0,5_LE||8/16¿4/8|85,5-95,5|||]");
+  SetEditAllowed(true);
+  platform::TestUi ui;
+  ui.ExpectDialog(Dlg::kTemplateId, [](DialogDriver& d) {
+    EXPECT_EQ(d.Text(Dlg::RequirementId(kCheckGt50)), ">= 98.5");
+    EXPECT_EQ(d.Text(Dlg::RequirementId(kCheckMtr)), "<= 0.5");
+    EXPECT_EQ(d.Text(Dlg::RequirementId(kCheckMtc)), "85.5-95.5");
+    FillRow(d, 0, "1000", "451", "40", "8", "3.3", "502.4");
+    const std::pair<BruchCheck, int> checks[] = {
+        {kCheckGt50, Dlg::kResultGt50}, {kCheckMtr, Dlg::ResultId(kMtr)}, {kCheckMtc, Dlg::ResultId(kMtc)}};
+    for (const auto& [check, result] : checks) {
+      const std::string shown = d.Text(Dlg::RequirementId(check));
+      const std::string value = d.Text(result);
+      SCOPED_TRACE(shown + " / " + value);
+      // The shown requirement read as a reader reads it.
+      const ShownRequirement read = ReadShownRequirement(shown);
+      const double v = ParseNumber(value);
+      bool met = false;
+      switch (read.relation) {
+        case RequirementRelation::GreaterEqual: met = v >= ParseNumber(read.number); break;
+        case RequirementRelation::LessEqual: met = v <= ParseNumber(read.number); break;
+        default:
+          met = ParseNumber(StrGetField(read.number, '-', 0)) <= v && v <= ParseNumber(StrGetField(read.number, '-', 1));
+      }
+      EXPECT_EQ(d.dialog().Item<CLabel>(Dlg::LampId(check))->state().status, met ? 1 : 2);
+    }
+    EXPECT_EQ(d.Text(Dlg::kResultGt50), "98");  // not met: below 98.5
+  }, IDOK);
+  ASSERT_TRUE(EditCrushedSurfaces(record, nullptr));
+  ui.VerifyAllShown();
 }
 
 }  // namespace

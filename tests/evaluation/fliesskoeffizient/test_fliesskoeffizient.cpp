@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "controls/label.h"
 #include "controls/multistatic.h"
 #include "evaluation/frame/refusals.h"
 #include "evaluation/fliesskoeffizient/fliesskoefizientdlg.h"
@@ -51,7 +52,7 @@ TEST_P(FlowCoefficientCases, Computes) {
   EXPECT_EQ(r.ecsm, c.ecsm);
   EXPECT_EQ(r.ecs, c.ecs);
   EXPECT_EQ(r.inputs.ecse, c.shownEcse);
-  EXPECT_EQ(r.requirementState, c.lamp);
+  EXPECT_EQ(LampStatusOf(r.requirementState), c.lamp);
   EXPECT_EQ(r.status, c.status);
 }
 
@@ -69,7 +70,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Met", Times({"20.4", "21.0"}, "30", "20_GE"), "21", "23", "30.0", 1, "8"},
         Case{"NotMet", Times({"20.4", "21.0"}, "30", "25_GE"), "21", "23", "30.0", 2, "9"},
         Case{"ZeroTimesNotCounted", Times({"0", "20.4", "", "21.0", "0.0"}, "30"), "21", "23", "30.0", 0, "1"},
-        Case{"NoTimes", Times({}, "30"), "", "", "30.0", 0, "0"}),
+        Case{"NoTimes", Times({}, "30"), "", "", "30.0", 0, "0"},
+        // Ecsm 30.5 and Ecs 30.5 round up to 31, which meets ">= 31" (printf
+        // gave the even 30 and failed); 31.5 gives 32 as before: halves go
+        // one way, not to the even neighbour.
+        Case{"HalvesRoundUpAndMeet", Times({"30", "31", "30", "31"}, "32", "31_GE"), "31", "31", "32.0", 1, "8"},
+        Case{"HalvesRoundUpAboveOdd", Times({"31", "32", "31", "32"}, "32", "32_GE"), "32", "32", "32.0", 1, "8"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The flow cone of EN 933-6: five flow times of a crushed sand 0/2 in

@@ -6,12 +6,15 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
 #include "evaluation/grunddaten/grundcontrols.h"
 #include "evaluation/grunddaten/grunddatendlg.h"
 #include "evaluation/grunddaten/grunddatengsdlg.h"
+#include "platform/datetime.h"
+#include "platform/datetimectrl.h"
 #include "platform/files.h"
 #include "platform/textfile.h"
 #include "platform/uiseam.h"
@@ -347,3 +350,107 @@ TEST_F(BasicDataDialogs, RecycledBallastShowsTheRecyclingPlant) {
 }
 
 }  // namespace
+
+namespace {
+
+std::time_t NoonOf(int year, int month, int day) {
+  std::tm tm{};
+  tm.tm_year = year - 1900;
+  tm.tm_mon = month - 1;
+  tm.tm_mday = day;
+  tm.tm_hour = 12;
+  tm.tm_isdst = -1;
+  return std::mktime(&tm);
+}
+
+}  // namespace
+
+// What is typed into the date fields is what the record stores; a day that
+// does not exist, or a sampling year no archive month takes, is refused
+// where it was typed, naming the field, and OK refuses it too.
+TEST_F(BasicDataDialogs, ADateTypedIsTheDateStored) {
+  platform::SetClockOverride(NoonOf(2026, 12, 31));
+  platform::TestUi ui;
+  ui.ExpectDialog(Dlg::kTemplateId, [&ui](DialogDriver& d) {
+    ui.ExpectMessageBox(IDOK, "Entnahmedatum: Den Tag \"29.02.2027\" gibt es im Kalender nicht.");
+    d.Type(Dlg::kSamplingDate, "29.02.2027");
+    EXPECT_EQ(d.Text(Dlg::kSamplingDate), "29.02.2027");  // kept for correcting
+    ui.ExpectMessageBox(IDOK, "Entnahmedatum: \"15.03.2207\" liegt nicht in den Jahren 1998 bis 2065");
+    d.Type(Dlg::kSamplingDate, "15.03.2207");
+    d.Type(Dlg::kSamplingDate, "20.01.2027");
+    EXPECT_EQ(d.Text(Dlg::kSamplingDate), "20.01.2027");
+    d.Type(Dlg::kTestDate, "1.1.27");
+    EXPECT_EQ(d.Text(Dlg::kTestDate), "01.01.2027");
+    // OK takes a date typed and not yet left: refused, the dialog stays.
+    ui.ExpectMessageBox(IDOK, "Prüfdatum: Den Tag \"31.4.27\" gibt es im Kalender nicht.");
+    auto* line = static_cast<platform::DateTimeCtrl*>(d.dialog().GetDlgItem(Dlg::kTestDate))->dateLine();
+    line->setText("31.4.27");
+    d.dialog().accept();
+    EXPECT_FALSE(d.dialog().ended());
+    EXPECT_EQ(d.Text(Dlg::kTestDate), "31.4.27");
+    line->setText("30.4.27");
+  }, IDOK);
+  ASSERT_TRUE(Edit(ordinary_).has_value());
+  ui.VerifyAllShown();
+  platform::SetClockOverride(std::nullopt);
+  ASSERT_EQ(ui.shown().size(), 4u);
+  EXPECT_EQ(ui.shown()[1].title, "Eingabe prüfen");
+  ExpectValues(ordinary_, {{1, 9, "20270430"}, {1, 11, "20270120081500"}});
+}
+
+TEST_F(BasicDataDialogs, AStoredSamplingDateOutsideTheArchiveYearsStaysUnlessChanged) {
+  ballast_.SetValue(1, 9, "20270104");
+  ballast_.SetValue(1, 11, "19970630");
+  platform::TestUi ui;
+  ui.ExpectDialog(GsDlg::kTemplateId, [](DialogDriver& d) {
+    EXPECT_EQ(d.Text(GsDlg::kSamplingDateGS), "30.06.1997");
+    d.Type(GsDlg::kTestDateGS, "5.1.2027");
+  }, IDOK);
+  ASSERT_TRUE(Edit(ballast_).has_value());
+  ui.VerifyAllShown();
+  ExpectValues(ballast_, {{1, 9, "20270105"}, {1, 11, "19970630"}});
+
+  ui.ExpectDialog(GsDlg::kTemplateId, [&ui](DialogDriver& d) {
+    ui.ExpectMessageBox(IDOK, "1998 bis 2065");
+    d.Type(GsDlg::kSamplingDateGS, "30.06.1996");
+    d.Type(GsDlg::kSamplingDateGS, "30.06.2027");
+  }, IDOK);
+  ASSERT_TRUE(Edit(ballast_).has_value());
+  ui.VerifyAllShown();
+  EXPECT_EQ(ballast_.GetValue(1, 11), "20270630");
+}
+
+// What is typed into the time fields, key by key, is the time stored (a time
+// without seconds has seconds 00); an impossible time is refused where it
+// was typed, naming the field; a stored time left alone stays as it was.
+TEST_F(BasicDataDialogs, ATimeTypedIsTheTimeStored) {
+  platform::TestUi ui;
+  ui.ExpectDialog(Dlg::kTemplateId, [&ui](DialogDriver& d) {
+    EXPECT_EQ(d.Text(Dlg::kSamplingTime), "08:15:00");
+    ui.ExpectMessageBox(IDOK, "Uhrzeit der Entnahme: Die Uhrzeit \"25:00\" gibt es nicht: Stunden gehen von 0 bis 23");
+    d.Type(Dlg::kSamplingTime, "25:00");
+    EXPECT_EQ(d.Text(Dlg::kSamplingTime), "25:00");  // kept for correcting
+    d.Type(Dlg::kSamplingTime, "14:30");
+    EXPECT_EQ(d.Text(Dlg::kSamplingTime), "14:30:00");
+    d.Check(Dlg::kTestTime);
+    ui.ExpectMessageBox(IDOK, "Uhrzeit der Prüfung: \"8.05\" ist keine Uhrzeit.");
+    d.Type(Dlg::kTestTime, "8.05");
+    d.Type(Dlg::kTestTime, "8:05");
+  }, IDOK);
+  ASSERT_TRUE(Edit(ordinary_).has_value());
+  ui.VerifyAllShown();
+  ASSERT_EQ(ui.shown().size(), 3u);  // the dialog and the two refusals
+  EXPECT_EQ(ui.shown()[1].title, "Eingabe prüfen");
+  ExpectValues(ordinary_, {{1, 9, "20250305080500"}, {1, 11, "20250305143000"}});
+
+  ballast_.SetValue(1, 9, "20250305101010");
+  ballast_.SetValue(1, 11, "20250305091512");
+  ui.ExpectDialog(GsDlg::kTemplateId, [&ui](DialogDriver& d) {
+    ui.ExpectMessageBox(IDOK, "Uhrzeit der Entnahme: Die Uhrzeit \"12:60\" gibt es nicht");
+    d.Type(GsDlg::kSamplingTimeGS, "12:60");
+    d.Type(GsDlg::kSamplingTimeGS, "7:05:09");
+  }, IDOK);
+  ASSERT_TRUE(Edit(ballast_).has_value());
+  ui.VerifyAllShown();
+  ExpectValues(ballast_, {{1, 9, "20250305101010"}, {1, 11, "20250305070509"}});
+}

@@ -128,7 +128,7 @@ TEST(CrystallisationRefusals, AFinalMassAboveItsInitialMassGivesNoLossAtAll) {
   ASSERT_EQ(r.faults.size(), 1u);
   EXPECT_EQ(r.faults[0].input, kCrystalFinal4050);
   EXPECT_EQ(r.status, "0");
-  EXPECT_EQ(r.requirementState, kNoRequirement);
+  EXPECT_EQ(r.requirementState, RequirementResult::NoRequirement);
   EXPECT_EQ(LossText(r.lossSum) + LossText(r.loss4050) + LossText(r.loss3140) + r.shareBelow224, "      ");
   // Equal masses lose nothing and are met.
   EXPECT_EQ(ComputeKristallisation(Masses("1000", "1000", "1000", "1000")).status, "8");

@@ -28,7 +28,7 @@ std::string Shares(const PetrographyResult& r) {
 
 std::string Checks(const PetrographyResult& r) {
   std::string out;
-  for (int check : r.checks) out += std::to_string(check);
+  for (RequirementResult check : r.checks) out += std::to_string(static_cast<int>(check));
   return out;
 }
 
@@ -136,7 +136,7 @@ TEST(Petrography, StoredRequirementTextsShownFixedCodesJudge) {
   const PetrographyResult r = ComputePetrography(in);
   for (const std::string& text : r.requirementTexts) EXPECT_EQ(text, "< 0.40");
   EXPECT_EQ(r.shares[kPetroSumA], "0.45");
-  EXPECT_EQ(r.checks[PetroCheckIndex(0, kDeckschichten)], kPetroMet);
+  EXPECT_EQ(r.checks[PetroCheckIndex(0, kDeckschichten)], RequirementResult::Met);
   EXPECT_EQ(StrGetField(r.ResultText(), '|', 36), "< 0.40");
 }
 

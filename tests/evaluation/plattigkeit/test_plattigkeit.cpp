@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/label.h"
 #include "evaluation/plattigkeit/plattigkeit.h"
 #include "records/strutil.h"
 
@@ -42,7 +43,7 @@ TEST_P(FlakinessJudgement, ShowsJudgesAndStores) {
   const FlakinessResult r = ComputeFlakiness(OneRow(c.ri, c.mi, c.requirement));
   EXPECT_EQ(r.fli[7], c.fli);
   EXPECT_EQ(r.fi, c.fi);
-  EXPECT_EQ(r.requirementState, c.state);
+  EXPECT_EQ(LampStatusOf(r.requirementState), c.state);
   EXPECT_EQ(r.status, c.status);
 
   const TestEntryResult stored = FlakinessEntryResult(r);
@@ -72,6 +73,12 @@ INSTANTIATE_TEST_SUITE_P(
                       "Plattigkeitskennzahl [%]:@@16@<= 15@1", "16_*"},
         JudgementCase{"RoundedUpStillMet", "500", "78", "16_LE", "15.6", "16", 1, "8",
                       "Plattigkeitskennzahl [%]:@@16@<= 16@2", "16"},
+        // Halves round up, as a lab rounds by hand: 164.0 of 800.0 g is
+        // 20.5 %, shown and judged as 21 (printf's even 20 met "<= 20").
+        JudgementCase{"HalfRoundsUpAndFails", "800", "164", "20_LE", "20.5", "21", 2, "9",
+                      "Plattigkeitskennzahl [%]:@@21@<= 20@1", "21_*"},
+        JudgementCase{"HalfRoundsUp", "800", "100", "", "12.5", "13", 0, "1",
+                      "Plattigkeitskennzahl [%]:@@13@@ ", "13"},
         // Without an index the status is "0" whatever the requirement, the
         // row disappears and no face shows: nothing is judged.
         JudgementCase{"NoIndexWithRequirement", "", "", "15_LE", "", "", 0, "0", "", ""},
@@ -265,7 +272,7 @@ TEST(FlakinessRefusals, ImpossibleMassesGiveNoIndexAndName) {
     EXPECT_EQ(r.faults[0].input, c.input_at_fault);
     EXPECT_FALSE(r.faults[0].reason.empty());
     EXPECT_EQ(r.status, "0");
-    EXPECT_EQ(r.requirementState, kNoRequirement);
+    EXPECT_EQ(r.requirementState, RequirementResult::NoRequirement);
     EXPECT_EQ(r.fi + r.m1 + r.m2 + r.lossCheck + r.fli[7], "");
     const TestEntryResult stored = FlakinessEntryResult(r);
     EXPECT_EQ(stored.parts.back().text, "");  // no report row

@@ -65,11 +65,11 @@ TEST(RecycledComposition, Recycled0_32AfterEn933_11) {
   const std::vector<std::string> shares(r.shares.begin(), r.shares.begin() + 6);
   EXPECT_EQ(shares, (std::vector<std::string>{"60.1", "28.9", "6.9", "3.6", "0.3", "0.2"}));
   EXPECT_EQ(r.shares[kFloatingRow], "2.3");
-  EXPECT_EQ(r.results[0], kRowNotMet);
-  EXPECT_EQ(r.results[1], kRowNoRequirement);
-  EXPECT_EQ(r.results[2], kRowMet);
-  EXPECT_EQ(r.results[kFloatingRow], kRowMet);
-  EXPECT_EQ(r.results[6], kRowNoRequirement);  // no code: an absent constituent is not judged
+  EXPECT_EQ(r.results[0], RequirementResult::NotMet);
+  EXPECT_EQ(r.results[1], RequirementResult::NoRequirement);
+  EXPECT_EQ(r.results[2], RequirementResult::Met);
+  EXPECT_EQ(r.results[kFloatingRow], RequirementResult::Met);
+  EXPECT_EQ(r.results[6], RequirementResult::NoRequirement);  // no code: an absent constituent is not judged
   EXPECT_EQ(r.status, "9");
   EXPECT_EQ(r.ResultText(),
             "4173.7|100.0|Rc Beton@Ru ungebundene Gesteinskörnung@Rb Ziegel@Ra Asphalt@Rg Glas@X Sonstiges@@@@@@FL "
@@ -86,19 +86,19 @@ TEST(RecycledComposition, Status) {
     const char* name;
     RecycInput input;
     const char* status;
-    int floatingResult;
+    RequirementResult floatingResult;
     const char* floatingShare;
   } cases[] = {
-      {"AllEmpty", Masses({}), "0", kRowNoRequirement, ""},
+      {"AllEmpty", Masses({}), "0", RequirementResult::NoRequirement, ""},
       // The floating particles without a mass to refer to: no value, nothing judged.
-      {"VolumeWithoutMasses", Masses({}, "4.0"), "0", kRowNoRequirement, ""},
-      {"MassesWithoutCodes", Masses({"800", "200"}, "", "VA_RCZUS|Rc@Ru@|"), "1", kRowNoRequirement, ""},
+      {"VolumeWithoutMasses", Masses({}, "4.0"), "0", RequirementResult::NoRequirement, ""},
+      {"MassesWithoutCodes", Masses({"800", "200"}, "", "VA_RCZUS|Rc@Ru@|"), "1", RequirementResult::NoRequirement, ""},
       // Rc 80 %; Rb, Ra, Rg and X absent are judged as 0.0 (met); FL 2.0 cm³/kg.
-      {"AbsentConstituentsMet", Masses({"800", "200"}, "2.0"), "8", kRowMet, "2.0"},
+      {"AbsentConstituentsMet", Masses({"800", "200"}, "2.0"), "8", RequirementResult::Met, "2.0"},
       // The floating particles in cm³ per kg: 6 cm³ in 1 kg miss "<= 5".
-      {"FloatingNotMet", Masses({"800", "200"}, "6.0"), "9", kRowNotMet, "6.0"},
+      {"FloatingNotMet", Masses({"800", "200"}, "6.0"), "9", RequirementResult::NotMet, "6.0"},
       // Floating particles absent: 0.0 meets "<= 5".
-      {"FloatingAbsent", Masses({"800", "200"}), "8", kRowMet, ""},
+      {"FloatingAbsent", Masses({"800", "200"}), "8", RequirementResult::Met, ""},
   };
   for (const Case& c : cases) {
     const RecycResult r = ComputeZusammensetzung(c.input);
@@ -108,7 +108,7 @@ TEST(RecycledComposition, Status) {
   }
   // A constituent required at least 5 % but absent fails.
   const RecycResult absent = ComputeZusammensetzung(Masses({"800"}, "", "VA_RCZUS|Rc@Ru@|@5_GE@"));
-  EXPECT_EQ(absent.results[1], kRowNotMet);
+  EXPECT_EQ(absent.results[1], RequirementResult::NotMet);
   EXPECT_EQ(absent.status, "9");
 }
 
@@ -200,7 +200,7 @@ TEST(RecycledComposition, RefusedMassComputesNothing) {
   EXPECT_EQ(r.massSum, "");
   EXPECT_EQ(r.shares[0], "");
   EXPECT_EQ(r.shares[kFloatingRow], "");
-  EXPECT_EQ(r.results[0], kRowNoRequirement);
+  EXPECT_EQ(r.results[0], RequirementResult::NoRequirement);
   ASSERT_EQ(r.faults.size(), 1u);
   EXPECT_EQ(r.faults[0].input, 1);
   EXPECT_EQ(r.inputs.masses[1], "-200");

@@ -42,7 +42,7 @@ struct PurityCase {
   const char* shares;  // of the first two rows, "a b"
   const char* sumMasses;
   const char* sumShares;
-  int state;
+  RequirementResult state;
   const char* evaluation;
   const char* status;
 };
@@ -67,41 +67,41 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Purity,
     ::testing::Values(
         // 20 and 24 g of 20000 g: 0.1 and 0.12 %, their sum 0.22 % shown as 0.2.
-        PurityCase{"Met", Rows("20000", "1_LE", kTwoRows), "0.1 0.1", "44.0", "0.2", kRequirementMet, "1", "8"},
-        PurityCase{"NotMet", Rows("20000", "0.1_LE", kTwoRows), "0.1 0.1", "44.0", "0.2", kRequirementNotMet, "0",
+        PurityCase{"Met", Rows("20000", "1_LE", kTwoRows), "0.1 0.1", "44.0", "0.2", RequirementResult::Met, "1", "8"},
+        PurityCase{"NotMet", Rows("20000", "0.1_LE", kTwoRows), "0.1 0.1", "44.0", "0.2", RequirementResult::NotMet, "0",
                    "9"},
         PurityCase{"SumEqualToTheLimit", Rows("20000", "0.2_LE", kTwoRows), "0.1 0.1", "44.0", "0.2",
-                   kRequirementMet, "1", "8"},
+                   RequirementResult::Met, "1", "8"},
         // Without a requirement nothing is judged (not "any share fails").
-        PurityCase{"NoRequirement", Rows("20000", "", kTwoRows), "0.1 0.1", "44.0", "0.2", kNoRequirement, "", "1"},
+        PurityCase{"NoRequirement", Rows("20000", "", kTwoRows), "0.1 0.1", "44.0", "0.2", RequirementResult::NoRequirement, "", "1"},
         // A "<" code is judged as such.
-        PurityCase{"LessThanCode", Rows("20000", "0.5_LT", kTwoRows), "0.1 0.1", "44.0", "0.2", kRequirementMet, "1",
+        PurityCase{"LessThanCode", Rows("20000", "0.5_LT", kTwoRows), "0.1 0.1", "44.0", "0.2", RequirementResult::Met, "1",
                    "8"},
         // Nothing counted: no verdict, no green face, status 0.
-        PurityCase{"NoSampleMass", Rows("", "1_LE", kTwoRows), " ", "", "", kNoRequirement, "", "0"},
-        PurityCase{"ZeroSampleMass", Rows("0", "1_LE", kTwoRows), " ", "", "", kNoRequirement, "", "0"},
-        PurityCase{"NoMassAtAll", Rows("20000", "1_LE", {}), " ", "", "", kNoRequirement, "", "0"},
+        PurityCase{"NoSampleMass", Rows("", "1_LE", kTwoRows), " ", "", "", RequirementResult::NoRequirement, "", "0"},
+        PurityCase{"ZeroSampleMass", Rows("0", "1_LE", kTwoRows), " ", "", "", RequirementResult::NoRequirement, "", "0"},
+        PurityCase{"NoMassAtAll", Rows("20000", "1_LE", {}), " ", "", "", RequirementResult::NoRequirement, "", "0"},
         // A mass of 0 counts with the share 0.0.
         PurityCase{"MassZero", Rows("20000", "1_LE", {{"organische Verunreinigung", "0"}, {"tonige Bestandteile", "24"}}),
-                   "0.0 0.1", "24.0", "0.1", kRequirementMet, "1", "8"},
+                   "0.0 0.1", "24.0", "0.1", RequirementResult::Met, "1", "8"},
         // Weighed apart from the sample, the constituents may lie one step of the balance above it.
         PurityCase{"OneStepAboveTheSample",
                    Rows("100.0", "1_LE", {{"organische Verunreinigung", "60"}, {"tonige Bestandteile", "40.1"}}),
-                   "60.0 40.1", "100.1", "100.1", kRequirementNotMet, "0", "9"},
+                   "60.0 40.1", "100.1", "100.1", RequirementResult::NotMet, "0", "9"},
         PurityCase{"TwoStepsAboveTheSample",
                    Rows("100.0", "1_LE", {{"organische Verunreinigung", "60"}, {"tonige Bestandteile", "40.2"}}),
-                   " ", "", "", kNoRequirement, "", "0"},
+                   " ", "", "", RequirementResult::NoRequirement, "", "0"},
         // A named row without mass: judged for the face, stored incomplete.
         PurityCase{"NamedRowWithoutMass",
                    Rows("20000", "1_LE", {{"organische Verunreinigung", "20"}, {"tonige Bestandteile", ""}}), "0.1 ",
-                   "20.0", "0.1", kRequirementMet, "", "0"},
+                   "20.0", "0.1", RequirementResult::Met, "", "0"},
         // Plain mass shares of a 50000 g sample, by hand:
         //   clay 35 g: 0.07 %; iron-bearing rock 120 g: 0.24 %; weathered 60 g: 0.12 %
         //   sum 215 g, 0.43 % -> 0.4 <= 0.5
         PurityCase{"HandComputedSample",
                    Rows("50000", "0.5_LE",
                         {{"tonige Bestandteile", "35"}, {"eisenhaltiges Gestein", "120"}, {"verwittertes", "60"}}),
-                   "0.1 0.2", "215.0", "0.4", kRequirementMet, "1", "8"}),
+                   "0.1 0.2", "215.0", "0.4", RequirementResult::Met, "1", "8"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Purity, FreeTextCannotShiftTheParts) {

@@ -48,7 +48,7 @@ TEST_P(SandEquivalentCases, JudgesAndWritesField31) {
   const SandEquivalentResult r = ComputeSandEquivalent(in);
   EXPECT_EQ(SandEquivalentField("", r), c.field31);
   EXPECT_EQ(r.status, c.status);
-  EXPECT_EQ(StatusMarkFor(r.labelState), c.face);
+  EXPECT_EQ(StatusMarkFor(SandEquivalentFace(r)), c.face);
   EXPECT_EQ(r.warning, c.warning);
 }
 
@@ -67,6 +67,10 @@ INSTANTIATE_TEST_SUITE_P(
         // 75 and 76 give 75.5, written as 76.
         Case{"MeanOfWholeNumbers", kEntry, "10", "7.5", "10", "7.6", "10.0|7.5|75||10.0|7.6|76||76|>= 60|80|Ja", "8",
              kMarkMet, false},
+        // 74 and 75 give 74.5: halves round up to 75, which meets ">= 75"
+        // (printf's even 74 did not).
+        Case{"HalfMeanRoundsUpAndMeets", "[VA_SANDEQ|_GE|75|80|1.2.2024]", "10", "7.4", "10", "7.5",
+             "10.0|7.4|74||10.0|7.5|75||75|>= 75|80|Ja", "8", kMarkMet, false},
         Case{"RequiredNotMet", "[VA_SANDEQ|_GE|80|80|1.2.2024]", "10", "7.5", "", "",
              "10.0|7.5|75||||||75|>= 80|80|Nein", "9", kMarkNotMet, false},
         // Without a requirement there is nothing to judge: done, no face.

@@ -50,20 +50,20 @@ TEST(WaterAbsorption, FiveStonesByHand) {
   for (size_t i = 0; i < 5; ++i) {
     EXPECT_EQ(r.stones[i].grams, grams[i]) << i;
     EXPECT_EQ(r.stones[i].percent, percent[i]) << i;
-    EXPECT_EQ(r.stones[i].state, kRequirementMet) << i;
+    EXPECT_EQ(r.stones[i].state, RequirementResult::Met) << i;
   }
   EXPECT_EQ(r.mean, "0.49");
-  EXPECT_EQ(r.meanState, kRequirementMet);
+  EXPECT_EQ(r.meanState, RequirementResult::Met);
   EXPECT_EQ(r.status, "8");
   EXPECT_EQ(StrGetField(r.ResultText(), '|', 10), "1@812.40@816.30@3.90@0.48@1@");
 }
 
 TEST(WaterAbsorption, OneStoneAboveTheLimitFailsWhileTheMeanMeetsIt) {
   const AbsorptionResult r = ComputeWasseraufnahme(FiveStones("0.5_LE"));
-  EXPECT_EQ(r.stones[1].state, kRequirementNotMet);
-  EXPECT_EQ(r.stones[4].state, kRequirementNotMet);
-  EXPECT_EQ(r.stones[0].state, kRequirementMet);
-  EXPECT_EQ(r.meanState, kRequirementMet);
+  EXPECT_EQ(r.stones[1].state, RequirementResult::NotMet);
+  EXPECT_EQ(r.stones[4].state, RequirementResult::NotMet);
+  EXPECT_EQ(r.stones[0].state, RequirementResult::Met);
+  EXPECT_EQ(r.meanState, RequirementResult::Met);
   EXPECT_EQ(r.status, "9");
   const std::string text = r.ResultText();
   EXPECT_EQ(text.substr(0, 29), "|0.5_LE|<= 0.5|1|0.49|1|||||1");
@@ -88,7 +88,7 @@ TEST_P(WaterAbsorptionStone, CountedOnlyWithTwoUsableMasses) {
   EXPECT_EQ(r.stones[1].grams, c.grams);
   EXPECT_EQ(r.stones[1].percent, c.percent);
   if (!c.counted) {
-    EXPECT_EQ(r.stones[1].state, kNoRequirement);  // the grey mark
+    EXPECT_EQ(r.stones[1].state, RequirementResult::NoRequirement);  // the grey mark
     EXPECT_EQ(r.mean, "0.40");                     // the other stone alone
   }
   EXPECT_EQ(r.status, "8");
@@ -112,11 +112,11 @@ TEST(WaterAbsorption, AWetMassBelowItsDryMassLeavesOnlyThatStoneOut) {
       Stones("1_LE", {{"1", "500", "502", ""}, {"2", "500", "490", "abgeplatzt"}, {"3", "400", "406", ""}}));
   EXPECT_TRUE(r.faults.empty());
   EXPECT_FALSE(r.stones[1].counted);
-  EXPECT_EQ(r.stones[1].state, kNoRequirement);
+  EXPECT_EQ(r.stones[1].state, RequirementResult::NoRequirement);
   EXPECT_EQ(r.stones[1].percent, "");
   EXPECT_NE(r.stones[1].whyNotCounted.find("feucht weniger als trocken"), std::string::npos);
-  EXPECT_EQ(r.stones[0].state, kRequirementMet);
-  EXPECT_EQ(r.stones[2].state, kRequirementNotMet);  // 1.50 %
+  EXPECT_EQ(r.stones[0].state, RequirementResult::Met);
+  EXPECT_EQ(r.stones[2].state, RequirementResult::NotMet);  // 1.50 %
   EXPECT_EQ(r.mean, "0.95");
   EXPECT_EQ(r.status, "9");
   EXPECT_EQ(StrGetField(r.ResultText(), '|', 11), "2@500.00@490.00@@@0@abgeplatzt");
@@ -136,7 +136,7 @@ TEST(WaterAbsorption, NoRowNoRequirementAndFreeText) {
   EXPECT_EQ(ComputeWasseraufnahme(Stones("1_LE", {{"1", "", "", "trocken"}})).status, "0");
   const AbsorptionResult none = ComputeWasseraufnahme(Stones("", {{"1", "500", "502", ""}}));
   EXPECT_EQ(none.status, "1");
-  EXPECT_EQ(none.meanState, kNoRequirement);
+  EXPECT_EQ(none.meanState, RequirementResult::NoRequirement);
   // "|" and "@" in number and remark cannot shift parts or pieces.
   const AbsorptionResult text = ComputeWasseraufnahme(Stones("1_LE", {{"A|1", "500", "502", "Riss @ Kante | ~$"}}));
   EXPECT_EQ(StrGetField(text.ResultText(), '|', 10), "A#1@500.00@502.00@2.00@0.40@1@Riss # Kante # ##");

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "controls/label.h"
 #include "evaluation/frame/refusals.h"
 #include "evaluation/wassergehalt/wassergehaltdlg.h"
 #include "evaluation/frame/statusmarks.h"
@@ -44,7 +45,7 @@ TEST_P(WaterContentCases, ComputesJudgesAndStores) {
   in.requirement = c.requirement;
   const WaterContentResult r = ComputeWassergehalt(in);
   EXPECT_EQ(r.water, c.water);
-  EXPECT_EQ(r.requirementState, c.lamp);
+  EXPECT_EQ(LampStatusOf(r.requirementState), c.lamp);
   EXPECT_EQ(r.status, c.status);
   CVersuch record;
   record.SetField(17, "old|x||old row|1|2");
@@ -69,6 +70,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"DryTwoStepsAboveWet", "500.0", "500.2", "5_LE", "", 0, "0", ""},
         // Typed 0.18 g apart, shown as 500.1 and 500.2: one step apart as shown.
         Case{"ComparedAsShown", "500.06", "500.24", "5_LE", "0.0", 1, "8", "Wassergehalt [%]:@@0.0@<= 5@2"},
+        // 0.9 / 40.0 x 100 = 2.25 % (a hair below in binary) rounds up to 2.3,
+        // above "<= 2.2" (printf gave 2.2, met).
+        Case{"HalfRoundsUpAndFails", "40.9", "40.0", "2.2_LE", "2.3", 2, "9", "Wassergehalt [%]:@@2.3@<= 2.2@1"},
         // No value, no lamp, whatever the requirement.
         Case{"DryMissing", "520.0", "", "5_LE", "", 0, "0", ""},
         Case{"DryZero", "520.0", "0", "", "", 0, "0", ""}),

@@ -306,6 +306,47 @@ TEST_F(ArchiveCommands, ArchiveCommandTicksMonthsAndShowsItsProtocol) {
   EXPECT_EQ(Numbers(), (std::vector<std::string>{"12-34-0002"}));
 }
 
+// Records whose sampling date no month takes are told, so that they can be found.
+TEST_F(ArchiveCommands, TheArchiveDialogSaysWhatItCannotOffer) {
+  platform::TestUi plain;
+  plain.ExpectDialog(CArchivierenDlg::kTemplateId, [](DialogDriver& d) {
+    EXPECT_FALSE(d.IsVisible(CArchivierenDlg::kNotOfferedId));
+  }, IDCANCEL);
+  view_->OnArchivieren();
+  plain.VerifyAllShown();
+
+  const std::pair<const char*, const char*> strays[] = {{"nr-2207", "22070315083000"}, {"nr-none", ""}};
+  for (const auto& [number, date] : strays) {
+    CVersuch record = *TransferRecords()[0];
+    record.SetValue(0, 0, std::string("id-") + number);
+    record.SetValue(1, 0, number);
+    record.SetValue(1, 11, date);
+    ASSERT_TRUE(view_->AddRecordFromText(RecordText(record, false)));
+  }
+  platform::TestUi ui;
+  ui.ExpectDialog(CArchivierenDlg::kTemplateId, [](DialogDriver& d) {
+    auto& dlg = static_cast<CArchivierenDlg&>(d.dialog());
+    EXPECT_EQ(ShownTexts(dlg, 2), (std::vector<std::string>{"2021", "202103", "202104"}));
+    EXPECT_TRUE(d.IsVisible(CArchivierenDlg::kNotOfferedId));
+    EXPECT_EQ(d.Text(CArchivierenDlg::kNotOfferedId),
+              "2 Prüfnummern gehören keinem Monat von 1998 bis 2065 an und werden nicht angeboten:\n"
+              "ohne Entnahmedatum: nr-none\nEntnahmejahr vor 1998 oder nach 2065: nr-2207 (2207)\n"
+              "Bitte das Entnahmedatum in den Grunddaten berichtigen.");
+  }, IDCANCEL);
+  view_->OnArchivieren();
+  ui.VerifyAllShown();
+
+  // No month to offer at all: said in a box instead of nothing.
+  for (const std::string& month : {"202103", "202104"}) {
+    std::vector<std::string> results;
+    view_->ArchiveMonth(month, results);
+  }
+  platform::TestUi alone;
+  alone.ExpectMessageBox(IDOK, "2 Prüfnummern gehören keinem Monat");
+  view_->OnArchivieren();
+  alone.VerifyAllShown();
+}
+
 TEST_F(ArchiveCommands, DearchivingAddsTheMissingRecordsSavesAndDeletesTheFile) {
   platform::CopyFile(kTransferFixtures / "arch_202103.xml", MonthFile("202103"));
   platform::WriteFileBytes(MonthFile("202001"), "<PRAVIK_ARCHIV><PRUEFUNGSLISTE/></PRAVIK_ARCHIV>");

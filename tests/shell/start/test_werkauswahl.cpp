@@ -12,7 +12,7 @@
 #include "platform/textfile.h"
 #include "records/strutil.h"
 #include "services/pravikapp.h"
-#include "shell/start/werkauswahl.h"
+#include "shell/plants/werkauswahl.h"
 #include "shell/start/werkauswahldlg.h"
 #include "support/scripted_ui_gtest.h"
 #include "support/temp_folder.h"

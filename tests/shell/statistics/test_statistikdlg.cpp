@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QListWidget>
 #include <ctime>
@@ -170,6 +169,82 @@ TEST_F(StatisticsDialog, TheWeekPickerListsTheYearsFromNowTo2010) {
   }, IDCANCEL);
   EXPECT_EQ(picker.DoModal(), IDCANCEL);
   EXPECT_FALSE(picker.m_ChosenMonday.isValid());
+}
+
+// The period typed over the year's end, key by key: what is typed is the period.
+TEST_F(StatisticsDialog, APeriodTypedOverTheYearsEndIsThePeriod) {
+  platform::SetClockOverride(Noon(2027, 1, 2));
+  Dlg dlg;
+  dlg.m_CustomerFile = folder_ / "kunden.dat";
+  platform::TestUi ui;
+  ui.ExpectDialog(Dlg::kTemplateId, [&ui](DialogDriver& d) {
+    d.Type(Dlg::kFirstDay, "20.12.2026");
+    d.Type(Dlg::kLastDay, "10.1.27");
+    EXPECT_EQ(d.Text(Dlg::kFirstDay), "20.12.2026");
+    EXPECT_EQ(d.Text(Dlg::kLastDay), "10.01.2027");
+    EXPECT_EQ(d.Text(Dlg::kPeriodText), "Der Zeitraum umfasst 22 Tage");
+    ui.ExpectMessageBox(IDOK, "Zeitraum bis: Den Tag \"32.12.2026\" gibt es im Kalender nicht.");
+    d.Type(Dlg::kLastDay, "32.12.2026");
+    EXPECT_EQ(d.Text(Dlg::kPeriodText), "Der Zeitraum umfasst 22 Tage");  // unchanged
+    d.Type(Dlg::kLastDay, "10.01.2027");
+  }, IDOK);
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  ui.VerifyAllShown();
+  EXPECT_EQ(dlg.m_Result, "T|12|||20261220|20270110|0|0|0|||");
+}
+
+// On 1 January 2027 the current week is week 53 of 2026: the picker opens there.
+TEST_F(StatisticsDialog, TheWeekPickerOpensOnTheYearOfTheGivenWeek) {
+  struct Case {
+    QDate today;
+    QDate given;
+    const char* newest;  // the first year of the list: the year of the current week
+    const char* year;
+    const char* week;
+    QDate monday;
+  };
+  const Case cases[] = {
+      {QDate(2027, 1, 1), QDate(2027, 1, 1), "2026", "2026", "53. KW (28.12. - 3.1.)", QDate(2026, 12, 28)},
+      {QDate(2027, 1, 4), QDate(2027, 1, 2), "2027", "2026", "53. KW (28.12. - 3.1.)", QDate(2026, 12, 28)},
+      {QDate(2025, 12, 30), QDate(2025, 12, 30), "2026", "2026", "1. KW (29.12. - 4.1.)", QDate(2025, 12, 29)},
+      {QDate(2026, 6, 15), QDate(2021, 1, 3), "2026", "2020", "53. KW (28.12. - 3.1.)", QDate(2020, 12, 28)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.given.toString().toStdString());
+    platform::SetClockOverride(Noon(c.today.year(), c.today.month(), c.today.day()));
+    CKWwaehlenDlg picker;
+    picker.m_GivenDate = c.given;
+    platform::TestUi ui;
+    ui.ExpectDialog(CKWwaehlenDlg::kTemplateId, [&c](DialogDriver& w) {
+      auto* years = w.dialog().Item<QComboBox>(CKWwaehlenDlg::kYear);
+      EXPECT_EQ(years->itemText(0).toStdString(), c.newest);
+      EXPECT_EQ(w.Text(CKWwaehlenDlg::kYear), c.year);
+      EXPECT_EQ(w.Text(CKWwaehlenDlg::kWeeks), c.week);
+      EXPECT_TRUE(w.IsEnabled(IDOK));
+    }, IDOK);
+    EXPECT_EQ(picker.DoModal(), IDOK);
+    ui.VerifyAllShown();
+    EXPECT_EQ(picker.m_ChosenMonday, c.monday);
+  }
+}
+
+TEST_F(StatisticsDialog, TheWeekOfNewYearsDayGivesAPeriodOverTheYearsEnd) {
+  platform::SetClockOverride(Noon(2027, 1, 1));
+  Dlg dlg;
+  dlg.m_CustomerFile = folder_ / "kunden.dat";
+  platform::TestUi ui;
+  ui.ExpectDialog(Dlg::kTemplateId, [](DialogDriver& d) {
+    d.Click(Dlg::kChooseWeek);
+    EXPECT_EQ(d.Text(Dlg::kFirstDay), "28.12.2026");
+    EXPECT_EQ(d.Text(Dlg::kLastDay), "03.01.2027");
+    EXPECT_EQ(d.Text(Dlg::kPeriodText), "53. KW");
+  }, IDOK);
+  ui.ExpectDialog(CKWwaehlenDlg::kTemplateId, [](DialogDriver& w) {
+    EXPECT_EQ(w.Text(CKWwaehlenDlg::kYear), "2026");
+  }, IDOK);
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  ui.VerifyAllShown();
+  EXPECT_EQ(dlg.m_Result, "T|12|||20261228|20270103|0|0|0|||");
 }
 
 // ---------------------------------------------------------------- print options

@@ -5,7 +5,7 @@
 // Opening a plant makes its data folder the program's ("datapfad.dat").
 //
 // PlantSelection holds the file logic and the list as the dialog shows it;
-// CWerkauswahlDlg (werkauswahldlg.h) only shows and collects.
+// CWerkauswahlDlg (shell/start/werkauswahldlg.h) only shows and collects.
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -15,8 +15,6 @@
 #include <vector>
 
 #include "platform/textfile.h"
-
-class CPravikWinApp;
 
 // One plant.
 struct WERKDATEN {
@@ -153,12 +151,3 @@ class PlantSelection {
   bool ownOrder_ = true;
   int direction_ = 0;  // 0 or 100; the first header click makes it 100
 };
-
-enum class PlantSelectionResult { Opened, Cancelled, NoPlants };
-
-// Runs the selection at start-up. With plants the dialog is shown through the
-// UI seam; on OK the chosen plant's folder is in "datapfad.dat" and the
-// plant's values are in app.PlantIdentity and app.m_Settings.m_Plant. Without
-// plants ("werk.dat" missing or empty) the dialog is skipped and nothing is
-// written; a "werk.dat" that is refused is told first.
-PlantSelectionResult RunPlantSelection(CPravikWinApp& app, const std::filesystem::path& programFolder);

@@ -1,4 +1,4 @@
-#include "shell/start/werkauswahl.h"
+#include "shell/plants/werkauswahl.h"
 
 #include <QDateTime>
 #include <QString>
@@ -6,12 +6,9 @@
 
 #include "i18n/translation.h"
 #include "platform/files.h"
-#include "platform/messagebox.h"
 #include "platform/textcodec.h"
 #include "platform/textfile.h"
 #include "records/strutil.h"
-#include "services/pravikapp.h"
-#include "shell/start/werkauswahldlg.h"
 
 namespace fs = std::filesystem;
 
@@ -349,34 +346,4 @@ bool PlantSelection::SaveOnClose() {
   if (rows_.empty()) return true;
   SaveOrder();
   return SaveConfigMap();
-}
-
-// --- start-up
-
-PlantSelectionResult RunPlantSelection(CPravikWinApp& app, const fs::path& programFolder) {
-  PlantSelection selection(programFolder);
-  if (!selection.Load()) {
-    if (!selection.ListRefusal().empty())
-      platform::ShowMessageBox(selection.ListRefusal() + "\n\n" +
-                                   TranslateString(64904,
-                                                   "Das Programm startet ohne Werkauswahl mit dem zuletzt geöffneten "
-                                                   "Datenordner; neue Prüfnummern können erst angelegt werden, wenn "
-                                                   "die Datei lesbar ist."),
-                               platform::MB_OK | platform::MB_ICONWARNING);
-    return PlantSelectionResult::NoPlants;
-  }
-  CWerkauswahlDlg dlg(selection);
-  const int answer = dlg.DoModal();
-  if (!selection.SaveOnClose())
-    platform::ShowMessageBox(TranslateString(7303, "Die Datei kann nicht geschrieben werden:") + "\n" +
-                                 selection.ConfigMapFile().string(),
-                             platform::MB_OK | platform::MB_ICONWARNING);
-  if (answer != platform::IDOK || dlg.OpenedPlant() < 0) return PlantSelectionResult::Cancelled;
-  const WERKDATEN& plant = selection.Rows()[dlg.OpenedPlant()];
-  app.PlantIdentity = {plant.operatorNumber, plant.operatorName, plant.plantNumber, plant.plantName, plant.plantKey};
-  app.m_Settings.m_Plant.operatorNumber = plant.operatorNumber;
-  app.m_Settings.m_Plant.operatorName = plant.operatorName;
-  app.m_Settings.m_Plant.plantNumber = plant.plantNumber;
-  app.m_Settings.m_Plant.plantName = plant.plantName;
-  return PlantSelectionResult::Opened;
 }

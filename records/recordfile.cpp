@@ -413,6 +413,29 @@ bool RefuseNewerVersion() {
   return false;
 }
 
+// "data_tmp.db" was loaded: beside a sound "data.db" a save cut short is
+// told where it can be told; a damaged "data.db" is kept aside, never
+// overwritten by the next save (something else under its name, a folder,
+// stays where it is), and the user told. True when "data.db" was put aside.
+bool TellTempCopyTaken(const fs::path& folder, const CopyRead& data, bool cutShort, long long count) {
+  const fs::path dataFile = folder / kRecordFileName;
+  const fs::path tempFile = folder / kRecordTempFileName;
+  if (data.sound()) {
+    if (cutShort)
+      ShowFolderMessage(60100,
+                        "Im Datenordner\n%s\nist die Datei data_tmp.db neuer als data.db: das letzte "
+                        "Speichern wurde nicht abgeschlossen.\nDie Daten wurden aus data_tmp.db geladen; "
+                        "das nächste Speichern ersetzt data.db.",
+                        folder, platform::MB_OK | platform::MB_ICONWARNING);
+    return false;
+  }
+  if (!platform::PathTaken(dataFile)) return false;
+  const bool dataFilePresent = data.present;
+  const fs::path kept = dataFilePresent ? KeepDamagedFileAside(dataFile) : fs::path();
+  TellDamagedDataFile(folder, tempFile, count, dataFilePresent, kept);
+  return !kept.empty();
+}
+
 bool RefuseUnreadable(const fs::path& folder) {
   // The refusal names what the user can copy back.
   std::string text = TranslateString(5062,
@@ -465,28 +488,15 @@ bool LoadRecordFile(RecordList& records, const fs::path& folder, RecordFileState
     if (chosen.result != ScanResult::Sound) return RefuseUnreadable(folder);
   }
 
+  bool keptAside = false;
+  if (take == Take::kTemp) keptAside = TellTempCopyTaken(folder, data, toldCutShort, temp.count);
   RecordFileState found;
   found.known = true;
-  found.present = data.present;
+  found.present = data.present && !keptAside;
   found.sound = data.sound();
   if (data.traces.stamp) found.stamp = *data.traces.stamp;
   found.fingerprint = data.traces.fingerprint;
   found.recordsFingerprint = chosen.traces.fingerprint;
-  if (take == Take::kTemp && data.present && !data.sound()) {
-    // A damaged "data.db" is kept aside, never overwritten by the next save.
-    const fs::path kept = KeepDamagedFileAside(dataFile);
-    TellDamagedDataFile(folder, tempFile, temp.count, true, kept);
-    if (!kept.empty()) found.present = false;
-  } else if (take == Take::kTemp && !data.present && platform::PathTaken(dataFile)) {
-    // Something else under its name (a folder) stays where it is.
-    TellDamagedDataFile(folder, tempFile, temp.count, false, {});
-  } else if (toldCutShort) {
-    ShowFolderMessage(60100,
-                      "Im Datenordner\n%s\nist die Datei data_tmp.db neuer als data.db: das letzte "
-                      "Speichern wurde nicht abgeschlossen.\nDie Daten wurden aus data_tmp.db geladen; "
-                      "das nächste Speichern ersetzt data.db.",
-                      folder, platform::MB_OK | platform::MB_ICONWARNING);
-  }
   records.reserve(records.size() + chosen.records.size());
   for (auto& record : chosen.records) records.push_back(std::move(record));
   if (state) *state = found;

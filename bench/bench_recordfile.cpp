@@ -4,6 +4,15 @@
 // save. The counters give the medians, the ratio with its spread, and the
 // growth from each size to the next. The load into a fresh process, as at the
 // program's start: bench_start.
+//
+// BM_SaveBytesMoved counts what one checked save (as the program saves:
+// "data.db" compared with what was loaded) reads and writes through the
+// system, as a ratio to the file's size, for the ways of the copy over
+// "data.db": from the records in memory, and by the file system itself
+// (copy_file_range, counted as a read and a write also where the kernel or
+// a share's server copies without moving the bytes through this process).
+// With PRAVIK_BENCH_FOLDER it saves into that folder (a share's mount)
+// instead of a temporary one; what crosses the network is measured outside.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,6 +24,9 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include <fstream>
+#include <sstream>
 
 #include "bench/bench_ratio.h"
 #include "platform/files.h"
@@ -31,7 +43,9 @@ using benchratio::SecondsSince;
 class BenchFolder {
  public:
   explicit BenchFolder(int records) {
-    path_ = fs::temp_directory_path() / ("pravik_bench_" + std::to_string(std::random_device{}()));
+    const char* where = std::getenv("PRAVIK_BENCH_FOLDER");
+    path_ = (where && *where ? fs::path(where) : fs::temp_directory_path()) /
+            ("pravik_bench_" + std::to_string(std::random_device{}()));
     fs::create_directories(path_);
     recordgen::WriteGeneratedRecordFile(path_, records, 7);
   }
@@ -128,5 +142,70 @@ void BM_SaveRecordFileSafely(benchmark::State& state) {
   Report(state, records, runs, "cp_sync", "save");
 }
 BENCHMARK(BM_SaveRecordFileSafely)->Arg(5000)->Arg(20000)->Arg(80000)->MinTime(3.0)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The bytes this process has read and written through the system so far
+// (/proc/self/io: also what the kernel copies for it).
+struct BytesMoved {
+  double read = 0;
+  double written = 0;
+};
+BytesMoved ProcessBytes() {
+  std::ifstream io("/proc/self/io");
+  BytesMoved moved;
+  std::string key;
+  double value = 0;
+  while (io >> key >> value) {
+    if (key == "rchar:") moved.read = value;
+    if (key == "wchar:") moved.written = value;
+  }
+  return moved;
+}
+
+void BM_SaveBytesMoved(benchmark::State& state) {
+  const int records = static_cast<int>(state.range(0));
+  const RecordCopyWay way = state.range(1) == 0   ? RecordCopyWay::kFromMemory
+                            : state.range(1) == 1 ? RecordCopyWay::kByTheFileSystem
+                                                  : RecordCopyWay::kFileSystemWherePossible;
+  const BenchFolder& folder = Folder(records);
+  RecordList loaded;
+  RecordFileState known;
+  if (!LoadRecordFile(loaded, folder.path(), &known)) {
+    state.SkipWithError("load failed");
+    return;
+  }
+  std::vector<const CVersuch*> pointers;
+  for (const auto& record : loaded) pointers.push_back(record.get());
+  const double fileBytes = static_cast<double>(platform::FileSize(folder.file()).value_or(1));
+  double read = 0, written = 0;
+  int saves = 0;
+  for (auto _ : state) {
+    const BytesMoved before = ProcessBytes();
+    const auto start = Clock::now();
+    if (SaveRecordFileChecked(pointers, folder.path(), known, {}, nullptr, way) != SaveResult::kSaved) {
+      state.SkipWithError("save failed");
+      break;
+    }
+    state.SetIterationTime(SecondsSince(start));
+    const BytesMoved after = ProcessBytes();
+    read += after.read - before.read;
+    written += after.written - before.written;
+    ++saves;
+  }
+  if (saves == 0) return;
+  state.counters["file_MB"] = fileBytes / 1e6;
+  state.counters["read_x"] = read / saves / fileBytes;
+  state.counters["written_x"] = written / saves / fileBytes;
+  state.counters["moved_x"] = (read + written) / saves / fileBytes;
+}
+// Second argument: 0 copies from memory, 1 by the file system (copy_file_range),
+// 2 as the program does (the file system where it copies without moving the
+// bytes through this computer, else from memory).
+BENCHMARK(BM_SaveBytesMoved)
+    ->Args({20000, 0})
+    ->Args({20000, 1})
+    ->Args({20000, 2})
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <random>
 
+#include "platform/fingerprint.h"
 #include "platform/sharedfolder.h"
 
 namespace platform {
@@ -51,6 +52,27 @@ std::optional<std::time_t> FileModificationTime(const fs::path& path) {
   if (::stat(path.c_str(), &st) != 0) return std::nullopt;
   return st.st_mtime;
 }
+
+namespace {
+
+// The status as the file system has it now: a share is asked, whatever its
+// cache of attributes still holds (an open file's fstat gives the cached one).
+std::optional<FileStamp> FreshStamp(int dirfd, const char* path, int flags) {
+  struct statx st {};
+  if (::statx(dirfd, path, flags | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &st) != 0) return std::nullopt;
+  if (!S_ISREG(st.stx_mode)) return std::nullopt;
+  FileStamp stamp;
+  stamp.size = st.stx_size;
+  stamp.modifiedNs = static_cast<std::int64_t>(st.stx_mtime.tv_sec) * 1000000000 + st.stx_mtime.tv_nsec;
+  stamp.changedNs = static_cast<std::int64_t>(st.stx_ctime.tv_sec) * 1000000000 + st.stx_ctime.tv_nsec;
+  stamp.device = (static_cast<std::uint64_t>(st.stx_dev_major) << 32) | st.stx_dev_minor;
+  stamp.inode = st.stx_ino;
+  return stamp;
+}
+
+}  // namespace
+
+std::optional<FileStamp> StampOf(const fs::path& path) { return FreshStamp(AT_FDCWD, path.c_str(), 0); }
 
 bool CreateFolder(const fs::path& path) {
   std::error_code ec;
@@ -267,6 +289,11 @@ FileLines::FileLines(const fs::path& path) {
   buffer_.resize(sized ? std::min(kPieceSize, static_cast<size_t>(info.st_size) + 1) : kPieceSize);
 }
 
+std::optional<FileStamp> FileLines::Stamp() const {
+  if (fd_ < 0) return std::nullopt;
+  return FreshStamp(fd_, "", AT_EMPTY_PATH);
+}
+
 FileLines::~FileLines() {
   if (fd_ >= 0) ::close(fd_);
 }
@@ -287,6 +314,7 @@ bool FileLines::Fill() {
       atEnd_ = true;
       return false;
     }
+    if (fingerprint_) fingerprint_->Add(std::string_view(buffer_.data() + end_, static_cast<size_t>(n)));
     end_ += static_cast<size_t>(n);
     return true;
   }
@@ -340,6 +368,36 @@ bool WriteFileAtomic(const fs::path& path, const std::function<bool(const PieceW
     DeleteFile(tmp);
     return false;
   }
+  return true;
+}
+
+bool CreateNewFile(const fs::path& path, const std::function<bool(const PieceWriter&)>& produce) {
+  if (!HeldFolderPresent(path)) {
+    errno = ESTALE;
+    return false;
+  }
+  const fs::path tmp = TemporarySibling(path);
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  const PieceWriter write = [fd](std::string_view piece) { return WriteAll(fd, piece); };
+  bool ok = produce(write) && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  if (ok) {
+    // A second name never replaces a taken one; where the file system has no
+    // such names, the name is looked at first.
+    if (::link(tmp.c_str(), path.c_str()) == 0) {
+      ::unlink(tmp.c_str());
+    } else if (errno != EEXIST && !PathTaken(path)) {
+      ok = ::rename(tmp.c_str(), path.c_str()) == 0;
+    } else {
+      ok = false;
+    }
+  }
+  if (!ok) {
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  SyncFolderOf(path);
   return true;
 }
 
@@ -421,48 +479,77 @@ std::vector<fs::path> RemoveOrphanedTemporaryFiles(const fs::path& folder) {
   return failed;
 }
 
-bool CopyFile(const fs::path& from, const fs::path& to, bool overwrite) {
-  if (!MayWrite(to)) return false;
-  if (!overwrite && fs::exists(to)) return false;
-  // Only a regular file: a named pipe or device would never end.
-  const int in = ::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+namespace {
+
+// Opens both ends of a copy: the source only when it is a regular file (a
+// named pipe or device would never end).
+bool OpenCopyEnds(const fs::path& from, const fs::path& to, int& in, int& out) {
+  in = ::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (in < 0) return false;
   struct stat st {};
   if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(in);
     return false;
   }
-  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (out < 0) {
     ::close(in);
     return false;
   }
-  // The kernel copies between the files; where it cannot, a buffer does.
-  bool ok = true;
-  bool inKernel = true;
-  std::string buffer;
-  for (;;) {
-    ssize_t n = inKernel ? ::copy_file_range(in, nullptr, out, nullptr, kPieceSize * 16, 0) : -1;
-    if (n < 0 && inKernel && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
-      inKernel = false;
-      buffer.resize(kPieceSize);
-    }
-    if (!inKernel) {
-      n = ::read(in, buffer.data(), buffer.size());
-      if (n > 0 && !WriteAll(out, std::string_view(buffer.data(), static_cast<size_t>(n)))) n = -1;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = n == 0;
-      break;
-    }
-  }
+  return true;
+}
+
+// Flushes and closes both ends; a copy that failed is removed: a part of
+// the file would pass for the copy, and would block its name.
+bool CloseCopyEnds(const fs::path& to, int in, int out, bool ok) {
   ok = ok && ::fsync(out) == 0;
   ok = ::close(out) == 0 && ok;
   ::close(in);
-  // A part of the file would pass for the copy, and would block its name.
   if (!ok) DeleteFile(to);
   return ok;
+}
+
+bool CannotCopyInKernel(int error) {
+  return error == EXDEV || error == ENOSYS || error == EINVAL || error == EOPNOTSUPP || error == ENOTSUP;
+}
+
+}  // namespace
+
+FileSystemCopy CopyFileInFileSystem(const fs::path& from, const fs::path& to) {
+  if (!MayWrite(to)) return FileSystemCopy::kFailed;
+  int in = -1, out = -1;
+  if (!OpenCopyEnds(from, to, in, out)) return FileSystemCopy::kFailed;
+  bool first = true;
+  for (;;) {
+    const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, kPieceSize * 16, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && first && CannotCopyInKernel(errno)) {
+      CloseCopyEnds(to, in, out, false);
+      return FileSystemCopy::kUnsupported;
+    }
+    first = false;
+    if (n <= 0) return CloseCopyEnds(to, in, out, n == 0) ? FileSystemCopy::kCopied : FileSystemCopy::kFailed;
+  }
+}
+
+bool CopyFile(const fs::path& from, const fs::path& to, bool overwrite) {
+  if (!MayWrite(to)) return false;
+  if (!overwrite && fs::exists(to)) return false;
+  // The kernel copies between the files; where it cannot, a buffer does.
+  switch (CopyFileInFileSystem(from, to)) {
+    case FileSystemCopy::kCopied: return true;
+    case FileSystemCopy::kFailed: return false;
+    case FileSystemCopy::kUnsupported: break;
+  }
+  int in = -1, out = -1;
+  if (!OpenCopyEnds(from, to, in, out)) return false;
+  std::string buffer(kPieceSize, '\0');
+  for (;;) {
+    ssize_t n = ::read(in, buffer.data(), buffer.size());
+    if (n > 0 && !WriteAll(out, std::string_view(buffer.data(), static_cast<size_t>(n)))) n = -1;
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return CloseCopyEnds(to, in, out, n == 0);
+  }
 }
 
 bool CopyFileAtomic(const fs::path& from, const fs::path& to) {

@@ -14,6 +14,7 @@
 namespace platform {
 
 namespace fs = std::filesystem;
+class Fingerprint;
 
 bool FileExists(const fs::path& path);    // a regular file
 bool FolderExists(const fs::path& path);  // a directory
@@ -23,12 +24,34 @@ std::optional<std::uintmax_t> FileSize(const fs::path& path);
 // Last modification time as seconds since the epoch.
 std::optional<std::time_t> FileModificationTime(const fs::path& path);
 
+// What the file system tells of a file without reading it. A file replaced
+// or written since shows another stamp, as far as the file system can tell:
+// times are kept to the nanosecond on local disks, to the second on many
+// shares (FAT: two seconds), and a share's cache may show a stamp late.
+struct FileStamp {
+  std::uintmax_t size = 0;
+  std::int64_t modifiedNs = 0;
+  std::int64_t changedNs = 0;
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+// The stamp of a regular file as the file system has it now (a share asks
+// its server, whatever its cache of attributes holds); nothing when there is
+// no such file.
+std::optional<FileStamp> StampOf(const fs::path& path);
+
 // Creates the folder and any missing parents; true when it exists afterwards.
 bool CreateFolder(const fs::path& path);
 // Copies a file, flushing the copy to disk. Without overwrite an existing
 // target makes it fail. A copy that fails once the target was opened removes
 // the target: what was written of it is no copy.
 bool CopyFile(const fs::path& from, const fs::path& to, bool overwrite = true);
+// Copies a file by the file system itself (copy_file_range: in the kernel,
+// on a share that can do so on its server), flushed. kUnsupported, with
+// nothing left behind, where the file system cannot copy it itself.
+enum class FileSystemCopy { kCopied, kUnsupported, kFailed };
+FileSystemCopy CopyFileInFileSystem(const fs::path& from, const fs::path& to);
 // Copies through a temporary file in the target's folder that is flushed and
 // then renamed over the target, so the target is either old or new, never half.
 bool CopyFileAtomic(const fs::path& from, const fs::path& to);
@@ -84,6 +107,12 @@ bool WriteFileAtomic(const fs::path& path, std::string_view bytes);
 // writer it gets, which is false once the disk refuses; so is `produce`.
 using PieceWriter = std::function<bool(std::string_view)>;
 bool WriteFileAtomic(const fs::path& path, const std::function<bool(const PieceWriter&)>& produce);
+// Writes a file under a name that must not be taken yet, flushed, so that
+// it can never replace anything: false when the name is taken or writing
+// fails (nothing is left then). It may also write into a held data folder
+// that another program has taken over (platform/sharedfolder.h), since a new
+// name takes nothing of theirs; not into one that is gone.
+bool CreateNewFile(const fs::path& path, const std::function<bool(const PieceWriter&)>& produce);
 // Renames a flushed file in the target's folder over the target, which keeps
 // its mode and, where permitted, its owner and group; then flushes the folder.
 // False also when flushing the folder fails (a file system that cannot flush
@@ -104,6 +133,10 @@ class FileLines {
   FileLines& operator=(const FileLines&) = delete;
 
   bool opened() const { return fd_ >= 0; }
+  // The stamp of the file as opened (before anything was read).
+  std::optional<FileStamp> Stamp() const;
+  // Every byte read from here on also goes into the fingerprint.
+  void FingerprintInto(Fingerprint* fingerprint) { fingerprint_ = fingerprint; }
   // False at the end of the file and when reading fails (then failed()).
   bool Next(std::string_view& line);
   bool failed() const { return failed_; }
@@ -118,6 +151,7 @@ class FileLines {
   size_t end_ = 0;      // bytes read
   bool atEnd_ = false;
   bool failed_ = false;
+  Fingerprint* fingerprint_ = nullptr;
 };
 
 // A unique temporary name in the folder of the given path: "." + the file

@@ -24,7 +24,7 @@ std::optional<bool>& NetworkOverride() {
 
 struct HeldFolder {
   fs::path folder;
-  std::function<bool()> stillHeld;
+  std::function<FolderHold()> stillHeld;
 };
 
 std::optional<HeldFolder>& Held() {
@@ -48,23 +48,37 @@ bool Inside(const fs::path& path, const fs::path& folder) {
   return folderEnd == f.end();
 }
 
-}  // namespace
-
-bool OnNetworkFileSystem(const fs::path& path) {
-  if (NetworkOverride()) return *NetworkOverride();
+// The type of the file system the path lies on; 0 when none can be found.
+unsigned long FileSystemType(const fs::path& path) {
   struct statfs info {};
   fs::path probe = path;
   // A file that is not there (yet) lies on the file system of its folder.
   while (::statfs(probe.c_str(), &info) != 0) {
-    if (!probe.has_relative_path()) return false;
+    if (!probe.has_relative_path()) return 0;
     probe = probe.parent_path();
     if (probe.empty()) probe = ".";
   }
-  switch (static_cast<unsigned long>(info.f_type)) {
+  return static_cast<unsigned long>(info.f_type);
+}
+
+constexpr unsigned long kSmb = 0x517B, kCifs = 0xFF534D42, kSmb2 = 0xFE534D42;
+
+}  // namespace
+
+bool FileSystemCopiesItself(const fs::path& path) {
+  if (!OnNetworkFileSystem(path)) return true;
+  if (NetworkOverride()) return false;
+  const unsigned long type = FileSystemType(path);
+  return type == kSmb || type == kCifs || type == kSmb2;
+}
+
+bool OnNetworkFileSystem(const fs::path& path) {
+  if (NetworkOverride()) return *NetworkOverride();
+  switch (FileSystemType(path)) {
     case 0x6969:      // NFS
-    case 0x517B:      // SMB
-    case 0xFF534D42:  // CIFS
-    case 0xFE534D42:  // SMB2
+    case kSmb:
+    case kCifs:
+    case kSmb2:
     case 0x65735546:  // FUSE (sshfs and others)
     case 0x01021997:  // 9P
     case 0x00C36400:  // Ceph
@@ -110,21 +124,32 @@ std::optional<FolderIdentity> IdentifyFolder(const fs::path& folder) {
   return FolderIdentity{st.st_dev, st.st_ino};
 }
 
-void HoldFolder(const fs::path& folder, std::function<bool()> stillHeld) {
+void HoldFolder(const fs::path& folder, std::function<FolderHold()> stillHeld) {
   Held() = HeldFolder{folder, std::move(stillHeld)};
+}
+
+void HoldFolder(const fs::path& folder, std::function<bool()> stillHeld) {
+  HoldFolder(folder, std::function<FolderHold()>([ours = std::move(stillHeld)] {
+               return FolderHold{ours() ? FolderHold::kOurs : FolderHold::kLost, {}};
+             }));
 }
 
 void ReleaseHeldFolder(const fs::path& folder) {
   if (Held() && Held()->folder == folder) Held().reset();
 }
 
-bool HeldFolderReachable(const fs::path& path) {
+FolderHold HeldFolderState(const fs::path& path) {
+  // The check itself may write the lock again: that write is not checked.
   static bool checking = false;
-  if (!Held() || checking || !Inside(path, Held()->folder)) return true;
+  if (!Held() || checking || !Inside(path, Held()->folder)) return {};
   checking = true;
-  const bool held = Held()->stillHeld();
+  const FolderHold hold = Held()->stillHeld();
   checking = false;
-  return held;
+  return hold;
 }
+
+bool HeldFolderReachable(const fs::path& path) { return HeldFolderState(path).kind == FolderHold::kOurs; }
+
+bool HeldFolderPresent(const fs::path& path) { return HeldFolderState(path).kind != FolderHold::kLost; }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 #include <sys/types.h>
 
 namespace platform {
@@ -16,6 +17,13 @@ namespace fs = std::filesystem;
 // Whether the path lies on a network file system (NFS, SMB, a FUSE file
 // system such as sshfs, ...). Unknown paths count as local.
 bool OnNetworkFileSystem(const fs::path& path);
+
+// Whether a copy within the path's file system (copy_file_range) is made
+// without the bytes passing through this computer's connection: on a local
+// disk (in the kernel, or no copy at all where the file system shares
+// extents) and on SMB shares (on the server). Elsewhere, sshfs for one, the
+// kernel reads and writes every byte over the connection.
+bool FileSystemCopiesItself(const fs::path& path);
 
 // Waits between the attempts of share operations. Tests put in another wait
 // (nullptr: the real one).
@@ -41,15 +49,36 @@ struct FolderIdentity {
 };
 std::optional<FolderIdentity> IdentifyFolder(const fs::path& folder);
 
+// Whether the folder this program holds is still its own: ours; gone or
+// replaced (lost: the empty mount point of a share that dropped off); or
+// there, but locked by another program now (taken over), named by its lock.
+struct FolderHold {
+  enum Kind { kOurs, kLost, kTakenOver };
+  Kind kind = kOurs;
+  std::string otherComputer;  // kTakenOver: the computer its lock names
+  // How often the program found its lock gone (deleted by hand) and wrote it
+  // again: meanwhile the folder was nobody's, and another computer may have
+  // come and gone.
+  unsigned lockWrittenAgain = 0;
+};
+
 // The folder this program holds, and the check that it still does (its lock
 // is still ours there). While one is held, every write of a file into it
 // through the file services of files.h asks that check first and writes
-// nothing when it fails.
+// nothing unless it is ours (a new name, CreateNewFile, also when it has been
+// taken over).
+void HoldFolder(const fs::path& folder, std::function<FolderHold()> stillHeld);
+// The same with a check that only tells ours (true) or lost (false).
 void HoldFolder(const fs::path& folder, std::function<bool()> stillHeld);
 // Ends holding the folder (no other one that was held since).
 void ReleaseHeldFolder(const fs::path& folder);
+// The check for a path: kOurs for every path outside the held folder and
+// while no folder is held.
+FolderHold HeldFolderState(const fs::path& path);
 // False when the path lies in the held folder and that is no longer ours;
 // true for every other path and while no folder is held.
 bool HeldFolderReachable(const fs::path& path);
+// The same, but also true for a held folder that another program has taken over.
+bool HeldFolderPresent(const fs::path& path);
 
 }  // namespace platform

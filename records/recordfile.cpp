@@ -11,9 +11,11 @@
 
 #include "i18n/translation.h"
 #include "platform/datetime.h"
+#include "platform/fingerprint.h"
 #include "platform/files.h"
 #include "platform/heap.h"
 #include "platform/messagebox.h"
+#include "platform/process.h"
 #include "platform/sharedfolder.h"
 #include "platform/textcodec.h"
 #include "records/strutil.h"
@@ -147,10 +149,23 @@ bool FormatRecordBytes(const std::vector<const CVersuch*>& records, size_t piece
   return write(out);
 }
 
-bool WriteRecordBytes(const std::vector<const CVersuch*>& records, const fs::path& path) {
-  return platform::WriteFileAtomic(path, [&records](const platform::PieceWriter& write) {
-    return FormatRecordBytes(records, 1 << 20, write);
-  });
+constexpr size_t kPieceSize = 1 << 20;
+
+// The file's bytes as FormatRecordBytes makes them, each piece also into the
+// fingerprint (when given).
+std::function<bool(const platform::PieceWriter&)> RecordBytes(const std::vector<const CVersuch*>& records,
+                                                              platform::Fingerprint* fingerprint) {
+  return [&records, fingerprint](const platform::PieceWriter& write) {
+    return FormatRecordBytes(records, kPieceSize, [&](std::string_view piece) {
+      if (fingerprint) fingerprint->Add(piece);
+      return write(piece);
+    });
+  };
+}
+
+bool WriteRecordBytes(const std::vector<const CVersuch*>& records, const fs::path& path,
+                      platform::Fingerprint* fingerprint = nullptr) {
+  return platform::WriteFileAtomic(path, RecordBytes(records, fingerprint));
 }
 
 std::vector<const CVersuch*> Pointers(const RecordList& records) {
@@ -162,38 +177,68 @@ std::vector<const CVersuch*> Pointers(const RecordList& records) {
 
 // Reads and checks the file as it is on disk (or in the system's cache of
 // it); a file that cannot be read is not sound.
+// What a read of a copy saw besides its verdict: the file's stamp as it was
+// opened and the fingerprint of the bytes read.
+struct ReadTraces {
+  std::optional<platform::FileStamp> stamp;
+  std::uint64_t fingerprint = 0;
+};
+
 ScanResult ScanRecordFile(const fs::path& path, RecordList* records, bool forLoading,
-                          long long* recordCount = nullptr) {
+                          long long* recordCount = nullptr, ReadTraces* traces = nullptr) {
   platform::FileLines lines(path);
   if (!lines.opened()) return ScanResult::Unsound;
+  platform::Fingerprint fingerprint;
+  if (traces) {
+    traces->stamp = lines.Stamp();
+    lines.FingerprintInto(&fingerprint);
+  }
   // The records take about 1.4 times the file's bytes.
   if (records) platform::PrepareHeap(platform::FileSize(path).value_or(0) / 5 * 7);
-  return ScanRecordLines(lines, records, forLoading, recordCount);
+  const ScanResult result = ScanRecordLines(lines, records, forLoading, recordCount);
+  // A file that reads sound has been read to its last line; the rest of an
+  // unsound one does not matter.
+  if (traces) {
+    std::string_view rest;
+    while (lines.Next(rest)) {}
+    traces->fingerprint = fingerprint.Value();
+  }
+  return result;
 }
 
 // The same, read again for a while on a network file system when it is not
 // sound: another computer may just have replaced it, and our cache may still
 // give the old size with the new contents.
-ScanResult ScanFreshRecordFile(const fs::path& path, RecordList* records, bool forLoading) {
+ScanResult ScanFreshRecordFile(const fs::path& path, RecordList* records, bool forLoading,
+                               ReadTraces* traces = nullptr, long long* recordCount = nullptr) {
   ScanResult result = ScanResult::Unsound;
   platform::ReadAgainWhileStale(path, [&] {
-    result = ScanRecordFile(path, records, forLoading);
+    result = ScanRecordFile(path, records, forLoading, recordCount, traces);
     return result != ScanResult::Unsound;
   });
   return result;
 }
 
 
-enum class StepResult { Done, Failed, FolderLost };
+enum class StepResult { Done, Failed, FolderLost, FolderTaken };
 
 // Tries a step up to three times, waiting between the attempts. Before each
 // attempt the data folder must still be the one this program locked: a
 // folder that is gone or replaced (a share that dropped off leaves its empty
-// mount point) gets nothing written. `began` turns true once an attempt ran:
-// from then on the folder may hold part of the step.
-StepResult WithRetries(const fs::path& folder, const std::function<bool()>& step, bool& began) {
+// mount point) gets nothing written, nor one that another program has locked
+// since (`other` then names its computer). `began` turns true once an attempt
+// ran: from then on the folder may hold part of the step.
+StepResult WithRetries(const fs::path& folder, const std::function<bool()>& step, bool& began, std::string& other,
+                       bool checkedJustNow = false) {
   for (int attempt = 1; attempt <= kAttempts; ++attempt) {
-    if (!platform::HeldFolderReachable(folder)) return StepResult::FolderLost;
+    // A share that shows a deleted lock late makes the check wait: once is enough.
+    const platform::FolderHold hold =
+        attempt == 1 && checkedJustNow ? platform::FolderHold{} : platform::HeldFolderState(folder);
+    if (hold.kind == platform::FolderHold::kLost) return StepResult::FolderLost;
+    if (hold.kind == platform::FolderHold::kTakenOver) {
+      other = hold.otherComputer;
+      return StepResult::FolderTaken;
+    }
     began = true;
     if (step()) return StepResult::Done;
     if (attempt < kAttempts) std::this_thread::sleep_for(kRetryWait);
@@ -201,39 +246,11 @@ StepResult WithRetries(const fs::path& folder, const std::function<bool()>& step
   return StepResult::Failed;
 }
 
-// Copies `from` to a temporary name beside `to`, checks the copy and renames
-// it over `to`, so that `to` is either the old file or a sound new one.
-bool ReplaceWithCheckedCopy(const fs::path& from, const fs::path& to) {
-  fs::path temporary = platform::TemporarySibling(to);
-  if (platform::CopyFile(from, temporary) && ValidateRecordFile(temporary) &&
-      platform::ReplaceFile(temporary, to))
-    return true;
-  platform::DeleteFile(temporary);
-  return false;
-}
-
 void ShowFolderMessage(int textId, const std::string& german, const fs::path& folder,
                        unsigned flags = platform::MB_OK | platform::MB_ICONSTOP) {
   std::string text = TranslateString(textId, german);
   StrReplace(text, "%s", folder.string(), false);
   platform::ShowMessageBox(text, flags);
-}
-
-// Whether "data_tmp.db" was written no earlier than "data.db", as finely as
-// the file system keeps times (both must exist). Equal times count: over a
-// share or on FAT both files of one save often carry the same second.
-bool TempCopyNotOlder(const fs::path& tempFile, const fs::path& dataFile) {
-  std::error_code ec, dataEc;
-  const auto written = fs::last_write_time(tempFile, ec);
-  const auto dataWritten = fs::last_write_time(dataFile, dataEc);
-  return !ec && !dataEc && !(written < dataWritten);
-}
-
-// Whether both copies hold the same bytes. On a share a difference is looked
-// at again after pauses: our cache may still give an old "data.db" after
-// another computer's complete save, and that is no save cut short.
-bool SameCopies(const fs::path& tempFile, const fs::path& dataFile) {
-  return platform::ReadAgainWhileStale(dataFile, [&] { return platform::SameFileBytes(tempFile, dataFile); });
 }
 
 std::string WrittenAt(const fs::path& file) {
@@ -307,12 +324,17 @@ bool ValidateRecordFile(const fs::path& path) {
   return ScanRecordFile(path, nullptr, false) == ScanResult::Sound;
 }
 
+bool ReadRecordFile(const fs::path& file, RecordList& records) {
+  return ScanRecordFile(file, &records, true) == ScanResult::Sound;
+}
+
 bool ValidateFreshRecordFile(const fs::path& path) {
   return ScanFreshRecordFile(path, nullptr, false) == ScanResult::Sound;
 }
 
 namespace {
 constexpr std::string_view kDamagedPrefix = "data_beschaedigt_";
+constexpr std::string_view kAsidePrefix = "data_von_";
 }  // namespace
 
 fs::path DamagedRecordFileName(const fs::path& folder, std::time_t when) {
@@ -327,7 +349,7 @@ bool HoldsRecordFileTrace(const fs::path& folder) {
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    if (name.starts_with(kDamagedPrefix) && name.ends_with(".db")) return true;
+    if ((name.starts_with(kDamagedPrefix) || name.starts_with(kAsidePrefix)) && name.ends_with(".db")) return true;
   }
   return false;
 }
@@ -360,68 +382,61 @@ std::string SoundDailyCopiesText(const fs::path& folder) {
                          "starten Sie das Programm erneut.");
 }
 
-bool LoadRecordFile(RecordList& records, const fs::path& folder, bool* dataFileSound) {
-  // Each copy is checked as it is read, so what is checked is what is loaded.
+namespace {
+
+// One copy of the record file as the load read it, once (a copy that reads
+// incomplete again after pauses on a share).
+struct CopyRead {
+  bool present = false;  // a regular file of that name
+  ScanResult result = ScanResult::Unsound;
+  bool built = false;    // its records were made (when sound)
+  RecordList records;
+  long long count = 0;
+  ReadTraces traces;
+  bool sound() const { return result == ScanResult::Sound; }
+};
+
+CopyRead ReadCopy(const fs::path& file, bool build) {
+  CopyRead copy;
+  copy.present = platform::FileExists(file);
+  if (!copy.present) return copy;
+  copy.result = ScanFreshRecordFile(file, build ? &copy.records : nullptr, true, &copy.traces, &copy.count);
+  copy.built = build;
+  return copy;
+}
+
+bool RefuseNewerVersion() {
+  platform::ShowMessageBox(TranslateString(5060,
+                                           "Die Datenbank wurde mit einer neueren Programmversion erstellt und "
+                                           "kann nicht eingelesen werden!"),
+                           platform::MB_OK | platform::MB_ICONSTOP);
+  return false;
+}
+
+// "data_tmp.db" was loaded: beside a sound "data.db" a save cut short is
+// told where it can be told; a damaged "data.db" is kept aside, never
+// overwritten by the next save (something else under its name, a folder,
+// stays where it is), and the user told. True when "data.db" was put aside.
+bool TellTempCopyTaken(const fs::path& folder, const CopyRead& data, bool cutShort, long long count) {
   const fs::path dataFile = folder / kRecordFileName;
   const fs::path tempFile = folder / kRecordTempFileName;
-  if (dataFileSound) *dataFileSound = false;
-  auto refuseNewerVersion = [] {
-    platform::ShowMessageBox(TranslateString(5060,
-                                             "Die Datenbank wurde mit einer neueren Programmversion erstellt und "
-                                             "kann nicht eingelesen werden!"),
-                             platform::MB_OK | platform::MB_ICONSTOP);
-    return false;
-  };
-
-  // A save writes "data_tmp.db" first and then makes "data.db" a copy of it:
-  // a sound "data_tmp.db" that differs from a sound "data.db" and is not
-  // older is a save cut short before the replace. It is taken, so that the
-  // next save does not overwrite the newer state.
-  ScanResult data = ScanResult::Unsound;
-  bool dataScanned = false;
-  if (platform::FileExists(tempFile) && platform::FileExists(dataFile) && TempCopyNotOlder(tempFile, dataFile) &&
-      !SameCopies(tempFile, dataFile)) {
-    data = ScanFreshRecordFile(dataFile, nullptr, true);
-    dataScanned = true;
-    if (data == ScanResult::NewerVersion) return refuseNewerVersion();
-    if (data == ScanResult::Sound && ScanRecordFile(tempFile, &records, true) == ScanResult::Sound) {
-      if (dataFileSound) *dataFileSound = true;
+  if (data.sound()) {
+    if (cutShort)
       ShowFolderMessage(60100,
                         "Im Datenordner\n%s\nist die Datei data_tmp.db neuer als data.db: das letzte "
                         "Speichern wurde nicht abgeschlossen.\nDie Daten wurden aus data_tmp.db geladen; "
                         "das nächste Speichern ersetzt data.db.",
                         folder, platform::MB_OK | platform::MB_ICONWARNING);
-      return true;
-    }
+    return false;
   }
-  if (!dataScanned || data == ScanResult::Sound) data = ScanFreshRecordFile(dataFile, &records, true);
-  switch (data) {
-    case ScanResult::Sound:
-      if (dataFileSound) *dataFileSound = true;
-      return true;
-    case ScanResult::NewerVersion:
-      return refuseNewerVersion();
-    case ScanResult::Unsound:
-      break;
-  }
+  if (!platform::PathTaken(dataFile)) return false;
+  const bool dataFilePresent = data.present;
+  const fs::path kept = dataFilePresent ? KeepDamagedFileAside(dataFile) : fs::path();
+  TellDamagedDataFile(folder, tempFile, count, dataFilePresent, kept);
+  return !kept.empty();
+}
 
-  // "data.db" is missing or damaged: the copy of the last save is taken.
-  const size_t before = records.size();
-  switch (ScanFreshRecordFile(tempFile, &records, true)) {
-    case ScanResult::Sound:
-      // A damaged "data.db" is kept aside, never overwritten by the next
-      // save; something else under its name (a folder) stays where it is.
-      if (platform::PathTaken(dataFile)) {
-        const bool file = platform::FileExists(dataFile);
-        TellDamagedDataFile(folder, tempFile, static_cast<long long>(records.size() - before), file,
-                            file ? KeepDamagedFileAside(dataFile) : fs::path());
-      }
-      return true;
-    case ScanResult::NewerVersion:
-      return refuseNewerVersion();
-    case ScanResult::Unsound:
-      break;
-  }
+bool RefuseUnreadable(const fs::path& folder) {
   // The refusal names what the user can copy back.
   std::string text = TranslateString(5062,
                                      "Die Datenbank kann nicht eingelesen werden!\nWeder data.db noch data_tmp.db "
@@ -429,6 +444,63 @@ bool LoadRecordFile(RecordList& records, const fs::path& folder, bool* dataFileS
   StrReplace(text, "%s", folder.string(), false);
   platform::ShowMessageBox(text + "\n\n" + SoundDailyCopiesText(folder), platform::MB_OK | platform::MB_ICONSTOP);
   return false;
+}
+
+}  // namespace
+
+bool LoadRecordFile(RecordList& records, const fs::path& folder, RecordFileState* state) {
+  const fs::path dataFile = folder / kRecordFileName;
+  const fs::path tempFile = folder / kRecordTempFileName;
+  // The copy that holds the newer state is read with its records, the other
+  // only checked (times as finely as the file system keeps them).
+  const auto dataStamp = platform::StampOf(dataFile);
+  const auto tempStamp = platform::StampOf(tempFile);
+  const bool tempNewer = tempStamp && (!dataStamp || tempStamp->modifiedNs > dataStamp->modifiedNs);
+  const bool tempOlder = tempStamp && dataStamp && tempStamp->modifiedNs < dataStamp->modifiedNs;
+  CopyRead data = ReadCopy(dataFile, !tempNewer);
+  if (data.result == ScanResult::NewerVersion) return RefuseNewerVersion();
+  // "data_tmp.db" matters only where it may hold a newer state than a sound
+  // "data.db": a save writes it first and then makes "data.db" a copy of it.
+  CopyRead temp;
+  if (tempStamp && (!data.sound() || !tempOlder)) temp = ReadCopy(tempFile, tempNewer || !data.sound());
+
+  enum class Take { kData, kTemp };
+  Take take = Take::kData;
+  bool toldCutShort = false;
+  if (data.sound() && temp.sound() && temp.traces.fingerprint == data.traces.fingerprint) {
+    take = temp.built ? Take::kTemp : Take::kData;  // the same bytes: the one read with its records
+  } else if (data.sound() && temp.sound()) {
+    // Other bytes, "data_tmp.db" not older: a save cut short before it
+    // replaced "data.db". On a share a stale cache of another computer's
+    // complete save looks the same, and nobody can tell which it was.
+    take = Take::kTemp;
+    toldCutShort = !platform::OnNetworkFileSystem(dataFile);
+  } else if (!data.sound() && temp.sound()) {
+    take = Take::kTemp;
+  } else if (!data.sound()) {
+    return temp.result == ScanResult::NewerVersion ? RefuseNewerVersion() : RefuseUnreadable(folder);
+  }
+  CopyRead& chosen = take == Take::kData ? data : temp;
+  if (!chosen.built) {
+    // Only checked so far: now its records.
+    chosen.result = ScanRecordFile(take == Take::kData ? dataFile : tempFile, &chosen.records, true);
+    if (chosen.result == ScanResult::NewerVersion) return RefuseNewerVersion();
+    if (chosen.result != ScanResult::Sound) return RefuseUnreadable(folder);
+  }
+
+  bool keptAside = false;
+  if (take == Take::kTemp) keptAside = TellTempCopyTaken(folder, data, toldCutShort, temp.count);
+  RecordFileState found;
+  found.known = true;
+  found.present = data.present && !keptAside;
+  found.sound = data.sound();
+  if (data.traces.stamp) found.stamp = *data.traces.stamp;
+  found.fingerprint = data.traces.fingerprint;
+  found.recordsFingerprint = chosen.traces.fingerprint;
+  records.reserve(records.size() + chosen.records.size());
+  for (auto& record : chosen.records) records.push_back(std::move(record));
+  if (state) *state = found;
+  return true;
 }
 
 bool WriteRecordFile(const std::vector<const CVersuch*>& records, const fs::path& path) {
@@ -439,17 +511,204 @@ bool WriteRecordFile(const RecordList& records, const fs::path& path) {
   return WriteRecordFile(Pointers(records), path);
 }
 
-bool SaveRecordFileSafely(const std::vector<const CVersuch*>& records, const fs::path& folder) {
+namespace {
+
+// Whether "data.db" still holds what `known` says. Its stamp decides where it
+// is the same, unless `readBytes`; where it is not (a share's cache, a file
+// touched or copied back unchanged) its bytes do, read again after pauses on
+// a share before they count as changed. `seen` gets the stamp found.
+bool StillAsKnown(const fs::path& dataFile, const RecordFileState& known, bool readBytes,
+                  std::optional<platform::FileStamp>& seen) {
+  auto same = [&] {
+    seen = platform::StampOf(dataFile);
+    // Not there, or no file (a folder, a pipe: replacing it fails or takes
+    // no records): as known when none was there.
+    if (!seen) return !known.present;
+    if (!known.present) return false;
+    if (*seen == known.stamp && !readBytes) return true;
+    platform::Fingerprint now;
+    platform::FileLines lines(dataFile);
+    if (!lines.opened()) return false;
+    seen = lines.Stamp();
+    lines.FingerprintInto(&now);
+    std::string_view line;
+    while (lines.Next(line)) {}
+    if (lines.failed()) return false;
+    return now.Value() == known.fingerprint || now.Value() == known.recordsFingerprint;
+  };
+  return platform::ReadAgainWhileStale(dataFile, same);
+}
+
+std::string SafeFileNamePart(std::string text) {
+  for (char& c : text)
+    if (c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' || c == '>' || c == '|' ||
+        static_cast<unsigned char>(c) < 0x20)
+      c = '_';
+  return text.empty() ? std::string("_") : text;
+}
+
+// The records written beside "data.db" because another computer or program
+// changed it: told, with where they are and that the program ends.
+void TellWrittenAside(const fs::path& folder, const std::string& otherComputer, const fs::path& aside) {
+  std::string text = TranslateString(69800,
+                                     "Die Daten im Datenordner\n%1\nwurden von einem anderen Rechner oder Programm "
+                                     "gespeichert, seit dieses Programm sie geladen oder zuletzt gespeichert hat.%2\n"
+                                     "Damit nichts verloren geht, wurde data.db nicht überschrieben. Die Datensätze "
+                                     "dieses Rechners wurden daneben gespeichert als\n%3\nDas Programm wird jetzt "
+                                     "beendet, damit niemand mit veralteten Daten weiterarbeitet. Beim nächsten Start "
+                                     "lädt es, was der Datenordner dann enthält; die Änderungen dieses Rechners seit "
+                                     "dem letzten Speichern stehen nur in der genannten Datei.");
+  std::string who;
+  if (!otherComputer.empty()) {
+    who = " " + TranslateString(69801, "Jetzt hat der Rechner %1 den Datenordner geöffnet.");
+    StrReplace(who, "%1", otherComputer, false);
+  }
+  StrReplace(text, "%1", folder.string(), false);
+  StrReplace(text, "%2", who, false);
+  StrReplace(text, "%3", aside.string(), false);
+  platform::ShowMessageBox(text, platform::MB_OK | platform::MB_ICONWARNING);
+}
+
+// The same when not even a file beside it could be written.
+void TellNotWrittenAside(const fs::path& folder) {
+  ShowFolderMessage(69802,
+                    "Die Daten im Datenordner\n%s\nwurden von einem anderen Rechner oder Programm gespeichert, seit "
+                    "dieses Programm sie geladen oder zuletzt gespeichert hat. Damit nichts verloren geht, wurde "
+                    "data.db nicht überschrieben.\nDie Datensätze dieses Rechners konnten auch nicht in eine eigene "
+                    "Datei daneben geschrieben werden: Sie sind nur im Programm. Bitte prüfen Sie den Zugriff auf "
+                    "den Datenordner und speichern Sie erneut.",
+                    folder);
+}
+
+}  // namespace
+
+fs::path AsideRecordFileName(const fs::path& folder, const std::string& computer, std::time_t when) {
+  return folder / (std::string(kAsidePrefix) + SafeFileNamePart(computer) + "_" +
+                   platform::FormatLocalTime("%Y%m%d_%H%M%S", when) + ".db");
+}
+
+std::optional<fs::path> WriteRecordsAside(const std::vector<const CVersuch*>& records, const fs::path& folder,
+                                          const fs::path& rescueFolder) {
+  const std::time_t now = platform::Now();
+  for (const fs::path& where : {folder, rescueFolder}) {
+    // The data folder is never made: a share that is away leaves no folder there.
+    if (where.empty() || !(where == folder ? platform::FolderExists(where) : platform::CreateFolder(where))) continue;
+    const fs::path first = AsideRecordFileName(where, platform::HostName(), now);
+    for (int n = 1; n < 100; ++n) {
+      const fs::path name = n == 1 ? first : where / (first.stem().string() + "_" + std::to_string(n) + ".db");
+      if (platform::PathTaken(name)) continue;
+      if (platform::CreateNewFile(name, RecordBytes(records, nullptr)) && ValidateRecordFile(name)) return name;
+      if (platform::PathTaken(name)) platform::DeleteFile(name);
+      break;
+    }
+  }
+  return std::nullopt;
+}
+
+SaveResult SaveRecordFileChecked(const std::vector<const CVersuch*>& records, const fs::path& folder,
+                                 RecordFileState& known, const fs::path& rescueFolder, fs::path* aside,
+                                 RecordCopyWay way) {
   const fs::path tempFile = folder / kRecordTempFileName;
   const fs::path dataFile = folder / kRecordFileName;
+  std::string other;
+  auto putAside = [&]() {
+    const std::optional<fs::path> written = WriteRecordsAside(records, folder, rescueFolder);
+    if (!written) {
+      TellNotWrittenAside(folder);
+      return SaveResult::kFailed;
+    }
+    if (aside) *aside = *written;
+    TellWrittenAside(folder, other, *written);
+    return SaveResult::kWrittenAside;
+  };
+
+  // Another program holds the folder now, or has saved since: nothing of
+  // theirs is touched, not even "data_tmp.db".
+  const platform::FolderHold hold = platform::HeldFolderState(folder);
+  if (hold.kind == platform::FolderHold::kTakenOver) {
+    other = hold.otherComputer;
+    return putAside();
+  }
+  std::optional<platform::FileStamp> seen;
+  if (hold.kind == platform::FolderHold::kOurs && known.known &&
+      !StillAsKnown(dataFile, known, hold.lockWrittenAgain != known.lockWrittenAgain, seen))
+    return putAside();
+
+  if (way == RecordCopyWay::kFileSystemWherePossible && !platform::FileSystemCopiesItself(folder))
+    way = RecordCopyWay::kFromMemory;
   bool began = false;
-  StepResult result = WithRetries(
-      folder, [&] { return WriteRecordBytes(records, tempFile) && ValidateRecordFile(tempFile); }, began);
+  platform::Fingerprint written;
+  StepResult result = StepResult::FolderLost;
+  if (hold.kind == platform::FolderHold::kOurs) {
+    result = WithRetries(
+        folder,
+        [&] {
+          written = {};
+          return WriteRecordBytes(records, tempFile, &written) && ValidateRecordFile(tempFile);
+        },
+        began, other, true);
+  }
   const bool replacing = result == StepResult::Done;
-  if (replacing) result = WithRetries(folder, [&] { return ReplaceWithCheckedCopy(tempFile, dataFile); }, began);
+  bool changedMeanwhile = false;
+  if (replacing) {
+    result = WithRetries(
+        folder,
+        [&] {
+          // The copy over "data.db": by the file system itself where it can,
+          // else from the records again; checked before it takes the name.
+          const fs::path copy = platform::TemporarySibling(dataFile);
+          bool made = false;
+          if (way != RecordCopyWay::kFromMemory) {
+            switch (platform::CopyFileInFileSystem(tempFile, copy)) {
+              case platform::FileSystemCopy::kCopied: made = true; break;
+              case platform::FileSystemCopy::kFailed: break;
+              case platform::FileSystemCopy::kUnsupported: way = RecordCopyWay::kFromMemory; break;
+            }
+          }
+          if (way == RecordCopyWay::kFromMemory) {
+            platform::Fingerprint again;
+            made = platform::WriteFileAtomic(copy, RecordBytes(records, &again)) && again.Value() == written.Value();
+          }
+          if (!made || !ValidateRecordFile(copy)) {
+            platform::DeleteFile(copy);
+            return false;
+          }
+          // Another save may have come while this one wrote.
+          if (known.known && platform::StampOf(dataFile) != seen) {
+            platform::DeleteFile(copy);
+            changedMeanwhile = true;
+            return true;
+          }
+          if (platform::ReplaceFile(copy, dataFile)) return true;
+          platform::DeleteFile(copy);
+          return false;
+        },
+        began, other);
+  }
+  if (changedMeanwhile) {
+    // Our "data_tmp.db" would pass for the newer state: it becomes the file
+    // beside "data.db" instead.
+    const fs::path name = AsideRecordFileName(folder, platform::HostName(), platform::Now());
+    if (!platform::PathTaken(name) && platform::RenameFile(tempFile, name)) {
+      platform::SyncFolder(folder);
+      if (aside) *aside = name;
+      TellWrittenAside(folder, other, name);
+      return SaveResult::kWrittenAside;
+    }
+    return putAside();
+  }
   switch (result) {
     case StepResult::Done:
-      return true;
+      known.known = true;
+      known.present = true;
+      known.sound = true;
+      known.stamp = platform::StampOf(dataFile).value_or(platform::FileStamp{});
+      known.fingerprint = known.recordsFingerprint = written.Value();
+      known.lockWrittenAgain = hold.lockWrittenAgain;
+      return SaveResult::kSaved;
+    case StepResult::FolderTaken:
+      // A "data_tmp.db" of ours stays until the other program's next save.
+      return putAside();
     case StepResult::FolderLost:
       if (!began) {
         ShowFolderMessage(64000,
@@ -488,7 +747,12 @@ bool SaveRecordFileSafely(const std::vector<const CVersuch*>& records, const fs:
                         folder);
       break;
   }
-  return false;
+  return SaveResult::kFailed;
+}
+
+bool SaveRecordFileSafely(const std::vector<const CVersuch*>& records, const fs::path& folder) {
+  RecordFileState unknown;
+  return SaveRecordFileChecked(records, folder, unknown) == SaveResult::kSaved;
 }
 
 bool SaveRecordFileSafely(const RecordList& records, const fs::path& folder) {

@@ -8,12 +8,15 @@
 //   NN~<text of field NN>      33 lines per record, NN = 00 .. 32
 //   DATA_STOP
 // Saving goes through "data_tmp.db", so that a sound copy always exists.
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/files.h"
 #include "records/versuch.h"
 
 constexpr int RecordFileVersion = 3001;
@@ -41,31 +44,61 @@ bool ValidateRecordFile(const std::filesystem::path& path);
 // that is to be relied on, such as a daily copy before it is rotated in.
 bool ValidateFreshRecordFile(const std::filesystem::path& path);
 
+// What this program knows of the folder's "data.db": as the program found it
+// at its start (also when "data_tmp.db" was loaded instead, and absent when
+// it was put aside as damaged) or as its own last save left it. A save
+// replaces "data.db" only while it is still so; otherwise another computer or
+// program has saved since, and the records go beside it.
+struct RecordFileState {
+  bool known = false;    // false: nothing known, the save does not check
+  bool present = false;  // "data.db" was there
+  platform::FileStamp stamp{};
+  std::uint64_t fingerprint = 0;  // of its bytes then
+  // The bytes the records in memory came from (the copy loaded or the last
+  // save): a "data.db" holding them loses nothing when it is replaced.
+  std::uint64_t recordsFingerprint = 0;
+  // "data.db" was a sound record file then: only such a file may become a
+  // daily copy.
+  bool sound = false;
+  // The count of the lock written again (platform::FolderHold) then: once it
+  // has grown, another computer may have saved while the folder was nobody's,
+  // and a share's cache may still show the old stamp, so the bytes decide.
+  unsigned lockWrittenAgain = 0;
+};
+
 // Appends the records of the folder's "data.db", or of "data_tmp.db" when
-// "data.db" is not sound. False, with a message box and the list unchanged,
-// when neither copy is sound or the file was written by a newer version; the
-// message names the sound daily copies. Each copy is read as
-// ValidateFreshRecordFile reads it.
+// that holds the newer state. False, with a message box and the list
+// unchanged, when neither copy is sound or the file was written by a newer
+// version; the message names the sound daily copies. Each copy is read once;
+// one that reads incomplete is read again after pauses on a network file
+// system (a stale cache may cut it off), never one that is merely different.
 //
-// A sound "data_tmp.db" whose bytes differ from a sound "data.db" is taken
-// (and the user told) when its time is not older than that of "data.db":
-// a save writes "data_tmp.db" first and makes "data.db" a copy of it, so two
-// different sound copies whose times the file system cannot tell apart (whole
-// seconds over a share) are a save cut short.
-//
-// A "data.db" that fails its check while "data_tmp.db" is sound is renamed
-// aside (DamagedRecordFileName), never deleted, and the user is told what was
-// loaded instead, with its date and number of records.
-// `dataFileSound` tells whether "data.db" passed its check: only such a file
-// may become a daily copy.
-bool LoadRecordFile(RecordList& records, const std::filesystem::path& folder, bool* dataFileSound = nullptr);
+// The choice, "data_tmp.db" being looked at only where it may be newer:
+//   data.db    data_tmp.db                      loaded        told
+//   sound      missing, unsound or older         data.db       -
+//   sound      the same bytes                    data.db       -
+//   sound      other bytes, not older            data_tmp.db   on a local disk (a save cut
+//                                                              short); on a share it may as
+//                                                              well be a stale cache: nothing
+//   unsound    sound                             data_tmp.db   data.db is damaged and was put
+//                                                              aside (DamagedRecordFileName)
+//   missing    sound                             data_tmp.db   -
+//   else                                         nothing       the refusal
+// `state` (when given) receives what was found of "data.db".
+bool LoadRecordFile(RecordList& records, const std::filesystem::path& folder, RecordFileState* state = nullptr);
+
+// Appends the records of one record file (such as a file of
+// AsideRecordFileName) when it is sound and of our version; false, without a
+// message and with the list unchanged, otherwise.
+bool ReadRecordFile(const std::filesystem::path& file, RecordList& records);
 
 // The name under which a damaged "data.db" is kept, from the time it was put
 // aside: "data_beschaedigt_YYYYMMDD_hhmmss.db".
 std::filesystem::path DamagedRecordFileName(const std::filesystem::path& folder, std::time_t when);
 
 // Whether the folder holds a trace of a record file besides "data.db":
-// "data_tmp.db", a daily copy or a damaged copy kept aside. A folder without
+// "data_tmp.db", a daily copy, a damaged copy kept aside or the records of a
+// computer that were not allowed to replace "data.db". A folder without
 // them or "data.db" has never been a plant's data folder (or is a share that
 // is not mounted).
 bool HoldsRecordFileTrace(const std::filesystem::path& folder);
@@ -99,6 +132,52 @@ bool WriteRecordFile(const RecordList& records, const std::filesystem::path& pat
 // after the rename failed), or not saved (the previous sound copy stays).
 // Before every attempt the folder must still be the one this program holds
 // (platform/sharedfolder.h): otherwise nothing more is written.
+//
+// The copy over "data.db" is made by the file system itself where it does
+// so without the bytes passing through this computer (copy_file_range: in
+// the kernel on a local disk, on the server of an SMB share), else written
+// again from the records in memory; "data_tmp.db" is not read a second time.
 bool SaveRecordFileSafely(const std::vector<const CVersuch*>& records,
                           const std::filesystem::path& folder);
 bool SaveRecordFileSafely(const RecordList& records, const std::filesystem::path& folder);
+
+enum class SaveResult {
+  kSaved,
+  kFailed,        // told; the records stay in memory for the next save
+  kWrittenAside,  // another computer or program changed "data.db": told, the
+                  // records are in a file of their own beside it, and the
+                  // program must end so that nobody works on stale records
+};
+// How the copy over "data.db" is made: by the file system itself where it
+// does so without moving the bytes through this computer's connection
+// (platform::FileSystemCopiesItself), else from the records in memory.
+// Benchmarks also force either way.
+enum class RecordCopyWay { kFileSystemWherePossible, kFromMemory, kByTheFileSystem };
+
+// The same save, which first checks that "data.db" is still as `known` says
+// and that no other program holds the folder now. Its stamp (size and times,
+// as the file system tells them now) decides while the lock stood all the
+// time; where the stamp differs, or the lock had to be written again since
+// (deleted by hand: the folder was nobody's, and a share's cache may show
+// another computer's save late), the fingerprint of its bytes does, read
+// again after pauses on a share before it counts as changed. Otherwise "data.db" and "data_tmp.db" stay
+// untouched, the records are written beside them under a name that says
+// this computer, the date and the time (AsideRecordFileName), or into
+// `rescueFolder` when the data folder takes no new file, and the user is
+// told where. `known` follows every save; `aside` gets the file written.
+SaveResult SaveRecordFileChecked(const std::vector<const CVersuch*>& records, const std::filesystem::path& folder,
+                                 RecordFileState& known, const std::filesystem::path& rescueFolder = {},
+                                 std::filesystem::path* aside = nullptr,
+                                 RecordCopyWay way = RecordCopyWay::kFileSystemWherePossible);
+
+// "data_von_<computer>_YYYYMMDD_hhmmss.db": the records of this computer that
+// were not allowed to replace "data.db" (characters a file name cannot hold
+// become "_").
+std::filesystem::path AsideRecordFileName(const std::filesystem::path& folder, const std::string& computer,
+                                          std::time_t when);
+// Writes the records as a sound record file under a name of AsideRecordFileName
+// that is not taken, in the folder or, where that takes no new file, in
+// `rescueFolder` (made when missing). Gives the file, or nothing.
+std::optional<std::filesystem::path> WriteRecordsAside(const std::vector<const CVersuch*>& records,
+                                                        const std::filesystem::path& folder,
+                                                        const std::filesystem::path& rescueFolder);

@@ -1,9 +1,20 @@
 #include "services/pravikdoc.h"
 
+#include <optional>
+
+#include "platform/datetime.h"
 #include "platform/files.h"
+#include "records/dailycopies.h"
 #include "records/recordfile.h"
 #include "services/longwait.h"
 #include "services/pravikapp.h"
+
+namespace {
+
+constexpr char kCopySection[] = "Allgemeines";
+constexpr char kCopyKey[] = "Tageskopie";
+
+}  // namespace
 
 bool CPravikDoc::OnNewDocument() {
   CPravikWinApp* app = GetApp();
@@ -13,7 +24,7 @@ bool CPravikDoc::OnNewDocument() {
     // A large folder takes a while to read: the wait window tells so.
     const LongWaitGuess guess(150e6);
     WaitWindowScope wait(guess.IsLong(platform::FileSize(app->m_Settings.m_DataFolder / kRecordFileName).value_or(0)));
-    if (!LoadRecordFile(loaded, app->m_Settings.m_DataFolder, &m_DataFileSound)) return false;
+    if (!LoadRecordFile(loaded, app->m_Settings.m_DataFolder, &m_RecordFile)) return false;
   }
   for (auto& record : loaded) {
     app->TestNumberIndex.try_emplace(record->GetValue(1, 0));
@@ -21,6 +32,44 @@ bool CPravikDoc::OnNewDocument() {
     m_Records.push_back(std::move(record));
   }
   return true;
+}
+
+SaveResult CPravikDoc::SaveRecords(const std::vector<const CVersuch*>& records) {
+  CPravikWinApp* app = GetApp();
+  if (!app) return SaveResult::kFailed;
+  MakeDailyCopyIfDue();
+  return SaveRecordFileChecked(records, app->m_Settings.m_DataFolder, m_RecordFile, m_RescueFolder, &writtenAside_);
+}
+
+void CPravikDoc::MakeDailyCopyIfDue() {
+  CPravikWinApp* app = GetApp();
+  if (!app || !m_RecordFile.known || !m_RecordFile.present || !m_RecordFile.sound) return;
+  const std::string today = platform::FormatLocalTime("%Y%m%d");
+  // The profile is read again only on another day (another computer may
+  // have taken that day's copy meanwhile).
+  if (copiedDay_ == today) return;
+  const std::filesystem::path recordFile = app->m_Settings.m_DataFolder / kRecordFileName;
+  const NewestDailyCopy newest = ParseNewestDailyCopy(app->GetProfileString(kCopySection, kCopyKey));
+  const bool firstCopy = platform::FileExists(DailyCopyName(recordFile, 1));
+  switch (DailyCopyDue(newest, today, m_RecordFile.fingerprint, firstCopy)) {
+    case DailyCopyNeed::kTaken:
+      copiedDay_ = today;
+      return;
+    case DailyCopyNeed::kUnchanged:
+      // The newest copy holds the state this day begins with.
+      copiedDay_ = today;
+      app->WriteProfileString(kCopySection, kCopyKey, FormatNewestDailyCopy({today, m_RecordFile.fingerprint}));
+      return;
+    case DailyCopyNeed::kDue:
+      break;
+  }
+  // Only of the file this program knows: one that another computer has
+  // replaced is that computer's to copy.
+  if (platform::StampOf(recordFile) != m_RecordFile.stamp) return;
+  std::optional<WaitWindowScope> wait;  // a copy of a large file takes a while
+  if (!RotateDailyCopies(recordFile, DailyCopyWay::LinkWherePossible, [&wait] { wait.emplace(); })) return;
+  copiedDay_ = today;
+  app->WriteProfileString(kCopySection, kCopyKey, FormatNewestDailyCopy({today, m_RecordFile.fingerprint}));
 }
 
 void CPravikDoc::OnCloseDocument() {

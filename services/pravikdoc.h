@@ -3,8 +3,16 @@
 // (or of "data_tmp.db" when only that copy is sound, or when it holds the
 // state of a save cut short) at start-up, registers
 // their test numbers and record IDs with the application, and holds the
-// records until the main view takes them into its rows. Later it serves as
-// the buffer of every save.
+// records until the main view takes them into its rows. Later every save
+// goes through it: it knows what "data.db" held when it was loaded or last
+// saved, so that a save never writes over what another computer saved, and
+// it takes the daily copy of the record file when one is due.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "records/recordfile.h"
 #include "records/versuch.h"
 
 // The exit status of a start whose data folder holds no sound record file.
@@ -18,9 +26,11 @@ class CPravikDoc {
 
   // The loaded records; the main view moves them out.
   RecordList m_Records;
-  // Whether "data.db" passed its check at the load (also when a newer
-  // "data_tmp.db" was loaded): only then may it become a daily copy.
-  bool m_DataFileSound = false;
+  // What "data.db" held at the load and after every save of this program.
+  RecordFileState m_RecordFile;
+  // Where this computer's records go when the data folder takes not even a
+  // file of their own (empty: nowhere else).
+  std::filesystem::path m_RescueFolder;
 
   // Loads the records of the application's data folder and enters their
   // test numbers and record IDs into the application's indexes. False when
@@ -29,6 +39,23 @@ class CPravikDoc {
   // kExitNoRecordFile.
   bool OnNewDocument();
 
+  // Saves the records into the data folder's "data.db"; the day's copy is
+  // taken first when it is due (a program left open over midnight).
+  SaveResult SaveRecords(const std::vector<const CVersuch*>& records);
+  // The file the last save put beside "data.db" (kWrittenAside).
+  const std::filesystem::path& WrittenAside() const { return writtenAside_; }
+
+  // The daily copy of "data.db", once for each day on which the records
+  // changed: due when the newest copy this program made (kept in the
+  // profile, "Allgemeines", "Tageskopie") is of another day and of other
+  // bytes, or when there is no first copy. Taken only of a "data.db" that is
+  // sound and still as this program knows it.
+  void MakeDailyCopyIfDue();
+
   // Shows the wait window while the program closes.
   void OnCloseDocument();
+
+ private:
+  std::filesystem::path writtenAside_;
+  std::string copiedDay_;  // the day of the newest copy, once known
 };

@@ -5,7 +5,9 @@
 //   share_computer <program folder>      start; then reads commands from
 //                                        standard input: "save" (every record
 //                                        gets the next tag, then the records
-//                                        are saved), "quit" (or the end of input)
+//                                        are saved), "quit" (or the end of input);
+//                                        a save whose records went beside
+//                                        "data.db" ends it ("aside <file>")
 //   share_computer --inspect <folder>    loads the folder's records as a start
 //                                        would and prints their count and tag
 //
@@ -26,6 +28,7 @@
 #include "platform/sharedfolder.h"
 #include "records/recordfile.h"
 #include "services/pravikapp.h"
+#include "services/pravikdoc.h"
 #include "shell/mainview/form1view.h"
 #include "shell/mainview/mainframe.h"
 #include "shell/mainview/recordlistmodel.h"
@@ -128,6 +131,12 @@ int main(int argc, char** argv) {
     const bool saved = view->SaveAllRecords();
     TellShown(ui, told);
     Say("save " + std::to_string(save) + (saved ? " ok" : " failed") + " tag=" + tag);
+    // Another computer saved since: the records went beside "data.db", and
+    // the program ends as the real one does.
+    if (view->RecordsWrittenAside()) {
+      Say("aside " + startup.Document()->WrittenAside().filename().string());
+      break;
+    }
   }
   const int status = startup.ExitInstance();
   TellShown(ui, told);

@@ -389,19 +389,40 @@ void CForm1View::RefreshRecordRow(int row) {
 bool CForm1View::SaveAllRecords() {
   CPravikWinApp* app = GetApp();
   if (!app) return false;
+  // Marks waiting for their save go with this one.
+  markSaveTimer_.Stop();
+  // Records that went beside "data.db" are not saved again: the program ends.
+  if (writtenAside_) return false;
   // A save that keeps the user waiting shows the wait window.
   static LongWaitGuess guess(60e6);
   const std::uintmax_t bytes = platform::FileSize(app->m_Settings.m_DataFolder / kRecordFileName).value_or(0);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const auto started = std::chrono::steady_clock::now();
-  bool saved = false;
+  SaveResult result = SaveResult::kFailed;
   {
     WaitWindowScope wait(guess.IsLong(bytes));
-    saved = SaveRecordFileSafely(model_->Records(), app->m_Settings.m_DataFolder);
+    if (document_) {
+      result = document_->SaveRecords(model_->Records());
+    } else {
+      result = SaveRecordFileSafely(model_->Records(), app->m_Settings.m_DataFolder) ? SaveResult::kSaved
+                                                                                       : SaveResult::kFailed;
+    }
   }
-  if (saved) guess.Took(bytes, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+  if (result == SaveResult::kSaved)
+    guess.Took(bytes, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
   QApplication::restoreOverrideCursor();
-  return saved;
+  if (result == SaveResult::kWrittenAside) {
+    // Another computer saved since: the user has been told, and nobody may
+    // go on working on these records.
+    writtenAside_ = true;
+    if (writtenAsideHandler_) writtenAsideHandler_();
+  }
+  return result == SaveResult::kSaved;
+}
+
+void CForm1View::ScheduleMarkSave() {
+  // Keys in quick succession give one save, shortly after the last.
+  markSaveTimer_.StartOnce(kMarkSaveDelayMs, [this] { SaveAllRecords(); });
 }
 
 std::vector<int> CForm1View::SelectedRows() const { return list_->SelectedRows(); }

@@ -96,8 +96,17 @@ class CForm1View : public CpvFormView {
   // Rebuilds the record's list summary and redraws its row.
   void RefreshRecordRow(int row);
   // Writes the records of every row to "data.db". False when the save
-  // failed (the user has been told); the rows keep the records.
+  // failed (the user has been told); the rows keep the records. When another
+  // computer or program has saved "data.db" since this program loaded or
+  // last saved it, the records go into a file beside it instead (the user is
+  // told where), no later save writes anything, and the handler of
+  // SetWrittenAsideHandler ends the program.
   bool SaveAllRecords();
+  bool RecordsWrittenAside() const { return writtenAside_; }
+  void SetWrittenAsideHandler(std::function<void()> handler) { writtenAsideHandler_ = std::move(handler); }
+  // A mark set by a key is saved this long after the last such key.
+  static constexpr int kMarkSaveDelayMs = 700;
+  bool MarkSavePending() const { return markSaveTimer_.IsActive(); }
   // The record the openers and one-record commands act on (and its row);
   // null without a focused row or while the sieve program runs (with the
   // guard's warning).
@@ -235,7 +244,7 @@ class CForm1View : public CpvFormView {
   void OnTippsUndTricks();                 // 9014
   CHilfeDlg* TipsWindow() const;
 
-  // ---- marks on the selected records, kept in memory until the next save
+  // ---- marks on the selected records, saved shortly after the last key
   // Ctrl+1 (1), Ctrl+2 (2), Ctrl+3 (0).
   void SetCheckMark(int value);
   // Ctrl+S: in or out of the statistics.
@@ -342,7 +351,13 @@ class CForm1View : public CpvFormView {
   QLabel* reminder_ = nullptr;
   QCheckBox* hideReminder_ = nullptr;
 
+  // Saves the records shortly after the last mark set by a key.
+  void ScheduleMarkSave();
+
   platform::Timer selectionTimer_;  // timer 3
+  platform::Timer markSaveTimer_;
+  bool writtenAside_ = false;
+  std::function<void()> writtenAsideHandler_;
   platform::Timer sortChooserTimer_;  // timer 77
   bool panelExpanded_ = true;
   bool initialized_ = false;

@@ -98,6 +98,7 @@ void CForm1View::SetCheckMark(int value) {
   const std::string text = std::to_string(value);
   for (int row : rows) model_->RecordAt(row)->SetValue(18, 7, text);
   RedrawRows(rows);
+  ScheduleMarkSave();
 }
 
 void CForm1View::ToggleStatisticsFlag() {
@@ -110,22 +111,27 @@ void CForm1View::ToggleStatisticsFlag() {
     record->SetValue(1, 4, ToggledFlag(record->GetValue(1, 4)));
   }
   RedrawRows(rows);
+  ScheduleMarkSave();
 }
 
 void CForm1View::ToggleTestNumberHighlight() {
-  for (int row : SelectedRows()) {
+  const std::vector<int> rows = SelectedRows();
+  for (int row : rows) {
     CVersuch* record = model_->RecordAt(row);
     record->SetValue(18, 3, ToggledFlag(record->GetValue(18, 3)));
     RefreshRecordRow(row);
   }
+  if (!rows.empty()) ScheduleMarkSave();
 }
 
 void CForm1View::SetRecordDigit(int digit) {
   const std::string text = std::to_string(digit);
-  for (int row : SelectedRows()) {
+  const std::vector<int> rows = SelectedRows();
+  for (int row : rows) {
     model_->RecordAt(row)->SetValue(18, 4, text);
     RefreshRecordRow(row);
   }
+  if (!rows.empty()) ScheduleMarkSave();
 }
 
 void CForm1View::OnLvnKeyDownList(int key, Qt::KeyboardModifiers modifiers) {

@@ -1,6 +1,7 @@
 #include "shell/mainview/mainframe.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -11,6 +12,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 
 #include "i18n/translation.h"
@@ -393,6 +395,12 @@ void CMainFrame::SetView(CForm1View* view) {
   if (!view) return;
   setCentralWidget(view);
   view->SetStatusTextHandler([this](const std::string& text) { SetMessageText(text); });
+  // Records that went beside "data.db" (another computer saved since): the
+  // program ends, so that nobody works on stale records.
+  view->SetWrittenAsideHandler([this] {
+    SetCloseWithoutSaving();
+    CloseSoon();
+  });
   view->RegisterCommands(commands_);
   ApplyCommandPrompts();
   view->OnInitialUpdate();
@@ -486,15 +494,27 @@ void CMainFrame::OnSieveProgramEnded() {
   UpdateFrameTitle();
 }
 
+void CMainFrame::CloseSoon() {
+  QTimer::singleShot(0, this, [this] {
+    if (QApplication::activeModalWidget()) {
+      // The dialog's own code ends first.
+      QTimer::singleShot(200, this, [this] { CloseSoon(); });
+      return;
+    }
+    close();
+  });
+}
+
 bool CMainFrame::QueryClose() {
-  if (!view_) return true;
+  if (!view_ || closeWithoutSaving_) return true;
   for (;;) {
     bool saved = false;
     {
       WaitWindowScope wait;
       saved = view_->SaveAllRecords();
     }
-    if (saved || unattendedClose_) break;
+    // Records put beside "data.db" are kept: the program ends as it would anyway.
+    if (saved || unattendedClose_ || closeWithoutSaving_) break;
     // The save has told what failed; the records are still only in memory.
     const int answer = platform::ShowMessageBox(
         TranslateString(kSaveFailedTextId,

@@ -96,6 +96,10 @@ class CMainFrame : public QMainWindow {
   // save is tried once and the window closes.
   bool QueryClose();
   void SetUnattendedClose() { unattendedClose_ = true; }
+  // The records are saved, or kept elsewhere, already: closing writes none.
+  void SetCloseWithoutSaving() { closeWithoutSaving_ = true; }
+  // Closes the window once no dialog stands (the program ends).
+  void CloseSoon();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -129,4 +133,5 @@ class CMainFrame : public QMainWindow {
   // start: said once a run.
   bool headingNoticeGiven_ = false;
   bool unattendedClose_ = false;
+  bool closeWithoutSaving_ = false;
 };

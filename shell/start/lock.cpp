@@ -13,10 +13,12 @@
 #include <QPushButton>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <iterator>
 #include <cstdio>
 
 #include "i18n/translation.h"
+#include "platform/datetime.h"
 #include "platform/files.h"
 #include "platform/messagebox.h"
 #include "platform/process.h"
@@ -156,7 +158,41 @@ void ShowLockFailure(const std::string& reason, const fs::path& lockFile) {
                            platform::MB_OK | platform::MB_ICONSTOP);
 }
 
+// A lock file that does not name its holder: what is known of it, since
+// when, and that it may be deleted when no program anywhere uses the folder.
+// No button deletes it: only a person can know that.
+void ShowUnnamedHolder(const fs::path& lockFile, const std::string& what) {
+  std::string text = TranslateString(69830,
+                                     "Der Datenordner ist gesperrt, aber die Lock-Datei\n%1\n%2\nSie wurde zuletzt "
+                                     "am %3 geschrieben (Zeit der Datei). Wer den Ordner sperrt, ist nicht zu "
+                                     "erfahren; vielleicht wurde ein Rechner beendet, während er die Datei anlegte. "
+                                     "Warten hilft dann nicht.\nWenn auf keinem Rechner ein Programm diesen "
+                                     "Datenordner benutzt, kann die Datei lock.lck in ihm gelöscht werden; starten Sie "
+                                     "das Programm danach erneut. Sonst versuchen Sie es bitte später nochmal.");
+  const auto written = platform::FileModificationTime(lockFile);
+  StrReplace(text, "%1", lockFile.string(), false);
+  StrReplace(text, "%2", what, false);
+  StrReplace(text, "%3", written ? platform::FormatLocalTime("%d.%m.%Y %H:%M:%S", *written) : "?", false);
+  platform::ShowMessageBox(text + "\n" + TranslateString(7302, "Das Programm wird beendet."),
+                           platform::MB_OK | platform::MB_ICONSTOP);
+}
+
 }  // namespace
+
+std::string LockStartTimeText(const QDateTime& when, const QLocale& locale) {
+  // The locale's short date, but always with the year's four digits, the
+  // time to the minute, and the offset of the clock that wrote it.
+  QString date = locale.dateFormat(QLocale::ShortFormat);
+  if (!date.contains(QStringLiteral("yyyy"))) date.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+  const int offset = when.offsetFromUtc();
+  const QString zone = QStringLiteral("UTC%1%2:%3")
+                           .arg(offset < 0 ? QChar('-') : QChar('+'))
+                           .arg(std::abs(offset) / 3600, 2, 10, QChar('0'))
+                           .arg(std::abs(offset) % 3600 / 60, 2, 10, QChar('0'));
+  return (locale.toString(when, date + QStringLiteral(" ") + locale.timeFormat(QLocale::ShortFormat)) +
+          QStringLiteral(" ") + zone)
+      .toStdString();
+}
 
 std::string FormatLockLine(const LockHolder& h) {
   std::string line = "[" + Field(h.computer) + "][" + Field(h.user) + "][" + Field(h.startTime) + "][" +
@@ -207,8 +243,7 @@ LockHolder CLock::Self() const {
   LockHolder self = selfOverride_.value_or(LockHolder{});
   if (self.computer.empty()) self.computer = platform::HostName();
   if (self.user.empty()) self.user = platform::LoginName();
-  if (self.startTime.empty())
-    self.startTime = QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat).toStdString();
+  if (self.startTime.empty()) self.startTime = LockStartTimeText(QDateTime::currentDateTime(), QLocale::system());
   if (self.programPath.empty()) {
     auto exe = platform::ExecutablePath();
     self.programPath = exe ? exe->string() : std::string();
@@ -241,7 +276,7 @@ bool CLock::Lock(const fs::path& dataFolder) {
       ownLine_ = line;
       holder_ = self;
       folderIdentity_ = platform::IdentifyFolder(dataFolder);
-      platform::HoldFolder(dataFolder, [this] { return StillHeld(); });
+      platform::HoldFolder(dataFolder, [this] { return CheckHold(); });
       return true;
     }
     int error = errno;
@@ -264,7 +299,9 @@ bool CLock::Lock(const fs::path& dataFolder) {
     if (!existing) {
       // Gone when we read it (a share's cache may still show it).
       if (readError != ENOENT && LockFileExists(lockFile_)) {
-        ShowLockFailure(SystemReasonText(readError), lockFile_);
+        std::string what = TranslateString(69833, "kann nicht gelesen werden: %1");
+        StrReplace(what, "%1", SystemReasonText(readError), false);
+        ShowUnnamedHolder(lockFile_, what);
         return false;
       }
       if (vanished == std::size(pauses)) break;
@@ -272,14 +309,17 @@ bool CLock::Lock(const fs::path& dataFolder) {
       continue;
     }
     if (!IsCompleteLockLine(*existing)) {
-      // Somebody holds the folder, but who is not to be read: no notice with
-      // empty values.
-      std::string text = TranslateString(67310,
-                                         "Der Datenordner wird gerade von einem anderen Programm gesperrt, "
-                                         "aber die Lock-Datei nennt auch nach einigen Sekunden nicht, wer es "
-                                         "ist:\n%s\nVersuchen Sie es bitte später nochmal.");
-      StrReplace(text, "%s", existing->empty() ? TranslateString(67311, "(leer)") : *existing, false);
-      ShowLockFailure(text, lockFile_);
+      // Somebody created the lock but never wrote who (a computer that
+      // ended between the two), or is still writing it: no notice with empty
+      // values. What is known, and how to go on.
+      std::string what;
+      if (existing->empty()) {
+        what = TranslateString(69831, "ist leer.");
+      } else {
+        what = TranslateString(69832, "enthält keine vollständige Zeile:\n%1");
+        StrReplace(what, "%1", *existing, false);
+      }
+      ShowUnnamedHolder(lockFile_, what);
       return false;
     }
     holder_ = ParseLockLine(*existing);
@@ -305,8 +345,11 @@ bool CLock::Lock(const fs::path& dataFolder) {
   return false;
 }
 
-bool CLock::StillHeld() {
-  if (!owned_) return false;
+bool CLock::StillHeld() { return CheckHold().kind == platform::FolderHold::kOurs; }
+
+platform::FolderHold CLock::CheckHold() {
+  using platform::FolderHold;
+  if (!owned_) return {FolderHold::kLost, {}};
   const fs::path folder = lockFile_.parent_path();
   // A share's cache may still show a lock file that was deleted by hand (it
   // cannot be read, or not created anew) for a moment: it is looked at again
@@ -317,16 +360,16 @@ bool CLock::StillHeld() {
     if (line == ownLine_) {
       // The same folder after the share was mounted again is another object.
       folderIdentity_ = platform::IdentifyFolder(folder);
-      return true;
+      return {FolderHold::kOurs, {}, writtenAgain_};
     }
     // Gone or replaced (the empty mount point of a share that dropped off).
-    if (!folderIdentity_ || platform::IdentifyFolder(folder) != folderIdentity_) return false;
+    if (!folderIdentity_ || platform::IdentifyFolder(folder) != folderIdentity_) return {FolderHold::kLost, {}};
     // Someone else has taken the folder over.
-    if (line && IsCompleteLockLine(*line)) return false;
+    if (line && IsCompleteLockLine(*line)) return {FolderHold::kTakenOver, ParseLockLine(*line).computer, writtenAgain_};
     // Deleted by hand in our own folder: nobody else holds it, it is ours again.
     if (!line && !LockFileExists(lockFile_) && CreateExclusive(lockFile_, platform::ToCp1252(ownLine_)))
-      return true;
-    if (look == std::size(kShareLookPauses)) return false;
+      return {FolderHold::kOurs, {}, ++writtenAgain_};
+    if (look == std::size(kShareLookPauses)) return {FolderHold::kLost, {}};
   }
 }
 
@@ -374,6 +417,11 @@ CLockHinweisDlg::CLockHinweisDlg(QWidget* parent) : CpvDialog(608, parent) {
     platform::SetControlId(value, row.valueId);
     grid->addWidget(value, r++, 1);
   }
+  // Which clock the start time was read from: the holder's own.
+  auto* clock = new QLabel(this);
+  clock->setWordWrap(true);
+  platform::SetControlId(clock, kClockNote);
+  grid->addWidget(clock, r++, 0, 1, 2);
   grid->addWidget(text(3005, "Versuchen Sie es bitte später nochmal."), r++, 0, 1, 2);
   auto* hint = text(1255,
                     "(Anmerkung: Wenn sicher ist, dass kein anderer User z. Z. auf die Daten zugreift, dann löschen "
@@ -387,6 +435,11 @@ CLockHinweisDlg::CLockHinweisDlg(QWidget* parent) : CpvDialog(608, parent) {
 
 bool CLockHinweisDlg::OnInitDialog() {
   CpvDialog::OnInitDialog();
+  std::string clock = TranslateString(69834,
+                                      "Der Zeitpunkt ist der nach der Uhr des Rechners %1; sie kann von der Uhr "
+                                      "dieses Rechners abweichen.");
+  StrReplace(clock, "%1", m_Computer, false);
+  SetItemText(kClockNote, clock);
   const std::pair<int, const std::string*> values[] = {
       {1251, &m_User}, {1252, &m_Computer}, {1253, &m_StartTime}, {1254, &m_ProgramPath}, {1256, &m_LockFile}};
   for (const auto& [id, value] : values) {

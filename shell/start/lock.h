@@ -25,6 +25,9 @@
 #include "platform/sharedfolder.h"
 #include "services/cpvdialog.h"
 
+class QDateTime;
+class QLocale;
+
 // Who holds (or held) a lock, as read from the lock line.
 struct LockHolder {
   std::string computer{};
@@ -43,6 +46,11 @@ LockHolder ParseLockLine(const std::string& line);
 // closing bracket, as every complete line does (one read while its writer is
 // still writing it does not).
 bool IsCompleteLockLine(const std::string& line);
+
+// The start time of a lock line: the locale's short date with a four-digit
+// year, the time and the clock's offset from UTC ("18.06.2025 08:15
+// UTC+02:00"), so that another computer can tell how far off it is.
+std::string LockStartTimeText(const QDateTime& when, const QLocale& locale);
 
 // Tests make the exclusive creation of the lock file fail: the function gives
 // 0 to create it as usual or the errno to fail with (nullptr: as usual).
@@ -68,6 +76,9 @@ class CLock {
   // that is gone, or replaced (the empty mount point of a share that dropped
   // off), or locked by someone else is not ours.
   bool StillHeld();
+  // The same, and who has taken the folder over when it is still there but
+  // another program's lock stands in it now.
+  platform::FolderHold CheckHold();
 
   // The holder's fields and the lock-file path of the last Lock.
   bool GetHolderInfo(std::string& computer, std::string& user, std::string& startTime,
@@ -87,12 +98,16 @@ class CLock {
   std::string ownLine_;
   std::optional<platform::FolderIdentity> folderIdentity_;
   std::optional<LockHolder> selfOverride_;
+  unsigned writtenAgain_ = 0;  // how often a lock deleted by hand was written again
 };
 
 // The notice "Zugriff verweigert" that shows who holds the lock. The caller
 // sets the five values and shows it modally.
 class CLockHinweisDlg : public CpvDialog {
  public:
+  // The line under the start time: whose clock it is.
+  static constexpr int kClockNote = 3007;
+
   explicit CLockHinweisDlg(QWidget* parent = nullptr);
 
   std::string m_User;         // 1251

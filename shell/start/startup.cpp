@@ -3,12 +3,15 @@
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QSessionManager>
 #include <clocale>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
 #include "i18n/translation.h"
 #include "platform/datetime.h"
+#include "platform/displayloss.h"
 #include "platform/files.h"
 #include "platform/heap.h"
 #include "platform/messagebox.h"
@@ -27,9 +30,23 @@
 #include "shell/start/aboutdlg.h"
 #include "shell/start/lock.h"
 #include "shell/start/singleinstance.h"
+#include "shell/start/unsavedend.h"
 #include "shell/start/werkauswahldlg.h"
 
 namespace fs = std::filesystem;
+
+// The boxes of an unattended end: written to standard error (a session log
+// keeps them), answered with their default button. The last text is kept
+// for the note of an end whose records were not saved.
+class UnattendedMessageBoxes : public platform::MessageBoxHandler {
+ public:
+  int Show(const platform::MessageBoxRequest& request) override {
+    std::cerr << request.caption << ": " << request.text << std::endl;
+    last = request.text;
+    return platform::DefaultMessageBoxAnswer(request.flags);
+  }
+  std::string last;
+};
 
 namespace {
 
@@ -48,16 +65,6 @@ void ClearReadOnlyFiles(const fs::path& folder) {
       fs::permissions(it->path(), fs::perms::owner_write, fs::perm_options::add, fileEc);
   }
 }
-
-// The boxes of an unattended end: written to standard error (a session log
-// keeps them), answered with their default button.
-class UnattendedMessageBoxes : public platform::MessageBoxHandler {
- public:
-  int Show(const platform::MessageBoxRequest& request) override {
-    std::cerr << request.caption << ": " << request.text << std::endl;
-    return platform::DefaultMessageBoxAnswer(request.flags);
-  }
-};
 
 bool SameFile(const fs::path& a, const fs::path& b) {
   std::error_code ec;
@@ -119,74 +126,6 @@ void PrepareDataFolder(const fs::path& dataFolder) {
   for (const std::string& name : DataSubFolders()) platform::CreateFolder(dataFolder / name);
   ClearReadOnlyFiles(dataFolder);
   for (const char* name : {"stat", "misch", "archiv"}) ClearReadOnlyFiles(dataFolder / name);
-}
-
-namespace {
-
-// The newest daily copy under a temporary name: a second name of the record
-// file where the file system has them (every save replaces "data.db" by a
-// rename and never writes into it, so that name keeps today's bytes), else a
-// copy that must read as a sound record file before it is taken. Empty when
-// neither could be made.
-fs::path MakeNewestDailyCopy(const fs::path& recordFile, DailyCopyWay way) {
-  const fs::path newest = platform::TemporarySibling(DailyCopyName(recordFile, 1));
-  if (way == DailyCopyWay::LinkWherePossible && platform::LinkFile(recordFile, newest)) return newest;
-  // A copy of a large file takes a while.
-  WaitWindowScope wait;
-  // On a share our cache may still give the size from before another
-  // computer's save: a cut-off copy is made again after pauses.
-  if (platform::ReadAgainWhileStale(recordFile,
-                                    [&] { return platform::CopyFile(recordFile, newest) && ValidateRecordFile(newest); }))
-    return newest;
-  platform::DeleteFile(newest);
-  return {};
-}
-
-void ShowDailyCopyFailure(const std::string& text) {
-  platform::ShowMessageBox(text, platform::MB_OK | platform::MB_ICONWARNING);
-}
-
-}  // namespace
-
-void BackupRecordFileDaily(const fs::path& recordFile, DailyCopyWay way) {
-  const auto written = platform::FileModificationTime(recordFile);
-  // Rotating without a record file would only push the oldest copy out.
-  if (!written) return;
-  if (platform::FileExists(DailyCopyName(recordFile, 1)) &&
-      platform::FormatLocalTime("%Y%m%d", *written) == platform::FormatLocalTime("%Y%m%d", platform::Now()))
-    return;
-  // Made first, so that a copy that fails leaves every generation where it was.
-  const fs::path newest = MakeNewestDailyCopy(recordFile, way);
-  if (newest.empty()) {
-    std::string text = TranslateString(65001, "Die Tageskopie der Datenbank konnte nicht angelegt werden:");
-    ShowDailyCopyFailure(text + "\n" + DailyCopyName(recordFile, 1).string());
-    return;
-  }
-  // Oldest first, each into the name its elder has just left: a step that
-  // fails ends the rotation there, with no generation overwritten.
-  for (int n = kDailyCopies - 1; n >= 1; --n) {
-    const fs::path from = DailyCopyName(recordFile, n);
-    if (!platform::FileExists(from)) continue;
-    const fs::path to = DailyCopyName(recordFile, n + 1);
-    if (!platform::RenameFile(from, to)) {
-      platform::DeleteFile(newest);
-      platform::SyncFolder(recordFile.parent_path());
-      std::string text = TranslateString(65000,
-                                          "Die Tageskopien der Datenbank konnten nicht weitergeschoben werden: "
-                                          "%1 kann nicht in %2 umbenannt werden.\nKeine ältere Kopie wurde "
-                                          "überschrieben, und heute wurde keine neue Tageskopie angelegt.");
-      StrReplace(text, "%1", from.string(), false);
-      StrReplace(text, "%2", to.string(), false);
-      ShowDailyCopyFailure(text);
-      return;
-    }
-  }
-  if (!platform::RenameFile(newest, DailyCopyName(recordFile, 1))) {
-    platform::DeleteFile(newest);
-    std::string text = TranslateString(65001, "Die Tageskopie der Datenbank konnte nicht angelegt werden:");
-    ShowDailyCopyFailure(text + "\n" + DailyCopyName(recordFile, 1).string());
-  }
-  platform::SyncFolder(recordFile.parent_path());
 }
 
 void OfferCategoryDatabase(const fs::path& programFolder, const fs::path& dataFolder) {
@@ -275,6 +214,8 @@ bool CStartup::InitInstance() {
   app_.CreateSplash();
   // 11. The document with every record, the main frame and the main view.
   document_ = std::make_unique<CPravikDoc>();
+  rescueFolder_ = options_.rescueFolder.empty() ? DefaultRescueFolder() : options_.rescueFolder;
+  document_->m_RescueFolder = rescueFolder_;
   if (!document_->OnNewDocument()) return Fail(kExitNoRecordFile);
   frame_ = std::make_unique<CMainFrame>();
   if (frame_) frame_->SetView(new CForm1View(document_.get()));
@@ -284,9 +225,12 @@ bool CStartup::InitInstance() {
     return Fail(kExitStartRefused);
   }
   frame_->commands().SetHandler(kAboutCommand, [this] { OnAppAbout(); });
-  // 12. The daily copies of the record file: only of one that passed its
-  // check, so that a damaged file never pushes a sound generation out.
-  if (document_->m_DataFileSound) BackupRecordFileDaily(dataFolder / kRecordFileName);
+  // An earlier end that nobody watched and whose save failed is told now,
+  // beside what the folder holds.
+  TellUnsavedEnds(rescueFolder_, dataFolder, frame_->view()->model()->Records());
+  // 12. The daily copy of the record file when one is due: only of one that
+  // passed its check, so that a damaged file never pushes a sound generation out.
+  document_->MakeDailyCopyIfDue();
   // The room the load took beforehand and left unused goes back.
   platform::ReleaseUnusedHeap();
   // 13. The main window.
@@ -302,7 +246,7 @@ int CStartup::ExitInstance(int status) {
   // The main window saves every record and writes its layout while the
   // folder is still ours.
   if (frame_) {
-    if (endingUnattended_) frame_->SetUnattendedClose();
+    if (endingUnattended_) SaveAtUnattendedEnd();
     if (frame_->isVisible()) frame_->close();
     frame_.reset();
   }
@@ -312,6 +256,41 @@ int CStartup::ExitInstance(int status) {
   if (lock_) lock_->Unlock();
   app_.DestroyWindows();
   return exitStatus_;
+}
+
+void CStartup::SaveAtUnattendedEnd() {
+  frame_->SetUnattendedClose();
+  CForm1View* view = frame_->view();
+  // Records put beside "data.db" earlier were told while somebody watched.
+  if (!view || !document_ || view->RecordsWrittenAside()) return;
+  const bool saved = view->SaveAllRecords();
+  frame_->SetCloseWithoutSaving();
+  if (saved) return;
+  UnsavedEnd end;
+  end.dataFolder = app_.m_Settings.m_DataFolder;
+  end.when = platform::Now();
+  end.reason = unattendedBoxes_ ? unattendedBoxes_->last : std::string();
+  if (view->RecordsWrittenAside()) {
+    end.recordsFile = document_->WrittenAside();
+  } else if (const auto kept = WriteRecordsAside(view->model()->Records(), end.dataFolder, rescueFolder_)) {
+    end.recordsFile = *kept;
+  }
+  NoteUnsavedEnd(rescueFolder_, end);
+  exitStatus_ = kExitNotSaved;
+}
+
+void CStartup::EndAfterDisplayLost() {
+  EndUnattended();
+  ExitInstance(exitStatus_);
+}
+
+void CStartup::SaveForSessionEnd(bool mayAsk) {
+  if (!frame_ || !frame_->view() || endingUnattended_) return;
+  platform::MessageBoxHandler* attended = platform::CurrentMessageBoxHandler();
+  UnattendedMessageBoxes quiet;
+  if (!mayAsk) platform::SetMessageBoxHandler(&quiet);
+  frame_->view()->SaveAllRecords();
+  if (!mayAsk) platform::SetMessageBoxHandler(attended);
 }
 
 bool CStartup::CloseMainWindow() {
@@ -357,6 +336,21 @@ int RunApplication(int argc, char** argv, const StartupOptions& options) {
   }
   CStartup startup(app, resolved);
   platform::TerminationSignals sessionEnd([&startup](int) { startup.EndUnattended(); });
+  // The toolkit ends the process when the display goes: the shutdown runs
+  // before, with the status it gives.
+  platform::DisplayLossWatch displayLoss([&startup] {
+    startup.EndAfterDisplayLost();
+    std::exit(startup.ExitStatus());
+  });
+#if QT_CONFIG(sessionmanager)
+  // Before the session ends the session manager asks for the data; it may
+  // still cancel, so the program saves but stays. Its end comes as a quit
+  // (every window closes, saving again) or as SIGTERM.
+  QObject::connect(&qtApp, &QGuiApplication::commitDataRequest, [&startup](QSessionManager& manager) {
+    startup.SaveForSessionEnd(manager.allowsInteraction());
+    manager.release();
+  });
+#endif
   // The command line is not interpreted: every start opens the one document.
   if (!startup.InitInstance()) return startup.ExitInstance();
   const int status = RunMessageLoop(startup);

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "records/dailycopies.h"
 #include "records/recordfile.h"
 
 class CMainFrame;
@@ -32,6 +33,7 @@ class CPravikDoc;
 class CPravikWinApp;
 class CLock;
 class SingleInstanceGuard;
+class UnattendedMessageBoxes;
 namespace platform {
 class MessageBoxHandler;
 }
@@ -44,10 +46,15 @@ struct StartupOptions {
   std::filesystem::path instanceGuardFolder;
   // Skips the guard as holding Shift does.
   bool skipInstanceGuard = false;
+  // Where records go that the data folder does not take at an unattended
+  // end, with the notes for the next start (empty: DefaultRescueFolder()).
+  std::filesystem::path rescueFolder;
 };
 
 // Exit statuses of a start that ended early.
 inline constexpr int kExitStartRefused = 1;
+// An unattended end whose records did not reach "data.db" (the next start tells).
+inline constexpr int kExitNotSaved = 3;
 // (kExitNoRecordFile, pravikdoc.h: "data.db" could not be read.)
 
 // The sub-folders that the start creates in the data folder.
@@ -65,20 +72,6 @@ bool CheckDataFolder(const std::filesystem::path& dataFolder);
 // directly in the data folder and in "stat", "misch" and "archiv". Failures
 // are passed over.
 void PrepareDataFolder(const std::filesystem::path& dataFolder);
-
-// The daily copies of the record file: "data.db.01" (newest) to ".10"
-// (oldest), rotated at a start unless ".01" exists and "data.db" was written
-// today. The generations move on by renaming (".09" to ".10" down to ".01" to
-// ".02"); the newest is a second name of "data.db" (a hard link) where the
-// file system allows it, else a copy that is checked to be a sound record
-// file before it is taken. The newest is made before anything moves; a step
-// that fails stops the rotation there, so that no generation is overwritten,
-// and the user is told. Nothing happens without "data.db".
-// (kDailyCopies and DailyCopyName: records/recordfile.h.) The start calls it
-// only for a "data.db" that passed its check at the load.
-enum class DailyCopyWay { LinkWherePossible, Copy };
-void BackupRecordFileDaily(const std::filesystem::path& recordFile,
-                           DailyCopyWay way = DailyCopyWay::LinkWherePossible);
 
 // Offers "data/Kategorien.db" of the program folder when it is larger than
 // the data folder's copy (or that is missing); Yes copies it over. Nothing
@@ -120,6 +113,14 @@ class CStartup {
   // follows saves every record and releases the lock.
   void EndUnattended();
   bool EndingUnattended() const { return endingUnattended_; }
+  // The display has gone (the X server or Wayland compositor ended, as at a
+  // log-out) and the toolkit ends the process as soon as this returns: the
+  // shutdown runs now, unattended, without waiting for any loop.
+  void EndAfterDisplayLost();
+  // The session manager asks for the program's data before the session
+  // ends (which it may still cancel): every record is saved, quietly unless
+  // the manager lets the program ask the user.
+  void SaveForSessionEnd(bool mayAsk);
 
   // Shows the About box.
   void OnAppAbout();
@@ -132,15 +133,19 @@ class CStartup {
  private:
   bool Fail(int status);
   bool ReadDataFolder();
+  // The save of an unattended end: once; records that do not reach
+  // "data.db" go into a file of their own, noted for the next start.
+  void SaveAtUnattendedEnd();
 
   CPravikWinApp& app_;
   StartupOptions options_;
   std::filesystem::path programFolder_;
+  std::filesystem::path rescueFolder_;
   std::unique_ptr<SingleInstanceGuard> guard_;
   std::unique_ptr<CLock> lock_;
   std::unique_ptr<CPravikDoc> document_;
   std::unique_ptr<CMainFrame> frame_;
-  std::unique_ptr<platform::MessageBoxHandler> unattendedBoxes_;
+  std::unique_ptr<UnattendedMessageBoxes> unattendedBoxes_;
   platform::MessageBoxHandler* attendedBoxes_ = nullptr;
   bool endingUnattended_ = false;
   bool lockTaken_ = false;
@@ -155,5 +160,7 @@ class CStartup {
 int RunMessageLoop(CStartup& startup);
 
 // The whole program: QApplication, start-up, message loop, shutdown.
-// SIGTERM, SIGHUP and SIGINT end it unattended (CStartup::EndUnattended).
+// SIGTERM, SIGHUP and SIGINT end it unattended (CStartup::EndUnattended), so
+// does the loss of the display (CStartup::EndAfterDisplayLost); the session
+// manager's request for the program's data saves the records.
 int RunApplication(int argc, char** argv, const StartupOptions& options = {});

@@ -69,8 +69,9 @@ int FuzzRecordFile(const std::uint8_t* data, std::size_t size) {
 
   SilentBoxes boxes;
   RecordList records;
-  bool dataFileSound = false;
-  const bool loaded = LoadRecordFile(records, folder, &dataFileSound);
+  RecordFileState state;
+  const bool loaded = LoadRecordFile(records, folder, &state);
+  const bool dataFileSound = state.sound;
   // A damaged "data.db" is kept under another name, never deleted.
   fs::path kept;
   for (const auto& entry : fs::directory_iterator(folder))
@@ -104,8 +105,12 @@ int FuzzRecordFile(const std::uint8_t* data, std::size_t size) {
 
   // The safe save writes the same bytes into both copies, leaves no
   // temporary file, and loads back the same records without a word.
+  // The save that checks "data.db" against what the load found raises no
+  // alarm: nobody else has written it.
   const int boxesBefore = boxes.count();
-  FUZZ_CHECK(SaveRecordFileSafely(again, folder));
+  std::vector<const CVersuch*> pointers;
+  for (const auto& record : again) pointers.push_back(record.get());
+  FUZZ_CHECK(SaveRecordFileChecked(pointers, folder, state) == SaveResult::kSaved);
   FUZZ_CHECK(platform::ReadFileBytes(dataFile) == written);
   FUZZ_CHECK(platform::ReadFileBytes(tempFile) == written);
   FUZZ_CHECK(EntriesIn(folder) == (kept.empty() ? 3u : 4u));

@@ -328,9 +328,9 @@ TEST(RecordFile, NewerSoundTemporaryCopyIsLoaded) {
     SetWriteTime(dir / "data.db", kSecond, c.dataNanos);
     SetWriteTime(dir / "data_tmp.db", kSecond + c.tempSecond, c.tempNanos);
     RecordList records;
-    bool dataFileSound = false;
-    ASSERT_TRUE(LoadRecordFile(records, dir.path(), &dataFileSound));
-    EXPECT_TRUE(dataFileSound);
+    RecordFileState state;
+    ASSERT_TRUE(LoadRecordFile(records, dir.path(), &state));
+    EXPECT_TRUE(state.sound);
     ASSERT_FALSE(records.empty());
     EXPECT_EQ(records[0]->GetField(0), c.firstField);
     ASSERT_EQ(boxes.shown().size(), c.told ? 1u : 0u);
@@ -350,40 +350,47 @@ TEST(RecordFile, NewerSoundTemporaryCopyIsLoaded) {
   }
 }
 
-// After a save that did complete, a share's cache may still show the old
-// "data.db" beside the new "data_tmp.db": that is looked at again, and only
-// a difference that stays says the last save was not completed.
-TEST(RecordFile, TheUnfinishedSaveWarningOnlyWhenTheCopiesStayDifferent) {
+// Two sound copies that differ are read once each and the newer is loaded:
+// no pauses, on a share as on a disk. Only a copy that reads incomplete is
+// read again (a stale cache cuts it off). A save cut short is told only where
+// it can be told from a stale cache of another computer's complete save: on
+// a local disk. (Before, a difference alone was read again for 7.75 s on a
+// share and then called a save cut short; a damaged "data.db" took 15.5 s.)
+TEST(RecordFile, DifferentSoundCopiesAreReadOnceAndTheNewerLoaded) {
   const std::string older = FileWith("[VERSION=3001]\r\n[ANZ=1]", RecordLines(33, "old"));
   const std::string newer = FileWith("[VERSION=3001]\r\n[ANZ=2]", RecordLines(33, "new") + RecordLines(33, "n2"));
+  const std::string cutOff = newer.substr(0, newer.size() / 2);
   struct Case {
     const char* name;
-    size_t currentAtPause;  // 0: the old "data.db" stays
+    bool network;
+    std::string data, temp;
+    std::time_t tempSecond;  // relative to data.db's second
+    const char* firstField;
     size_t pauses;
-    bool told;
+    const char* told;  // part of the one message, or nothing
   } cases[] = {
-      {"the complete save shows at the first look again", 1, 1, false},
-      {"at the third", 3, 3, false},
-      {"a save cut short", 0, 5, true},
+      {"share: data_tmp.db newer", true, older, newer, 1, "new0", 0, nullptr},
+      {"share: the same second", true, older, newer, 0, "new0", 0, nullptr},
+      {"share: data.db newer", true, newer, older, -1, "new0", 0, nullptr},
+      {"local disk: data_tmp.db newer", false, older, newer, 1, "new0", 0, "nicht abgeschlossen"},
+      {"share: a cut-off data.db beside a newer data_tmp.db", true, cutOff, newer, 1, "new0", 5, "beschädigt"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempFolder dir;
-    ASSERT_TRUE(WriteFileBytes(dir / "data.db", older));
-    ASSERT_TRUE(WriteFileBytes(dir / "data_tmp.db", newer));
+    ASSERT_TRUE(WriteFileBytes(dir / "data.db", c.data));
+    ASSERT_TRUE(WriteFileBytes(dir / "data_tmp.db", c.temp));
     SetWriteTime(dir / "data.db", kSecond, 0);
-    SetWriteTime(dir / "data_tmp.db", kSecond + 1, 0);
-    ShareSeams seams(true);
-    seams.onPause = [&](size_t pause) {
-      if (pause == c.currentAtPause) { ASSERT_TRUE(WriteFileBytes(dir / "data.db", newer)); }
-    };
+    SetWriteTime(dir / "data_tmp.db", kSecond + c.tempSecond, 0);
+    ShareSeams seams(c.network);
     platform::ScriptedMessageBoxes boxes;
     RecordList records;
     ASSERT_TRUE(LoadRecordFile(records, dir.path()));
-    EXPECT_EQ(records.size(), 2u);
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(records[0]->GetField(0), c.firstField);
     EXPECT_EQ(seams.pauses.size(), c.pauses);
     ASSERT_EQ(boxes.shown().size(), c.told ? 1u : 0u);
-    if (c.told) { EXPECT_NE(boxes.shown()[0].text.find("nicht abgeschlossen"), std::string::npos); }
+    if (c.told) { EXPECT_NE(boxes.shown()[0].text.find(c.told), std::string::npos) << boxes.shown()[0].text; }
   }
 }
 
@@ -401,10 +408,10 @@ TEST(RecordFile, ADamagedDataFileIsKeptAsideAndTheLoadedCopyNamed) {
 
   platform::ScriptedMessageBoxes boxes;
   RecordList records;
-  bool dataFileSound = true;
+  RecordFileState state;
   const std::time_t before = std::time(nullptr);
-  ASSERT_TRUE(LoadRecordFile(records, dir.path(), &dataFileSound));
-  EXPECT_FALSE(dataFileSound);
+  ASSERT_TRUE(LoadRecordFile(records, dir.path(), &state));
+  EXPECT_FALSE(state.sound);
   EXPECT_EQ(FieldsOf(records), FieldsOf(TwoRecords()));
   ASSERT_EQ(boxes.shown().size(), 1u);
   EXPECT_EQ(boxes.shown()[0].flags, platform::MB_OK | platform::MB_ICONWARNING);
@@ -430,8 +437,8 @@ TEST(RecordFile, ADamagedDataFileIsKeptAsideAndTheLoadedCopyNamed) {
   ASSERT_TRUE(SaveRecordFileSafely(records, dir.path()));
   EXPECT_EQ(*ReadFileBytes(kept[0]), damaged);
   RecordList again;
-  ASSERT_TRUE(LoadRecordFile(again, dir.path(), &dataFileSound));
-  EXPECT_TRUE(dataFileSound);
+  ASSERT_TRUE(LoadRecordFile(again, dir.path(), &state));
+  EXPECT_TRUE(state.sound);
   EXPECT_EQ(boxes.shown().size(), 1u);
 }
 

@@ -4,11 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <ctime>
+#include <functional>
+#include <vector>
 #include <filesystem>
 #include <string>
 
 #include "platform/files.h"
 #include "platform/messagebox.h"
+#include "platform/process.h"
 #include "platform/sharedfolder.h"
 #include "records/recordfile.h"
 #include "support/share_seams.h"
@@ -177,5 +183,200 @@ TEST(RecordFileOnShare, TheMessageAfterASaveCutShortSaysWhatTheFolderHolds) {
     const std::string data = platform::ReadFileBytes(dir / "data.db").value_or("");
     EXPECT_EQ(data.find("\r\n21~neu") != std::string::npos, c.dataFileNew);
     EXPECT_EQ(Tags(records), "neu;neu;");
+  }
+}
+
+namespace {
+
+std::vector<const CVersuch*> Pointers(const RecordList& records) {
+  std::vector<const CVersuch*> pointers;
+  for (const auto& record : records) pointers.push_back(record.get());
+  return pointers;
+}
+
+void SetWriteTime(const fs::path& path, std::time_t seconds) {
+  const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+size_t AsideFiles(const fs::path& folder) {
+  size_t count = 0;
+  for (const auto& entry : fs::directory_iterator(folder))
+    count += entry.path().filename().string().starts_with("data_von_");
+  return count;
+}
+
+}  // namespace
+
+// Before a save replaces "data.db" it must still be what this program
+// loaded or last saved. Where its stamp differs, its bytes decide, and on a
+// share they are read again after pauses before they count as changed (a
+// stale cache may show a moment of another state). What another computer
+// saved is never replaced: our records go beside it. (Before, every save
+// replaced "data.db" whatever it held.)
+TEST(RecordFileOnShare, ASaveReplacesDataDbOnlyWhenItIsStillAsThisProgramKnowsIt) {
+  struct Case {
+    const char* name;
+    bool network;
+    // After the load, before the save: what happens to "data.db".
+    std::function<void(const fs::path& folder, const std::string& other)> meanwhile;
+    // On a share: the state at a pause (its number), else nothing.
+    size_t restoredAtPause;
+    bool aside;
+    size_t pauses;
+  } cases[] = {
+      {"nothing happened", false, [](const fs::path&, const std::string&) {}, 0, false, 0},
+      {"touched, the same bytes", false,
+       [](const fs::path& f, const std::string&) { SetWriteTime(f / "data.db", 1765400000); }, 0, false, 0},
+      {"copied back by hand, the same bytes", false,
+       [](const fs::path& f, const std::string&) {
+         ASSERT_TRUE(platform::CopyFileAtomic(f / "data.db", f / "copy"));
+         ASSERT_TRUE(platform::RenameFile(f / "copy", f / "data.db"));
+       },
+       0, false, 0},
+      {"another computer saved", false,
+       [](const fs::path& f, const std::string& other) { ASSERT_TRUE(platform::WriteFileAtomic(f / "data.db", other)); },
+       0, true, 0},
+      {"another computer saved the same size", false,
+       [](const fs::path& f, const std::string&) {
+         std::string same = *platform::ReadFileBytes(f / "data.db");
+         same[same.find("\r\n21~alt") + 5] = 'A';
+         ASSERT_TRUE(platform::WriteFileAtomic(f / "data.db", same));
+       },
+       0, true, 0},
+      {"deleted by hand", false, [](const fs::path& f, const std::string&) { fs::remove(f / "data.db"); }, 0, true, 0},
+      {"share: another state at the first look, ours at the second", true,
+       [](const fs::path& f, const std::string& other) { ASSERT_TRUE(platform::WriteFileAtomic(f / "data.db", other)); },
+       2, false, 2},
+      {"share: another computer saved", true,
+       [](const fs::path& f, const std::string& other) { ASSERT_TRUE(platform::WriteFileAtomic(f / "data.db", other)); },
+       0, true, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder dir;
+    ASSERT_TRUE(SaveRecordFileSafely(Records(2, "alt"), dir.path()));
+    const std::string ours = *platform::ReadFileBytes(dir / "data.db");
+    RecordList records;
+    RecordFileState known;
+    ASSERT_TRUE(LoadRecordFile(records, dir.path(), &known));
+    ASSERT_TRUE(WriteRecordFile(Records(3, "andere"), dir / "other"));
+    const std::string other = *platform::ReadFileBytes(dir / "other");
+    fs::remove(dir / "other");
+    c.meanwhile(dir.path(), other);
+    const auto before = platform::ReadFileBytes(dir / "data.db");
+    const auto tempBefore = platform::ReadFileBytes(dir / "data_tmp.db");
+
+    ShareSeams seams(c.network);
+    seams.onPause = [&](size_t pause) {
+      if (pause == c.restoredAtPause) { ASSERT_TRUE(platform::WriteFileAtomic(dir / "data.db", ours)); }
+    };
+    records[0]->SetField(21, "neu");
+    platform::ScriptedMessageBoxes boxes;
+    fs::path aside;
+    const SaveResult result = SaveRecordFileChecked(Pointers(records), dir.path(), known, {}, &aside);
+    EXPECT_EQ(result, c.aside ? SaveResult::kWrittenAside : SaveResult::kSaved);
+    EXPECT_EQ(seams.pauses.size(), c.pauses);
+    EXPECT_EQ(AsideFiles(dir.path()), c.aside ? 1u : 0u);
+    if (!c.aside) {
+      EXPECT_TRUE(boxes.shown().empty());
+      RecordList loaded;
+      ASSERT_TRUE(LoadRecordFile(loaded, dir.path()));
+      EXPECT_EQ(Tags(loaded), "neu;alt;");
+      continue;
+    }
+    // Nothing of the other state was touched, not even "data_tmp.db"; ours
+    // is complete beside it, and the message says where and that the
+    // program ends.
+    EXPECT_EQ(platform::ReadFileBytes(dir / "data.db"), before);
+    EXPECT_EQ(platform::ReadFileBytes(dir / "data_tmp.db"), tempBefore);
+    RecordList kept;
+    ASSERT_TRUE(ReadRecordFile(aside, kept));
+    EXPECT_EQ(Tags(kept), "neu;alt;");
+    EXPECT_EQ(aside.filename().string().rfind("data_von_" + platform::HostName() + "_", 0), 0u) << aside;
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    const std::string& text = boxes.shown()[0].text;
+    EXPECT_NE(text.find("von einem anderen Rechner oder Programm gespeichert"), std::string::npos) << text;
+    EXPECT_NE(text.find(aside.string()), std::string::npos) << text;
+    EXPECT_NE(text.find("Das Programm wird jetzt beendet"), std::string::npos) << text;
+  }
+}
+
+// The state "data.db" had at the load counts also when "data_tmp.db" was
+// loaded instead (a save cut short), and as absent when a damaged "data.db"
+// was put aside. On a share the loaded "data_tmp.db" may also be what
+// "data.db" really held (a stale view at the start): replacing that loses
+// nothing either.
+TEST(RecordFileOnShare, TheStateAtTheLoadCountsWhateverCopyWasLoaded) {
+  struct Case {
+    const char* name;
+    bool network;
+    bool damagedData;                   // else: a sound older "data.db"
+    bool dataHoldsTheLoadedCopyLater;   // the server's "data.db" is the loaded copy
+    bool somethingAppearsAfterwards;    // a "data.db" stands where none was
+    SaveResult result;
+  } cases[] = {
+      {"a save cut short", false, false, false, false, SaveResult::kSaved},
+      {"share: a stale view of a complete save", true, false, true, false, SaveResult::kSaved},
+      {"a damaged data.db put aside", false, true, false, false, SaveResult::kSaved},
+      {"put aside, and another computer saved since", false, true, false, true, SaveResult::kWrittenAside},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder dir;
+    ASSERT_TRUE(WriteRecordFile(Records(1, "alt"), dir / "data.db"));
+    ASSERT_TRUE(WriteRecordFile(Records(2, "neu"), dir / "data_tmp.db"));
+    if (c.damagedData) {
+      const std::string bytes = *platform::ReadFileBytes(dir / "data.db");
+      ASSERT_TRUE(platform::WriteFileBytes(dir / "data.db", bytes.substr(0, bytes.size() / 2)));
+    }
+    SetWriteTime(dir / "data.db", 1765400000);
+    SetWriteTime(dir / "data_tmp.db", 1765400001);
+    ShareSeams seams(c.network);
+    RecordList records;
+    RecordFileState known;
+    {
+      platform::ScriptedMessageBoxes boxes;
+      ASSERT_TRUE(LoadRecordFile(records, dir.path(), &known));
+    }
+    ASSERT_EQ(Tags(records), "neu;neu;");
+    if (c.dataHoldsTheLoadedCopyLater) { ASSERT_TRUE(platform::CopyFileAtomic(dir / "data_tmp.db", dir / "data.db")); }
+    if (c.somethingAppearsAfterwards) { ASSERT_TRUE(WriteRecordFile(Records(3, "andere"), dir / "data.db")); }
+    platform::ScriptedMessageBoxes boxes;
+    EXPECT_EQ(SaveRecordFileChecked(Pointers(records), dir.path(), known), c.result);
+    RecordList loaded;
+    ASSERT_TRUE(LoadRecordFile(loaded, dir.path()));
+    EXPECT_EQ(Tags(loaded), c.result == SaveResult::kSaved ? "neu;neu;" : "andere;andere;andere;");
+  }
+}
+
+// A share's cache may show the stamp of "data.db" from before another
+// computer's save for a while (sshfs keeps attributes some seconds). While
+// the lock stood all the time nobody else can have saved, and the stamp
+// decides; once the lock had to be written again (deleted by hand: the
+// folder was nobody's), the bytes decide, however current the stamp looks.
+TEST(RecordFileOnShare, AfterTheLockWasWrittenAgainTheBytesDecide) {
+  for (const bool writtenAgain : {false, true}) {
+    SCOPED_TRACE(writtenAgain ? "the lock was written again" : "the lock stood");
+    TempFolder dir;
+    ASSERT_TRUE(SaveRecordFileSafely(Records(2, "alt"), dir.path()));
+    RecordList records;
+    RecordFileState known;
+    ASSERT_TRUE(LoadRecordFile(records, dir.path(), &known));
+    // Another computer's save, which a stale cache shows with the old stamp.
+    RecordList theirs = Records(2, "ihr");
+    ASSERT_TRUE(SaveRecordFileSafely(theirs, dir.path()));
+    known.stamp = *platform::StampOf(dir / "data.db");
+    platform::HoldFolder(dir.path(), [&] {
+      return platform::FolderHold{platform::FolderHold::kOurs, {}, writtenAgain ? 1u : 0u};
+    });
+    platform::ScriptedMessageBoxes boxes;
+    records[0]->SetField(21, "neu");
+    const SaveResult result = SaveRecordFileChecked(Pointers(records), dir.path(), known);
+    platform::ReleaseHeldFolder(dir.path());
+    EXPECT_EQ(result, writtenAgain ? SaveResult::kWrittenAside : SaveResult::kSaved);
+    RecordList loaded;
+    ASSERT_TRUE(LoadRecordFile(loaded, dir.path()));
+    EXPECT_EQ(Tags(loaded), writtenAgain ? "ihr;ihr;" : "neu;alt;");
   }
 }

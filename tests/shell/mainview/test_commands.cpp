@@ -4,6 +4,8 @@
 // from the keyboard, the same sieve tower, the companion programs, the
 // customer list and the settings.
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -15,6 +17,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
+#include <algorithm>
 #include <set>
 
 #include "controls/exlistctrl.h"
@@ -323,7 +326,7 @@ TEST_F(ViewCommands, DeletingManyScatteredRows) {
 
 // ------------------------------------------------------------ marks from the keyboard
 
-TEST_F(ViewCommands, MarksFromTheKeyboardStayInMemory) {
+TEST_F(ViewCommands, MarksFromTheKeyboardChangeTheSelectedRecords) {
   app_.m_Settings.m_NoDatasaveInfo = 0;  // the reminder's check box takes the focus below
   CMainFrame& frame = Open();
   frame.show();
@@ -391,9 +394,11 @@ TEST_F(ViewCommands, MarksFromTheKeyboardStayInMemory) {
   Key(other, Qt::Key_ScrollLock);
   EXPECT_EQ(frame.focusWidget(), view().list());
 
-  // Nothing of it was saved; the next save writes it.
-  EXPECT_EQ(RecordFileBytes(), bytes);
-  ASSERT_TRUE(frame.commands().Execute(32783));
+  // Saved shortly after the last key, not with the next save of all records
+  // (before, a kill or a lost display lost them: see
+  // AMarkKeyIsSavedShortlyAfterItsKey).
+  EXPECT_TRUE(SpinUntil([this] { return !view().MarkSavePending(); }));
+  EXPECT_NE(RecordFileBytes(), bytes);
   RecordList saved;
   ASSERT_TRUE(LoadRecordFile(saved, folder_.path()));
   for (const auto& record : saved) {
@@ -401,6 +406,48 @@ TEST_F(ViewCommands, MarksFromTheKeyboardStayInMemory) {
       EXPECT_EQ(record->GetValue(18, 4), "9");
     }
   }
+}
+
+// A mark set by a key is saved as every other change, without waiting for
+// the next save of all records: what a kill leaves in the folder a moment
+// after the key holds it. Keys in quick succession give one save, shortly
+// after the last. (Before, the marks waited for the next save, so that a
+// kill, a lost display or a power cut lost them.)
+TEST_F(ViewCommands, AMarkKeyIsSavedShortlyAfterItsKey) {
+  Open();
+  frame_->show();
+  const std::vector<std::string> numbers = {"12-05-0003", "07-34-0004"};
+  Select({RowOf(numbers[0]), RowOf(numbers[1])});
+  const int watch = ::inotify_init1(IN_NONBLOCK);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(::inotify_add_watch(watch, folder_.path().c_str(), IN_MOVED_TO), 0);
+  Key(view().list(), Qt::Key_2, Qt::ControlModifier);
+  Key(view().list(), Qt::Key_S, Qt::ControlModifier);
+  Key(view().list(), Qt::Key_F12);
+  Key(view().list(), Qt::Key_5, Qt::AltModifier);
+  EXPECT_TRUE(view().MarkSavePending());
+  EXPECT_TRUE(SpinUntil([this] { return !view().MarkSavePending(); }));
+  // The folder as a kill now would leave it.
+  RecordList onDisk;
+  ASSERT_TRUE(LoadRecordFile(onDisk, folder_.path()));
+  for (const auto& record : onDisk) {
+    if (std::find(numbers.begin(), numbers.end(), record->GetValue(1, 0)) == numbers.end()) continue;
+    EXPECT_EQ(record->GetValue(18, 7), "2");
+    EXPECT_EQ(record->GetValue(18, 3), "1");
+    EXPECT_EQ(record->GetValue(18, 4), "5");
+    EXPECT_EQ(record->GetValue(1, 4), Record(record->GetValue(1, 0)).GetValue(1, 4));
+  }
+  // One save: "data.db" took a new file once.
+  int replaced = 0;
+  alignas(inotify_event) char buffer[4096];
+  for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;)
+    for (char* p = buffer; p < buffer + n;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(p);
+      if (event->len && std::string(event->name) == "data.db") ++replaced;
+      p += sizeof(inotify_event) + event->len;
+    }
+  ::close(watch);
+  EXPECT_EQ(replaced, 1);
 }
 
 // ------------------------------------------------------------ same sieve tower

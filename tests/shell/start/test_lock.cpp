@@ -6,9 +6,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QDateTime>
+#include <QLocale>
+#include <QTimeZone>
 #include <algorithm>
+#include <regex>
 #include <cerrno>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
 
+#include "platform/datetime.h"
 #include "platform/files.h"
 #include "platform/messagebox.h"
 #include "platform/process.h"
@@ -116,7 +124,7 @@ TEST_F(LockTest, LockOfAnotherComputerOrProgramIsRefused) {
     WriteLock(line);
     ShareSeams seams(false);  // the broken line is read again for a moment
     platform::TestUi ui;
-    if (other.computer.empty()) ui.ExpectMessageBox(IDOK, "nennt auch nach einigen Sekunden nicht, wer es ist");
+    if (other.computer.empty()) ui.ExpectMessageBox(IDOK, "Wer den Ordner sperrt, ist nicht zu erfahren");
     else ui.ExpectDialog(kNoticeDialog, IDOK);
     CLock lock;
     EXPECT_FALSE(lock.Lock(folder.path())) << line;
@@ -331,7 +339,7 @@ TEST_F(LockTest, ALockLineReadBeforeItIsCompleteIsReadAgain) {
         EXPECT_EQ(d.Text(1253), "heute 08:00");
       }, IDOK);
     } else {
-      ui.ExpectMessageBox(IDOK, "nennt auch nach einigen Sekunden nicht, wer es ist");
+      ui.ExpectMessageBox(IDOK, "Wer den Ordner sperrt, ist nicht zu erfahren");
     }
     CLock lock;
     EXPECT_FALSE(lock.Lock(folder.path()));
@@ -341,6 +349,78 @@ TEST_F(LockTest, ALockLineReadBeforeItIsCompleteIsReadAgain) {
     if (!c.completeAtPause) EXPECT_GE(waited, milliseconds(5000));
     EXPECT_EQ(Content(LockFile()), c.completeAtPause ? foreign : c.first);
   }
+}
+
+// A lock that never names its holder (a computer that died between creating
+// and writing it, or a file that cannot be read) refuses every start for
+// good: the message says what is known of the file, since when (the file's
+// time, with the year's four digits), and that it may be deleted when no
+// program on any computer uses the folder. It offers only OK and deletes
+// nothing. (Before, it only said to try again later, which never helps.)
+TEST_F(LockTest, ALockThatNeverNamesItsHolderSaysHowToGoOn) {
+  struct Case {
+    const char* name;
+    std::string line;
+    const char* what;
+  } cases[] = {
+      {"empty", "", "ist leer."},
+      {"half a line", "[lab-pc-2][an", "enthält keine vollständige Zeile:\n[lab-pc-2][an"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteLock(c.line);
+    const std::time_t written = 1765400000;  // 10.12.2025
+    const timespec times[2] = {{written, 0}, {written, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, LockFile().c_str(), times, 0), 0);
+    ShareSeams seams(false);
+    platform::ScriptedMessageBoxes boxes;
+    CLock lock;
+    EXPECT_FALSE(lock.Lock(folder.path()));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    const std::string& text = boxes.shown()[0].text;
+    EXPECT_EQ(boxes.shown()[0].flags, platform::MB_OK | platform::MB_ICONSTOP);
+    EXPECT_NE(text.find(LockFile().string() + "\n" + c.what), std::string::npos) << text;
+    EXPECT_NE(text.find("zuletzt am " + platform::FormatLocalTime("%d.%m.%Y %H:%M:%S", written)), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("Wenn auf keinem Rechner ein Programm diesen Datenordner benutzt, kann die Datei lock.lck in "
+                        "ihm gelöscht werden"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(Content(LockFile()), c.line);
+  }
+}
+
+// The start time in a lock line has the year's four digits and the offset
+// of the holder's clock, and the notice says whose clock it is: a lock taken
+// seconds ago by a computer whose clock runs a day behind no longer reads
+// as one left behind yesterday. (Before: the locale's short form, "10.12.25
+// 21:53", and no word of the clock.)
+TEST_F(LockTest, TheNoticeGivesTheStartTimeWithItsYearAndSaysWhoseClockItIs) {
+  const QDateTime when(QDate(2025, 12, 10), QTime(21, 53), QTimeZone(3600));
+  EXPECT_EQ(LockStartTimeText(when, QLocale(QLocale::German, QLocale::Germany)), "10.12.2025 21:53 UTC+01:00");
+  const std::string english = LockStartTimeText(when, QLocale(QLocale::English, QLocale::UnitedStates));
+  EXPECT_NE(english.find("2025"), std::string::npos) << english;
+  EXPECT_NE(english.find("UTC+01:00"), std::string::npos) << english;
+  EXPECT_EQ(LockStartTimeText(QDateTime(QDate(2025, 1, 2), QTime(3, 4), QTimeZone(-5 * 3600 - 1800)),
+                              QLocale(QLocale::German, QLocale::Germany)),
+            "02.01.2025 03:04 UTC-05:30");
+
+  platform::TestUi ui;
+  CLock first;
+  first.SetSelf({.computer = "lab-pc-2"});
+  ASSERT_TRUE(first.Lock(folder.path()));
+  const std::string written = first.Holder().startTime;
+  EXPECT_TRUE(std::regex_search(written, std::regex("[0-9]{4}.* UTC[+-][0-9]{2}:[0-9]{2}$"))) << written;
+  ui.ExpectDialog(kNoticeDialog, [&](DialogDriver& d) {
+    EXPECT_EQ(d.Text(1253), written);
+    EXPECT_EQ(d.Text(CLockHinweisDlg::kClockNote),
+              "Der Zeitpunkt ist der nach der Uhr des Rechners lab-pc-2; sie kann von der Uhr dieses Rechners "
+              "abweichen.");
+  }, IDOK);
+  CLock second;
+  second.SetSelf({.computer = "lab-pc-3"});
+  EXPECT_FALSE(second.Lock(folder.path()));
+  first.Unlock();
 }
 
 namespace {
@@ -404,14 +484,27 @@ TEST_F(LockTest, ASaveWritesOnlyIntoTheFolderThatIsStillLocked) {
   EXPECT_EQ(SavedTag(data), "drei");
   EXPECT_EQ(Content(data / "lock.lck"), ownLine);
 
-  // Another computer took the folder over: its records stay.
+  // Another computer took the folder over: its records stay, "data_tmp.db"
+  // included, and ours go into a file of their own beside them, named in
+  // the message with the computer that holds the folder now. (Before, the
+  // save wrote nothing and asked to save again once the folder was
+  // "reachable", which led to saving over the other computer's records.)
   const std::string foreign = FormatLockLine({.computer = "lab-pc-2", .user = "anna", .startTime = "t",
                                               .programPath = "/opt/pravik/pravik", .processId = "42"});
   ASSERT_TRUE(platform::WriteFileBytes(folder / "foreign", foreign));
   fs::rename(folder / "foreign", data / "lock.lck");
-  ui.ExpectMessageBox(IDOK, "nicht erreichbar");
-  EXPECT_FALSE(SaveRecordFileSafely(OneRecord("vier"), data));
+  const std::string temp = Content(data / "data_tmp.db");
+  ui.ExpectMessageBox(IDOK, "Jetzt hat der Rechner lab-pc-2 den Datenordner geöffnet.");
+  RecordList vier = OneRecord("vier");
+  RecordFileState unknown;
+  fs::path aside;
+  EXPECT_EQ(SaveRecordFileChecked({vier[0].get()}, data, unknown, {}, &aside), SaveResult::kWrittenAside);
   EXPECT_EQ(SavedTag(data), "drei");
+  EXPECT_EQ(Content(data / "data_tmp.db"), temp);
+  EXPECT_EQ(aside.parent_path(), data);
+  RecordList kept;
+  ASSERT_TRUE(ReadRecordFile(aside, kept));
+  EXPECT_EQ(kept[0]->GetField(21), "vier");
   lock.Unlock();
   EXPECT_EQ(Content(data / "lock.lck"), foreign);
 }

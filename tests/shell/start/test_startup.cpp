@@ -19,6 +19,7 @@
 #include "evaluation/wasserbausteine/groessenverteilung.h"
 #include "evaluation/wasserbausteine/massenverteilung.h"
 #include "platform/datetime.h"
+#include "platform/displayloss.h"
 #include "platform/files.h"
 #include "platform/messagebox.h"
 #include "platform/inifile.h"
@@ -72,34 +73,29 @@ fs::path CopyName(const fs::path& record, int n) {
 
 // ---------------------------------------------------------------- daily copies
 
-TEST(DailyCopies, RotateToAtMostTenAndOncePerWrittenDay) {
+// Which day a copy is due is no longer read from the file's time (the
+// profile keeps it, see DailyCopiesByTheProfile): the rotation itself keeps
+// at most ten, the oldest dropping out, and makes the first copy anew.
+TEST(DailyCopies, RotateToAtMostTen) {
   TempFolder folder;
   const fs::path record = folder / "data.db";
   platform::WriteFileBytes(record, "today");
   for (int n = 1; n <= 10; ++n) platform::WriteFileBytes(CopyName(record, n), "copy" + std::to_string(n));
 
-  // Written yesterday: rotate, the oldest drops out.
-  SetWriteTime(record, std::chrono::hours(30));
-  BackupRecordFileDaily(record);
+  EXPECT_TRUE(RotateDailyCopies(record));
   EXPECT_EQ(Bytes(CopyName(record, 1)), "today");
   EXPECT_EQ(Bytes(CopyName(record, 2)), "copy1");
   EXPECT_EQ(Bytes(CopyName(record, 10)), "copy9");
   EXPECT_FALSE(fs::exists(CopyName(record, 11)));
 
-  // Still yesterday's date: every start rotates again.
-  BackupRecordFileDaily(record);
+  EXPECT_TRUE(RotateDailyCopies(record));
   EXPECT_EQ(Bytes(CopyName(record, 2)), "today");
   EXPECT_EQ(Bytes(CopyName(record, 3)), "copy1");
 
-  // Written today with a first copy present: nothing. (Written as every save
-  // writes it, by replacing the file.)
-  platform::WriteFileAtomic(record, "changed");
-  BackupRecordFileDaily(record);
-  EXPECT_EQ(Bytes(CopyName(record, 1)), "today");
-
-  // Without the first copy every start copies, even today.
+  // Without the first copy the newest is made all the same.
   fs::remove(CopyName(record, 1));
-  BackupRecordFileDaily(record);
+  platform::WriteFileAtomic(record, "changed");
+  EXPECT_TRUE(RotateDailyCopies(record));
   EXPECT_EQ(Bytes(CopyName(record, 1)), "changed");
   EXPECT_EQ(Bytes(CopyName(record, 10)), "copy7");
 }
@@ -120,7 +116,7 @@ TEST(DailyCopies, ACopyCutOffByAStaleCacheOnAShareIsMadeAgain) {
     SetWriteTime(record, std::chrono::hours(30));
   };
   platform::TestUi ui;
-  BackupRecordFileDaily(record, DailyCopyWay::Copy);
+  RotateDailyCopies(record, DailyCopyWay::Copy);
   EXPECT_EQ(seams.pauses.size(), 1u);
   EXPECT_EQ(Bytes(CopyName(record, 1)), complete);
 }
@@ -128,7 +124,7 @@ TEST(DailyCopies, ACopyCutOffByAStaleCacheOnAShareIsMadeAgain) {
 TEST(DailyCopies, NoRecordFileShiftsNothing) {
   TempFolder folder;
   platform::WriteFileBytes(folder / "data.db.01", "one");
-  BackupRecordFileDaily(folder / "data.db");
+  RotateDailyCopies(folder / "data.db");
   EXPECT_EQ(Bytes(folder / "data.db.01"), "one");
   EXPECT_FALSE(fs::exists(folder / "data.db.02"));
 }
@@ -146,7 +142,7 @@ TEST(DailyCopies, NewestKeepsItsBytesThroughTheNextSave) {
     SetWriteTime(record, std::chrono::hours(30));
     {
       platform::TestUi ui;  // no message
-      BackupRecordFileDaily(record, way);
+      RotateDailyCopies(record, way);
     }
     EXPECT_EQ(Bytes(DailyCopyName(record, 1)), yesterday);
     // A second name, not ten copies' worth of writing.
@@ -173,7 +169,7 @@ TEST(DailyCopies, AFailedStepKeepsEveryOlderGeneration) {
   {
     platform::TestUi ui;
     ui.ExpectMessageBox(platform::IDOK, DailyCopyName(record, 5).filename().string());
-    BackupRecordFileDaily(record);
+    RotateDailyCopies(record);
   }
   const std::map<std::string, std::string> expected = {
       {"data.db", Bytes(record)}, {"data.db.01", "copy1"}, {"data.db.02", "copy2"}, {"data.db.03", "copy3"},
@@ -189,7 +185,7 @@ TEST(DailyCopies, AFailedStepKeepsEveryOlderGeneration) {
   {
     platform::TestUi ui;
     ui.ExpectMessageBox(platform::IDOK, "data.db.01");
-    BackupRecordFileDaily(record, DailyCopyWay::Copy);
+    RotateDailyCopies(record, DailyCopyWay::Copy);
   }
   EXPECT_EQ(FolderSnapshot(folder.path()), before);
 }
@@ -250,6 +246,7 @@ TEST(DataFolder, ATraceOfARecordFileGivesTheWordsOnDailyCopies) {
       [](const fs::path& f) { platform::WriteFileBytes(f / "data_tmp.db", "no record file"); },
       [](const fs::path& f) { platform::WriteFileBytes(f / "data.db.03", "no record file"); },
       [](const fs::path& f) { platform::WriteFileBytes(f / "data_beschaedigt_20250101_120000.db", "x"); },
+      [](const fs::path& f) { platform::WriteFileBytes(f / "data_von_pc2_20250101_120000.db", "x"); },
       [](const fs::path& f) { platform::CreateFolder(f / "data.db"); },
   };
   for (const auto& leave : traces) {
@@ -402,6 +399,7 @@ class StartupTest : public ::testing::Test {
     ASSERT_TRUE(demo::MakeDemoInstallation(program_.path(), dataFolder()).ok);
     options_.programFolder = program_.path();
     options_.instanceGuardFolder = guardFolder_.path();
+    options_.rescueFolder = rescueFolder_.path();
   }
   fs::path dataFolder() const { return program_ / "demo-data"; }
   fs::path lockFile() const { return dataFolder() / "lock.lck"; }
@@ -418,6 +416,7 @@ class StartupTest : public ::testing::Test {
 
   TempFolder program_;
   TempFolder guardFolder_;
+  TempFolder rescueFolder_;
   StartupOptions options_;
 };
 
@@ -708,7 +707,9 @@ TEST_F(StartupTest, ASignalEndsTheProgramAsClosingItsWindowWithoutAsking) {
       });
       ::testing::internal::CaptureStderr();
       EXPECT_EQ(RunMessageLoop(startup), 0);
-      EXPECT_EQ(startup.ExitInstance(), 0);
+      // A save that failed ends with its own status (before: 0, as if all
+      // was well); the next start tells (AFailedSaveAtASignalIsToldAtTheNextStart).
+      EXPECT_EQ(startup.ExitInstance(), c.saveFails ? kExitNotSaved : 0);
       const std::string told = ::testing::internal::GetCapturedStderr();
       EXPECT_EQ(dialogResult, QDialog::Rejected);
       EXPECT_EQ(told.find("konnte nicht gespeichert werden") != std::string::npos, c.saveFails) << told;
@@ -719,6 +720,207 @@ TEST_F(StartupTest, ASignalEndsTheProgramAsClosingItsWindowWithoutAsking) {
     EXPECT_EQ(Bytes(dataFolder() / "data.db").find(tag) != std::string::npos, !c.saveFails);
     if (c.saveFails) fs::remove(blocker);
   }
+}
+
+// The program runs while another computer saves "data.db" (its lock was
+// deleted by hand): the program's next save puts its records beside it,
+// tells where, and the program ends by itself, so that nobody works on
+// stale records; the lock goes, the other computer's records stay. (Before,
+// the save replaced "data.db" and said nothing.)
+TEST_F(StartupTest, AfterAnotherComputersSaveTheRecordsGoBesideAndTheProgramEnds) {
+  platform::TestUi ui;
+  OpenDemoPlant(ui);
+  CPravikWinApp app;
+  CStartup startup(app, options_);
+  ASSERT_TRUE(startup.InitInstance());
+  RecordList theirs;
+  ASSERT_TRUE(LoadRecordFile(theirs, dataFolder()));
+  theirs[0]->SetValue(1, 21, "other-computer");
+  ASSERT_TRUE(WriteRecordFile(theirs, dataFolder() / "theirs"));
+  fs::rename(dataFolder() / "theirs", dataFolder() / "data.db");
+  const std::string their = Bytes(dataFolder() / "data.db");
+
+  CForm1View& view = *startup.Frame()->view();
+  view.model()->RecordAt(0)->SetValue(1, 21, "this-computer");
+  ui.ExpectMessageBox(platform::IDOK, "Das Programm wird jetzt beendet");
+  ASSERT_TRUE(startup.Frame()->commands().Execute(32783));
+  // The window closes by itself: the loop ends without anybody's doing.
+  bool endedByItself = true;
+  QTimer::singleShot(5000, [&] {
+    endedByItself = false;
+    QCoreApplication::exit(4);
+  });
+  EXPECT_EQ(RunMessageLoop(startup), 0);
+  EXPECT_TRUE(endedByItself);
+  EXPECT_EQ(startup.ExitInstance(), 0);
+  ui.VerifyAllShown();
+  EXPECT_EQ(Bytes(dataFolder() / "data.db"), their);
+  EXPECT_FALSE(fs::exists(lockFile()));
+  std::vector<fs::path> aside;
+  for (const auto& entry : fs::directory_iterator(dataFolder()))
+    if (entry.path().filename().string().starts_with("data_von_")) aside.push_back(entry.path());
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_NE(ui.shown().back().text.find(aside[0].string()), std::string::npos);
+  EXPECT_NE(Bytes(aside[0]).find("this-computer"), std::string::npos);
+}
+
+// A signal whose save fails: the records go into a file of their own, the
+// program ends with its own status, and the next start says what was not
+// saved and where the records are, once, beside what the folder holds.
+// (Before, the end reported status 0 and the failure only to standard error.)
+TEST_F(StartupTest, AFailedSaveAtASignalIsToldAtTheNextStart) {
+  const fs::path blocker = dataFolder() / "data_tmp.db";
+  std::string number;
+  {
+    platform::TestUi ui;
+    OpenDemoPlant(ui);
+    CPravikWinApp app;
+    CStartup startup(app, options_);
+    platform::TerminationSignals sessionEnd([&startup](int) { startup.EndUnattended(); });
+    ASSERT_TRUE(startup.InitInstance());
+    CVersuch* record = startup.Frame()->view()->model()->RecordAt(0);
+    number = record->GetValue(1, 0);
+    record->SetValue(1, 21, "not-saved");
+    fs::remove(blocker);
+    fs::create_directory(blocker);
+    QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+    ::testing::internal::CaptureStderr();
+    RunMessageLoop(startup);
+    EXPECT_EQ(startup.ExitInstance(), kExitNotSaved);
+    ::testing::internal::GetCapturedStderr();
+  }
+  fs::remove(blocker);
+  EXPECT_FALSE(fs::exists(lockFile()));
+  EXPECT_EQ(Bytes(dataFolder() / "data.db").find("not-saved"), std::string::npos);
+  std::vector<fs::path> kept;
+  for (const auto& entry : fs::directory_iterator(dataFolder()))
+    if (entry.path().filename().string().starts_with("data_von_")) kept.push_back(entry.path());
+  ASSERT_EQ(kept.size(), 1u);
+  for (int run = 0; run < 2; ++run) {
+    platform::TestUi ui;  // the second start says nothing: told once
+    OpenDemoPlant(ui);
+    if (run == 0) ui.ExpectMessageBox(platform::IDOK, "Beim letzten Ende des Programms am");
+    CPravikWinApp app;
+    CStartup startup(app, options_);
+    ASSERT_TRUE(startup.InitInstance());
+    EXPECT_EQ(startup.ExitInstance(), 0);
+    if (run == 1) break;
+    ui.VerifyAllShown();
+    const std::string text = ui.shown().back().text;
+    EXPECT_NE(text.find("Beim letzten Ende des Programms am"), std::string::npos) << text;
+    EXPECT_NE(text.find("konnte nicht gespeichert werden"), std::string::npos) << text;
+    EXPECT_NE(text.find("Die Datensätze dieses Programms stehen in\n" + kept[0].string()), std::string::npos) << text;
+    EXPECT_NE(text.find("1 Datensätze fehlen im Datenordner oder sind dort anders: " + number), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("Geladen wurde, was der Datenordner enthält."), std::string::npos) << text;
+  }
+}
+
+// The display goes before any signal (the X server or the compositor ends
+// at a log-out): the toolkit says so in a warning and ends the process right
+// after it. The shutdown runs in that moment: "data.db" holds what was only
+// in memory, and the lock is gone. (Before, the process ended at once.)
+TEST_F(StartupTest, TheDisplaysLossSavesAndReleasesTheLock) {
+  const char* warnings[] = {"The X11 connection broke (error 1). Did the X11 server die?",
+                            "The Wayland connection broke. Did the Wayland compositor die?"};
+  int round = 0;
+  for (const char* warning : warnings) {
+    SCOPED_TRACE(warning);
+    const std::string tag = "display-" + std::to_string(++round);
+    platform::TestUi ui;
+    OpenDemoPlant(ui);
+    CPravikWinApp app;
+    CStartup startup(app, options_);
+    int ended = 0;
+    platform::DisplayLossWatch watch([&] {
+      startup.EndAfterDisplayLost();
+      ++ended;
+    });
+    ASSERT_TRUE(startup.InitInstance());
+    startup.Frame()->view()->model()->RecordAt(0)->SetValue(1, 21, tag);
+    qWarning("Some other warning");
+    EXPECT_EQ(ended, 0);
+    ::testing::internal::CaptureStderr();
+    qWarning("%s", warning);
+    qWarning("%s", warning);  // once
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ended, 1);
+    EXPECT_NE(Bytes(dataFolder() / "data.db").find(tag), std::string::npos);
+    EXPECT_FALSE(fs::exists(lockFile()));
+    EXPECT_EQ(Ini("Allgemeines", "letzterAufruf"), "heute");
+    EXPECT_EQ(startup.ExitInstance(), 0);
+  }
+}
+
+// One daily copy for each day on which the records changed, decided by the
+// day of the newest copy the program made (the profile keeps it), never by
+// the file's time: a program left open over midnight keeps the day before
+// at its first save of the new day, and a file time a day off (a file
+// server's clock) makes no start rotate the copies again. (Before: the copy
+// was made only at a start, when "data.db" bore another date than today.)
+TEST_F(StartupTest, OneDailyCopyForEachDayOnWhichTheRecordsChanged) {
+  struct ClockScope {
+    ~ClockScope() { platform::SetClockOverride(std::nullopt); }
+  } clock;
+  auto at = [](int day, int hour, int minute) {
+    std::tm t{};
+    t.tm_year = 2025 - 1900;
+    t.tm_mon = 5;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_isdst = -1;
+    return std::mktime(&t);
+  };
+  const fs::path record = dataFolder() / "data.db";
+  auto run = [&](std::time_t when, const char* tag, std::function<void(CForm1View&)> more = {}) {
+    platform::SetClockOverride(when);
+    platform::TestUi ui;
+    OpenDemoPlant(ui);
+    CPravikWinApp app;
+    CStartup startup(app, options_);
+    ASSERT_TRUE(startup.InitInstance());
+    CForm1View& view = *startup.Frame()->view();
+    if (tag) {
+      view.model()->RecordAt(0)->SetValue(1, 21, tag);
+      ASSERT_TRUE(view.SaveAllRecords());
+    }
+    if (more) more(view);
+    EXPECT_EQ(startup.ExitInstance(), 0);
+  };
+  auto tagOf = [](const std::string& bytes) -> std::string {
+    for (const char* tag : {"XMONX", "XABDX", "XDIEX"})
+      if (bytes.find(tag) != std::string::npos) return tag;
+    return "start";
+  };
+  auto generations = [&] {
+    std::string held;
+    for (int n = 1; n <= 10 && fs::exists(DailyCopyName(record, n)); ++n) held += tagOf(Bytes(DailyCopyName(record, n))) + ";";
+    return held;
+  };
+  // Monday: the first start keeps the state before the day's work.
+  run(at(16, 7, 0), "XMONX");
+  EXPECT_EQ(generations(), "start;");
+  // Monday evening, and left open over midnight: the first save on Tuesday
+  // keeps Monday's last state first.
+  run(at(16, 18, 0), "XABDX", [&](CForm1View& view) {
+    platform::SetClockOverride(at(17, 0, 5));
+    view.model()->RecordAt(0)->SetValue(1, 21, "XDIEX");
+    ASSERT_TRUE(view.SaveAllRecords());
+  });
+  EXPECT_EQ(generations(), "XABDX;start;");
+  // More starts on Tuesday, the file's time a day off each time: nothing moves.
+  for (int i = 0; i < 4; ++i) {
+    fs::last_write_time(record, fs::file_time_type::clock::now() - std::chrono::hours(30));
+    run(at(17, 9 + i, 0), nullptr);
+  }
+  EXPECT_EQ(generations(), "XABDX;start;");
+  // Wednesday: the first start keeps Tuesday's state.
+  run(at(18, 8, 0), nullptr);
+  EXPECT_EQ(generations(), "XDIEX;XABDX;start;");
+  // Thursday without a change since: the newest copy holds that state already.
+  run(at(19, 8, 0), nullptr);
+  EXPECT_EQ(generations(), "XDIEX;XABDX;start;");
 }
 
 TEST_F(StartupTest, WithoutPlantsTheStartKeepsTheFolderAndLeavesTheIdentityEmpty) {

@@ -1,0 +1,124 @@
+#include "records/dailycopies.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include "i18n/translation.h"
+#include "platform/files.h"
+#include "platform/messagebox.h"
+#include "platform/sharedfolder.h"
+#include "records/strutil.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The newest daily copy under a temporary name: a second name of the record
+// file where the file system has them (every save replaces "data.db" by a
+// rename and never writes into it, so that name keeps today's bytes), else a
+// copy that must read as a sound record file before it is taken. Empty when
+// neither could be made.
+fs::path MakeNewestDailyCopy(const fs::path& recordFile, DailyCopyWay way, const std::function<void()>& beforeCopying) {
+  const fs::path newest = platform::TemporarySibling(DailyCopyName(recordFile, 1));
+  if (way == DailyCopyWay::LinkWherePossible && platform::LinkFile(recordFile, newest)) return newest;
+  if (beforeCopying) beforeCopying();
+  // On a share our cache may still give the size from before another
+  // computer's save: a cut-off copy is made again after pauses.
+  if (platform::ReadAgainWhileStale(recordFile,
+                                    [&] { return platform::CopyFile(recordFile, newest) && ValidateRecordFile(newest); }))
+    return newest;
+  platform::DeleteFile(newest);
+  return {};
+}
+
+void ShowDailyCopyFailure(const std::string& text) {
+  platform::ShowMessageBox(text, platform::MB_OK | platform::MB_ICONWARNING);
+}
+
+}  // namespace
+
+NewestDailyCopy ParseNewestDailyCopy(const std::string& text) {
+  NewestDailyCopy copy;
+  unsigned long long fingerprint = 0;
+  char day[9] = {};
+  if (std::sscanf(text.c_str(), "%8[0-9] %16llx", day, &fingerprint) >= 1 && std::string(day).size() == 8) {
+    copy.day = day;
+    copy.fingerprint = fingerprint;
+  }
+  return copy;
+}
+
+std::string FormatNewestDailyCopy(const NewestDailyCopy& copy) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%s %016llx", copy.day.c_str(), static_cast<unsigned long long>(copy.fingerprint));
+  return text;
+}
+
+namespace {
+
+// The day after a "YYYYMMDD", in the same form; empty for another text.
+std::string NextDay(const std::string& day) {
+  std::tm date{};
+  if (day.size() != 8 || std::sscanf(day.c_str(), "%4d%2d%2d", &date.tm_year, &date.tm_mon, &date.tm_mday) != 3)
+    return {};
+  date.tm_year -= 1900;
+  date.tm_mon -= 1;
+  date.tm_mday += 1;
+  date.tm_hour = 12;  // far from any change of the clocks
+  date.tm_isdst = -1;
+  if (std::mktime(&date) == -1) return {};
+  char text[16];
+  std::strftime(text, sizeof text, "%Y%m%d", &date);
+  return text;
+}
+
+}  // namespace
+
+DailyCopyNeed DailyCopyDue(const NewestDailyCopy& newest, const std::string& today, std::uint64_t fingerprint,
+                           bool firstCopyPresent) {
+  if (!firstCopyPresent) return DailyCopyNeed::kDue;
+  // Another computer's clock may run a day ahead of ours.
+  if (!newest.day.empty() && (newest.day == today || newest.day == NextDay(today))) return DailyCopyNeed::kTaken;
+  if (!newest.day.empty() && newest.fingerprint == fingerprint) return DailyCopyNeed::kUnchanged;
+  return DailyCopyNeed::kDue;
+}
+
+bool RotateDailyCopies(const fs::path& recordFile, DailyCopyWay way, const std::function<void()>& beforeCopying) {
+  // Rotating without a record file would only push the oldest copy out.
+  if (!platform::FileExists(recordFile)) return false;
+  // Made first, so that a copy that fails leaves every generation where it was.
+  const fs::path newest = MakeNewestDailyCopy(recordFile, way, beforeCopying);
+  if (newest.empty()) {
+    std::string text = TranslateString(65001, "Die Tageskopie der Datenbank konnte nicht angelegt werden:");
+    ShowDailyCopyFailure(text + "\n" + DailyCopyName(recordFile, 1).string());
+    return false;
+  }
+  // Oldest first, each into the name its elder has just left: a step that
+  // fails ends the rotation there, with no generation overwritten.
+  for (int n = kDailyCopies - 1; n >= 1; --n) {
+    const fs::path from = DailyCopyName(recordFile, n);
+    if (!platform::FileExists(from)) continue;
+    const fs::path to = DailyCopyName(recordFile, n + 1);
+    if (!platform::RenameFile(from, to)) {
+      platform::DeleteFile(newest);
+      platform::SyncFolder(recordFile.parent_path());
+      std::string text = TranslateString(65000,
+                                          "Die Tageskopien der Datenbank konnten nicht weitergeschoben werden: "
+                                          "%1 kann nicht in %2 umbenannt werden.\nKeine ältere Kopie wurde "
+                                          "überschrieben, und heute wurde keine neue Tageskopie angelegt.");
+      StrReplace(text, "%1", from.string(), false);
+      StrReplace(text, "%2", to.string(), false);
+      ShowDailyCopyFailure(text);
+      return false;
+    }
+  }
+  const bool made = platform::RenameFile(newest, DailyCopyName(recordFile, 1));
+  if (!made) {
+    platform::DeleteFile(newest);
+    std::string text = TranslateString(65001, "Die Tageskopie der Datenbank konnte nicht angelegt werden:");
+    ShowDailyCopyFailure(text + "\n" + DailyCopyName(recordFile, 1).string());
+  }
+  platform::SyncFolder(recordFile.parent_path());
+  return made;
+}
+

@@ -1,0 +1,140 @@
+#include "shell/start/unsavedend.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+
+#include "i18n/translation.h"
+#include "platform/datetime.h"
+#include "platform/files.h"
+#include "platform/inifile.h"
+#include "platform/messagebox.h"
+#include "records/recordfile.h"
+#include "records/strutil.h"
+#include "shell/plants/werkauswahl.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kSection[] = "Ende";
+constexpr char kNotePrefix[] = "ende_";
+// The test numbers named at most; the rest is counted.
+constexpr size_t kNamed = 12;
+
+std::string OneLine(std::string text) {
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  std::replace(text.begin(), text.end(), '\r', ' ');
+  return text;
+}
+
+std::string Names(const std::vector<std::string>& numbers) {
+  std::string text;
+  for (size_t i = 0; i < numbers.size() && i < kNamed; ++i) text += (i ? ", " : "") + numbers[i];
+  if (numbers.size() > kNamed) text += ", ...";
+  return text;
+}
+
+std::string Fields(const CVersuch& record) {
+  std::string all;
+  for (int field = 0; field < CVersuch::kFieldCount; ++field) all += record.GetField(field) + '\x1f';
+  return all;
+}
+
+}  // namespace
+
+fs::path DefaultRescueFolder() {
+  const char* data = std::getenv("XDG_DATA_HOME");
+  fs::path base = data && *data ? fs::path(data) : fs::path();
+  if (base.empty()) {
+    const char* home = std::getenv("HOME");
+    base = fs::path(home && *home ? home : "/tmp") / ".local" / "share";
+  }
+  return base / "pravik" / "nicht-gespeichert";
+}
+
+bool NoteUnsavedEnd(const fs::path& rescueFolder, const UnsavedEnd& end) {
+  if (!platform::CreateFolder(rescueFolder)) return false;
+  fs::path note = rescueFolder / (kNotePrefix + platform::FormatLocalTime("%Y%m%d_%H%M%S", end.when) + ".ini");
+  for (int n = 2; platform::PathTaken(note) && n < 100; ++n)
+    note = rescueFolder / (kNotePrefix + platform::FormatLocalTime("%Y%m%d_%H%M%S", end.when) + "_" +
+                           std::to_string(n) + ".ini");
+  return platform::WritePrivateProfileString(kSection, "Datenordner", end.dataFolder.string(), note) &&
+         platform::WritePrivateProfileString(kSection, "Zeit", std::to_string(end.when), note) &&
+         platform::WritePrivateProfileString(kSection, "Datei", end.recordsFile.string(), note) &&
+         platform::WritePrivateProfileString(kSection, "Grund", OneLine(end.reason), note);
+}
+
+std::vector<std::pair<fs::path, UnsavedEnd>> UnsavedEndsOf(const fs::path& rescueFolder, const fs::path& dataFolder) {
+  std::vector<std::pair<fs::path, UnsavedEnd>> ends;
+  std::error_code ec;
+  for (fs::directory_iterator it(rescueFolder, ec), last; !ec && it != last; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!name.starts_with(kNotePrefix) || !name.ends_with(".ini")) continue;
+    UnsavedEnd end;
+    end.dataFolder = platform::GetPrivateProfileString(kSection, "Datenordner", "", 4096, it->path());
+    if (end.dataFolder.empty() || !SameFolder(end.dataFolder, dataFolder)) continue;
+    end.when = std::atoll(platform::GetPrivateProfileString(kSection, "Zeit", "0", 64, it->path()).c_str());
+    end.recordsFile = platform::GetPrivateProfileString(kSection, "Datei", "", 4096, it->path());
+    end.reason = platform::GetPrivateProfileString(kSection, "Grund", "", 4096, it->path());
+    ends.emplace_back(it->path(), end);
+  }
+  std::sort(ends.begin(), ends.end(), [](const auto& a, const auto& b) { return a.second.when < b.second.when; });
+  return ends;
+}
+
+std::string UnsavedRecordsText(const RecordList& kept, const std::vector<const CVersuch*>& loaded) {
+  std::map<std::string, const CVersuch*> byId;
+  for (const CVersuch* record : loaded)
+    if (record) byId.emplace(record->GetValue(0, 0), record);
+  std::vector<std::string> changed, deleted;
+  for (const auto& record : kept) {
+    const auto found = byId.find(record->GetValue(0, 0));
+    if (found == byId.end() || Fields(*found->second) != Fields(*record)) changed.push_back(record->GetValue(1, 0));
+    if (found != byId.end()) byId.erase(found);
+  }
+  for (const auto& [id, record] : byId) deleted.push_back(record->GetValue(1, 0));
+  std::string text;
+  if (!changed.empty()) {
+    text = TranslateString(69811, "%1 Datensätze fehlen im Datenordner oder sind dort anders: %2");
+    StrReplace(text, "%1", std::to_string(changed.size()), false);
+    StrReplace(text, "%2", Names(changed), false);
+  }
+  if (!deleted.empty()) {
+    std::string more = TranslateString(69812, "%1 Datensätze waren im Programm gelöscht und stehen noch im Datenordner: %2");
+    StrReplace(more, "%1", std::to_string(deleted.size()), false);
+    StrReplace(more, "%2", Names(deleted), false);
+    text += (text.empty() ? "" : "\n") + more;
+  }
+  return text;
+}
+
+void TellUnsavedEnds(const fs::path& rescueFolder, const fs::path& dataFolder,
+                     const std::vector<const CVersuch*>& loaded) {
+  for (const auto& [note, end] : UnsavedEndsOf(rescueFolder, dataFolder)) {
+    std::string text = TranslateString(69810,
+                                       "Beim letzten Ende des Programms am %1 (die Sitzung wurde beendet) konnten die "
+                                       "Daten nicht in den Datenordner\n%2\ngespeichert werden. Die Meldung damals:\n"
+                                       "\"%3\"");
+    StrReplace(text, "%1", platform::FormatLocalTime("%d.%m.%Y %H:%M:%S", end.when), false);
+    StrReplace(text, "%2", dataFolder.string(), false);
+    StrReplace(text, "%3", end.reason, false);
+    RecordList kept;
+    if (!end.recordsFile.empty()) ReadRecordFile(end.recordsFile, kept);
+    text += "\n\n";
+    if (!end.recordsFile.empty() && platform::FileExists(end.recordsFile)) {
+      std::string where = TranslateString(69813, "Die Datensätze dieses Programms stehen in\n%1");
+      StrReplace(where, "%1", end.recordsFile.string(), false);
+      text += where;
+      const std::string unsaved = UnsavedRecordsText(kept, loaded);
+      if (!unsaved.empty()) text += "\n" + unsaved;
+    } else {
+      text += TranslateString(69814,
+                              "Die Datensätze dieses Programms konnten nirgends gespeichert werden: Die Änderungen "
+                              "seit dem letzten Speichern fehlen.");
+    }
+    text += "\n\n" + TranslateString(69815, "Geladen wurde, was der Datenordner enthält.");
+    platform::ShowMessageBox(text, platform::MB_OK | platform::MB_ICONWARNING);
+    platform::DeleteFile(note);
+  }
+}

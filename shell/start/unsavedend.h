@@ -1,0 +1,42 @@
+#pragma once
+// An end of the program that nobody watched (the session ended: a signal, a
+// lost display) whose last save did not reach "data.db": the records go into
+// a file of their own, and a note in this computer's rescue folder tells the
+// next start on the same data folder what was not saved and where the
+// records are.
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "records/versuch.h"
+
+// This user's folder for records that the data folder did not take, and for
+// the notes: "pravik/nicht-gespeichert" in the user's data folder
+// ($XDG_DATA_HOME, else ~/.local/share).
+std::filesystem::path DefaultRescueFolder();
+
+struct UnsavedEnd {
+  std::filesystem::path dataFolder;
+  std::time_t when = 0;
+  std::filesystem::path recordsFile;  // where the records went; empty: nowhere
+  std::string reason;                 // what the failed save said
+};
+
+// Writes the note into the rescue folder (made when missing). False when it
+// cannot be written.
+bool NoteUnsavedEnd(const std::filesystem::path& rescueFolder, const UnsavedEnd& end);
+// The notes of the rescue folder about the data folder, oldest first.
+std::vector<std::pair<std::filesystem::path, UnsavedEnd>> UnsavedEndsOf(const std::filesystem::path& rescueFolder,
+                                                                        const std::filesystem::path& dataFolder);
+
+// What the records of the file hold that the loaded ones do not: records
+// that are missing or differ, named by test number, and records that the
+// program had deleted but the folder still holds. Empty when both agree.
+std::string UnsavedRecordsText(const RecordList& kept, const std::vector<const CVersuch*>& loaded);
+
+// Tells each note about the data folder once (the start has loaded what the
+// folder holds) and removes it.
+void TellUnsavedEnds(const std::filesystem::path& rescueFolder, const std::filesystem::path& dataFolder,
+                     const std::vector<const CVersuch*>& loaded);

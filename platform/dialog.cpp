@@ -285,6 +285,9 @@ void Dialog::WireStandardButtons() {
   buttons_wired_ = true;
   for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
     if (qobject_cast<QDialogButtonBox*>(button->parentWidget())) continue;
+    // Enter presses the button that has the focus, as on the desktop's
+    // dialogs; elsewhere it stays the default button's.
+    if (auto* push = qobject_cast<QPushButton*>(button)) push->setAutoDefault(true);
     const int id = ControlId(button);
     if (id == IDOK) {
       connect(button, &QAbstractButton::clicked, this, &Dialog::accept);

@@ -138,6 +138,19 @@ int PanelState::FirstEnabledItem() const {
   return -1;
 }
 
+int PanelState::ItemForKeyStep(int from, int step) const {
+  const int count = ItemCount();
+  const bool any = FirstEnabledItem() >= 0;
+  auto usable = [&](int item) { return !any || IsKeyEnabled(item); };
+  // Home and End look from the far end towards the middle.
+  int item = step == -2 ? -1 : step == 2 ? count : from;
+  if (step == -1 && from < 0) return from;
+  const int direction = step == -1 || step == 2 ? -1 : 1;
+  for (item += direction; item >= 0 && item < count; item += direction)
+    if (usable(item)) return item;
+  return from;
+}
+
 PanelButtonLook PanelState::LookOf(int item) const {
   PanelButtonLook look;
   const bool enabled = IsKeyEnabled(item);
@@ -343,10 +356,11 @@ void CButtonListbox::keyPressEvent(QKeyEvent* event) {
   const int focus = state_.FocusItem();
   int target = -2;
   switch (event->key()) {
-    case Qt::Key_Up: target = std::max(0, focus - 1); break;
-    case Qt::Key_Down: target = focus < 0 ? 0 : std::min(ItemCount() - 1, focus + 1); break;
-    case Qt::Key_Home: target = 0; break;
-    case Qt::Key_End: target = ItemCount() - 1; break;
+    // The frame passes over tests that do not apply, as a menu's does.
+    case Qt::Key_Up: target = state_.ItemForKeyStep(focus, -1); break;
+    case Qt::Key_Down: target = state_.ItemForKeyStep(focus, 1); break;
+    case Qt::Key_Home: target = state_.ItemForKeyStep(focus, -2); break;
+    case Qt::Key_End: target = state_.ItemForKeyStep(focus, 2); break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:

@@ -86,6 +86,11 @@ class PanelState {
   bool SetFocusItem(int item);
   // The first enabled button, -1 when none is.
   int FirstEnabledItem() const;
+  // Where an arrow key moves the frame from `from`: the next enabled button
+  // that way (step -1 or +1), or the first / last enabled one for Home / End
+  // (step -2 / +2); `from` when there is none. Without any enabled button
+  // the frame moves over all of them.
+  int ItemForKeyStep(int from, int step) const;
 
   PanelButtonLook LookOf(int item) const;
 

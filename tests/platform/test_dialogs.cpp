@@ -303,6 +303,34 @@ TEST(DialogItems, ADialogOpensWithTheFocusInItsFirstInput) {
   EXPECT_TRUE(keyed.testAttribute(Qt::WA_KeyboardFocusChange));
 }
 
+// Enter presses the button that has the focus, as on the desktop's dialogs,
+// also one its template made no default button; in a field it stays OK's.
+TEST(DialogItems, EnterPressesTheFocusedButtonElseOK) {
+  ButtonsFirstDialog dialog;
+  auto* take = new QPushButton("Take over", &dialog);
+  take->setAutoDefault(false);
+  dialog.layout()->addWidget(take);
+  int taken = 0;
+  QObject::connect(take, &QPushButton::clicked, [&taken] { ++taken; });
+  dialog.show();
+  QApplication::setActiveWindow(&dialog);
+  QApplication::processEvents();
+  auto enter = [] {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(QApplication::focusWidget(), &press);
+    QApplication::processEvents();
+  };
+  take->setFocus(Qt::TabFocusReason);
+  enter();
+  EXPECT_EQ(taken, 1);
+  EXPECT_TRUE(dialog.isVisible());
+  dialog.first->setFocus(Qt::TabFocusReason);
+  enter();
+  EXPECT_EQ(taken, 1);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(dialog.result(), IDOK);
+}
+
 TEST(DialogItems, LosingTheFocusOnScreenDeliversKillFocus) {
   DensityDialog dialog;
   dialog.show();

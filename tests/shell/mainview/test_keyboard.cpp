@@ -191,24 +191,37 @@ TEST_F(Keyboard, TheFocusShowsOnTheFoldingButton) {
   EXPECT_GE(platform::ContrastRatio(edge(), without), platform::kFocusFrameContrast);
 }
 
-// The panel is one Tab stop whose frame the arrows move; it comes to a test
-// that works.
+// The panel is one Tab stop whose frame the arrows move over the tests that
+// work, passing those that do not apply, as a menu's frame does.
 TEST_F(Keyboard, ThePanelsFrameMovesWithTheArrows) {
   Show();
   Select("12-34-0002");
   CButtonListbox* panel = view().panel();
-  panel->state().SetFocusItem(panel->ItemOfKey("VA_ORGAN"));  // does not apply
+  const int organic = panel->ItemOfKey("VA_ORGAN");  // does not apply
+  panel->state().SetFocusItem(organic);
   Focus(kPanel);
   EXPECT_EQ(panel->state().FocusItem(), 0);  // the basic data
+  std::vector<int> works;
+  for (int item = 0; item < panel->ItemCount(); ++item)
+    if (panel->IsKeyEnabled(item)) works.push_back(item);
+  ASSERT_GE(works.size(), 3u);
+  ASSERT_LT(works.front(), organic);
+  ASSERT_GT(works.back(), organic);
   struct Step {
     int key;
     int item;
-  } steps[] = {{Qt::Key_Down, 1}, {Qt::Key_Down, 2}, {Qt::Key_Up, 1}, {Qt::Key_End, panel->ItemCount() - 1},
-               {Qt::Key_Down, panel->ItemCount() - 1}, {Qt::Key_Home, 0}, {Qt::Key_Up, 0}};
+  } steps[] = {{Qt::Key_Down, works[1]},     {Qt::Key_Down, works[2]},     {Qt::Key_Up, works[1]},
+               {Qt::Key_End, works.back()},  {Qt::Key_Down, works.back()}, {Qt::Key_Home, works[0]},
+               {Qt::Key_Up, works[0]}};
   for (const Step& step : steps) {
     Press(step.key);
     EXPECT_EQ(panel->state().FocusItem(), step.item) << step.key;
   }
+  for (int presses = 0; presses < panel->ItemCount() && panel->state().FocusItem() != works.back(); ++presses) {
+    Press(Qt::Key_Down);
+    EXPECT_TRUE(panel->IsKeyEnabled(panel->state().FocusItem())) << panel->state().FocusItem();
+  }
+  EXPECT_EQ(panel->state().FocusItem(), works.back());
   EXPECT_EQ(Focused(), kPanel);
 }
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <utility>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -119,6 +120,11 @@ DateTimeCtrl::DateTimeCtrl(QWidget* parent) : QWidget(parent) {
   layout->addWidget(line_, 1);
   layout->addWidget(drop_);
   setFocusProxy(line_);
+  // The proxy stands for the field in the Tab order, before the box: Tab
+  // from before the field is sent on to the box of a time that may be left
+  // unset (eventFilter), and from the box to the line.
+  line_->installEventFilter(this);
+  check_->installEventFilter(this);
   connect(check_, &QCheckBox::toggled, this, [this] {
     UpdateEnabled();
     emit Changed();
@@ -127,6 +133,20 @@ DateTimeCtrl::DateTimeCtrl(QWidget* parent) : QWidget(parent) {
 }
 
 DateTimeCtrl::~DateTimeCtrl() = default;
+
+bool DateTimeCtrl::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == check_ && event->type() == QEvent::FocusOut)
+    fromBox_ = static_cast<QFocusEvent*>(event)->reason() == Qt::TabFocusReason;
+  if (watched == line_ && event->type() == QEvent::FocusIn) {
+    const bool fromBox = std::exchange(fromBox_, false);
+    if (static_cast<QFocusEvent*>(event)->reason() == Qt::TabFocusReason && !fromBox && check_->isVisible() &&
+        check_->isEnabled()) {
+      check_->setFocus(Qt::TabFocusReason);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
 
 void DateTimeCtrl::setTimeMode(bool on) {
   timeMode_ = on;

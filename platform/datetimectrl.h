@@ -76,12 +76,16 @@ class DateTimeCtrl : public QWidget {
 
   // The line field that takes the typing (date or time).
   QLineEdit* dateLine() const { return line_; }
+  QCheckBox* checkBox() const { return check_; }
   // Opens the calendar below the field (date fields).
   void ShowCalendar();
   QCalendarWidget* calendar() const { return calendar_; }
 
  signals:
   void Changed();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   friend class DateLine;
@@ -108,6 +112,8 @@ class DateTimeCtrl : public QWidget {
 
   bool timeMode_ = false;
   QCheckBox* check_ = nullptr;
+  // The box lost the focus to Tab: the line coming next keeps it.
+  bool fromBox_ = false;
   QLineEdit* line_ = nullptr;
   QToolButton* drop_ = nullptr;
   QFrame* popup_ = nullptr;

@@ -1,5 +1,8 @@
 #include "shell/records/debugdlg.h"
 
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+
 #include "i18n/translation.h"
 #include "records/strutil.h"
 #include "ui_debugdlg.h"
@@ -12,6 +15,21 @@ CDEBUGDlg::CDEBUGDlg(QWidget* parent) : CpvDialog(kTemplateId, parent) {
   for (QWidget* edit : {static_cast<QWidget*>(ui.text), static_cast<QWidget*>(ui.numbersLeft),
                         static_cast<QWidget*>(ui.numbersRight)})
     SetFixedFont(platform::ControlId(edit));
+  // A Tab typed to reach the buttons must not land in a field.
+  text_ = ui.text;
+  text_->setTabChangesFocus(true);
+  text_->installEventFilter(this);
+}
+
+bool CDEBUGDlg::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == text_ && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::ControlModifier) {
+      text_->insertPlainText("\t");
+      return true;
+    }
+  }
+  return CpvDialog::eventFilter(watched, event);
 }
 
 CDEBUGDlg::~CDEBUGDlg() = default;

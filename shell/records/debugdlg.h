@@ -1,10 +1,13 @@
 #pragma once
 // CDEBUGDlg: the raw record editor, all 33 fields of a record as plain
 // text, one field per line. "Speichern" (OK) takes the text over; "Ok"
-// (Cancel) closes without a change. Nothing is checked.
+// (Cancel) closes without a change. Nothing is checked. Tab leaves the
+// text for the buttons, as in any dialog; Ctrl+Tab writes a tab into it.
 #include <string>
 
 #include "services/cpvdialog.h"
+
+class QPlainTextEdit;
 
 class CDEBUGDlg : public CpvDialog {
   Q_OBJECT
@@ -22,4 +25,8 @@ class CDEBUGDlg : public CpvDialog {
  protected:
   bool OnInitDialog() override;
   void OnOK() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QPlainTextEdit* text_ = nullptr;
 };

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -399,13 +400,46 @@ TEST_F(TimeFieldOnScreen, OkAndReturnTakeTheTypedTimeFirst) {
 // A time field whose box is cleared holds no time: what stands in it is not read.
 TEST_F(TimeFieldOnScreen, ATimeLeftUnsetIsNotRead) {
   dialog_.field->setShowNone(true);
-  Enter(true);
+  Enter(false);  // Tab would come to the box first
   TypeKeys("25:00");
   dialog_.field->SetChecked(false);
   EXPECT_EQ(dialog_.field->Text(), "");
   dialog_.accept();
   EXPECT_TRUE(dialog_.ended());
   EXPECT_TRUE(dialog_.told.empty());
+}
+
+// A set time's box is a Tab stop of its own both ways: Tab from the field
+// before comes to the box, then to the time, then on; Shift+Tab back again.
+TEST_F(TimeFieldOnScreen, TabReachesTheBoxOfASetTimeBothWays) {
+  dialog_.field->setShowNone(true);
+  QWidget* box = dialog_.field->checkBox();
+  QWidget* line = dialog_.field->dateLine();
+  dialog_.before->setFocus(Qt::OtherFocusReason);
+  Settle();
+  std::vector<QWidget*> forward;
+  for (int i = 0; i < 3; ++i) {
+    Press(Qt::Key_Tab);
+    forward.push_back(QApplication::focusWidget());
+  }
+  EXPECT_EQ(forward[0], box);
+  EXPECT_EQ(forward[1], line);
+  EXPECT_NE(forward[2], line);
+  EXPECT_NE(forward[2], box);
+  std::vector<QWidget*> backward;
+  for (int i = 0; i < 3; ++i) {
+    Press(Qt::Key_Backtab, Qt::ShiftModifier);
+    backward.push_back(QApplication::focusWidget());
+  }
+  EXPECT_EQ(backward, (std::vector<QWidget*>{line, box, dialog_.before}));
+  // A cleared box leaves the time out of the way.
+  dialog_.field->SetChecked(false);
+  dialog_.before->setFocus(Qt::OtherFocusReason);
+  Settle();
+  Press(Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), box);
+  Press(Qt::Key_Tab);
+  EXPECT_NE(QApplication::focusWidget(), line);
 }
 
 // A dialog opening on the date field: a date typed at once replaces the one shown.

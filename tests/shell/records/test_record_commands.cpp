@@ -8,6 +8,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -505,6 +507,33 @@ TEST_F(RecordCommands, RawEditorOnTheFocusedRowMovesTheKeys) {
   // Saved at once.
   EXPECT_NE(OnDisk("12-34-0777"), nullptr);
   EXPECT_EQ(OnDisk("12-34-0002"), nullptr);
+}
+
+// Tab in the raw editor goes on to "Speichern", as in any dialog, and leaves
+// the record's text alone; Ctrl+Tab writes a tab where one is wanted.
+TEST_F(RecordCommands, TabLeavesTheRawTextAndCtrlTabWritesATab) {
+  CDEBUGDlg dialog;
+  dialog.m_Text = "12-34-190101155946\r\n12-34-0002|\r\n";
+  dialog.show();
+  QApplication::setActiveWindow(&dialog);
+  QApplication::processEvents();
+  auto* text = qobject_cast<QPlainTextEdit*>(dialog.GetDlgItem(CDEBUGDlg::kText));
+  ASSERT_NE(text, nullptr);
+  text->setFocus(Qt::TabFocusReason);
+  const QString before = text->toPlainText();
+  auto press = [](int key, Qt::KeyboardModifiers modifiers) {
+    QKeyEvent event(QEvent::KeyPress, key, modifiers, key == Qt::Key_Tab ? "\t" : "");
+    QApplication::sendEvent(QApplication::focusWidget(), &event);
+    QApplication::processEvents();
+  };
+  press(Qt::Key_Tab, Qt::NoModifier);
+  EXPECT_EQ(text->toPlainText(), before);
+  EXPECT_EQ(QApplication::focusWidget(), dialog.GetDlgItem(IDOK));
+  text->setFocus(Qt::TabFocusReason);
+  text->moveCursor(QTextCursor::Start);
+  press(Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(text->toPlainText(), "\t" + before);
+  EXPECT_EQ(QApplication::focusWidget(), text);
 }
 
 }  // namespace

@@ -47,6 +47,18 @@ void SetLanguageFolder(const std::filesystem::path& folder) { g_languageFolder =
 
 std::string TranslateString(int textId, const std::string& german) { return TranslateString(textId, german, false); }
 
+std::string ListWithRest(const std::vector<std::string>& names, size_t shown) {
+  std::string text;
+  for (size_t i = 0; i < names.size() && i < shown; ++i) text += (i ? ", " : "") + names[i];
+  if (names.size() > shown) {
+    std::string more = TranslateString(69546, "und %d weitere");
+    if (const size_t at = more.find("%d"); at != std::string::npos)
+      more.replace(at, 2, std::to_string(names.size() - shown));
+    text += " " + more;
+  }
+  return text;
+}
+
 std::string TranslateString(int textId, const std::string& german, bool forPrint) {
   if (forPrint && g_printGerman) return german;
   if (IsGermanLanguage(g_langCode) || textId < 1000 || german.empty()) return german;

@@ -12,6 +12,10 @@ std::string TranslateString(int textId, const std::string& german);
 // reports are printed in German.
 std::string TranslateString(int textId, const std::string& german, bool forPrint);
 
+// Names for a message: the first `shown` of them joined by ", ", then
+// "und n weitere" for the rest.
+std::string ListWithRest(const std::vector<std::string>& names, size_t shown);
+
 // The language of the user interface: empty or beginning with "de" is German.
 // At most two characters are kept.
 const std::string& CurrentLangCode();

@@ -68,23 +68,6 @@ RecordsNotOffered NotOfferedForArchive(const std::vector<const CVersuch*>& recor
   return out;
 }
 
-namespace {
-
-// The first test numbers of a list; the rest counted.
-std::string NumberList(const std::vector<std::string>& numbers) {
-  constexpr size_t kShown = 10;
-  std::string text;
-  for (size_t i = 0; i < numbers.size() && i < kShown; ++i) text += (i ? ", " : "") + numbers[i];
-  if (numbers.size() > kShown) {
-    std::string more = TranslateString(69546, "und %d weitere");
-    StrReplace(more, "%d", std::to_string(numbers.size() - kShown), false);
-    text += " " + more;
-  }
-  return text;
-}
-
-}  // namespace
-
 std::string NotOfferedText(const RecordsNotOffered& records) {
   if (records.count() == 0) return "";
   std::string text = records.count() == 1
@@ -96,12 +79,12 @@ std::string NotOfferedText(const RecordsNotOffered& records) {
   StrReplace(text, "%d", std::to_string(kFirstYear), false);
   StrReplace(text, "%d", std::to_string(kLastYear), false);
   if (!records.withoutDate.empty())
-    text += "\n" + TranslateString(69545, "ohne Entnahmedatum:") + " " + NumberList(records.withoutDate);
+    text += "\n" + TranslateString(69545, "ohne Entnahmedatum:") + " " + ListWithRest(records.withoutDate, 10);
   if (!records.outsideYears.empty()) {
     std::string outside = TranslateString(69547, "Entnahmejahr vor %d oder nach %d:");
     StrReplace(outside, "%d", std::to_string(kFirstYear), false);
     StrReplace(outside, "%d", std::to_string(kLastYear), false);
-    text += "\n" + outside + " " + NumberList(records.outsideYears);
+    text += "\n" + outside + " " + ListWithRest(records.outsideYears, 10);
   }
   return text + "\n" + TranslateString(69548, "Bitte das Entnahmedatum in den Grunddaten berichtigen.");
 }

@@ -65,15 +65,9 @@ std::string WhatAPageNeeds() {
 
 // The test numbers of the records, the first ones of a long list.
 std::string TestNumbers(const std::vector<CVersuch*>& records) {
-  constexpr size_t kNamed = 20;
-  std::string list;
-  for (size_t i = 0; i < records.size() && i < kNamed; ++i) list += (i ? ", " : "") + records[i]->GetValue(1, 0);
-  if (records.size() > kNamed) {
-    std::string more = TranslateString(69546, "und %d weitere");
-    StrReplace(more, "%d", std::to_string(records.size() - kNamed), false);
-    list += " " + more;
-  }
-  return list;
+  std::vector<std::string> numbers;
+  for (const CVersuch* record : records) numbers.push_back(record->GetValue(1, 0));
+  return ListWithRest(numbers, 20);
 }
 
 }  // namespace

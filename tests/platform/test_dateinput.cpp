@@ -19,6 +19,7 @@
 #include "platform/datetime.h"
 #include "platform/datetimectrl.h"
 #include "platform/dialog.h"
+#include "support/local_time.h"
 
 using namespace platform;
 
@@ -175,16 +176,6 @@ TEST(TypedTime, ArrowsStepOnePartWithoutCarrying) {
 
 // ---------------------------------------------------------------- the field on the screen
 
-std::time_t Noon(int year, int month, int day) {
-  std::tm tm{};
-  tm.tm_year = year - 1900;
-  tm.tm_mon = month - 1;
-  tm.tm_mday = day;
-  tm.tm_hour = 12;
-  tm.tm_isdst = -1;
-  return std::mktime(&tm);
-}
-
 // A field before the date field, the date field with its label, OK and Cancel.
 class DateDialog : public Dialog {
  public:
@@ -236,7 +227,7 @@ void TypeKeys(const QString& text) {
 class DateFieldOnScreen : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetClockOverride(Noon(2026, 12, 12));
+    SetClockOverride(LocalTime(2026, 12, 12));
     dialog_.InitDialog();
     dialog_.show();
     dialog_.activateWindow();
@@ -295,7 +286,7 @@ class TimeFieldOnScreen : public DateFieldOnScreen {
   }
 };
 
-// The table of the issue: typed key by key into the field holding 12.12.2026.
+// Dates as a lab types them, key by key into the field holding 12.12.2026.
 TEST_F(DateFieldOnScreen, WhatIsTypedIsTheDateTaken) {
   struct Case {
     const char* typed;

@@ -23,6 +23,7 @@
 #include "services/pravikapp.h"
 #include "services/settings.h"
 #include "services/sysfuncs.h"
+#include "support/local_time.h"
 #include "support/record_values.h"
 #include "support/scripted_ui_gtest.h"
 #include "support/temp_folder.h"
@@ -351,25 +352,11 @@ TEST_F(BasicDataDialogs, RecycledBallastShowsTheRecyclingPlant) {
 
 }  // namespace
 
-namespace {
-
-std::time_t NoonOf(int year, int month, int day) {
-  std::tm tm{};
-  tm.tm_year = year - 1900;
-  tm.tm_mon = month - 1;
-  tm.tm_mday = day;
-  tm.tm_hour = 12;
-  tm.tm_isdst = -1;
-  return std::mktime(&tm);
-}
-
-}  // namespace
-
 // What is typed into the date fields is what the record stores; a day that
 // does not exist, or a sampling year no archive month takes, is refused
 // where it was typed, naming the field, and OK refuses it too.
 TEST_F(BasicDataDialogs, ADateTypedIsTheDateStored) {
-  platform::SetClockOverride(NoonOf(2026, 12, 31));
+  platform::SetClockOverride(LocalTime(2026, 12, 31));
   platform::TestUi ui;
   ui.ExpectDialog(Dlg::kTemplateId, [&ui](DialogDriver& d) {
     ui.ExpectMessageBox(IDOK, "Entnahmedatum: Den Tag \"29.02.2027\" gibt es im Kalender nicht.");

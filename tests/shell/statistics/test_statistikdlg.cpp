@@ -15,6 +15,7 @@
 #include "services/settings.h"
 #include "shell/statistics/statisticsprintsettings.h"
 #include "shell/statistics/statistikdlg.h"
+#include "support/local_time.h"
 #include "support/scripted_ui_gtest.h"
 #include "support/temp_folder.h"
 
@@ -25,19 +26,9 @@ using Dlg = CStatistikDlg;
 
 namespace {
 
-std::time_t Noon(int year, int month, int day) {
-  std::tm tm{};
-  tm.tm_year = year - 1900;
-  tm.tm_mon = month - 1;
-  tm.tm_mday = day;
-  tm.tm_hour = 12;
-  tm.tm_isdst = -1;
-  return std::mktime(&tm);
-}
-
 class StatisticsDialog : public ::testing::Test {
  protected:
-  void SetUp() override { platform::SetClockOverride(Noon(2026, 6, 15)); }
+  void SetUp() override { platform::SetClockOverride(LocalTime(2026, 6, 15)); }
   void TearDown() override { platform::SetClockOverride(std::nullopt); }
 
   // Runs the dialog with the script's steps; gives its answer.
@@ -173,7 +164,7 @@ TEST_F(StatisticsDialog, TheWeekPickerListsTheYearsFromNowTo2010) {
 
 // The period typed over the year's end, key by key: what is typed is the period.
 TEST_F(StatisticsDialog, APeriodTypedOverTheYearsEndIsThePeriod) {
-  platform::SetClockOverride(Noon(2027, 1, 2));
+  platform::SetClockOverride(LocalTime(2027, 1, 2));
   Dlg dlg;
   dlg.m_CustomerFile = folder_ / "kunden.dat";
   platform::TestUi ui;
@@ -211,7 +202,7 @@ TEST_F(StatisticsDialog, TheWeekPickerOpensOnTheYearOfTheGivenWeek) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.given.toString().toStdString());
-    platform::SetClockOverride(Noon(c.today.year(), c.today.month(), c.today.day()));
+    platform::SetClockOverride(LocalTime(c.today.year(), c.today.month(), c.today.day()));
     CKWwaehlenDlg picker;
     picker.m_GivenDate = c.given;
     platform::TestUi ui;
@@ -229,7 +220,7 @@ TEST_F(StatisticsDialog, TheWeekPickerOpensOnTheYearOfTheGivenWeek) {
 }
 
 TEST_F(StatisticsDialog, TheWeekOfNewYearsDayGivesAPeriodOverTheYearsEnd) {
-  platform::SetClockOverride(Noon(2027, 1, 1));
+  platform::SetClockOverride(LocalTime(2027, 1, 1));
   Dlg dlg;
   dlg.m_CustomerFile = folder_ / "kunden.dat";
   platform::TestUi ui;

@@ -7,7 +7,8 @@
 //
 // BM_SaveBytesMoved counts what one checked save (as the program saves:
 // "data.db" compared with what was loaded) reads and writes through the
-// system, as a ratio to the file's size, for the ways of the copy over
+// system, as a ratio to the file's size (a plain copy reads and writes it
+// once each), and its time beside "cp" and "sync", for the ways of the copy over
 // "data.db": from the records in memory, and by the file system itself
 // (copy_file_range, counted as a read and a write also where the kernel or
 // a share's server copies without moving the bytes through this process).
@@ -26,7 +27,6 @@
 #include <vector>
 
 #include <fstream>
-#include <sstream>
 
 #include "bench/bench_ratio.h"
 #include "platform/files.h"
@@ -115,6 +115,12 @@ void BM_LoadRecordFile(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadRecordFile)->Arg(5000)->Arg(20000)->Arg(80000)->MinTime(2.0)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The plain work of a safe save: "cp" of "data.db" and "sync" of the copy.
+double CopyAndSyncSeconds(const BenchFolder& folder) {
+  const fs::path copy = folder.path() / "copy.db";
+  return ShellSeconds("cp " + Quoted(folder.file()) + " " + Quoted(copy) + " && sync " + Quoted(copy));
+}
+
 void BM_SaveRecordFileSafely(benchmark::State& state) {
   const int records = static_cast<int>(state.range(0));
   const BenchFolder& folder = Folder(records);
@@ -123,13 +129,12 @@ void BM_SaveRecordFileSafely(benchmark::State& state) {
     state.SkipWithError("load failed");
     return;
   }
-  const fs::path copy = folder.path() / "copy.db";
   SaveRecordFileSafely(loaded, folder.path());  // untimed, as the first load
   benchratio::Alternating runs;
   for (auto _ : state) {
     // The reference first every second time, as Alternate does.
     const bool plainFirst = runs.size() % 2;
-    const double plainBefore = plainFirst ? ShellSeconds("cp " + Quoted(folder.file()) + " " + Quoted(copy) + " && sync " + Quoted(copy)) : 0;
+    const double plainBefore = plainFirst ? CopyAndSyncSeconds(folder) : 0;
     bool ok = false;
     const double own = benchratio::CountedSeconds("save", records, [&] { ok = SaveRecordFileSafely(loaded, folder.path()); });
     state.SetIterationTime(own);
@@ -137,7 +142,7 @@ void BM_SaveRecordFileSafely(benchmark::State& state) {
       state.SkipWithError("save failed");
       break;
     }
-    runs.Add(own, plainFirst ? plainBefore : ShellSeconds("cp " + Quoted(folder.file()) + " " + Quoted(copy) + " && sync " + Quoted(copy)));
+    runs.Add(own, plainFirst ? plainBefore : CopyAndSyncSeconds(folder));
   }
   Report(state, records, runs, "cp_sync", "save");
 }
@@ -178,20 +183,28 @@ void BM_SaveBytesMoved(benchmark::State& state) {
   const double fileBytes = static_cast<double>(platform::FileSize(folder.file()).value_or(1));
   double read = 0, written = 0;
   int saves = 0;
+  // The time beside "cp" and "sync" of the same file; the copy runs in a
+  // child process, so its bytes stay out of this process's counts.
+  benchratio::Alternating runs;
   for (auto _ : state) {
+    const bool plainFirst = runs.size() % 2;
+    const double plainBefore = plainFirst ? CopyAndSyncSeconds(folder) : 0;
     const BytesMoved before = ProcessBytes();
     const auto start = Clock::now();
     if (SaveRecordFileChecked(pointers, folder.path(), known, {}, nullptr, way) != SaveResult::kSaved) {
       state.SkipWithError("save failed");
       break;
     }
-    state.SetIterationTime(SecondsSince(start));
+    const double own = SecondsSince(start);
+    state.SetIterationTime(own);
     const BytesMoved after = ProcessBytes();
     read += after.read - before.read;
     written += after.written - before.written;
     ++saves;
+    runs.Add(own, plainFirst ? plainBefore : CopyAndSyncSeconds(folder));
   }
   if (saves == 0) return;
+  runs.Report(state, "cp_sync");
   state.counters["file_MB"] = fileBytes / 1e6;
   state.counters["read_x"] = read / saves / fileBytes;
   state.counters["written_x"] = written / saves / fileBytes;

@@ -1,9 +1,14 @@
 #include "platform/dateinput.h"
 
+#include <QDateTime>
 #include <QRegularExpression>
 #include <algorithm>
 
+#include "platform/datetime.h"
+
 namespace platform {
+
+QDate Today() { return QDateTime::fromSecsSinceEpoch(Now()).date(); }
 
 namespace {
 
@@ -38,7 +43,7 @@ TypedDate ReadTypedDate(const QString& text, const QDate& today, YearRange years
   if (!match.hasMatch()) return {};
   const QString yearText = match.captured(3);
   int year = Number(yearText);
-  if (yearText.size() == 2) year += (today.isValid() ? today.year() : QDate::currentDate().year()) / 100 * 100;
+  if (yearText.size() == 2) year += (today.isValid() ? today : Today()).year() / 100 * 100;
   return Checked(Number(match.captured(1)), Number(match.captured(2)), year, years);
 }
 

@@ -33,6 +33,9 @@ enum class DateRefusal {
   kNoSuchTime,   // the form fits, but no clock shows it (25:00, 12:60)
 };
 
+// Today by the program's clock (Now(), which tests may pin).
+QDate Today();
+
 struct TypedDate {
   QDate date;  // valid exactly when refusal is kNone
   DateRefusal refusal = DateRefusal::kNotADate;

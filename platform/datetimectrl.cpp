@@ -9,7 +9,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
-#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -17,14 +16,9 @@
 
 #include "platform/datetime.h"
 #include "platform/dialog.h"
+#include "platform/screenfit.h"
 
 namespace platform {
-
-namespace {
-
-QDate Today() { return QDateTime::fromSecsSinceEpoch(Now()).date(); }
-
-}  // namespace
 
 // The line of a date or time field: typing is free; leaving takes what was typed.
 class DateLine : public QLineEdit {
@@ -280,14 +274,7 @@ void DateTimeCtrl::ShowCalendar() {
   calendar_->setDateRange(QDate(typedYears_.first, 1, 1), QDate(typedYears_.last, 12, 31));
   calendar_->setSelectedDate(TypedOrTaken().date);
   popup_->adjustSize();
-  // Below the field, or above it where the screen ends.
-  QPoint at = line_->mapToGlobal(QPoint(0, line_->height()));
-  if (const QScreen* screen = line_->screen()) {
-    const QRect room = screen->availableGeometry();
-    if (at.y() + popup_->height() > room.bottom()) at.setY(line_->mapToGlobal(QPoint(0, 0)).y() - popup_->height());
-    at.setX(std::max(room.left(), std::min(at.x(), room.right() - popup_->width())));
-  }
-  popup_->move(at);
+  popup_->move(PopupPlace(QRect(line_->mapToGlobal(QPoint(0, 0)), line_->size()), popup_->size(), WorkAreaOf(window())));
   popup_->show();
   calendar_->setFocus(Qt::PopupFocusReason);
 }

@@ -356,15 +356,30 @@ bool WriteFileAtomic(const fs::path& path, std::string_view bytes) {
   return true;
 }
 
-bool WriteFileAtomic(const fs::path& path, const std::function<bool(const PieceWriter&)>& produce) {
-  if (!MayWrite(path)) return false;
-  const fs::path tmp = TemporarySibling(path);
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+namespace {
+
+// Opens with the flags, hands the writer to `produce`, flushes and closes;
+// a file it opened and could not finish is removed again.
+bool WriteFlushed(const fs::path& path, int flags, const std::function<bool(const PieceWriter&)>& produce) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, 0666);
   if (fd < 0) return false;
   const PieceWriter write = [fd](std::string_view piece) { return WriteAll(fd, piece); };
   bool ok = produce(write) && ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
-  if (!ok || !ReplaceFile(tmp, path)) {
+  if (!ok) ::unlink(path.c_str());
+  return ok;
+}
+
+}  // namespace
+
+bool WriteFilePieces(const fs::path& path, const std::function<bool(const PieceWriter&)>& produce) {
+  return MayWrite(path) && WriteFlushed(path, O_TRUNC, produce);
+}
+
+bool WriteFileAtomic(const fs::path& path, const std::function<bool(const PieceWriter&)>& produce) {
+  if (!MayWrite(path)) return false;
+  const fs::path tmp = TemporarySibling(path);
+  if (!WriteFlushed(tmp, O_TRUNC, produce) || !ReplaceFile(tmp, path)) {
     DeleteFile(tmp);
     return false;
   }
@@ -377,21 +392,16 @@ bool CreateNewFile(const fs::path& path, const std::function<bool(const PieceWri
     return false;
   }
   const fs::path tmp = TemporarySibling(path);
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  const PieceWriter write = [fd](std::string_view piece) { return WriteAll(fd, piece); };
-  bool ok = produce(write) && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  if (ok) {
-    // A second name never replaces a taken one; where the file system has no
-    // such names, the name is looked at first.
-    if (::link(tmp.c_str(), path.c_str()) == 0) {
-      ::unlink(tmp.c_str());
-    } else if (errno != EEXIST && !PathTaken(path)) {
-      ok = ::rename(tmp.c_str(), path.c_str()) == 0;
-    } else {
-      ok = false;
-    }
+  if (!WriteFlushed(tmp, O_EXCL, produce)) return false;
+  // A second name never replaces a taken one; where the file system has no
+  // such names, the name is looked at first.
+  bool ok = true;
+  if (::link(tmp.c_str(), path.c_str()) == 0) {
+    ::unlink(tmp.c_str());
+  } else if (errno != EEXIST && !PathTaken(path)) {
+    ok = ::rename(tmp.c_str(), path.c_str()) == 0;
+  } else {
+    ok = false;
   }
   if (!ok) {
     ::unlink(tmp.c_str());
@@ -513,43 +523,45 @@ bool CannotCopyInKernel(int error) {
   return error == EXDEV || error == ENOSYS || error == EINVAL || error == EOPNOTSUPP || error == ENOTSUP;
 }
 
+// Copies between the open ends and closes them: by the kernel, or, where it
+// cannot copy these files and `buffered` allows, through a buffer here.
+FileSystemCopy CopyBetween(const fs::path& to, int in, int out, bool buffered) {
+  bool first = true;
+  for (;;) {
+    const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, kPieceSize * 16, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && first && CannotCopyInKernel(errno)) break;
+    first = false;
+    if (n <= 0) return CloseCopyEnds(to, in, out, n == 0) ? FileSystemCopy::kCopied : FileSystemCopy::kFailed;
+  }
+  if (!buffered) {
+    CloseCopyEnds(to, in, out, false);
+    return FileSystemCopy::kUnsupported;
+  }
+  std::string buffer(kPieceSize, '\0');
+  for (;;) {
+    ssize_t n = ::read(in, buffer.data(), buffer.size());
+    if (n > 0 && !WriteAll(out, std::string_view(buffer.data(), static_cast<size_t>(n)))) n = -1;
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return CloseCopyEnds(to, in, out, n == 0) ? FileSystemCopy::kCopied : FileSystemCopy::kFailed;
+  }
+}
+
 }  // namespace
 
 FileSystemCopy CopyFileInFileSystem(const fs::path& from, const fs::path& to) {
   if (!MayWrite(to)) return FileSystemCopy::kFailed;
   int in = -1, out = -1;
   if (!OpenCopyEnds(from, to, in, out)) return FileSystemCopy::kFailed;
-  bool first = true;
-  for (;;) {
-    const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, kPieceSize * 16, 0);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && first && CannotCopyInKernel(errno)) {
-      CloseCopyEnds(to, in, out, false);
-      return FileSystemCopy::kUnsupported;
-    }
-    first = false;
-    if (n <= 0) return CloseCopyEnds(to, in, out, n == 0) ? FileSystemCopy::kCopied : FileSystemCopy::kFailed;
-  }
+  return CopyBetween(to, in, out, false);
 }
 
 bool CopyFile(const fs::path& from, const fs::path& to, bool overwrite) {
   if (!MayWrite(to)) return false;
   if (!overwrite && fs::exists(to)) return false;
-  // The kernel copies between the files; where it cannot, a buffer does.
-  switch (CopyFileInFileSystem(from, to)) {
-    case FileSystemCopy::kCopied: return true;
-    case FileSystemCopy::kFailed: return false;
-    case FileSystemCopy::kUnsupported: break;
-  }
   int in = -1, out = -1;
   if (!OpenCopyEnds(from, to, in, out)) return false;
-  std::string buffer(kPieceSize, '\0');
-  for (;;) {
-    ssize_t n = ::read(in, buffer.data(), buffer.size());
-    if (n > 0 && !WriteAll(out, std::string_view(buffer.data(), static_cast<size_t>(n)))) n = -1;
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return CloseCopyEnds(to, in, out, n == 0);
-  }
+  return CopyBetween(to, in, out, true) == FileSystemCopy::kCopied;
 }
 
 bool CopyFileAtomic(const fs::path& from, const fs::path& to) {

@@ -107,6 +107,9 @@ bool WriteFileAtomic(const fs::path& path, std::string_view bytes);
 // writer it gets, which is false once the disk refuses; so is `produce`.
 using PieceWriter = std::function<bool(std::string_view)>;
 bool WriteFileAtomic(const fs::path& path, const std::function<bool(const PieceWriter&)>& produce);
+// Creates or truncates the file and writes it in pieces, flushed to disk,
+// under its own name (a fresh private one; nothing is renamed).
+bool WriteFilePieces(const fs::path& path, const std::function<bool(const PieceWriter&)>& produce);
 // Writes a file under a name that must not be taken yet, flushed, so that
 // it can never replace anything: false when the name is taken or writing
 // fails (nothing is left then). It may also write into a held data folder

@@ -50,6 +50,13 @@ QRect FitRectInto(const QRect& frame, const QRect& area) {
   return fitted;
 }
 
+QPoint PopupPlace(const QRect& field, const QSize& popup, const QRect& area) {
+  QPoint at(field.left(), field.bottom() + 1);
+  if (at.y() + popup.height() > area.bottom()) at.setY(field.top() - popup.height());
+  at.setX(std::max(area.left(), std::min(at.x(), area.right() - popup.width())));
+  return at;
+}
+
 BodyScrollArea::BodyScrollArea(QWidget* parent) : QScrollArea(parent) {
   setWidgetResizable(true);
   setFrameShape(QFrame::NoFrame);

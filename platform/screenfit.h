@@ -34,6 +34,10 @@ QSize ClientRoomIn(const QRect& area);
 // moved into the area.
 QRect FitRectInto(const QRect& frame, const QRect& area);
 
+// Where a popup of a field opens: below the field, above it where the area
+// ends below, moved sideways into the area.
+QPoint PopupPlace(const QRect& field, const QSize& popup, const QRect& area);
+
 // A dialog's body that scrolls once the dialog would not fit otherwise.
 // Without a limit its size hint is the whole body's.
 class BodyScrollArea : public QScrollArea {

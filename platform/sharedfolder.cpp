@@ -63,18 +63,8 @@ unsigned long FileSystemType(const fs::path& path) {
 
 constexpr unsigned long kSmb = 0x517B, kCifs = 0xFF534D42, kSmb2 = 0xFE534D42;
 
-}  // namespace
-
-bool FileSystemCopiesItself(const fs::path& path) {
-  if (!OnNetworkFileSystem(path)) return true;
-  if (NetworkOverride()) return false;
-  const unsigned long type = FileSystemType(path);
-  return type == kSmb || type == kCifs || type == kSmb2;
-}
-
-bool OnNetworkFileSystem(const fs::path& path) {
-  if (NetworkOverride()) return *NetworkOverride();
-  switch (FileSystemType(path)) {
+bool IsNetworkType(unsigned long type) {
+  switch (type) {
     case 0x6969:      // NFS
     case kSmb:
     case kCifs:
@@ -90,6 +80,19 @@ bool OnNetworkFileSystem(const fs::path& path) {
     default:
       return false;
   }
+}
+
+}  // namespace
+
+bool FileSystemCopiesItself(const fs::path& path) {
+  if (NetworkOverride()) return !*NetworkOverride();
+  const unsigned long type = FileSystemType(path);
+  return !IsNetworkType(type) || type == kSmb || type == kCifs || type == kSmb2;
+}
+
+bool OnNetworkFileSystem(const fs::path& path) {
+  if (NetworkOverride()) return *NetworkOverride();
+  return IsNetworkType(FileSystemType(path));
 }
 
 void PauseForShare(std::chrono::milliseconds pause) {

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int kFirstYear = kFirstArchiveYear;
-constexpr int kLastYear = kLastArchiveYear;
 constexpr std::string_view kMonthFilePrefix = "arch_";
 constexpr std::string_view kMonthFileSuffix = ".xml";
 
@@ -36,7 +34,7 @@ std::vector<std::string> ArchiveEntries(const std::vector<const CVersuch*>& reco
     ++years[dateTime.substr(0, 4)];
   }
   std::vector<std::string> entries;
-  for (int year = kFirstYear; year <= kLastYear; ++year) {
+  for (int year = kFirstArchiveYear; year <= kLastArchiveYear; ++year) {
     const std::string yearKey = std::to_string(year);
     auto y = years.find(yearKey);
     if (y == years.end()) continue;
@@ -63,7 +61,7 @@ RecordsNotOffered NotOfferedForArchive(const std::vector<const CVersuch*>& recor
       continue;
     }
     const int year = std::stoi(month.substr(0, 4));
-    if (year < kFirstYear || year > kLastYear) out.outsideYears.push_back(number + " (" + month.substr(0, 4) + ")");
+    if (year < kFirstArchiveYear || year > kLastArchiveYear) out.outsideYears.push_back(number + " (" + month.substr(0, 4) + ")");
   }
   return out;
 }
@@ -76,14 +74,14 @@ std::string NotOfferedText(const RecordsNotOffered& records) {
                          : TranslateString(69544, "%n Prüfnummern gehören keinem Monat von %d bis %d an und werden "
                                                   "nicht angeboten:");
   StrReplace(text, "%n", std::to_string(records.count()), false);
-  StrReplace(text, "%d", std::to_string(kFirstYear), false);
-  StrReplace(text, "%d", std::to_string(kLastYear), false);
+  StrReplace(text, "%d", std::to_string(kFirstArchiveYear), false);
+  StrReplace(text, "%d", std::to_string(kLastArchiveYear), false);
   if (!records.withoutDate.empty())
     text += "\n" + TranslateString(69545, "ohne Entnahmedatum:") + " " + ListWithRest(records.withoutDate, 10);
   if (!records.outsideYears.empty()) {
     std::string outside = TranslateString(69547, "Entnahmejahr vor %d oder nach %d:");
-    StrReplace(outside, "%d", std::to_string(kFirstYear), false);
-    StrReplace(outside, "%d", std::to_string(kLastYear), false);
+    StrReplace(outside, "%d", std::to_string(kFirstArchiveYear), false);
+    StrReplace(outside, "%d", std::to_string(kLastArchiveYear), false);
     text += "\n" + outside + " " + ListWithRest(records.outsideYears, 10);
   }
   return text + "\n" + TranslateString(69548, "Bitte das Entnahmedatum in den Grunddaten berichtigen.");

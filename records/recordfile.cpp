@@ -667,7 +667,7 @@ SaveResult SaveRecordFileChecked(const std::vector<const CVersuch*>& records, co
           }
           if (way == RecordCopyWay::kFromMemory) {
             platform::Fingerprint again;
-            made = platform::WriteFileAtomic(copy, RecordBytes(records, &again)) && again.Value() == written.Value();
+            made = platform::WriteFilePieces(copy, RecordBytes(records, &again)) && again.Value() == written.Value();
           }
           if (!made || !ValidateRecordFile(copy)) {
             platform::DeleteFile(copy);

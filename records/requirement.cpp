@@ -26,12 +26,13 @@ struct RelationName {
   const char* suffix;
   RequirementRelation relation;
   const char* prefix;  // as shown
+  const char* symbol;  // the sign alone; none for "= 100"
 };
-constexpr std::array<RelationName, 5> kRelations = {{{"_LE", RequirementRelation::LessEqual, "<= "},
-                                                     {"_LT", RequirementRelation::Less, "< "},
-                                                     {"_GE", RequirementRelation::GreaterEqual, ">= "},
-                                                     {"_GT", RequirementRelation::Greater, "> "},
-                                                     {"_EQ", RequirementRelation::Equal, "= "}}};
+constexpr std::array<RelationName, 5> kRelations = {{{"_LE", RequirementRelation::LessEqual, "<= ", "<="},
+                                                     {"_LT", RequirementRelation::Less, "< ", "<"},
+                                                     {"_GE", RequirementRelation::GreaterEqual, ">= ", ">="},
+                                                     {"_GT", RequirementRelation::Greater, "> ", ">"},
+                                                     {"_EQ", RequirementRelation::Equal, "= ", ""}}};
 
 // The fewest decimals that write the number so that it reads back the same.
 constexpr int kMostDecimals = 15;
@@ -83,8 +84,6 @@ Requirement::Requirement(const std::string& code) : code_(code) {
     states_ = lowOk;
     side_ = SideMarker(StrGetField(c, '_', 2));
   }
-  if (states_)
-    decimals_ = std::max(ExactDecimals(low_), relation_ == RequirementRelation::Range ? ExactDecimals(high_) : 0);
 }
 
 Requirement Requirement::OfLimitAndRelation(const std::string& limit, const std::string& relation) {
@@ -116,7 +115,9 @@ RequirementResult Requirement::Judge(const std::string& value) const {
 
 std::string Requirement::FormatBounds(int decimals) const {
   if (!states_) return "";
-  const int shown = std::max(decimals, decimals_);
+  // At least the decimals that show the code's numbers exactly.
+  const int shown = std::max(
+      {decimals, ExactDecimals(low_), relation_ == RequirementRelation::Range ? ExactDecimals(high_) : 0});
   if (relation_ == RequirementRelation::Range) return FormatLimit(low_, shown) + "-" + FormatLimit(high_, shown);
   return FormatLimit(low_, shown);
 }
@@ -129,13 +130,9 @@ std::string Requirement::Format(int decimals) const {
 }
 
 std::string Requirement::Symbol() const {
-  switch (relation_) {
-    case RequirementRelation::LessEqual: return "<=";
-    case RequirementRelation::Less: return "<";
-    case RequirementRelation::GreaterEqual: return ">=";
-    case RequirementRelation::Greater: return ">";
-    default: return "";
-  }
+  for (const RelationName& r : kRelations)
+    if (r.relation == relation_) return r.symbol;
+  return "";
 }
 
 std::vector<RequirementMark> Requirement::Marks(bool residue) const {

@@ -75,7 +75,6 @@ class Requirement {
   double low_ = 0.0;   // the limit, or the lower bound of a range
   double high_ = 0.0;  // the upper bound of a range
   char side_ = 0;      // 'R' residue, 'D' passing, 0 none
-  int decimals_ = 0;   // the fewest decimals that show the numbers exactly
 };
 
 // The free functions of the code, each reading it into a Requirement.

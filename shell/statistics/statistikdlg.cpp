@@ -8,6 +8,7 @@
 
 #include "i18n/translation.h"
 #include "platform/datetime.h"
+#include "platform/dateinput.h"
 #include "platform/datetimectrl.h"
 #include "records/strutil.h"
 #include "services/pravikapp.h"
@@ -19,8 +20,6 @@
 using platform::IDOK;
 
 namespace {
-
-QDate Today() { return QDateTime::fromSecsSinceEpoch(platform::Now()).date(); }
 
 // A YYYYMMDD text of exactly 8 characters as a date; otherwise the fallback.
 QDate DayOf(const std::string& text, const QDate& fallback) {
@@ -66,7 +65,7 @@ bool CStatistikDlg::OnInitDialog() {
   for (int id : {kMaterialEdit, kTowerEdit, kOperatorEdit})
     if (auto* edit = Item<QLineEdit>(id)) edit->setCursorPosition(0);
 
-  const QDate today = Today();
+  const QDate today = platform::Today();
   {
     const QSignalBlocker blockFirst(first_);
     const QSignalBlocker blockLast(last_);
@@ -169,7 +168,7 @@ bool CKWwaehlenDlg::OnInitDialog() {
     // A week belongs to the year of its Thursday: the first days of January
     // lie in the last week of the year before, the last days of December
     // may lie in week 1 of the next year, which is listed then too.
-    for (int year = CalendarWeekOf(Today()).year; year >= 2010; --year) years_->addItem(QString::number(year));
+    for (int year = CalendarWeekOf(platform::Today()).year; year >= 2010; --year) years_->addItem(QString::number(year));
     const int given = m_GivenDate.isValid() ? years_->findText(QString::number(CalendarWeekOf(m_GivenDate).year)) : -1;
     years_->setCurrentIndex(given >= 0 ? given : 0);
   }
@@ -180,7 +179,7 @@ bool CKWwaehlenDlg::OnInitDialog() {
 void CKWwaehlenDlg::OnYearChanged() {
   weeks_->clear();
   QListWidgetItem* remembered = nullptr;
-  for (const WeekEntry& entry : WeekList(years_->currentText().toInt(), Today())) {
+  for (const WeekEntry& entry : WeekList(years_->currentText().toInt(), platform::Today())) {
     auto* item = new QListWidgetItem(QString::fromStdString(entry.text), weeks_);
     item->setData(Qt::UserRole, entry.monday);
     // The given date selects its week once, in the list it first appears in.

@@ -12,6 +12,7 @@
 #include "platform/dialog.h"
 #include "platform/drawnimage.h"
 #include "platform/fontfit.h"
+#include "platform/screenfit.h"
 #include "platform/widgetcolors.h"
 #include "support/desktop_look.h"
 
@@ -77,6 +78,22 @@ TEST(FontFit, TemplateWidthsMakeRoomForTheTextInTheFont) {
   QFont small(QStringLiteral("Liberation Sans"));
   small.setPixelSize(10);
   EXPECT_EQ(platform::FontFittedWidth(50, small), 50);
+}
+
+// A field's popup opens below it, above it near the bottom of the work
+// area, and moves in from the right edge.
+TEST(ScreenFit, APopupOpensWhereTheWorkAreaHasRoom) {
+  const QRect area(0, 0, 1366, 728);
+  const QSize popup(300, 200);
+  struct Case {
+    QRect field;
+    QPoint at;
+  } cases[] = {
+      {QRect(100, 100, 120, 24), QPoint(100, 124)},   // below
+      {QRect(100, 600, 120, 24), QPoint(100, 400)},   // above
+      {QRect(1200, 100, 120, 24), QPoint(1065, 124)},  // moved in from the right
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::PopupPlace(c.field, popup, area), c.at) << c.field.y();
 }
 
 TEST(WidgetColors, ContrastAndTheTextForABackground) {

@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "records/archive.h"
 #include "records/versuch.h"
+#include "support/tagged_records.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -24,8 +25,7 @@ TEST(Archive, OffersYearsAndMonthsInCalendarOrder) {
   for (const char* date : {"20210315083000", "20210301000000", "20201231235959", "20210102", "19971231235959",
                            "20660101000000", "", "2021", "202113", "19980101000000", "20651231235959"})
     records.push_back(Sampled(date));
-  std::vector<const CVersuch*> pointers;
-  for (const auto& r : records) pointers.push_back(r.get());
+  const std::vector<const CVersuch*> pointers = Pointers(records);
   EXPECT_EQ(MonthKey(*records[0]), "202103");
   EXPECT_EQ(YearKey(*records[0]), "2021");
   // 1997, 2066 and the empty date are never offered; "2021" and "202113"
@@ -44,8 +44,7 @@ TEST(Archive, NamesTheRecordsNoMonthOffers) {
     records.push_back(Sampled(dates[i]));
     records.back()->SetValue(1, 0, "12-34-000" + std::to_string(i));
   }
-  std::vector<const CVersuch*> pointers;
-  for (const auto& r : records) pointers.push_back(r.get());
+  const std::vector<const CVersuch*> pointers = Pointers(records);
   const RecordsNotOffered none = NotOfferedForArchive(pointers);
   EXPECT_EQ(none.withoutDate, (std::vector<std::string>{"12-34-0002", "12-34-0004", "12-34-0005"}));
   EXPECT_EQ(none.outsideYears, (std::vector<std::string>{"12-34-0001 (1997)", "12-34-0003 (2207)"}));

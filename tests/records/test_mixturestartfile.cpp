@@ -38,12 +38,6 @@ std::unique_ptr<CVersuch> Armourstone(const std::string& number, const std::stri
   });
 }
 
-std::vector<const CVersuch*> Pointers(const std::vector<std::unique_ptr<CVersuch>>& records) {
-  std::vector<const CVersuch*> out;
-  for (const auto& r : records) out.push_back(r.get());
-  return out;
-}
-
 constexpr char kHead[] =
     "BEZEICHNUNG=[unbenannt]\nKOPFTEXT_LINKS=[Mischungsempfehlung]\nKOPFTEXT_RECHTS=[]\nANGELEGT_AM=[240517140309]\n";
 

@@ -18,31 +18,10 @@
 #include "platform/sharedfolder.h"
 #include "records/recordfile.h"
 #include "support/share_seams.h"
+#include "support/tagged_records.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-RecordList Records(int count, const std::string& tag) {
-  RecordList records;
-  for (int i = 0; i < count; ++i) {
-    auto record = std::make_unique<CVersuch>();
-    record->SetField(0, "12-34-23051208300" + std::to_string(i));
-    record->SetField(1, "12-34-000" + std::to_string(i) + "|-1|-1|-1|1|20230512");
-    record->SetField(21, tag);
-    records.push_back(std::move(record));
-  }
-  return records;
-}
-
-std::string Tags(const RecordList& records) {
-  std::string tags;
-  for (const auto& record : records) tags += record->GetField(21) + ";";
-  return tags;
-}
-
-}  // namespace
 
 // Another computer has just saved: our cache still has the old, shorter size
 // of "data.db", so its new contents read cut off until the cache expires.
@@ -188,22 +167,9 @@ TEST(RecordFileOnShare, TheMessageAfterASaveCutShortSaysWhatTheFolderHolds) {
 
 namespace {
 
-std::vector<const CVersuch*> Pointers(const RecordList& records) {
-  std::vector<const CVersuch*> pointers;
-  for (const auto& record : records) pointers.push_back(record.get());
-  return pointers;
-}
-
 void SetWriteTime(const fs::path& path, std::time_t seconds) {
   const timespec times[2] = {{seconds, 0}, {seconds, 0}};
   ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-}
-
-size_t AsideFiles(const fs::path& folder) {
-  size_t count = 0;
-  for (const auto& entry : fs::directory_iterator(folder))
-    count += entry.path().filename().string().starts_with("data_von_");
-  return count;
 }
 
 }  // namespace
@@ -277,7 +243,7 @@ TEST(RecordFileOnShare, ASaveReplacesDataDbOnlyWhenItIsStillAsThisProgramKnowsIt
     const SaveResult result = SaveRecordFileChecked(Pointers(records), dir.path(), known, {}, &aside);
     EXPECT_EQ(result, c.aside ? SaveResult::kWrittenAside : SaveResult::kSaved);
     EXPECT_EQ(seams.pauses.size(), c.pauses);
-    EXPECT_EQ(AsideFiles(dir.path()), c.aside ? 1u : 0u);
+    EXPECT_EQ(AsideFiles(dir.path()).size(), c.aside ? 1u : 0u);
     if (!c.aside) {
       EXPECT_TRUE(boxes.shown().empty());
       RecordList loaded;

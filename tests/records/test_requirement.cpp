@@ -113,12 +113,12 @@ TEST(RequirementMarks, MarksLimitsAndRanges) {
   }
 }
 
-// Every code form the Parts name, with what each of the functions gives for
-// it: the judgement of values on both sides of its limits, the text shown
-// with the decimals the Parts show it with, the relation sign and the marks
+// Every code form the program meets keeps its results in each of the
+// functions: the judgement of values on both sides of its limits, the text
+// shown with the decimals it is shown with, the relation sign and the marks
 // in the grading chart. (Marks of "_EQ" codes and of codes that state no
 // requirement are left to RequirementMarks.EveryRelationPointsOneWay.)
-TEST(RequirementCodes, EveryFormThePartsNameKeepsItsResults) {
+TEST(RequirementCodes, EveryCodeFormKeepsItsResults) {
   struct Judged {
     const char* value;
     RequirementResult expected;
@@ -186,8 +186,8 @@ TEST(RequirementCodes, EveryFormThePartsNameKeepsItsResults) {
     for (const Judged& j : c.judged) {
       EXPECT_EQ(CheckRequirement(c.code, j.value), j.expected) << j.value;
       EXPECT_EQ(IsRequirementMet(c.code, j.value), j.expected == Met) << j.value;
-      EXPECT_EQ(CheckRequirement(c.code, ""), No);
     }
+    EXPECT_EQ(CheckRequirement(c.code, ""), No);
     for (const Shown& s : c.shown) EXPECT_EQ(FormatRequirement(c.code, s.decimals), s.expected) << s.decimals;
     EXPECT_EQ(GetRelationSymbol(c.code), c.symbol);
     if (!c.marksNamed) continue;

@@ -6,14 +6,12 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <ctime>
 #include <filesystem>
 #include <string>
 
 #include "evaluation/grunddaten/grundcontrols.h"
 #include "evaluation/grunddaten/grunddatendlg.h"
 #include "evaluation/grunddaten/grunddatengsdlg.h"
-#include "platform/datetime.h"
 #include "platform/datetimectrl.h"
 #include "platform/files.h"
 #include "platform/textfile.h"
@@ -356,7 +354,7 @@ TEST_F(BasicDataDialogs, RecycledBallastShowsTheRecyclingPlant) {
 // does not exist, or a sampling year no archive month takes, is refused
 // where it was typed, naming the field, and OK refuses it too.
 TEST_F(BasicDataDialogs, ADateTypedIsTheDateStored) {
-  platform::SetClockOverride(LocalTime(2026, 12, 31));
+  PinnedClock clock(LocalTime(2026, 12, 31));
   platform::TestUi ui;
   ui.ExpectDialog(Dlg::kTemplateId, [&ui](DialogDriver& d) {
     ui.ExpectMessageBox(IDOK, "Entnahmedatum: Den Tag \"29.02.2027\" gibt es im Kalender nicht.");
@@ -379,7 +377,6 @@ TEST_F(BasicDataDialogs, ADateTypedIsTheDateStored) {
   }, IDOK);
   ASSERT_TRUE(Edit(ordinary_).has_value());
   ui.VerifyAllShown();
-  platform::SetClockOverride(std::nullopt);
   ASSERT_EQ(ui.shown().size(), 4u);
   EXPECT_EQ(ui.shown()[1].title, "Eingabe prüfen");
   ExpectValues(ordinary_, {{1, 9, "20270430"}, {1, 11, "20270120081500"}});

@@ -44,8 +44,10 @@
 #include "shell/start/werkauswahldlg.h"
 #include "support/read_only_folder.h"
 #include "support/folder_snapshot.h"
+#include "support/local_time.h"
 #include "support/scripted_ui_gtest.h"
 #include "support/share_seams.h"
+#include "support/tagged_records.h"
 #include "support/temp_folder.h"
 #include "tools/demo_installation.h"
 
@@ -756,9 +758,7 @@ TEST_F(StartupTest, AfterAnotherComputersSaveTheRecordsGoBesideAndTheProgramEnds
   ui.VerifyAllShown();
   EXPECT_EQ(Bytes(dataFolder() / "data.db"), their);
   EXPECT_FALSE(fs::exists(lockFile()));
-  std::vector<fs::path> aside;
-  for (const auto& entry : fs::directory_iterator(dataFolder()))
-    if (entry.path().filename().string().starts_with("data_von_")) aside.push_back(entry.path());
+  const std::vector<fs::path> aside = AsideFiles(dataFolder());
   ASSERT_EQ(aside.size(), 1u);
   EXPECT_NE(ui.shown().back().text.find(aside[0].string()), std::string::npos);
   EXPECT_NE(Bytes(aside[0]).find("this-computer"), std::string::npos);
@@ -792,9 +792,7 @@ TEST_F(StartupTest, AFailedSaveAtASignalIsToldAtTheNextStart) {
   fs::remove(blocker);
   EXPECT_FALSE(fs::exists(lockFile()));
   EXPECT_EQ(Bytes(dataFolder() / "data.db").find("not-saved"), std::string::npos);
-  std::vector<fs::path> kept;
-  for (const auto& entry : fs::directory_iterator(dataFolder()))
-    if (entry.path().filename().string().starts_with("data_von_")) kept.push_back(entry.path());
+  const std::vector<fs::path> kept = AsideFiles(dataFolder());
   ASSERT_EQ(kept.size(), 1u);
   for (int run = 0; run < 2; ++run) {
     platform::TestUi ui;  // the second start says nothing: told once
@@ -859,19 +857,7 @@ TEST_F(StartupTest, TheDisplaysLossSavesAndReleasesTheLock) {
 // server's clock) makes no start rotate the copies again. (Before: the copy
 // was made only at a start, when "data.db" bore another date than today.)
 TEST_F(StartupTest, OneDailyCopyForEachDayOnWhichTheRecordsChanged) {
-  struct ClockScope {
-    ~ClockScope() { platform::SetClockOverride(std::nullopt); }
-  } clock;
-  auto at = [](int day, int hour, int minute) {
-    std::tm t{};
-    t.tm_year = 2025 - 1900;
-    t.tm_mon = 5;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_isdst = -1;
-    return std::mktime(&t);
-  };
+  PinnedClock clock(LocalTime(2025, 6, 16, 7, 0));
   const fs::path record = dataFolder() / "data.db";
   auto run = [&](std::time_t when, const char* tag, std::function<void(CForm1View&)> more = {}) {
     platform::SetClockOverride(when);
@@ -899,27 +885,27 @@ TEST_F(StartupTest, OneDailyCopyForEachDayOnWhichTheRecordsChanged) {
     return held;
   };
   // Monday: the first start keeps the state before the day's work.
-  run(at(16, 7, 0), "XMONX");
+  run(LocalTime(2025, 6, 16, 7, 0), "XMONX");
   EXPECT_EQ(generations(), "start;");
   // Monday evening, and left open over midnight: the first save on Tuesday
   // keeps Monday's last state first.
-  run(at(16, 18, 0), "XABDX", [&](CForm1View& view) {
-    platform::SetClockOverride(at(17, 0, 5));
+  run(LocalTime(2025, 6, 16, 18, 0), "XABDX", [&](CForm1View& view) {
+    platform::SetClockOverride(LocalTime(2025, 6, 17, 0, 5));
     view.model()->RecordAt(0)->SetValue(1, 21, "XDIEX");
     ASSERT_TRUE(view.SaveAllRecords());
   });
   EXPECT_EQ(generations(), "XABDX;start;");
   // More starts on Tuesday, the file's time a day off each time: nothing moves.
   for (int i = 0; i < 4; ++i) {
-    fs::last_write_time(record, fs::file_time_type::clock::now() - std::chrono::hours(30));
-    run(at(17, 9 + i, 0), nullptr);
+    SetWriteTime(record, std::chrono::hours(30));
+    run(LocalTime(2025, 6, 17, 9 + i, 0), nullptr);
   }
   EXPECT_EQ(generations(), "XABDX;start;");
   // Wednesday: the first start keeps Tuesday's state.
-  run(at(18, 8, 0), nullptr);
+  run(LocalTime(2025, 6, 18, 8, 0), nullptr);
   EXPECT_EQ(generations(), "XDIEX;XABDX;start;");
   // Thursday without a change since: the newest copy holds that state already.
-  run(at(19, 8, 0), nullptr);
+  run(LocalTime(2025, 6, 19, 8, 0), nullptr);
   EXPECT_EQ(generations(), "XDIEX;XABDX;start;");
 }
 

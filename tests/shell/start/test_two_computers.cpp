@@ -13,37 +13,12 @@
 #include "records/recordfile.h"
 #include "shell/start/lock.h"
 #include "support/scripted_ui_gtest.h"
+#include "support/tagged_records.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int kTagField = 21;
-
-RecordList Records(const std::string& tag) {
-  RecordList records;
-  for (int i = 0; i < 3; ++i) {
-    auto record = std::make_unique<CVersuch>();
-    record->SetField(0, "12-34-23051208300" + std::to_string(i));
-    record->SetField(1, "12-34-000" + std::to_string(i) + "|-1|-1|-1|1|20230512");
-    record->SetField(kTagField, tag);
-    records.push_back(std::move(record));
-  }
-  return records;
-}
-
-std::vector<const CVersuch*> Pointers(const RecordList& records) {
-  std::vector<const CVersuch*> pointers;
-  for (const auto& record : records) pointers.push_back(record.get());
-  return pointers;
-}
-
-std::string Tags(const RecordList& records) {
-  std::string tags;
-  for (const auto& record : records) tags += record->GetField(kTagField) + ";";
-  return tags;
-}
 
 // One program on the folder: its lock (as computer `name`), the records it
 // loaded and what it knows of "data.db".
@@ -84,7 +59,7 @@ std::string LoadedTags(const fs::path& folder) {
 // wrote its lock again and its whole list over "data.db", saying nothing.)
 TEST(TwoComputers, BsSaveSurvivesAsLaterSaveAfterTheLockWasDeleted) {
   TempFolder folder;
-  ASSERT_TRUE(SaveRecordFileSafely(Records("start"), folder.path()));
+  ASSERT_TRUE(SaveRecordFileSafely(Records(3, "start"), folder.path()));
   platform::TestUi ui;
   Computer a("pc-a", folder.path());
   ASSERT_TRUE(a.ok);
@@ -120,7 +95,7 @@ TEST(TwoComputers, BsSaveSurvivesAsLaterSaveAfterTheLockWasDeleted) {
 // once the folder was reachable, which led to saving over B.)
 TEST(TwoComputers, ASaveWhileTheOtherHoldsTheFolderGoesBesideAndNamesIt) {
   TempFolder folder;
-  ASSERT_TRUE(SaveRecordFileSafely(Records("start"), folder.path()));
+  ASSERT_TRUE(SaveRecordFileSafely(Records(3, "start"), folder.path()));
   platform::TestUi ui;
   Computer a("pc-a", folder.path());
   ASSERT_TRUE(a.ok);

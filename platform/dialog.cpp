@@ -48,6 +48,10 @@ void SetControlId(QWidget* widget, int id) {
   if (widget) widget->setProperty(kControlIdProperty, id);
 }
 
+void ChainTabOrder(const std::vector<QWidget*>& widgets) {
+  for (std::size_t i = 1; i < widgets.size(); ++i) QWidget::setTabOrder(widgets[i - 1], widgets[i]);
+}
+
 void SetDialogOpenHook(std::function<void(Dialog&)> hook) { OpenHook() = std::move(hook); }
 
 namespace {

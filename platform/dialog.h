@@ -51,6 +51,9 @@ bool IsInput(const QWidget* widget);
 // The first input in the window's Tab order that is shown; nullptr for none.
 QWidget* FirstInput(QWidget* window);
 
+// Tab goes from each widget to the next one in the list.
+void ChainTabOrder(const std::vector<QWidget*>& widgets);
+
 inline constexpr char kControlIdProperty[] = "controlId";
 int ControlId(const QWidget* widget);  // 0 when it has none
 void SetControlId(QWidget* widget, int id);

@@ -117,17 +117,33 @@ int PlaceInCell(int at, int length, unsigned horizontal, int low, int high) {
   return start;
 }
 
+// Selects the fonts in turn until the width `measure` gives in the selected
+// one is at most `room`; gives the last width.
+template <class Measure>
+int SelectFontWithin(DrawContext& dc, int room, std::initializer_list<const platform::Font*> fonts,
+                     const Measure& measure) {
+  int length = 0;
+  for (const platform::Font* font : fonts) {
+    dc.SelectFont(*font);
+    length = measure();
+    if (length <= room) break;
+  }
+  return length;
+}
+
+// The width of the widest of the text's lines (split at "\n").
+int WidestLine(DrawContext& dc, const std::string& text) {
+  int width = 0;
+  for (int k = 0; k < StrCountFields(text, '\n'); ++k)
+    width = std::max(width, dc.GetTextExtent(StrGetField(text, '\n', k)).cx);
+  return width;
+}
+
 }  // namespace
 
 int SelectFittingFont(DrawContext& dc, const std::string& text, int room,
                       std::initializer_list<const platform::Font*> fonts) {
-  int length = 0;
-  for (const platform::Font* font : fonts) {
-    dc.SelectFont(*font);
-    length = dc.GetTextExtent(text).cx;
-    if (length <= room) break;
-  }
-  return length;
+  return SelectFontWithin(dc, room, fonts, [&dc, &text] { return dc.GetTextExtent(text).cx; });
 }
 
 int CellTextPoint(DrawContext& dc, int at, int low, int high, const std::string& text,
@@ -145,17 +161,8 @@ void DrawHeadingInCell(DrawContext& dc, const std::string& text, const platform:
                        std::initializer_list<const platform::Font*> smaller) {
   const platform::Font current = dc.GetFont();
   const int room = std::abs(cell.right - cell.left) - 2 * kCellTextMargin;
-  auto widest = [&dc, &text] {
-    int width = 0;
-    for (int k = 0; k < StrCountFields(text, '\n'); ++k)
-      width = std::max(width, dc.GetTextExtent(StrGetField(text, '\n', k)).cx);
-    return width;
-  };
-  if (widest() > room)
-    for (const platform::Font* font : smaller) {
-      dc.SelectFont(*font);
-      if (widest() <= room) break;
-    }
+  if (WidestLine(dc, text) > room)
+    SelectFontWithin(dc, room, smaller, [&dc, &text] { return WidestLine(dc, text); });
   dc.DrawText(text, cell, format);
   dc.SelectFont(current);
 }

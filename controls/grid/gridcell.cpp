@@ -41,6 +41,17 @@ const CGridDefaultCell* CGridCellBase::GetDefaultCell() const {
   return grid->GetDefaultCell((state & GVIS_FIXEDROW) != 0, (state & GVIS_FIXEDCOL) != 0);
 }
 
+ColorRef CGridCellBase::ShownBackClr() const {
+  using namespace platform;
+  if (IsSelected()) return GetSysColor(COLOR_HIGHLIGHT);
+  ColorRef back = GetBackClr();
+  if (back == CLR_DEFAULT) {
+    const CGridDefaultCell* def = GetDefaultCell();
+    if (def) back = def->GetBackClr();
+  }
+  return back == CLR_DEFAULT ? GetSysColor(COLOR_WINDOW) : back;
+}
+
 CGridCellBase& CGridCellBase::operator=(const CGridCellBase& cell) {
   if (this == &cell) return *this;
   SetGrid(cell.GetGrid());
@@ -67,18 +78,13 @@ bool CGridCellBase::Draw(DrawContext& dc, int row, int col, Rect rect, bool eras
   if (!def) return false;
 
   ColorRef textClr = GetTextClr() == CLR_DEFAULT ? def->GetTextClr() : GetTextClr();
-  ColorRef backClr = def->GetBackClr();
-  if (GetBackClr() != CLR_DEFAULT) {
-    backClr = GetBackClr();
-    erase = true;
-  }
+  const ColorRef backClr = ShownBackClr();
+  if (GetBackClr() != CLR_DEFAULT) erase = true;
   if (textClr == CLR_DEFAULT) textClr = GetSysColor(COLOR_WINDOWTEXT);
-  if (backClr == CLR_DEFAULT) backClr = GetSysColor(COLOR_WINDOW);
 
   const bool gridLines = grid->GetGridLines();
   if (IsFocused() || IsDropHighlighted()) {
     if (IsSelected()) {
-      backClr = GetSysColor(COLOR_HIGHLIGHT);
       textClr = GetSysColor(COLOR_HIGHLIGHTTEXT);
       erase = true;
     }
@@ -96,7 +102,7 @@ bool CGridCellBase::Draw(DrawContext& dc, int row, int col, Rect rect, bool eras
       rect.bottom--;
     }
   } else if (IsSelected()) {
-    dc.FillSolidRect(Rect{rect.left, rect.top, rect.right + 1, rect.bottom + 1}, GetSysColor(COLOR_HIGHLIGHT));
+    dc.FillSolidRect(Rect{rect.left, rect.top, rect.right + 1, rect.bottom + 1}, backClr);
     dc.SetTextColor(GetSysColor(COLOR_HIGHLIGHTTEXT));
   } else {
     if (erase) dc.FillSolidRect(Rect{rect.left, rect.top, rect.right + 1, rect.bottom + 1}, backClr);

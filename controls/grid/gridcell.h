@@ -67,6 +67,9 @@ class CGridCellBase {
   virtual unsigned GetMargin() const = 0;
   // The grid's default cell for this cell's fixed-row and fixed-column bits.
   virtual const CGridDefaultCell* GetDefaultCell() const;
+  // The background Draw fills: the highlight when selected, else the cell's
+  // own colour, the default cell's or the window's.
+  platform::ColorRef ShownBackClr() const;
   virtual bool IsDefaultFont() const = 0;
   virtual bool IsEditing() const = 0;
 

@@ -256,10 +256,7 @@ void CGridCtrl::paintEvent(QPaintEvent* event) {
   const CCellID focus = idCurrentCell_;
   if (hasFocus() && IsValid(focus) && !InPlaceEdit() && IsCellVisible(focus) && GetCellRect(focus.row, focus.col, &cell)) {
     // Inside the cell's own frame, on what the cell shows.
-    ColorRef back = GetItemBkColour(focus.row, focus.col);
-    if (back == CLR_DEFAULT) back = GetDefaultCell(false, false)->GetBackClr();
-    if (back == CLR_DEFAULT) back = GetSysColor(COLOR_WINDOW);
-    if (IsCellSelected(focus.row, focus.col)) back = GetSysColor(COLOR_HIGHLIGHT);
+    const ColorRef back = GetCell(focus.row, focus.col)->ShownBackClr();
     const QColor backColor(GetRValue(back), GetGValue(back), GetBValue(back));
     DrawFocusFrame(painter, *viewport(), QRect(cell.left + 1, cell.top + 1, cell.Width() - 2, cell.Height() - 2), backColor);
   }
@@ -290,15 +287,6 @@ void CGridCtrl::changeEvent(QEvent* event) {
     Refresh();
   }
   QAbstractScrollArea::changeEvent(event);
-}
-
-CCellID CGridCtrl::FirstEditableCell() const {
-  for (int row = fixedRows_; row < rows_; ++row) {
-    if (GetRowHeight(row) <= 0) continue;
-    for (int col = fixedCols_; col < cols_; ++col)
-      if (GetColumnWidth(col) > 0 && IsCellEditable(row, col)) return CCellID(row, col);
-  }
-  return CCellID();
 }
 
 void CGridCtrl::focusInEvent(QFocusEvent* event) {

@@ -120,8 +120,6 @@ class CGridCtrl : public QAbstractScrollArea, public CGridModel {
   platform::Point CellRelative(CCellID cell, platform::Point point) const;
   void ShowTrackingLine(std::optional<int> at);
   void SetCursorShape(Qt::CursorShape shape);
-  // The first cell that can be typed into, (-1,-1) for none.
-  CCellID FirstEditableCell() const;
 
   OwnerHandler owner_;
   CTitleTip* titleTip_ = nullptr;

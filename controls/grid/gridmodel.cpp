@@ -184,6 +184,15 @@ bool CGridModel::IsCellSelected(int row, int col) const {
   return enableSelection_ && (GetItemState(row, col) & GVIS_SELECTED);
 }
 
+CCellID CGridModel::FirstEditableCell() const {
+  for (int row = fixedRows_; row < rows_; ++row) {
+    if (GetRowHeight(row) <= 0) continue;
+    for (int col = fixedCols_; col < cols_; ++col)
+      if (GetColumnWidth(col) > 0 && IsCellEditable(row, col)) return CCellID(row, col);
+  }
+  return CCellID();
+}
+
 // --------------------------------------------------------------- table size
 
 bool CGridModel::SetRowCount(int rows) {

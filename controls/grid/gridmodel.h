@@ -100,6 +100,8 @@ class CGridModel {
   bool IsCellEditable(CCellID cell) const { return IsCellEditable(cell.row, cell.col); }
   bool IsCellSelected(int row, int col) const;
   bool IsCellFixed(int row, int col) const { return row < fixedRows_ || col < fixedCols_; }
+  // The first shown, non-fixed cell that can be typed into, (-1,-1) for none.
+  CCellID FirstEditableCell() const;
 
   // The default cell of a kind (fixed row, fixed column, both or none).
   CGridDefaultCell* GetDefaultCell(bool fixedRow, bool fixedCol);

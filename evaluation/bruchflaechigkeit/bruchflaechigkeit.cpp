@@ -252,10 +252,8 @@ void JudgeBruchChecks(BruchComputation& c, const std::array<std::string, kBruchC
     c.results[static_cast<size_t>(k)] = CheckRequirement(codes[static_cast<size_t>(k)], value);
     c.overall = CombineResults(c.overall, c.results[static_cast<size_t>(k)]);
   }
-  // A test with results but nothing to judge them by is done.
-  c.status = c.overall != RequirementResult::NoRequirement ? StatusOfJudgement(true, c.overall)
-             : anyResult                                  ? std::string(1, TestStatus::DoneNoRequirement)
-                                                          : std::string(1, TestStatus::Incomplete);
+  // A judgement needs a value, so anyResult holds whenever one was made.
+  c.status = StatusOfJudgement(anyResult, c.overall);
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ std::string PairSum(const std::string& a, const std::string& b) {
 BallastClassResult ComputeBallastClasses(const BallastClassInput& input) {
   BallastClassResult r;
   r.inputs = input;
-  r.inputs.requirement = Requirement(TrimWhite(input.requirement)).OnResidue().Code();
+  const Requirement requirement = Requirement(TrimWhite(input.requirement)).OnResidue();
+  r.inputs.requirement = requirement.Code();
   const struct {
     int total, part;
     std::string *totalText, *partText;
@@ -60,7 +61,7 @@ BallastClassResult ComputeBallastClasses(const BallastClassInput& input) {
     if (std::isfinite(share)) r.share = FormatDouble(share, kDecimals);
   }
 
-  r.requirementState = CheckRequirement(r.inputs.requirement, r.share);
+  r.requirementState = requirement.Judge(r.share);
   r.status = StatusOfJudgement(!r.share.empty(), r.requirementState);
   return r;
 }

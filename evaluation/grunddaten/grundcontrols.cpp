@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "evaluation/grunddaten/grunddaten.h"
+#include "i18n/langfile.h"
 
 // ------------------------------------------------------------ CRemarkEdit
 
@@ -52,9 +53,7 @@ CElidedButton::CElidedButton(QWidget* parent) : QPushButton(parent) {}
 void CElidedButton::SetFullText(const QString& text) {
   full_ = text;
   // The tip shows the text without the marker of its underlined letter.
-  QString tip = text;
-  tip.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(u'&').replace(u'\x01', u'&');
-  setToolTip(tip);
+  setToolTip(QString::fromStdString(RemoveMnemonics(text.toStdString())));
   setText(text);
   Elide();
 }

@@ -5,18 +5,21 @@
 #include "records/requirement.h"
 #include "records/strutil.h"
 
-std::string GrainShapeRequirementText(const std::string& code) {
-  const std::string shown = FormatRequirement(code, 1);
+std::string GrainShapeRequirementText(const Requirement& requirement) {
+  const std::string shown = requirement.Format(1);
   return shown.empty() ? "--" : shown;
 }
+
+std::string GrainShapeRequirementText(const std::string& code) { return GrainShapeRequirementText(Requirement(code)); }
 
 MixtureShapeResult ComputeMixtureShape(const std::string& bad, const std::string& good,
                                        const std::string& requirement) {
   MixtureShapeResult r;
   r.shares = ComputeBadGoodShares(bad, good);
-  r.requirement = Requirement(TrimWhite(requirement)).OnResidue().Code();
-  r.requirementText = GrainShapeRequirementText(r.requirement);
-  r.requirementState = CheckRequirement(r.requirement, r.shares.shareBad);
+  const Requirement code = Requirement(TrimWhite(requirement)).OnResidue();
+  r.requirement = code.Code();
+  r.requirementText = GrainShapeRequirementText(code);
+  r.requirementState = code.Judge(r.shares.shareBad);
   r.status = StatusOfJudgement(!r.shares.shareBad.empty(), r.requirementState);
   return r;
 }

@@ -11,8 +11,10 @@
 #include "evaluation/frame/testentryframe.h"
 #include "evaluation/gleisschotter/ballastclasses.h"
 #include "evaluation/kornform/kornformkennzahl.h"
+#include "records/requirement.h"
 
 // The requirement as the grain-shape dialogs show it: "--" without one.
+std::string GrainShapeRequirementText(const Requirement& requirement);
 std::string GrainShapeRequirementText(const std::string& code);
 
 // ---- grading mixtures

@@ -16,8 +16,9 @@ constexpr int kDecimals = 1;
 Grains100Result ComputeLaenger100(const Grains100Input& input) {
   Grains100Result r;
   r.inputs = input;
-  r.inputs.requirement = Requirement(TrimWhite(input.requirement)).OnResidue().Code();
-  r.requirementDisplay = FormatRequirement(r.inputs.requirement, kDecimals);
+  const Requirement requirement = Requirement(TrimWhite(input.requirement)).OnResidue();
+  r.inputs.requirement = requirement.Code();
+  r.requirementDisplay = requirement.Format(kDecimals);
 
   const std::optional<double> sampleMass = DivisibleSampleMass(input.sampleMass);
   r.sampleMassMissing = !sampleMass;
@@ -39,7 +40,7 @@ Grains100Result ComputeLaenger100(const Grains100Input& input) {
     const double share = mass.value * 100.0 / *sampleMass;
     if (std::isfinite(share)) r.share = FormatDouble(share, kDecimals);
   }
-  r.requirementState = CheckRequirement(r.inputs.requirement, r.share);
+  r.requirementState = requirement.Judge(r.share);
   r.status = StatusOfJudgement(!r.share.empty(), r.requirementState);
   return r;
 }

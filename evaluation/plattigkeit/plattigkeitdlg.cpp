@@ -107,7 +107,6 @@ void CPlattigkeitDlg::ComputeFlakiness() {
                                             62023, "Über 1 %: Die Prüfung ist nach der Norm zu wiederholen."))
                                       : QString());
   SetTextIfChanged(kRequirement, r.requirementDisplay);
-  m_RequirementState = r.requirementState;
   if (auto* mark = Item<CStatusMark>(kStatusMark)) mark->SetStatus(r.requirementState);
 }
 

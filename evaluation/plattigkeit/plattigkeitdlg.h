@@ -36,11 +36,10 @@ class CPlattigkeitDlg : public CEntryDialog {
   explicit CPlattigkeitDlg(QWidget* parent = nullptr);
   ~CPlattigkeitDlg() override;
 
-  // In: the requirement code. Out (on OK): the index as shown, the requirement
-  // state (0 none, 1 met, 2 not met) and the TestStatus character.
+  // In: the requirement code. Out (on OK): the index as shown and the
+  // TestStatus character.
   std::string m_Requirement;
   std::string m_IndexText;
-  RequirementResult m_RequirementState = RequirementResult::NoRequirement;
   std::string m_Status;
   // In: all of field 23; out: its parts 0 to 7.
   std::string m_ResultText;

@@ -110,10 +110,8 @@ RecycResult ComputeZusammensetzung(const RecycInput& input) {
   // Without any mass nothing is judged; with masses a row without one is an absent constituent (0.0).
   RequirementResult judgement = RequirementResult::NoRequirement;
   for (size_t i = 0; i < kRecycRows; ++i) {
-    r.results[i] = RequirementResult::NoRequirement;
-    const Requirement requirement(input.codes[i]);
-    if (!table.HasMasses() || !requirement.States()) continue;
-    r.results[i] = requirement.Judge(r.shares[i].empty() ? "0.0" : r.shares[i]);
+    r.results[i] = table.HasMasses() ? Requirement(input.codes[i]).Judge(r.shares[i].empty() ? "0.0" : r.shares[i])
+                                     : RequirementResult::NoRequirement;
     judgement = CombineResults(judgement, r.results[i]);
   }
   if (judgement != RequirementResult::NoRequirement) r.status = StatusOfJudgement(true, judgement);

@@ -1,6 +1,7 @@
 #include "evaluation/wasserbausteine/wbsdlg02.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -16,6 +17,7 @@
 #include "evaluation/wasserbausteine/wbskatlistctrl.h"
 #include "evaluation/wasserbausteine/wbsklassen.h"
 #include "i18n/translation.h"
+#include "platform/dialog.h"
 #include "records/strutil.h"
 
 namespace {
@@ -104,16 +106,11 @@ CWBS2PropPage1::CWBS2PropPage1(QWidget* parent) : CWBSDataPage(kTemplateId, pare
 
   // Tab goes from the category, the class and the dust to the stones row by
   // row, then to the paging buttons.
-  QWidget* previous = category_;
-  auto follows = [this, &previous](QWidget* next) {
-    setTabOrder(previous, next);
-    previous = next;
-  };
-  follows(massClass_);
-  follows(dust);
-  for (int id : inputs) follows(Item<QLineEdit>(id));
-  follows(Item<QPushButton>(kRauf));
-  follows(Item<QPushButton>(kRunter));
+  std::vector<QWidget*> tabOrder{category_, massClass_, dust};
+  for (int id : inputs) tabOrder.push_back(Item<QLineEdit>(id));
+  tabOrder.push_back(Item<QPushButton>(kRauf));
+  tabOrder.push_back(Item<QPushButton>(kRunter));
+  platform::ChainTabOrder(tabOrder);
 
   checks_.AddNumberField(kDust, {kDustLabel});
   for (int id : inputs)

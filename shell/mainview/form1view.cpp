@@ -197,13 +197,9 @@ void CForm1View::CreateControls() {
   connect(list_, &CExListCtrl::ContextMenuKey, this, &CForm1View::OnListContextMenuKey);
   // Tab walks the left column from the top, then the folding button, the
   // reminder's check box and the list.
-  QWidget* previous = button(kNewRecordButton);
-  for (QWidget* next : std::initializer_list<QWidget*>{
-           button(kDeleteButton), panel_, button(kPeriodStatisticsButton), button(kMaterialStatisticsButton),
-           button(kSameTowerButton), button(kMixtureButton), button(kTogglePanelButton), hideReminder_, list_}) {
-    setTabOrder(previous, next);
-    previous = next;
-  }
+  platform::ChainTabOrder({button(kNewRecordButton), button(kDeleteButton), panel_, button(kPeriodStatisticsButton),
+                           button(kMaterialStatisticsButton), button(kSameTowerButton), button(kMixtureButton),
+                           button(kTogglePanelButton), hideReminder_, list_});
   // A menu, a dialog or another window may take the Alt key's release.
   connect(qApp, &QApplication::focusChanged, panel_, [panel = panel_] { panel->SetAltMode(false); });
   connect(button(kTogglePanelButton), &QAbstractButton::clicked, this, &CForm1View::OnTogglePanel);
@@ -388,7 +384,8 @@ void CForm1View::RefreshRecordRow(int row) {
 
 bool CForm1View::SaveAllRecords() {
   CPravikWinApp* app = GetApp();
-  if (!app) return false;
+  // Every view is made with its document; the check only guards a misuse.
+  if (!app || !document_) return false;
   // Marks waiting for their save go with this one.
   markSaveTimer_.Stop();
   // Records that went beside "data.db" are not saved again: the program ends.
@@ -401,12 +398,7 @@ bool CForm1View::SaveAllRecords() {
   SaveResult result = SaveResult::kFailed;
   {
     WaitWindowScope wait(guess.IsLong(bytes));
-    if (document_) {
-      result = document_->SaveRecords(model_->Records());
-    } else {
-      result = SaveRecordFileSafely(model_->Records(), app->m_Settings.m_DataFolder) ? SaveResult::kSaved
-                                                                                       : SaveResult::kFailed;
-    }
+    result = document_->SaveRecords(model_->Records());
   }
   if (result == SaveResult::kSaved)
     guess.Took(bytes, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());

@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -92,18 +91,23 @@ platform::Rect ComputeJobPrintRect(CProgrammEinstellungen& settings, platform::D
   return platform::Rect{rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy};
 }
 
-CRecordPrintJob::CRecordPrintJob(std::vector<CVersuch*> records) : records_(std::move(records)) {}
+CRecordPrintJob::CRecordPrintJob(std::vector<CVersuch*> records) : records_(std::move(records)) {
+  for (const CVersuch* record : records_)
+    if (record) printed_.push_back(record);
+}
 
 CRecordPrintJob::~CRecordPrintJob() { FreePrintPages(); }
 
 int CRecordPrintJob::BuildPrintPages() {
   FreePrintPages();
+  printed_.clear();
   withoutPages_.clear();
   for (CVersuch* record : records_) {
     if (!record) continue;
     const size_t before = pages_.size();
     record->AddPrintPages(pages_);
     if (pages_.size() == before) withoutPages_.push_back(record);
+    else printed_.push_back(record);
   }
   return static_cast<int>(pages_.size());
 }
@@ -130,7 +134,7 @@ bool CRecordPrintJob::OnPreparePrinting(platform::PrintInfo& info) {
   if (!withoutPages_.empty()) {
     // Before the print dialog: the pages that will be missing, and why.
     std::string others = TranslateString(69901, "Gedruckt werden die übrigen %s Einträge.");
-    StrReplace(others, "%s", std::to_string(records_.size() - withoutPages_.size()), false);
+    StrReplace(others, "%s", std::to_string(printed_.size()), false);
     Tell(TranslateString(69900, "Diese markierten Einträge haben keine Berichtsseite und werden nicht gedruckt:") +
              "\n" + TestNumbers(withoutPages_) + "\n\n" + WhatAPageNeeds() + "\n\n" + others,
          platform::MB_ICONINFORMATION);
@@ -140,17 +144,13 @@ bool CRecordPrintJob::OnPreparePrinting(platform::PrintInfo& info) {
 }
 
 std::string CRecordPrintJob::JobName() const {
-  std::vector<const CVersuch*> printed;
-  for (const CVersuch* record : records_)
-    if (record && std::find(withoutPages_.begin(), withoutPages_.end(), record) == withoutPages_.end())
-      printed.push_back(record);
   std::string name;
-  if (printed.size() == 1) {
+  if (printed_.size() == 1) {
     name = TranslateString(69480, "Prüfbericht %s");
-    StrReplace(name, "%s", printed[0]->GetValue(1, 0), false);
+    StrReplace(name, "%s", printed_[0]->GetValue(1, 0), false);
   } else {
     name = TranslateString(69481, "%s Prüfberichte");
-    StrReplace(name, "%s", std::to_string(printed.size()), false);
+    StrReplace(name, "%s", std::to_string(printed_.size()), false);
   }
   return name;
 }

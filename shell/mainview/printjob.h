@@ -41,8 +41,6 @@ class CRecordPrintJob : public platform::PrintableView {
   std::string JobName() const;
   // Frees the old pages and appends the pages of every record; gives their number.
   int BuildPrintPages();
-  // The records that gave no page at the last building, in list order.
-  const std::vector<CVersuch*>& RecordsWithoutPages() const { return withoutPages_; }
   void FreePrintPages();
 
   const std::vector<CDruckSeite*>& pages() const { return pages_; }
@@ -50,6 +48,9 @@ class CRecordPrintJob : public platform::PrintableView {
 
  private:
   std::vector<CVersuch*> records_;
+  // The records that gave pages and those that gave none at the last
+  // building, in list order; before it every record counts as printed.
+  std::vector<const CVersuch*> printed_;
   std::vector<CVersuch*> withoutPages_;
   std::vector<CDruckSeite*> pages_;
   platform::Rect printRect_;

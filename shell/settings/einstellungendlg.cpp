@@ -8,6 +8,7 @@
 #include <QRadioButton>
 
 #include "i18n/translation.h"
+#include "platform/dialog.h"
 #include "platform/files.h"
 #include "platform/messagebox.h"
 #include "platform/textfile.h"
@@ -99,7 +100,7 @@ CEinstellungenAllgDlg::CEinstellungenAllgDlg(const CProgrammEinstellungen& setti
   ui.setupUi(this);
   int row = 0;
   // Tab reads the rows as they stand: between the folders and the boxes below.
-  QWidget* previous = ui.chooseArchiveFolder;
+  std::vector<QWidget*> tabOrder{ui.chooseArchiveFolder};
   for (const PenRowIds& pen : PenRows()) {
     auto* label = new QLabel(QString::fromUtf8(pen.label), this);
     platform::SetControlId(label, kFirstPenLabelId + pen.entry);
@@ -120,17 +121,14 @@ CEinstellungenAllgDlg::CEinstellungenAllgDlg(const CProgrammEinstellungen& setti
     ui.rowsGrid->addWidget(change, row, 2);
     ui.rowsGrid->addWidget(width, row, 3);
     ui.rowsGrid->addWidget(style, row, 4);
-    for (QWidget* next : {static_cast<QWidget*>(change), static_cast<QWidget*>(width), static_cast<QWidget*>(style)}) {
-      setTabOrder(previous, next);
-      previous = next;
-    }
+    tabOrder.insert(tabOrder.end(), {change, width, style});
     ++row;
     const int entry = pen.entry;
     connect(change, &QPushButton::clicked, this, [this, entry] { OnChangeColour(entry); });
     connect(width, &QComboBox::currentIndexChanged, this, [this, entry] { OnWidthChanged(entry); });
   }
-  setTabOrder(previous, ui.hideReminder);
-  setTabOrder(ui.hideReminder, ui.printLogo);
+  tabOrder.insert(tabOrder.end(), {ui.hideReminder, ui.printLogo});
+  platform::ChainTabOrder(tabOrder);
   connect(ui.chooseArchiveFolder, &QPushButton::clicked, this, [this] { OnBrowseArchiveFolder(); });
   connect(ui.chooseDataFolder, &QPushButton::clicked, this, [this] { OnChooseDataFolder(); });
   SetIconCommand(kIconCommand);

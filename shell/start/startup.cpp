@@ -214,8 +214,7 @@ bool CStartup::InitInstance() {
   app_.CreateSplash();
   // 11. The document with every record, the main frame and the main view.
   document_ = std::make_unique<CPravikDoc>();
-  rescueFolder_ = options_.rescueFolder.empty() ? DefaultRescueFolder() : options_.rescueFolder;
-  document_->m_RescueFolder = rescueFolder_;
+  document_->m_RescueFolder = options_.rescueFolder.empty() ? DefaultRescueFolder() : options_.rescueFolder;
   if (!document_->OnNewDocument()) return Fail(kExitNoRecordFile);
   frame_ = std::make_unique<CMainFrame>();
   if (frame_) frame_->SetView(new CForm1View(document_.get()));
@@ -227,7 +226,7 @@ bool CStartup::InitInstance() {
   frame_->commands().SetHandler(kAboutCommand, [this] { OnAppAbout(); });
   // An earlier end that nobody watched and whose save failed is told now,
   // beside what the folder holds.
-  TellUnsavedEnds(rescueFolder_, dataFolder, frame_->view()->model()->Records());
+  TellUnsavedEnds(document_->m_RescueFolder, dataFolder, frame_->view()->model()->Records());
   // 12. The daily copy of the record file when one is due: only of one that
   // passed its check, so that a damaged file never pushes a sound generation out.
   document_->MakeDailyCopyIfDue();
@@ -272,10 +271,10 @@ void CStartup::SaveAtUnattendedEnd() {
   end.reason = unattendedBoxes_ ? unattendedBoxes_->last : std::string();
   if (view->RecordsWrittenAside()) {
     end.recordsFile = document_->WrittenAside();
-  } else if (const auto kept = WriteRecordsAside(view->model()->Records(), end.dataFolder, rescueFolder_)) {
+  } else if (const auto kept = WriteRecordsAside(view->model()->Records(), end.dataFolder, document_->m_RescueFolder)) {
     end.recordsFile = *kept;
   }
-  NoteUnsavedEnd(rescueFolder_, end);
+  NoteUnsavedEnd(document_->m_RescueFolder, end);
   exitStatus_ = kExitNotSaved;
 }
 

@@ -140,7 +140,6 @@ class CStartup {
   CPravikWinApp& app_;
   StartupOptions options_;
   std::filesystem::path programFolder_;
-  std::filesystem::path rescueFolder_;
   std::unique_ptr<SingleInstanceGuard> guard_;
   std::unique_ptr<CLock> lock_;
   std::unique_ptr<CPravikDoc> document_;

@@ -10,9 +10,11 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <vector>
 
 #include "i18n/translation.h"
 #include "platform/datetime.h"
+#include "platform/dialog.h"
 #include "platform/messagebox.h"
 #include "platform/uiseam.h"
 #include "services/pravikapp.h"
@@ -197,7 +199,7 @@ void CWerkauswahlDlg::Refill(int selectRow) {
     list_->topLevelItem(selectRow)->setSelected(true);
   }
   // Tab goes from the list through the rows' "..." buttons to the buttons below.
-  QWidget* previous = list_;
+  std::vector<QWidget*> tabOrder{list_};
   for (int row = 0; row < list_->topLevelItemCount(); ++row) {
     QTreeWidgetItem* item = list_->topLevelItem(row);
     auto* folder = new FolderButton;
@@ -213,10 +215,10 @@ void CWerkauswahlDlg::Refill(int selectRow) {
       if (QWidget* again = list_->itemWidget(list_->topLevelItem(clicked), kFolderColumn)) again->setFocus();
     });
     list_->setItemWidget(item, kFolderColumn, folder);
-    setTabOrder(previous, folder);
-    previous = folder;
+    tabOrder.push_back(folder);
   }
-  setTabOrder(previous, GetDlgItem(kUpId));
+  tabOrder.push_back(GetDlgItem(kUpId));
+  platform::ChainTabOrder(tabOrder);
   OnItemChanged();
 }
 

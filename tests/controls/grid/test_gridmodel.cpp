@@ -142,6 +142,37 @@ TEST(GridTable, FewerRowsThanTheFocusRowClearTheFocusCell) {
   ExpectConsistent(grid);
 }
 
+TEST(GridTable, TheFirstEditableCellPassesOverFixedHiddenAndReadOnlyCells) {
+  WatchedGrid grid(5, 4, 1, 1);
+  EXPECT_EQ(grid.FirstEditableCell(), CCellID(1, 1));
+  grid.SetRowHeight(1, 0);
+  grid.SetColumnWidth(1, 0);
+  grid.SetItemState(2, 2, grid.GetItemState(2, 2) | GVIS_READONLY);
+  EXPECT_EQ(grid.FirstEditableCell(), CCellID(2, 3));
+  grid.SetItemState(2, 3, grid.GetItemState(2, 3) | GVIS_READONLY);
+  EXPECT_EQ(grid.FirstEditableCell(), CCellID(3, 2));
+  grid.SetEditable(false);
+  EXPECT_EQ(grid.FirstEditableCell(), CCellID(-1, -1));
+  grid.SetEditable(true);
+  grid.SetColumnWidth(2, 0);
+  grid.SetColumnWidth(3, 0);
+  EXPECT_EQ(grid.FirstEditableCell(), CCellID(-1, -1));
+  WatchedGrid headersOnly(2, 2, 2, 2);
+  EXPECT_EQ(headersOnly.FirstEditableCell(), CCellID(-1, -1));
+}
+
+TEST(GridTable, TheShownBackgroundIsTheHighlightTheCellsOwnTheDefaultsOrTheWindows) {
+  WatchedGrid grid(3, 3, 1, 1);
+  grid.GetDefaultCell(false, false)->SetBackClr(CLR_DEFAULT);
+  EXPECT_EQ(grid.GetCell(1, 1)->ShownBackClr(), platform::GetSysColor(platform::COLOR_WINDOW));
+  grid.GetDefaultCell(false, false)->SetBackClr(platform::RGB(4, 5, 6));
+  EXPECT_EQ(grid.GetCell(1, 1)->ShownBackClr(), platform::RGB(4, 5, 6));
+  grid.SetItemBkColour(1, 1, platform::RGB(7, 8, 9));
+  EXPECT_EQ(grid.GetCell(1, 1)->ShownBackClr(), platform::RGB(7, 8, 9));
+  grid.SetSelectedRange(1, 1, 1, 1);
+  EXPECT_EQ(grid.GetCell(1, 1)->ShownBackClr(), platform::GetSysColor(platform::COLOR_HIGHLIGHT));
+}
+
 TEST(GridModified, TheFirstChangeSendsOneMessageUntilTheFlagIsCleared) {
   WatchedGrid grid(4, 3, 1, 1);
   grid.SetClientSize(200, 100);

@@ -14,6 +14,7 @@
 #include "records/matdef_file.h"
 #include "records/newrecord.h"
 #include "records/strutil.h"
+#include "support/local_time.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -21,18 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const CPlantIdentity kPlant{"12", "Kies und Schotter GmbH", "3", "Werk Nord"};
-
-std::time_t At(int year, int month, int day, int hour, int minute, int second) {
-  std::tm tm{};
-  tm.tm_year = year - 1900;
-  tm.tm_mon = month - 1;
-  tm.tm_mday = day;
-  tm.tm_hour = hour;
-  tm.tm_min = minute;
-  tm.tm_sec = second;
-  tm.tm_isdst = -1;
-  return std::mktime(&tm);
-}
 
 // The definition list of the fixture folder: its own lines, then the built-in ones.
 class NewRecordFixture : public ::testing::Test {
@@ -175,7 +164,7 @@ TEST(RecordNumbers, TestNumberChecks) {
 }
 
 TEST(RecordNumbers, ARecordIdIsNeverHandedOutTwice) {
-  const std::time_t now = At(2025, 3, 14, 9, 30, 5);
+  const std::time_t now = LocalTime(2025, 3, 14, 9, 30, 5);
   const std::set<std::string> used = {"12-3-250314093005", "12-3-250314093006"};
   const KeyTaken taken = [&used](const std::string& key) { return used.count(key) > 0; };
   EXPECT_EQ(FreeRecordId("12-3-", now, {}), "12-3-250314093005");

@@ -80,11 +80,11 @@ CheckMarkShape CheckMark(int value, int x, int top, int bottom) {
   if (value == 0) return shape;
   const int ym = (top + bottom) / 2;
   if (value == 1) {
-    shape.color = platform::RGB(0, 127, 0);
+    shape.color = kTickColor;
     shape.polygons.push_back({{x, ym + 3}, {x, ym}, {x + 3, ym + 3}, {x + 9, ym - 6},
                               {x + 9, ym - 3}, {x + 3, ym + 6}, {x, ym + 3}});
   } else {
-    shape.color = platform::RGB(191, 0, 0);
+    shape.color = kExclamationColor;
     shape.polygons.push_back({{x + 3, ym - 6}, {x + 4, ym + 1}, {x + 6, ym + 1}, {x + 7, ym - 6}});
     shape.polygons.push_back({{x + 4, ym + 3}, {x + 4, ym + 6}, {x + 6, ym + 6}, {x + 6, ym + 3}});
   }
@@ -93,7 +93,7 @@ CheckMarkShape CheckMark(int value, int x, int top, int bottom) {
 
 ColorRef RowFill(bool selected, bool recordSelectionFlag) {
   if (!selected) return kWhite;
-  return recordSelectionFlag ? platform::RGB(192, 192, 80) : platform::RGB(255, 255, 127);
+  return recordSelectionFlag ? kSelectedAloneRow : kSelectedRow;
 }
 
 RemarkTexts RemarkTextsOf(const CVersuch& record) {

@@ -179,7 +179,8 @@ void CForm1View::CreateControls() {
   reminder_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   reminder_->setFrameShape(QFrame::Box);
   // Red on white on every desktop: on a dark one's background red reads badly.
-  platform::SetFixedColors(reminder_, QColor(255, 0, 0), QColor(255, 255, 255));
+  // A deeper red than the pure one, which stands at 4:1 on white.
+  platform::SetFixedColors(reminder_, QColor(204, 0, 0), QColor(255, 255, 255));
   hideReminder_ = new QCheckBox(this);
   platform::SetControlId(hideReminder_, kHideReminderCheck);
 

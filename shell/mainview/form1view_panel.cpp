@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "controls/liststatus.h"
 #include "i18n/translation.h"
 #include "platform/dialog.h"
 #include "platform/widgetcolors.h"
@@ -19,14 +20,14 @@ QColor ToQColor(platform::ColorRef c) {
 }  // namespace
 
 platform::ColorRef StatusColor(int code) {
-  using platform::RGB;
+  // The colours of the record list's marks, so that a status looks alike in both.
   switch (code) {
-    case 0: return RGB(255, 255, 255);
-    case 1: return RGB(0, 0, 0);
-    case 7: return RGB(255, 128, 0);
-    case 8: return RGB(0, 191, 0);
-    case 9: return RGB(255, 0, 0);
-    default: return RGB(255, 0, 255);
+    case 0: return liststatus::kWhite;
+    case 1: return liststatus::kBlack;
+    case 7: return liststatus::kOrange;
+    case 8: return liststatus::kGreen;
+    case 9: return liststatus::kRed;
+    default: return liststatus::kMagenta;
   }
 }
 

@@ -27,7 +27,7 @@ platform::ColorRef StatusColor(int code);
 // in a mark rectangle, as whole pixels of the layout.
 std::vector<QPoint> StatusFacePixels(const QRect& rect, int code);
 // Below this contrast with the button's face a mark gets an outline.
-inline constexpr double kMarkOutlineContrast = 2.0;
+inline constexpr double kMarkOutlineContrast = 3.0;
 
 // How one button is drawn.
 struct PanelButtonLook {

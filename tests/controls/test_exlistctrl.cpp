@@ -246,13 +246,13 @@ TEST(ListStatus, MarksReadFromTheRecord) {
 TEST(ListStatus, CheckMarkShapes) {
   EXPECT_TRUE(CheckMark(0, 0, 0, 20).polygons.empty());
   const CheckMarkShape tick = CheckMark(1, 100, 0, 21);  // ym = 10
-  EXPECT_EQ(tick.color, RGB(0, 127, 0));
+  EXPECT_EQ(tick.color, kTickColor);
   ASSERT_EQ(tick.polygons.size(), 1u);
   EXPECT_EQ(tick.polygons[0].size(), 7u);
   EXPECT_EQ(tick.polygons[0][3], (Point{109, 4}));
   for (int value : {2, 5, -1}) {
     const CheckMarkShape bang = CheckMark(value, 100, 0, 21);
-    EXPECT_EQ(bang.color, RGB(191, 0, 0));
+    EXPECT_EQ(bang.color, kExclamationColor);
     ASSERT_EQ(bang.polygons.size(), 2u);
     EXPECT_EQ(bang.polygons[1][1], (Point{104, 16}));
   }
@@ -260,8 +260,29 @@ TEST(ListStatus, CheckMarkShapes) {
 
 TEST(ListStatus, RowFillBySelection) {
   EXPECT_EQ(RowFill(false, true), kWhite);
-  EXPECT_EQ(RowFill(true, true), RGB(192, 192, 80));
-  EXPECT_EQ(RowFill(true, false), RGB(255, 255, 127));
+  EXPECT_EQ(RowFill(true, true), kSelectedAloneRow);
+  EXPECT_EQ(RowFill(true, false), kSelectedRow);
+}
+
+// Every mark reads at 3:1 on the row it stands on: white, selected, and the
+// record selected alone.
+TEST(ListStatus, EveryMarkReadsOnEveryRowFill) {
+  std::vector<std::pair<std::string, ColorRef>> marks;
+  for (int status : {kNotInRecord, kUnknown, 0, 1, 7, 8, 9})
+    marks.emplace_back("bar " + std::to_string(status), ResultBar(0, 0, 20, status).fill);
+  marks.emplace_back("tick", CheckMark(1, 0, 0, 20).color);
+  marks.emplace_back("exclamation mark", CheckMark(2, 0, 0, 20).color);
+  marks.emplace_back("strike", kStrikeColor);
+  marks.emplace_back("remark", kRemarkColor);
+  marks.emplace_back("text", kBlack);
+  const auto qt = [](ColorRef c) { return QColor(platform::GetRValue(c), platform::GetGValue(c), platform::GetBValue(c)); };
+  for (const bool selected : {false, true}) {
+    for (const bool alone : {false, true}) {
+      const ColorRef row = RowFill(selected, alone);
+      for (const auto& [name, colour] : marks)
+        EXPECT_GE(platform::ContrastRatio(qt(colour), qt(row)), 3.0) << name << " selected " << selected << " alone " << alone;
+    }
+  }
 }
 
 TEST(ListStatus, RemarkTextsOfTheRecord) {
@@ -407,8 +428,8 @@ TEST_F(ListFixture, NumberHighlightAndSelectionColours) {
   EXPECT_EQ(Pixel(image, number.right() - 2, number.top() + 1), kNumberHighlight);
   EXPECT_EQ(Pixel(image, number.right() - 2, number.top()), kWhite);
   const QRect empty1 = Cell(1, 6), empty2 = Cell(2, 6);  // column 6 has no text
-  EXPECT_EQ(Pixel(image, empty1.center().x(), empty1.center().y()), RGB(255, 255, 127));
-  EXPECT_EQ(Pixel(image, empty2.center().x(), empty2.center().y()), RGB(192, 192, 80));
+  EXPECT_EQ(Pixel(image, empty1.center().x(), empty1.center().y()), kSelectedRow);
+  EXPECT_EQ(Pixel(image, empty2.center().x(), empty2.center().y()), kSelectedAloneRow);
   EXPECT_EQ(Pixel(image, Cell(0, 6).center().x(), Cell(0, 6).center().y()), kWhite);
   // The column separator.
   EXPECT_EQ(Pixel(image, Cell(0, 6).left(), Cell(0, 6).center().y()), kSeparatorColor);

@@ -21,6 +21,7 @@
 #include <set>
 
 #include "controls/exlistctrl.h"
+#include "controls/liststatus.h"
 #include "mainview_testing.h"
 #include "platform/files.h"
 #include "platform/textfile.h"
@@ -211,8 +212,8 @@ TEST(PanelState, LooksOfTheButtons) {
   ASSERT_EQ(panel.ItemCount(), 9);
   EXPECT_EQ(panel.GetKeyAt(8), "VA_GS_UMWELT");
   EXPECT_EQ(panel.CaptionAt(4), "Wasseraufnahme");
-  EXPECT_EQ(StatusColor(7), platform::RGB(255, 128, 0));
-  EXPECT_EQ(StatusColor(8), platform::RGB(0, 191, 0));
+  EXPECT_EQ(StatusColor(7), liststatus::kOrange);
+  EXPECT_EQ(StatusColor(8), liststatus::kGreen);
 }
 
 // On a dark desktop every status mark stands out from the button's face: the
@@ -382,7 +383,11 @@ TEST_F(MainView, ListsEveryRecordByTestNumberWithColumnsAndStatusBars) {
   const int row = RowOf("12-05-0003");  // [GRUND:1][SIEBL:1][KORNF:7][PLATT:8][PETRO:9][ALKALI:7]
   const QRect cell = view.list()->visualRect(model().index(row, kStatusColumn));
   const QImage image = view.list()->viewport()->grab().toImage();
-  const QColor black(0, 0, 0), grey(191, 191, 191), green(0, 191, 0), red(255, 0, 0), orange(255, 128, 0);
+  const auto qt = [](platform::ColorRef c) {
+    return QColor(platform::GetRValue(c), platform::GetGValue(c), platform::GetBValue(c));
+  };
+  const QColor black(0, 0, 0), grey = qt(liststatus::kGrey), green = qt(liststatus::kGreen),
+               red = qt(liststatus::kRed), orange = qt(liststatus::kOrange);
   const std::vector<QColor> expected = {black, black, orange, green, grey, grey, red, grey,
                                         grey,  grey,  grey,  orange, grey, grey, grey};
   for (size_t k = 0; k < expected.size(); ++k) {
@@ -399,6 +404,18 @@ TEST_F(MainView, ListsEveryRecordByTestNumberWithColumnsAndStatusBars) {
 // The user who asks for a larger desktop font gets a larger list and panel:
 // the list shows 130 % of the desktop's font, the panel and the buttons the
 // desktop's font itself, each as tall as its text needs.
+// The backup reminder is read at a glance: its text at 4.5:1 on its ground.
+TEST_F(MainView, BackupReminderReadsClearly) {
+  CForm1View& view = Open();
+  QLabel* reminder = nullptr;
+  for (QLabel* label : view.findChildren<QLabel*>())
+    if (platform::ControlId(label) == 1554) reminder = label;
+  ASSERT_NE(reminder, nullptr);
+  const QImage image = reminder->grab().toImage();
+  EXPECT_GE(looktest::TextContrastIn(image, image.rect().adjusted(2, 2, -2, -2)), 4.5);
+  view_.reset();
+}
+
 TEST_F(MainView, ListAndPanelFollowTheDesktopsFont) {
   looktest::DesktopFont fourteen("Liberation Sans", 14);
   const QFont large = QApplication::font();

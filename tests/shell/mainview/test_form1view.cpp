@@ -197,7 +197,7 @@ TEST(PanelState, LooksOfTheButtons) {
   // Enabled without a status: the magenta mark.
   panel.EnableKey("VA_GRUND", true);
   EXPECT_EQ(panel.LookOf(0).mark, -1);
-  EXPECT_EQ(StatusColor(-1), platform::RGB(255, 0, 255));
+  EXPECT_EQ(StatusColor(-1), liststatus::kMagenta);
   // Disabled: grey, no mark; with Alt held drawn like an enabled one, still without a mark.
   EXPECT_EQ(panel.LookOf(4).text, PanelButtonLook::kGrayText);
   EXPECT_FALSE(panel.LookOf(4).mark);

@@ -316,13 +316,7 @@ void CButtonListbox::DrawButton(QPainter& painter, const QRect& rect, const QStr
   const QString shown = painter.fontMetrics().elidedText(caption, Qt::ElideRight, textRect.width());
   painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
 
-  if (focusFrame) {
-    painter.save();
-    painter.setPen(QPen(palette.color(QPalette::ButtonText), 1, Qt::DotLine));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRect(QPoint(l + 2, t + 2), QPoint(r - 4, b - 4)));
-    painter.restore();
-  }
+  if (focusFrame) platform::FillFrame(painter, QRect(QPoint(l + 2, t + 2), QPoint(r - 4, b - 4)), platform::FocusColor(palette, face), 2);
 }
 
 void CButtonListbox::paintEvent(QPaintEvent*) {

@@ -484,6 +484,9 @@ void CForm1View::LayoutControls() {
   button(kNewRecordButton)->setGeometry(kColumnLeft, 5, columnWidth, buttonHeight);
   button(kDeleteButton)->setGeometry(kColumnLeft, 5 + buttonHeight + 2, columnWidth, buttonHeight);
   const int panelTop = 5 + 2 * (buttonHeight + 2) + 4;
+  // The buttons under the panel stay in the form: on a low screen with a
+  // large font the panel's buttons grow less.
+  panel_->SetRoomHeight(std::max(0, h - 5 - panelTop - 8 - 3 * buttonHeight - 2 * 2));
   panel_->setGeometry(kColumnLeft, panelTop, columnWidth, panel_->height());
   int y = panelTop + panel_->height() + 8;
   button(kPeriodStatisticsButton)->setGeometry(kColumnLeft, y, columnWidth, buttonHeight);

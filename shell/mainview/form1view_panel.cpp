@@ -208,7 +208,18 @@ void CButtonListbox::SetAltMode(bool alt) {
   if (state_.SetAltMode(alt)) update();
 }
 
-int CButtonListbox::ItemHeight() const { return std::max(kItemHeight, fontMetrics().height() + 8); }
+int CButtonListbox::ItemHeight() const {
+  const int wanted = std::max(kItemHeight, fontMetrics().height() + 8);
+  if (room_ <= 0 || ItemCount() == 0) return wanted;
+  const int least = fontMetrics().height() + 2;
+  return std::max(least, std::min(wanted, (room_ - 2) / ItemCount()));
+}
+
+void CButtonListbox::SetRoomHeight(int room) {
+  if (room == room_) return;
+  room_ = room;
+  RebuildItems();
+}
 
 QRect CButtonListbox::ItemRect(int item) const { return QRect(0, item * ItemHeight(), width(), ItemHeight()); }
 

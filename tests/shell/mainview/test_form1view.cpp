@@ -416,6 +416,24 @@ TEST_F(MainView, BackupReminderReadsClearly) {
   view_.reset();
 }
 
+// A 14 pt desktop font on a screen of 1366 x 768: the form under the menu,
+// toolbar and status bar is about 620 pixels high, and the buttons under the
+// panel stay whole in it; the panel's buttons give up height for them.
+TEST_F(MainView, TheColumnOfButtonsFitsALowScreenWithALargeFont) {
+  looktest::DesktopFont fourteen("DejaVu Sans", 14);
+  CForm1View& view = Open();
+  view.resize(1366, 620);
+  view.show();
+  QApplication::processEvents();
+  for (QAbstractButton* button : view.findChildren<QAbstractButton*>()) {
+    if (!button->isVisibleTo(&view)) continue;
+    EXPECT_LE(button->geometry().bottom(), view.height() - 1) << button->text().toStdString();
+    EXPECT_GE(button->height(), button->fontMetrics().height() + 4) << button->text().toStdString();
+  }
+  EXPECT_GE(view.panel()->ItemHeight(), view.panel()->fontMetrics().height() + 2);
+  view_.reset();
+}
+
 TEST_F(MainView, ListAndPanelFollowTheDesktopsFont) {
   looktest::DesktopFont fourteen("Liberation Sans", 14);
   const QFont large = QApplication::font();

@@ -1,5 +1,7 @@
 #include "controls/liststatus.h"
 
+#include <algorithm>
+
 #include "i18n/translation.h"
 #include "records/strutil.h"
 #include "records/versuch.h"
@@ -106,9 +108,20 @@ RemarkTexts RemarkTextsOf(const CVersuch& record) {
   return texts;
 }
 
-RemarkHover RemarkHoverFor(int row, int rowCount, int xInCell, int rememberedRow) {
+MarkPlaces PlaceMarks(int statWidth) {
+  MarkPlaces places;
+  places.strikeLength = std::max(kNoStatisticsStrikeLength, statWidth + 1);
+  // The tick, the remark mark and its stripe keep their distances behind the strike.
+  const int shift = places.strikeLength - kNoStatisticsStrikeLength;
+  places.check += shift;
+  places.remark += shift;
+  places.remarkStripeEnd += shift;
+  return places;
+}
+
+RemarkHover RemarkHoverFor(int row, int rowCount, int xInCell, int rememberedRow, const MarkPlaces& places) {
   if (row < 0 || row >= rowCount) return {RemarkHover::kForget, -1};
-  if (xInCell < kRemarkOffset || xInCell > kRemarkStripeEnd) return {RemarkHover::kHide, -1};
+  if (xInCell < places.remark || xInCell > places.remarkStripeEnd) return {RemarkHover::kHide, -1};
   if (row == rememberedRow) return {RemarkHover::kKeep, row};
   return {RemarkHover::kShow, row};
 }

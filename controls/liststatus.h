@@ -81,6 +81,19 @@ inline constexpr int kRemarkOffset = 150;
 // The remark stripe that opens the popup: from +150 to +162 inclusive.
 inline constexpr int kRemarkStripeEnd = 162;
 inline constexpr int kNoStatisticsStrikeLength = 22;
+
+// Where the record marks stand from the status cell's left edge: the places
+// above, moved right where "Stat" in the list's font needs a longer strike.
+struct MarkPlaces {
+  int noStatistics = kNoStatisticsOffset;
+  int strikeLength = kNoStatisticsStrikeLength;
+  int check = kCheckMarkOffset;
+  int remark = kRemarkOffset;
+  int remarkStripeEnd = kRemarkStripeEnd;
+  bool operator==(const MarkPlaces&) const = default;
+};
+// statWidth: "Stat" as the list draws it, in pixels.
+MarkPlaces PlaceMarks(int statWidth);
 inline constexpr ColorRef kStrikeColor = kRed;
 inline constexpr ColorRef kRemarkColor = platform::RGB(63, 63, 255);
 inline constexpr const char* kNoStatisticsText = "Stat";
@@ -127,7 +140,7 @@ struct RemarkHover {
 };
 // row: the row under the mouse (-1 or >= rowCount when below the rows);
 // xInCell: the mouse x minus the status cell's left edge.
-RemarkHover RemarkHoverFor(int row, int rowCount, int xInCell, int rememberedRow);
+RemarkHover RemarkHoverFor(int row, int rowCount, int xInCell, int rememberedRow, const MarkPlaces& places = {});
 
 // Scaling of the list's font and rows: percent of a font height (halves away
 // from zero) and of a row height (truncated; 100 keeps it).

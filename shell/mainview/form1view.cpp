@@ -434,6 +434,9 @@ void CForm1View::ApplyColumnLayout(const std::string& widths, const std::string&
   const ColumnLayout layout = ParseColumnLayout(widths, order, reset, defaultColumnWidths_);
   QHeaderView* header = list_->horizontalHeader();
   for (size_t i = 0; i < layout.widths.size(); ++i) header->resizeSection(static_cast<int>(i), layout.widths[i]);
+  // A width kept from a smaller font would cut the status marks.
+  if (header->sectionSize(kStatusColumn) < list_->StatusMarksWidth())
+    header->resizeSection(kStatusColumn, list_->StatusMarksWidth());
   for (size_t position = 0; position < layout.order.size(); ++position)
     header->moveSection(header->visualIndex(layout.order[position]), static_cast<int>(position));
 }

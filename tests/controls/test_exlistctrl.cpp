@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <memory>
@@ -105,15 +106,16 @@ int CountColor(const QImage& image, const QRect& area, ColorRef color) {
   return n;
 }
 
-// A list in a form whose font is 13 pixels high, with a wide status column.
+// A list in a form whose font is 13 pixels high (or as the test asks), with a
+// wide status column.
 class ListFixture : public ::testing::Test {
  protected:
-  void Show(std::vector<ListedRecord> rows) {
+  void Show(std::vector<ListedRecord> rows, int fontPixels = 13) {
     std::vector<std::unique_ptr<CVersuch>> records;
     for (const auto& row : rows) records.push_back(MakeRecord(row));
     model = std::make_unique<TestRecordModel>(std::move(records));
     QFont font = form.font();
-    font.setPixelSize(13);
+    font.setPixelSize(fontPixels);
     form.setFont(font);
     form.resize(900, 400);
     list = new CExListCtrl(&form);
@@ -308,6 +310,18 @@ TEST(ListStatus, RemarkHoverRule) {
         << c.row << " " << c.xInCell << " " << c.remembered;
 }
 
+// "Stat" wider than its strike moves the marks behind it right, keeping
+// their distances; the remark's stripe moves with its mark.
+TEST(ListStatus, MarksMoveRightBehindAWideStat) {
+  EXPECT_EQ(PlaceMarks(15), MarkPlaces{});
+  EXPECT_EQ(PlaceMarks(21), MarkPlaces{});
+  const MarkPlaces wide = PlaceMarks(30);
+  EXPECT_EQ(wide, (MarkPlaces{110, 31, 144, 159, 171}));
+  EXPECT_EQ(RemarkHoverFor(2, 10, 158, -1, wide).action, RemarkHover::kHide);
+  EXPECT_EQ(RemarkHoverFor(2, 10, 159, -1, wide).action, RemarkHover::kShow);
+  EXPECT_EQ(RemarkHoverFor(2, 10, 171, -1, wide).action, RemarkHover::kShow);
+}
+
 TEST(ListStatus, FontAndRowScaling) {
   EXPECT_EQ(ScaleFontHeight(130, -13), -17);
   EXPECT_EQ(ScaleFontHeight(130, 13), 17);
@@ -416,6 +430,31 @@ TEST_F(ListFixture, MarksStayInsideTheStatusCell) {
   list->setColumnWidth(kStatusColumn, 140);  // narrower than the remark mark's place
   const QImage image = Render();
   EXPECT_EQ(CountColor(image, Cell(0, 2), kRemarkColor), 0);
+}
+
+// In the font of a 14 pt desktop (25 pixels in the list) "Stat" is drawn
+// whole, and the tick and the remark mark stand behind its strike.
+TEST_F(ListFixture, RecordMarksOfALargeFontAreWhole) {
+  Show({{.statisticsFlag = "0", .checkMark = "1", .remark = "x"}}, 19);
+  list->clearFocus();
+  list->setColumnWidth(kStatusColumn, list->StatusMarksWidth());
+  const QImage image = Render();
+  const MarkPlaces places = MarkPlacesInFont(list->font());
+  ASSERT_GT(places.strikeLength, kNoStatisticsStrikeLength);
+  const QRect cell = Cell(0, kStatusColumn);
+  // The struck "Stat" as drawn without any bound.
+  QImage alone(200, cell.height(), QImage::Format_RGB32);
+  alone.fill(Qt::white);
+  QPainter painter(&alone);
+  painter.setFont(list->font());
+  DrawNoStatisticsMark(painter, 0, 0, cell.height(), 200);
+  painter.end();
+  const int whole = CountColor(alone, alone.rect(), kBlack);
+  EXPECT_EQ(CountColor(image, QRect(cell.left() + places.noStatistics, cell.top(), places.strikeLength, cell.height()),
+                       kBlack),
+            whole);
+  EXPECT_GT(CountColor(image, QRect(cell.left() + places.check, cell.top(), 10, cell.height()), kTickColor), 10);
+  EXPECT_GT(CountColor(image, QRect(cell.left() + places.remark, cell.top(), 60, cell.height()), kRemarkColor), 3);
 }
 
 TEST_F(ListFixture, NumberHighlightAndSelectionColours) {

@@ -416,12 +416,18 @@ TEST_F(MainView, BackupReminderReadsClearly) {
   view_.reset();
 }
 
-// A 14 pt desktop font on a screen of 1366 x 768: the form under the menu,
-// toolbar and status bar is about 620 pixels high, and the buttons under the
-// panel stay whole in it; the panel's buttons give up height for them.
-TEST_F(MainView, TheColumnOfButtonsFitsALowScreenWithALargeFont) {
+// A 14 pt desktop font on a screen of 1366 x 768: the status column is as
+// wide as its marks also where the widths were kept at a smaller font; the
+// form under the menu, toolbar and status bar is about 620 pixels high, and
+// the buttons under the panel stay whole in it; the panel's buttons give up
+// height for them.
+TEST_F(MainView, ItsMarksAndButtonsFitALowScreenWithALargeFont) {
   looktest::DesktopFont fourteen("DejaVu Sans", 14);
+  // Column widths kept from the first start at the small font.
+  app_.WriteProfileString("Layout", "Spaltenbreiten", "83;147;67;76;200;96;77;77;74;66;69;81;68;75;75;75;75;");
   CForm1View& view = Open();
+  EXPECT_GE(view.list()->horizontalHeader()->sectionSize(kStatusColumn), view.list()->StatusMarksWidth());
+  EXPECT_EQ(view.list()->horizontalHeader()->sectionSize(0), 83);
   view.resize(1366, 620);
   view.show();
   QApplication::processEvents();

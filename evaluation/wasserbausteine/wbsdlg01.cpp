@@ -206,7 +206,7 @@ CWBS1PropPageSt::CWBS1PropPageSt(CWBS1PropPage1* dataPage, QWidget* parent)
   shape_ = new QComboBox(this);
   platform::SetControlId(shape_, kShapeCategory);
   right->addWidget(shape_, 0, 1);
-  right->addWidget(MakeRowLabel(this, kLimitLabel, "Anforderung schlecht geform <= [%] "), 1, 0);
+  right->addWidget(MakeRowLabel(this, kLimitLabel, "Anforderung schlecht geformt <= [%] "), 1, 0);
   QLineEdit* limit = MakeRowField(this, kLimit, false);
   right->addWidget(limit, 1, 1);
   static const char* const kResultLabels[] = {"Anzahl gültige Werte:", "Anzahl schlecht geformt:",

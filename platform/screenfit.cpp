@@ -165,9 +165,6 @@ BodyScrollArea* BodyAboveTheButtons(QWidget* window, const QSize& room) {
 // the excess (they share a column, as the row labels of a table).
 void WrapLabelsToFit(QWidget* window, int room) {
   if (!window->isWindow() || !window->layout()) return;
-  window->layout()->activate();
-  const int excess = window->sizeHint().width() - room;
-  if (excess <= 0) return;
   QList<QLabel*> labels;
   int widest = 0;
   for (QLabel* label : window->findChildren<QLabel*>()) {
@@ -175,6 +172,10 @@ void WrapLabelsToFit(QWidget* window, int room) {
     labels.append(label);
     widest = std::max(widest, label->sizeHint().width());
   }
+  if (labels.isEmpty()) return;
+  window->layout()->activate();
+  const int excess = window->sizeHint().width() - room;
+  if (excess <= 0) return;
   const int target = std::max(widest / 2, widest - excess);
   for (QLabel* label : labels) {
     if (label->sizeHint().width() <= target) continue;

@@ -145,7 +145,7 @@ bool CWBS2PropPage1::OnInitDialog() {
   list_->SetColumns({{TranslateString(7443, "Bereich") + " [kg]", 200},
                      {TranslateString(7444, "Ist"), 100},
                      {TranslateString(7444, "Ist") + " [%]", 100},
-                     {TranslateString(7445, "Soll") + " [M.-%]", 100},
+                     {TranslateString(7445, "Soll") + " [" + MassPercent() + "]", 100},
                      {TranslateString(7446, "erfüllt"), 40}},
                     6);
 

@@ -21,6 +21,7 @@
 #include "services/pravikapp.h"
 #include "services/settings.h"
 #include "services/sysfuncs.h"
+#include "fixtures/dlgbase/english_language.h"
 #include "support/local_time.h"
 #include "support/record_values.h"
 #include "support/scripted_ui_gtest.h"
@@ -130,6 +131,32 @@ TEST_F(BasicDataDialogs, OkStoresFieldOneStatusRecentListsAndTakeoverFile) {
   EXPECT_EQ((*lines)[0], "12-34-2517");
   EXPECT_EQ((*lines)[1].rfind("BV Nord¿¿20250305143000¿K. Öztürk¿20250305081500¿Halde 3¿J. Brandt¿K-1¿0¿", 0), 0u)
       << (*lines)[1];
+}
+
+// In English the captions of the information fields read in English while
+// they are the program's own; the record keeps them in German, so that a
+// German colleague reads them in German. A caption the lab typed stays.
+TEST_F(BasicDataDialogs, DefaultCaptionsInTheProgramsLanguageTypedOnesAsTyped) {
+  ordinary_.SetValue(1, 7, "BV Nord");
+  ordinary_.SetValue(1, 24, "Kolonne");
+  {
+    const EnglishLanguage english(fs::path(PRAVIK_FIXTURES) / ".." / ".." / "resources" / "programfolder" /
+                                  "PravikLang-en.txt");
+    platform::TestUi ui;
+    ui.ExpectDialog(Dlg::kTemplateId, [](DialogDriver& d) {
+      EXPECT_EQ(d.Text(Dlg::kInfo1Label), "Construction site");
+      EXPECT_EQ(d.Text(Dlg::kInfo2Label), "Kolonne");
+    }, IDOK);
+    ASSERT_TRUE(Edit(ordinary_));
+    ui.VerifyAllShown();
+  }
+  ExpectValues(ordinary_, {{1, 23, "Baustelle"}, {1, 24, "Kolonne"}});
+  platform::TestUi german;
+  german.ExpectDialog(Dlg::kTemplateId, [](DialogDriver& d) {
+    EXPECT_EQ(d.Text(Dlg::kInfo1Label), "Baustelle");
+    EXPECT_EQ(d.Text(Dlg::kInfo2Label), "Kolonne");
+  }, IDCANCEL);
+  EXPECT_FALSE(Edit(ordinary_));
 }
 
 TEST_F(BasicDataDialogs, NoInformationFieldsDisablesThemAndStoresNoneOfTheirLists) {

@@ -13,6 +13,7 @@
 #include "evaluation/petrographie/petrotexteditdlg.h"
 #include "i18n/translation.h"
 #include "platform/fontfit.h"
+#include "platform/mnemonics.h"
 #include "platform/screenfit.h"
 #include "ui_petrographiedlg.h"
 
@@ -92,9 +93,11 @@ CPetrographieDlg::CPetrographieDlg(QWidget* parent) : CEntryDialog(kTemplateId, 
       field->installEventFilter(this);
       grid->addWidget(field, gridRow, kTextColumn);
     }
-    grid->addWidget(MakeRowField(this, kFirstMass + row, row == kPetroSumA), gridRow, kMassColumn);
+    QLineEdit* mass = MakeRowField(this, kFirstMass + row, row == kPetroSumA);
+    grid->addWidget(mass, gridRow, kMassColumn);
     grid->addWidget(MakeRowField(this, kFirstShare + row, true), gridRow, kShareColumn);
     if (row != kPetroSumA) {
+      label->setBuddy(mass);
       inputs.push_back(kFirstMass + row);
       NumberField(kFirstMass + row, {kMassHead, kFirstRowLabel + row});
     }
@@ -148,6 +151,7 @@ bool CPetrographieDlg::OnInitDialog() {
   info_->SetTextColor(colour(palette.color(QPalette::ToolTipText)));
   info_->SetBkColor(colour(palette.color(QPalette::ToolTipBase)));
   ComputePetrography();
+  platform::GiveFieldsLetters(this);
   return true;
 }
 

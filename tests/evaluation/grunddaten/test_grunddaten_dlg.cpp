@@ -14,6 +14,7 @@
 #include "evaluation/grunddaten/grunddatengsdlg.h"
 #include "platform/datetimectrl.h"
 #include "platform/files.h"
+#include "platform/mnemonics.h"
 #include "platform/textfile.h"
 #include "platform/uiseam.h"
 #include "records/strutil.h"
@@ -39,6 +40,9 @@ using GsDlg = CGrunddatenGSDlg;
 namespace {
 
 const std::string kSixBreaks = "#CRLF##CRLF##CRLF##CRLF##CRLF#";
+
+// A control's text as the dialog shows it, without its underlined letter's "&".
+std::string Shown(DialogDriver& d, int id) { return platform::WithoutMnemonic(QString::fromStdString(d.Text(id))).toStdString(); }
 
 class BasicDataDialogs : public ::testing::Test {
  protected:
@@ -295,8 +299,8 @@ TEST_F(BasicDataDialogs, TrackBallastOpensTheProtocolDialog) {
   platform::TestUi ui;
   ui.ExpectDialog(GsDlg::kTemplateId, [](DialogDriver& d) {
     EXPECT_EQ(d.dialog().windowTitle().toStdString(), "Grunddaten    Prüf-Nr.: 12-34-2521");
-    EXPECT_EQ(d.Text(1208), "im Werk");
-    EXPECT_EQ(d.Text(1209), "an der Bahn-");
+    EXPECT_EQ(Shown(d, 1208), "im Werk");
+    EXPECT_EQ(Shown(d, 1209), "an der Bahn-");
     EXPECT_FALSE(d.IsChecked(GsDlg::kInTrack));
     for (const auto& group : GsDlg::ChoiceIds())
       for (int id : group) EXPECT_FALSE(d.IsChecked(id)) << id;
@@ -364,8 +368,8 @@ TEST_F(BasicDataDialogs, RecycledBallastShowsTheRecyclingPlant) {
   ballast_.SetValue(1, 1, "-1");
   platform::TestUi ui;
   ui.ExpectDialog(GsDlg::kTemplateId, [](DialogDriver& d) {
-    EXPECT_EQ(d.Text(1208), "an der RC-Anlage");
-    EXPECT_EQ(d.Text(1209), "Bahn-");
+    EXPECT_EQ(Shown(d, 1208), "an der RC-Anlage");
+    EXPECT_EQ(Shown(d, 1209), "Bahn-");
     d.Click(1208);
     d.Check(GsDlg::kInTrack);  // a new record: no notice
   }, IDOK);

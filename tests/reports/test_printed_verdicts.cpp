@@ -59,13 +59,6 @@ CVersuch RecycledRecord(const std::vector<std::string>& masses, const std::strin
   return r;
 }
 
-CVersuch ArmourstoneRecord(const std::string& field26, const std::string& status) {
-  CVersuch r = reporttest::PageARecord();
-  r.SetField(29, "[VA_GRUND:1][VA_SIEBL:0][VA_WBS:" + status + "]");
-  r.SetField(26, field26);
-  return r;
-}
-
 // Stones measured, no sieving: the stone page alone was filled in.
 CVersuch StoneShapesRecord() {
   SizeDistributionInput sieving;
@@ -82,7 +75,7 @@ CVersuch StoneShapesRecord() {
     stones.thicknesses[i] = shapes[i].second;
   }
   WriteWBSShapeData(field, StoneShapeData(ComputeStoneShape(stones), kShapeLTA, "LT A"));
-  return ArmourstoneRecord(field, sieved.status);
+  return reporttest::ArmourstoneRecord(field, sieved.status);
 }
 
 // Stones weighed on "LMA 10/60": 5.02 of 50.04 kg lighter than 10 kg
@@ -101,7 +94,7 @@ CVersuch WeighingRecord() {
   const MassDistributionResult result = ComputeMassDistribution(in);
   std::string field;
   WriteWBSMassData(field, result.data);
-  return ArmourstoneRecord(field, result.status);
+  return reporttest::ArmourstoneRecord(field, result.status);
 }
 
 // ---------------------------------------------------------------- lines

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "evaluation/frame/refusals.h"
+#include "evaluation/frame/sample_mass_note.h"
 #include "evaluation/frame/ballast_record.h"
 #include "evaluation/frame/statusmarks.h"
 #include "evaluation/reinheit/reinheit.h"
@@ -169,30 +170,20 @@ TEST(PurityDialog, RemovedNamesAndTwoMassesGiveTheVerdict) {
 // the shares need and where it is entered; the typed masses are kept, and
 // the test stays incomplete until the sample mass is there.
 TEST(PurityDialog, WithoutTheSampleMassTheDialogSaysWhereItIsEntered) {
-  SetEditAllowed(true);
-  for (const char* sampleMass : {"", "0.0"}) {
-    SCOPED_TRACE(sampleMass);
-    CVersuch record = BallastTestRecord("[VA_GS_REINHEIT|1_LE]", sampleMass);
-    record.SetField(14, "|||||||||||||");
-    platform::TestUi ui;
-    ui.ExpectDialog(Dlg::kTemplateId, [](DialogDriver& d) {
-      EXPECT_TRUE(d.IsVisible(Dlg::kSampleMassNote));
-      const std::string note = d.Text(Dlg::kSampleMassNote);
-      EXPECT_NE(note.find("Probenmasse"), std::string::npos) << note;
-      EXPECT_NE(note.find("\"Sieblinie\""), std::string::npos) << note;
-      d.SetText(Dlg::kFirstName, "tonige Bestandteile");
-      d.Type(Dlg::kFirstMass, "24,0");
-      EXPECT_EQ(d.Text(Dlg::kFirstMass), "24.0");
-      EXPECT_EQ(d.Text(Dlg::kFirstShare), "");
-      EXPECT_EQ(d.Text(Dlg::kSumShares), "");
-      EXPECT_EQ(d.dialog().Item<CStatusMark>(Dlg::kStatusMark)->MarkShown(), 0);
-    }, IDOK);
-    const std::optional<TestEntryResult> result = EditBallastPurity(record, nullptr);
-    ui.VerifyAllShown();
-    ASSERT_TRUE(result);
-    EXPECT_EQ(result->status, "0");
-    EXPECT_EQ(StrGetField(result->resultText, '|', 11), "24.0");
-  }
+  ExpectSampleMassNote(
+      {Dlg::kTemplateId, Dlg::kSampleMassNote, Dlg::kFirstShare},
+      [](const char* sampleMass) {
+        CVersuch record = BallastTestRecord("[VA_GS_REINHEIT|1_LE]", sampleMass);
+        record.SetField(14, "||||||||||tonige Bestandteile|||");
+        return record;
+      },
+      [](DialogDriver& d) {
+        d.Type(Dlg::kFirstMass, "24,0");
+        EXPECT_EQ(d.Text(Dlg::kFirstMass), "24.0");
+        EXPECT_EQ(d.Text(Dlg::kSumShares), "");
+        EXPECT_EQ(d.dialog().Item<CStatusMark>(Dlg::kStatusMark)->MarkShown(), 0);
+      },
+      [](CVersuch& record) { return EditBallastPurity(record, nullptr); }, 11, "24.0");
   // With the sample mass the note is gone and the shares are there.
   CVersuch record = BallastTestRecord("[VA_GS_REINHEIT|1_LE]", "20000.0");
   record.SetField(14, "||||||||||tonige Bestandteile|24.0||");

@@ -135,8 +135,9 @@ FlakinessResult ComputeFlakiness(const FlakinessInput& input) {
     if (r.lossCheck.find_first_not_of("-0.") == std::string::npos && r.lossCheck.starts_with('-'))
       r.lossCheck.erase(0, 1);
     // A loss of more than 1 % has the test repeated (a surplus as large is
-    // refused above); from the shown masses, so reopened it says the same.
-    r.lossAboveLimit = loss > kFlakinessLossLimit + 1e-9;
+    // refused above); from the shown masses, so reopened it says the same,
+    // and judged as shown beside it: 1.01 % shows "1.0", on the limit.
+    r.lossAboveLimit = PlainAtof(r.lossCheck) > kFlakinessLossLimit;
   }
 
   // The index is judged as it is shown, without decimals; no index, no face.

@@ -125,6 +125,9 @@ void PollWatched() {
   for (auto it = list.begin(); it != list.end();) {
     bool over = false;
     if (!it->second.startMark.empty()) {
+      // Should it be a child of ours after all, its end is reaped, not left a zombie that keeps its mark.
+      int status = 0;
+      ::waitpid(it->first, &status, WNOHANG);
       over = ProcessStartMark(it->first) != it->second.startMark;
     } else {
       int status = 0;

@@ -76,6 +76,8 @@ class SieveProgramReturn : public DemoProgramTest {
     if (next_) next_->ExitInstance();
     next_.reset();
     nextApp_.reset();
+    frame_ = nullptr;
+    view_ = nullptr;
     nextApp_ = std::make_unique<CPravikWinApp>();
     ui_.ExpectDialog(538, [](platform::DialogDriver& d) { static_cast<CWerkauswahlDlg&>(d.dialog()).SelectRow(0); },
                      platform::IDOK);
@@ -286,7 +288,7 @@ TEST_F(SieveProgramReturn, AnAnswerInUtf8ComesBackAsTyped) {
 TEST_F(SieveProgramReturn, ResultsWrittenAfterTheProgramEndedAreOfferedAtTheNextStart) {
   for (const bool unattended : {false, true}) {
     SCOPED_TRACE(unattended ? "the session ended" : "the user insisted");
-    if (unattended) StartAgain();
+    if (unattended) ASSERT_NO_FATAL_FAILURE(StartAgain());
     fs::remove(program_ / "go");
     fs::remove(program_ / "pid");
     const std::string field3 = std::string(kUtf8Field3) + (unattended ? " (2)" : "");
@@ -309,16 +311,16 @@ TEST_F(SieveProgramReturn, ResultsWrittenAfterTheProgramEndedAreOfferedAtTheNext
     }
     (next_ ? next_ : startup_)->ExitInstance();
     EXPECT_EQ(platform::ReadFileBytes(handOff()).value_or(""), handedOff);
-    Go();
+    ASSERT_NO_FATAL_FAILURE(Go());
     // The next start: offered, taken.
-    StartAgain(platform::IDYES, std::string("Prüf-Nr. ") + kAggregate);
+    ASSERT_NO_FATAL_FAILURE(StartAgain(platform::IDYES, std::string("Prüf-Nr. ") + kAggregate));
     ui_.VerifyAllShown();
     EXPECT_EQ(Record(kAggregate).GetField(3), field3);
     EXPECT_NE(Record(kAggregate).GetTestStatusList().find("[VA_SIEBL:8]"), std::string::npos);
     EXPECT_NE(DataDb().find(platform::ToCp1252(field3)), std::string::npos);
     EXPECT_FALSE(App().SieveProgramActive);
     // The start after: nothing more.
-    StartAgain();
+    ASSERT_NO_FATAL_FAILURE(StartAgain());
     ui_.VerifyAllShown();
     EXPECT_EQ(Record(kAggregate).GetField(3), field3);
     EXPECT_TRUE(fs::exists(handOff()));
@@ -334,7 +336,7 @@ TEST_F(SieveProgramReturn, ASieveProgramStillRunningAtTheNextStartIsWaitedFor) {
   StartOn(kAggregate);
   ui_.ExpectMessageBox(platform::IDYES, "Beenden Sie bitte zuerst das Kornsummenlinienprogramm!");
   EXPECT_TRUE(startup_->CloseMainWindow());
-  StartAgain();
+  ASSERT_NO_FATAL_FAILURE(StartAgain());
   ui_.VerifyAllShown();
   EXPECT_TRUE(App().SieveProgramActive);
   EXPECT_EQ(frame_->windowTitle().toStdString(), "Pravik (inactive)");
@@ -345,11 +347,11 @@ TEST_F(SieveProgramReturn, ASieveProgramStillRunningAtTheNextStartIsWaitedFor) {
   ui_.VerifyAllShown();
   const std::string before = DataDb();
   ui_.ExpectMessageBox(platform::IDNO, std::string("Prüf-Nr. ") + kAggregate);
-  Go();
+  ASSERT_NO_FATAL_FAILURE(Go());
   AwaitTheEnd();
   EXPECT_EQ(Record(kAggregate).GetField(3), field3Before);
   EXPECT_EQ(DataDb(), before);
-  StartAgain();
+  ASSERT_NO_FATAL_FAILURE(StartAgain());
   ui_.VerifyAllShown();
   EXPECT_FALSE(App().SieveProgramActive);
 }
@@ -392,7 +394,7 @@ TEST_F(SieveProgramReturn, AFileLeftBehindIsJudgedOnceAtTheStart) {
     if (next_) next_->ExitInstance();
     startup_.reset();
     platform::WriteFileAtomic(handOff(), c.bytes);
-    StartAgain(c.answer, c.says);
+    ASSERT_NO_FATAL_FAILURE(StartAgain(c.answer, c.says));
     ui_.VerifyAllShown();
     if (c.answer == IDOK) {
       EXPECT_NE(ui_.shown().back().text.find("nur einmal"), std::string::npos);
@@ -400,7 +402,7 @@ TEST_F(SieveProgramReturn, AFileLeftBehindIsJudgedOnceAtTheStart) {
     }
     EXPECT_EQ(Record(kAggregate).GetField(3), c.taken ? kUtf8Field3 : handedOff.fields[3]);
     // Not again at the start after; the file stays.
-    StartAgain();
+    ASSERT_NO_FATAL_FAILURE(StartAgain());
     ui_.VerifyAllShown();
     EXPECT_EQ(platform::ReadFileBytes(handOff()).value_or(""), c.bytes);
     EXPECT_EQ(Record(kAggregate).GetField(3), c.taken ? kUtf8Field3 : handedOff.fields[3]);

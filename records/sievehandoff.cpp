@@ -109,6 +109,53 @@ void FitToCodePage(SieveReturnFile& file) {
   }
 }
 
+// The 33 fields of the text, or why it has none.
+void ParseFields(std::string_view text, SieveReturnFile& file) {
+  std::vector<std::string> lines = SplitFileLines(text);
+  // Empty lines after the last field say nothing.
+  while (!lines.empty() && IsBlank(lines.back())) lines.pop_back();
+  if (lines.empty()) {
+    file.damage = TranslateString(60931, "Die Datei ist leer.");
+    return;
+  }
+  const size_t fieldCount = static_cast<size_t>(CVersuch::kFieldCount);
+  for (size_t i = 0; i < lines.size() && i < fieldCount; ++i) {
+    const std::string& line = lines[i];
+    const std::string prefix = FieldPrefix(static_cast<int>(i));
+    if (!line.starts_with(prefix)) {
+      file.damage = StrFilled(TranslateString(60932, "Zeile %s sollte mit „%s“ beginnen (Feld %s), sie lautet: „%s“"),
+                           {std::to_string(i + 1), prefix, std::to_string(i), Quoted(line)});
+      return;
+    }
+    file.fields[i] = line.substr(prefix.size());
+  }
+  if (lines.size() + 1 == fieldCount) {
+    file.damage = TranslateString(60933, "Die Datei endet nach Zeile 32: die letzte Zeile, Feld 32 („32~“), fehlt.");
+    return;
+  }
+  if (lines.size() < fieldCount) {
+    file.damage = StrFilled(TranslateString(60938, "Die Datei endet nach Zeile %s: es fehlen die Zeilen %s bis 33 "
+                                                "(Felder %s bis 32)."),
+                         {std::to_string(lines.size()), std::to_string(lines.size() + 1), std::to_string(lines.size())});
+    return;
+  }
+  if (lines.size() > fieldCount) {
+    file.damage = StrFilled(TranslateString(60934, "Zeile %s folgt auf das letzte Feld (32) und gehört nicht in die "
+                                                "Datei: „%s“"),
+                         {std::to_string(fieldCount + 1), Quoted(lines[fieldCount])});
+    return;
+  }
+  FitToCodePage(file);
+}
+
+// How many fields are as handed off.
+int FieldsAsHandedOff(const SieveReturnFile& file, const SieveHandOffLines& handedOff) {
+  if (file.Damaged()) return -1;
+  int same = 0;
+  for (size_t field = 0; field < handedOff.size(); ++field) same += file.fields[field] == handedOff[field] ? 1 : 0;
+  return same;
+}
+
 }  // namespace
 
 SieveHandOff MakeSieveHandOff(const CVersuch& record) {
@@ -138,7 +185,7 @@ std::string FormatSieveHandOff(const SieveHandOffLines& fields) {
   return text;
 }
 
-SieveReturnFile ReadSieveReturn(const std::optional<std::string>& bytes) {
+SieveReturnFile ReadSieveReturn(const std::optional<std::string>& bytes, const SieveHandOff* handedOff) {
   SieveReturnFile file;
   if (!bytes) {
     file.damage = TranslateString(60930, "Die Datei fehlt oder kann nicht gelesen werden.");
@@ -150,41 +197,17 @@ SieveReturnFile ReadSieveReturn(const std::optional<std::string>& bytes) {
     file.damage = UndecodableReason(*bytes, why);
     return file;
   }
-  std::vector<std::string> lines = SplitFileLines(decoded->text);
-  // Empty lines after the last field say nothing.
-  while (!lines.empty() && IsBlank(lines.back())) lines.pop_back();
-  if (lines.empty()) {
-    file.damage = TranslateString(60931, "Die Datei ist leer.");
-    return file;
+  ParseFields(decoded->text, file);
+  // Code page 1252 whose every character above 127 reads as UTF-8 too (such
+  // as "Ã¼", what a UTF-8 text read as code page 1252 once left in a
+  // record): read as it was handed off when that gives back more of the
+  // fields as they were.
+  if (handedOff && decoded->encoding == platform::TextEncoding::kUtf8) {
+    SieveReturnFile asCp1252;
+    ParseFields(platform::DecodeText(*bytes), asCp1252);
+    if (FieldsAsHandedOff(asCp1252, handedOff->fields) > FieldsAsHandedOff(file, handedOff->fields))
+      file = std::move(asCp1252);
   }
-  const size_t fieldCount = static_cast<size_t>(CVersuch::kFieldCount);
-  for (size_t i = 0; i < lines.size() && i < fieldCount; ++i) {
-    const std::string& line = lines[i];
-    const std::string prefix = FieldPrefix(static_cast<int>(i));
-    if (!line.starts_with(prefix)) {
-      file.damage = StrFilled(TranslateString(60932, "Zeile %s sollte mit „%s“ beginnen (Feld %s), sie lautet: „%s“"),
-                           {std::to_string(i + 1), prefix, std::to_string(i), Quoted(line)});
-      return file;
-    }
-    file.fields[i] = line.substr(prefix.size());
-  }
-  if (lines.size() + 1 == fieldCount) {
-    file.damage = TranslateString(60933, "Die Datei endet nach Zeile 32: die letzte Zeile, Feld 32 („32~“), fehlt.");
-    return file;
-  }
-  if (lines.size() < fieldCount) {
-    file.damage = StrFilled(TranslateString(60938, "Die Datei endet nach Zeile %s: es fehlen die Zeilen %s bis 33 "
-                                                "(Felder %s bis 32)."),
-                         {std::to_string(lines.size()), std::to_string(lines.size() + 1), std::to_string(lines.size())});
-    return file;
-  }
-  if (lines.size() > fieldCount) {
-    file.damage = StrFilled(TranslateString(60934, "Zeile %s folgt auf das letzte Feld (32) und gehört nicht in die "
-                                                "Datei: „%s“"),
-                         {std::to_string(fieldCount + 1), Quoted(lines[fieldCount])});
-    return file;
-  }
-  FitToCodePage(file);
   return file;
 }
 

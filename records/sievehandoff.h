@@ -67,7 +67,10 @@ struct SieveReturnFile {
 };
 
 // Reads the file's bytes; nullopt: the file is missing or cannot be read.
-SieveReturnFile ReadSieveReturn(const std::optional<std::string>& bytes);
+// With the hand-off, code page 1252 whose bytes are well-formed UTF-8 as
+// well (only sequences such as "Ã¼") is read as code page 1252 when that
+// gives back more fields as they were handed off.
+SieveReturnFile ReadSieveReturn(const std::optional<std::string>& bytes, const SieveHandOff* handedOff = nullptr);
 
 // What tells one content of the file from another ("<size>-<hash>"): a
 // file dealt with once is known again by it.

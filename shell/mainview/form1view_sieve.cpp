@@ -139,7 +139,7 @@ void CForm1View::TakeSieveResults(const SieveHandOff& handedOff, const std::file
   CPravikWinApp* app = GetApp();
   if (app) ForgetRunning(*app);
   const std::optional<std::string> bytes = platform::ReadFileBytes(file);
-  const SieveReturnFile returned = ReadSieveReturn(bytes);
+  const SieveReturnFile returned = ReadSieveReturn(bytes, &handedOff);
   SieveReturn state = JudgeSieveReturn(handedOff, returned);
   // The record is found by its id: the rows may have been sorted meanwhile.
   int row = -1;
@@ -219,17 +219,22 @@ void CForm1View::JudgeSieveResultsLeftBehind() {
             "\n" + file.string() + "\n\n" + FirstLineNames(returned) + "\n\n" + NothingTaken() + "\n" + FileKept() +
             "\n" + toldOnce,
         platform::MB_OK | platform::MB_ICONWARNING);
-  } else if (JudgeSieveReturn(MakeSieveHandOff(*model_->RecordAt(row)), returned) == SieveReturn::Changed) {
-    const std::string question =
-        StrFilled(TranslateString(60943, "Das Kornsummenlinienprogramm hat Siebwerte hinterlassen, die Pravik noch nicht "
-                                      "übernommen hat (Pravik wurde beendet, bevor das Programm sie schrieb):\n"
-                                      "Prüf-Nr. %s\n%s\n\n"
-                                      "Sollen sie in diesen Datensatz übernommen werden?\n\n"
-                                      "Ja: übernehmen und speichern\n"
-                                      "Nein: nicht übernehmen (die Datei bleibt liegen, Pravik fragt nicht wieder)"),
-               {model_->RecordAt(row)->GetValue(1, 0), file.string()});
-    if (platform::ShowMessageBox(question, platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES)
-      TakeSieveReturn(row, returned);
+  } else {
+    // Read again against what the record would hand off.
+    const SieveHandOff handedOff = MakeSieveHandOff(*model_->RecordAt(row));
+    const SieveReturnFile judged = ReadSieveReturn(bytes, &handedOff);
+    if (JudgeSieveReturn(handedOff, judged) == SieveReturn::Changed) {
+      const std::string question = StrFilled(
+          TranslateString(60943, "Das Kornsummenlinienprogramm hat Siebwerte hinterlassen, die Pravik noch nicht "
+                                 "übernommen hat (Pravik wurde beendet, bevor das Programm sie schrieb):\n"
+                                 "Prüf-Nr. %s\n%s\n\n"
+                                 "Sollen sie in diesen Datensatz übernommen werden?\n\n"
+                                 "Ja: übernehmen und speichern\n"
+                                 "Nein: nicht übernehmen (die Datei bleibt liegen, Pravik fragt nicht wieder)"),
+          {model_->RecordAt(row)->GetValue(1, 0), file.string()});
+      if (platform::ShowMessageBox(question, platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES)
+        TakeSieveReturn(row, judged);
+    }
   }
   Settle(*app, bytes);
 }

@@ -27,14 +27,14 @@ int FuzzSieveHandOff(const std::uint8_t* data, std::size_t size) {
   const std::string forms[] = {platform::EncodeText(text), platform::ToCp1252(text), text, "\xEF\xBB\xBF" + text,
                                platform::EncodeText(text) + "\r\n\r\n", text + " \n\t\n"};
   for (const std::string& form : forms) {
-    const SieveReturnFile back = ReadSieveReturn(form);
+    const SieveReturnFile back = ReadSieveReturn(form, &handOff);
     FUZZ_CHECK(JudgeSieveReturn(handOff, back) == SieveReturn::Unchanged);
     FUZZ_CHECK(back.fields == handOff.fields);
     FUZZ_CHECK(back.notInCodePage.empty());
   }
 
   // What the sieve program left in the file.
-  const SieveReturnFile left = ReadSieveReturn(std::string(pieces.Rest()));
+  const SieveReturnFile left = ReadSieveReturn(std::string(pieces.Rest()), &handOff);
   const SieveReturn verdict = JudgeSieveReturn(handOff, left);
   FUZZ_CHECK((verdict == SieveReturn::Damaged) == left.Damaged());
   if (left.Damaged()) return 0;

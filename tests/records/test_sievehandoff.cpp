@@ -188,6 +188,41 @@ TEST(SieveHandOff, CharactersCodePage1252CannotHoldComeAsQuestionMarksAndAreCoun
   EXPECT_EQ(returned.notInCodePage, (std::vector<SieveReturnFile::Fitted>{{3, 2}}));
 }
 
+// A record that holds what a UTF-8 text read as code page 1252 once left
+// ("Ã¶"): handed off, its code page 1252 bytes are well-formed UTF-8 too. The
+// reading that gives the fields back as handed off is meant, so an
+// untouched file stays unchanged, in either encoding.
+TEST(SieveHandOff, CodePage1252ThatReadsAsUtf8TooComesBackAsHandedOff) {
+  CVersuch record;
+  for (int field = 0; field < CVersuch::kFieldCount; ++field) record.SetField(field, "x");
+  record.SetField(0, "12-34-250305080904");
+  record.SetField(3, "0|100.0|45|UngleichfÃ¶rmigkeitszahl");
+  record.SetField(21, "Bemerkung: GrÃ¼n");  // not the sieve analysis's
+  const SieveHandOff handOff = MakeSieveHandOff(record);
+  const std::string text = FormatSieveHandOff(handOff.fields);
+  const std::string cp1252 = platform::EncodeText(text);
+  ASSERT_TRUE(platform::IsUtf8(cp1252));
+  struct Case {
+    const char* name;
+    std::string bytes;
+    SieveReturn expected;
+    std::string field3;
+  };
+  const Case cases[] = {
+      {"untouched, code page 1252", cp1252, SieveReturn::Unchanged, "0|100.0|45|UngleichfÃ¶rmigkeitszahl"},
+      {"untouched, converted to UTF-8", text, SieveReturn::Unchanged, "0|100.0|45|UngleichfÃ¶rmigkeitszahl"},
+      {"a new sieving in UTF-8", WithLine(text, 3, "03~0|99.0|45|Ungleichförmigkeitszahl"), SieveReturn::Changed,
+       "0|99.0|45|Ungleichförmigkeitszahl"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SieveReturnFile returned = ReadSieveReturn(c.bytes, &handOff);
+    EXPECT_EQ(JudgeSieveReturn(handOff, returned), c.expected);
+    EXPECT_EQ(returned.fields[3], c.field3);
+    EXPECT_EQ(returned.fields[21], "Bemerkung: GrÃ¼n");
+  }
+}
+
 // What is refused says why, naming the line where there is one.
 TEST(SieveHandOff, ARefusedFileNamesItsFault) {
   const std::string changed = Text("returned_changed.tmp");

@@ -235,6 +235,8 @@ bool CStartup::InitInstance() {
   // 13. The main window.
   frame_->ActivateFrame();
   frame_->repaint();
+  // Sieve results written after the last run had ended are offered now.
+  frame_->view()->OfferSieveResultsLeftBehind();
   return true;
 }
 

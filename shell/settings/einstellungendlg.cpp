@@ -367,6 +367,13 @@ DataFolderMove ChooseDataFolder(CPravikWinApp& app, QWidget* mainWindow) {
                              platform::MB_OK | platform::MB_ICONWARNING);
     return DataFolderMove::NoRecordFile;
   }
+  const bool plantOpen = !app.PlantIdentity.plantKey.empty();
+  if (plantOpen && PlantFolderNeedsAdministrator(app.m_Settings.m_ProgramFolder, app.PlantIdentity.plantKey)) {
+    platform::ShowMessageBox(PlantFolderNeedsAdministrator(app.m_Settings.m_ProgramFolder,
+                                                           app.PlantIdentity.plantName, folder.string()),
+                             platform::MB_OK | platform::MB_ICONWARNING);
+    return DataFolderMove::NeedsAdministrator;
+  }
   // Only the record file is chosen: what else belongs to the plant is named.
   std::string question;
   if (const std::vector<std::string> left = PlantFilesLeftBehind(current, folder); !left.empty()) {
@@ -388,22 +395,23 @@ DataFolderMove ChooseDataFolder(CPravikWinApp& app, QWidget* mainWindow) {
   // The next start reads "datapfad.dat"; with a plant open, its plant
   // selection first copies the plant's own file over it, so both change.
   const PlantSelection plants(app.m_Settings.m_ProgramFolder);
-  const std::filesystem::path dataFile = plants.DataFolderFile();
+  const platform::ProgramFolderFile dataFile = plants.DataFolderState();
   const std::string line = folder.string() + "\n";
   auto failed = [](const std::filesystem::path& file) {
     ShowWriteFailure(file);
     return DataFolderMove::WriteFailed;
   };
   // Only kept to put back: what cannot be read here is told by the write.
-  const std::optional<std::string> before = platform::ReadFileBytes(dataFile, platform::FileKind::kSmall, nullptr, false);
-  if (!platform::WriteTextFile(dataFile, line)) return failed(dataFile);
-  if (!app.PlantIdentity.plantKey.empty()) {
+  const std::filesystem::path target = dataFile.Target();
+  const std::optional<std::string> before = platform::ReadFileBytes(target, platform::FileKind::kSmall, nullptr, false);
+  if (!dataFile.Write(line)) return failed(target);
+  if (plantOpen) {
     const std::filesystem::path plantFile = plants.PlantFolderFile(app.PlantIdentity.plantKey);
     platform::CreateFolder(plants.SelectionFolder());
     if (!platform::WriteTextFile(plantFile, line)) {
       // Half a move would be undone at the next start anyway: put it back.
-      if (before) platform::WriteFileAtomic(dataFile, *before);
-      else platform::DeleteFile(dataFile);
+      if (before) platform::WriteFileAtomic(target, *before);
+      else platform::DeleteFile(target);
       return failed(plantFile);
     }
   }

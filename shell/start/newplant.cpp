@@ -343,7 +343,7 @@ NewPlantResult SetUpNewPlant(const fs::path& programFolder, NewPlant plant) {
   struct stat folder {};
   if (!belonging.any() && ::stat(plant.dataFolder.c_str(), &folder) == 0 && folder.st_uid == 0 && ::geteuid() == 0)
     result.message += "\n" + Filled(66106,
-                                    "Der Datenordner gehört root; die Benutzer des Labors können darin nicht "
+                                    "Der Datenordner gehört root, die Benutzer des Labors können darin nicht "
                                     "arbeiten. Geben Sie ihn der Gruppe des Labors: new_plant ... --group GRUPPE "
                                     "(oder einem Benutzer: --owner BENUTZER), oder mit chgrp -R und chmod -R "
                                     "g+rwX,g+s %s.",

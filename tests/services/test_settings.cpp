@@ -192,6 +192,81 @@ TEST(Settings, SavesItsKeysAndKeepsEveryOtherLine) {
     }
 }
 
+// The archive folder stored for another data folder: a folder moved or
+// copied by hand (or settings copied from another plant) archives into
+// itself and says so once; a folder chosen outside stays; settings of an
+// older program without the data folder's key are taken as they are unless
+// they name another plant's "archiv".
+TEST(Settings, AnArchiveFolderWrittenForAnotherDataFolderIsTakenOverOnce) {
+  LanguageReset reset;
+  TempFolder dir;
+  const fs::path data = dir / "Werk Süd neu";
+  const fs::path moved = dir / "Werk Süd";           // gone: the folder was moved from there
+  const fs::path copied = dir / "Werk Nord";         // another plant's, still there
+  const fs::path outside = dir / "Ablage" / "archiv";  // chosen by a user
+  for (const fs::path& folder : {data, copied, outside}) ASSERT_TRUE(platform::CreateFolder(folder));
+  ASSERT_TRUE(platform::WriteFileBytes(copied / "data.db", ""));
+  const struct {
+    const char* name;
+    std::string stored;      // "Ordner"; empty: none
+    std::string writtenFor;  // "Datenordner"; empty: none (an older program)
+    std::string folder;      // the folder archived into
+    bool told;
+  } cases[] = {
+      {"none stored", "", "", (data / "archiv").string(), false},
+      {"this folder's", (data / "archiv").string(), data.string(), (data / "archiv").string(), false},
+      {"this folder's, spelled otherwise", (data / "archiv").string(), data.string() + "/./", (data / "archiv").string(), false},
+      {"moved", (moved / "archiv").string(), moved.string(), (data / "archiv").string(), true},
+      {"copied", (copied / "archiv").string(), copied.string(), (data / "archiv").string(), true},
+      {"deeper inside", (moved / "Ablage" / "2024").string(), moved.string(), (data / "Ablage" / "2024").string(), true},
+      {"chosen outside", outside.string(), moved.string(), outside.string(), false},
+      {"older program, this folder's", (data / "archiv").string(), "", (data / "archiv").string(), false},
+      {"older program, another plant's", (copied / "archiv").string(), "", (data / "archiv").string(), true},
+      {"older program, outside", outside.string(), "", outside.string(), false},
+      {"older program, a folder that is gone", (moved / "archiv").string(), "", (moved / "archiv").string(), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path ini = data / "pravik.ini";
+    platform::DeleteFile(ini);
+    if (!c.stored.empty()) ASSERT_TRUE(platform::WritePrivateProfileString("Archivierung", "Ordner", c.stored, ini));
+    if (!c.writtenFor.empty())
+      ASSERT_TRUE(platform::WritePrivateProfileString("Archivierung", "Datenordner", c.writtenFor, ini));
+    const std::string before = platform::ReadFileBytes(ini).value_or("");
+    CProgrammEinstellungen s;
+    s.m_DataFolder = data;
+    s.m_IniPath = ini;
+    s.LoadSettings();
+    EXPECT_EQ(s.m_ArchiveFolder, c.folder);
+    EXPECT_EQ(ReadArchiveFolder(s.Profile(), data).folder, c.folder);  // as the archive commands read it
+    EXPECT_EQ(s.ArchiveFolderTakenOverFrom(), c.told ? c.stored : "");
+    EXPECT_EQ(platform::ReadFileBytes(ini).value_or(""), before);  // loading writes nothing
+    // Once the folder is ours, the value is stored for this data folder: the next load tells nothing.
+    ASSERT_TRUE(s.WriteMissingDefaults());
+    EXPECT_EQ(Raw(ini, "Archivierung", "Ordner"), c.folder);
+    EXPECT_TRUE(platform::SameFolder(Raw(ini, "Archivierung", "Datenordner"), data));
+    CProgrammEinstellungen again;
+    again.m_DataFolder = data;
+    again.m_IniPath = ini;
+    again.LoadSettings();
+    EXPECT_EQ(again.m_ArchiveFolder, c.folder);
+    EXPECT_EQ(again.ArchiveFolderTakenOverFrom(), "");
+  }
+  // The general settings store the folder with the data folder it belongs to.
+  CProgrammEinstellungen s;
+  s.m_DataFolder = data;
+  s.m_IniPath = data / "pravik.ini";
+  s.m_ArchiveFolder = outside.string();
+  ASSERT_TRUE(s.SaveSettings());
+  EXPECT_EQ(Raw(s.m_IniPath, "Archivierung", "Datenordner"), data.string());
+  EXPECT_EQ(ArchiveFolderTakenOverText(data, (copied / "archiv").string(), (data / "archiv").string()),
+            "Die Einstellungen dieses Datenordners\n" + data.string() + "\nnennen den Archivordner\n" +
+                (copied / "archiv").string() +
+                "\neines anderen Datenordners: dieser Ordner wurde verschoben oder kopiert. Archiviert wird von nun "
+                "an in seinen eigenen Archivordner\n" +
+                (data / "archiv").string() + "\n(Einstellungen, Allgemeine Einstellungen).");
+}
+
 TEST(Settings, SaveReportsAFileItCannotWrite) {
   LanguageReset reset;
   TempFolder dir;

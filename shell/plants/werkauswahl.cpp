@@ -188,15 +188,13 @@ std::string PlantListFormatText() {
                          "ein (scripts/new-plant, siehe README).");
 }
 
-std::string PlantFolderNeedsAdministrator(const fs::path& programFolder, const std::string& plantName,
-                                          const std::string& folder) {
+std::string PlantFolderAdministratorText(const fs::path& programFolder, const std::string& plantName) {
   std::string text = TranslateString(66101,
                                      "Der Datenordner eines Werks steht im Programmordner\n%1\nden nur der "
-                                     "Administrator ändern kann. Bitten Sie ihn, dem Werk %2 den Ordner\n%3\n"
-                                     "zu geben (README, Abschnitt \"Installing at a lab\").");
+                                     "Administrator ändern kann. Bitten Sie ihn, dem Werk %2 einen anderen "
+                                     "Datenordner zu geben (README, Abschnitt \"Installing at a lab\").");
   StrReplace(text, "%1", programFolder.string(), false);
   StrReplace(text, "%2", "\"" + plantName + "\"", false);
-  StrReplace(text, "%3", folder, false);
   return text;
 }
 

@@ -90,8 +90,7 @@ std::string PlantListFormatText();
 
 // Why a plant cannot be given another data folder where the program folder
 // cannot be written: the administrator does it.
-std::string PlantFolderNeedsAdministrator(const std::filesystem::path& programFolder, const std::string& plantName,
-                                          const std::string& folder);
+std::string PlantFolderAdministratorText(const std::filesystem::path& programFolder, const std::string& plantName);
 // Whether giving the plant of this key a data folder needs the administrator.
 bool PlantFolderNeedsAdministrator(const std::filesystem::path& programFolder, const std::string& key);
 

@@ -338,6 +338,14 @@ std::vector<std::string> PlantFilesLeftBehind(const std::filesystem::path& from,
 
 DataFolderMove ChooseDataFolder(CPravikWinApp& app, QWidget* mainWindow) {
   const std::filesystem::path current = app.m_Settings.m_DataFolder;
+  // An open plant's folder stands in the program folder: where only the
+  // administrator can write it, the user is told before choosing.
+  const bool plantOpen = !app.PlantIdentity.plantKey.empty();
+  if (plantOpen && PlantFolderNeedsAdministrator(app.m_Settings.m_ProgramFolder, app.PlantIdentity.plantKey)) {
+    platform::ShowMessageBox(PlantFolderAdministratorText(app.m_Settings.m_ProgramFolder, app.PlantIdentity.plantName),
+                             platform::MB_OK | platform::MB_ICONWARNING);
+    return DataFolderMove::NeedsAdministrator;
+  }
   platform::FileDialogRequest request;
   request.save = true;
   request.title = TranslateString(5411, "Bitte den Datenordner mit der Datei data.db auswählen");
@@ -366,13 +374,6 @@ DataFolderMove ChooseDataFolder(CPravikWinApp& app, QWidget* mainWindow) {
                                  "\n" + folder.string(),
                              platform::MB_OK | platform::MB_ICONWARNING);
     return DataFolderMove::NoRecordFile;
-  }
-  const bool plantOpen = !app.PlantIdentity.plantKey.empty();
-  if (plantOpen && PlantFolderNeedsAdministrator(app.m_Settings.m_ProgramFolder, app.PlantIdentity.plantKey)) {
-    platform::ShowMessageBox(PlantFolderNeedsAdministrator(app.m_Settings.m_ProgramFolder,
-                                                           app.PlantIdentity.plantName, folder.string()),
-                             platform::MB_OK | platform::MB_ICONWARNING);
-    return DataFolderMove::NeedsAdministrator;
   }
   // Only the record file is chosen: what else belongs to the plant is named.
   std::string question;

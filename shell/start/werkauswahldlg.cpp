@@ -295,6 +295,12 @@ void CWerkauswahlDlg::OnColumnClickPlantList(int column) {
 
 void CWerkauswahlDlg::OnFolderButton(int row) {
   if (row < 0 || row >= static_cast<int>(selection_.Rows().size())) return;
+  // Where only the administrator can give the plant a folder, the user is told before choosing one.
+  if (PlantFolderNeedsAdministrator(selection_.ProgramFolder(), selection_.Rows()[row].plantKey)) {
+    platform::ShowMessageBox(PlantFolderAdministratorText(selection_.ProgramFolder(), selection_.Rows()[row].plantName),
+                             platform::MB_OK | platform::MB_ICONWARNING);
+    return;
+  }
   const std::string current = selection_.Rows()[row].dataFolder;
   const auto chosen = platform::ChooseFolder(
       {.title = TranslateString(66024, "Bitte Datenverzeichnis auswählen:"),
@@ -314,9 +320,8 @@ void CWerkauswahlDlg::OnFolderButton(int row) {
                                platform::MB_OK | platform::MB_ICONSTOP);
       break;
     case PlantSelection::FolderResult::NeedsAdministrator:
-      platform::ShowMessageBox(
-          PlantFolderNeedsAdministrator(selection_.ProgramFolder(), selection_.Rows()[row].plantName, folder),
-          platform::MB_OK | platform::MB_ICONWARNING);
+      platform::ShowMessageBox(PlantFolderAdministratorText(selection_.ProgramFolder(), selection_.Rows()[row].plantName),
+                               platform::MB_OK | platform::MB_ICONWARNING);
       break;
     case PlantSelection::FolderResult::Changed:
     case PlantSelection::FolderResult::Unchanged:

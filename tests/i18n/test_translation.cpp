@@ -10,9 +10,9 @@
 #include "i18n/materialterms.h"
 #include "i18n/translation.h"
 #include "platform/files.h"
-#include "platform/userfolder.h"
 #include "support/stubs.h"
 #include "support/temp_folder.h"
+#include "support/user_folder_scope.h"
 
 using platform::FileExists;
 using platform::ReadFileBytes;
@@ -333,11 +333,8 @@ TEST_F(Translation, AdditionsGoToTheUsersOwnFileWhereTheFolderIsNotWritable) {
   std::filesystem::permissions(lang_, std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
                                           std::filesystem::perms::others_write,
                                std::filesystem::perm_options::remove);
-  const std::filesystem::path before = platform::UserFolder();
   const std::filesystem::path own = dir_ / "home" / ".local" / "share" / "pravik";
-  platform::CreateFolder(own.parent_path());
-  if (::geteuid() == 0) ASSERT_EQ(::chown(own.parent_path().c_str(), 65534, 65534), 0);
-  platform::SetUserFolder(own);
+  const UserFolderScope user(own);
   EXPECT_EQ(RunUnprivileged([] { return TranslateString(5012, "Prüfnummer") + "|" + TranslateString(5999, "Neuer Text"); }),
             "Test number|T[Neuer Text]");
   EXPECT_EQ(LangBytes("en"), FixtureBytes("en"));
@@ -354,7 +351,6 @@ TEST_F(Translation, AdditionsGoToTheUsersOwnFileWhereTheFolderIsNotWritable) {
             }),
             "T[Neuer Text]|Settings|Data folder|#Neues Feld");
   EXPECT_EQ(ReadFileBytes(own / "PravikLang-en.txt").value_or("<none>"), added);
-  platform::SetUserFolder(before);
 }
 
 TEST_F(Translation, DialogTextsByControlId) {

@@ -33,6 +33,7 @@
 #include "support/read_only_folder.h"
 #include "support/scripted_ui_gtest.h"
 #include "support/temp_folder.h"
+#include "support/user_folder_scope.h"
 #include "tools/demo_installation.h"
 
 namespace fs = std::filesystem;
@@ -56,18 +57,6 @@ std::string FirstLine(const fs::path& file) {
   const auto lines = platform::ReadTextLines(file);
   return lines && !lines->empty() ? lines->front() : "<none>";
 }
-
-// The user folder of the tests, put back afterwards.
-class UserFolderScope {
- public:
-  explicit UserFolderScope(const fs::path& folder) : before_(platform::UserFolder()) { platform::SetUserFolder(folder); }
-  ~UserFolderScope() { platform::SetUserFolder(before_); }
-  UserFolderScope(const UserFolderScope&) = delete;
-  UserFolderScope& operator=(const UserFolderScope&) = delete;
-
- private:
-  fs::path before_;
-};
 
 // A demo installation: the program folder as the administrator installed
 // it, the data folder (outside it) the lab user's.
@@ -110,9 +99,8 @@ TEST_F(LabInstallation, APlantOpensFromAProgramFolderTheUserCannotWriteAndItsSta
   const fs::path before = lab_ / "bisher";
   ASSERT_TRUE(platform::CreateFolder(before));
   ASSERT_TRUE(platform::WriteTextFile(program_ / "datapfad.dat", before.string() + "\n"));
-  ASSERT_TRUE(platform::CreateFolder(userFolder().parent_path()));
-  for (const fs::path& folder : {lab_.path(), home_.path(), guard_.path(), rescue_.path()}) GiveToLabUser(folder);
   const UserFolderScope user(userFolder());
+  for (const fs::path& folder : {lab_.path(), home_.path(), guard_.path(), rescue_.path()}) GiveToLabUser(folder);
   const auto installed = FolderSnapshotWithStamps(program_.path());
 
   std::string launch;
@@ -146,8 +134,7 @@ TEST_F(LabInstallation, APlantOpensFromAProgramFolderTheUserCannotWriteAndItsSta
       // Another data folder for the plant is the administrator's to give.
       dialog.OnFolderButton(0);
     });
-    ui.ExpectFolderDialog(lab_ / "anderswo");
-    ui.ExpectMessageBox(IDOK, "nur der Administrator");
+    ui.ExpectMessageBox(IDOK, "nur der Administrator");  // before any folder is chosen
     CPravikWinApp app;
     CStartup startup(app, options_);
     ASSERT_TRUE(startup.InitInstance());

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <system_error>
+#include <vector>
 
 #include "charts/chartpens.h"
 #include "i18n/translation.h"
@@ -198,11 +199,25 @@ bool CProgrammEinstellungen::ReadDataFolder() {
 
 bool CProgrammEinstellungen::ReadDataFolder(const fs::path& programFolder) {
   bool result = true;
+  auto firstLine = [](const fs::path& file) -> std::optional<std::string> {
+    auto lines = platform::ReadTextLines(file);
+    if (!lines) return std::nullopt;
+    return Trimmed(lines->empty() ? std::string() : lines->front());
+  };
   // The user's own copy, where the program folder cannot be written and the
-  // user has opened a plant since.
-  const fs::path file = platform::ProgramFolderFile(programFolder, "datapfad.dat").Current();
-  if (auto lines = platform::ReadTextLines(file)) {
-    m_DataFolder = Trimmed(lines->empty() ? std::string() : lines->front());
+  // user has opened a plant since; the program folder's where the user's
+  // names a folder that is gone (the administrator moved the plant).
+  const std::vector<fs::path> layers = platform::ProgramFolderFile(programFolder, "datapfad.dat").Layers();
+  fs::path file = layers.back();
+  std::optional<std::string> named = firstLine(file);
+  if (layers.size() > 1 && !(named && platform::FolderExists(*named))) {
+    if (auto shared = firstLine(layers.front()); shared && platform::FolderExists(*shared)) {
+      file = layers.front();
+      named = shared;
+    }
+  }
+  if (named) {
+    m_DataFolder = *named;
     if (!platform::FolderExists(m_DataFolder)) {
       platform::ShowMessageBox(
           TranslateString(6500, "FEHLER: Auf den Ordner") + " \n  '" + m_DataFolder.string() + "'\n" +

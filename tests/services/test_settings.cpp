@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QSettings>
+#include <optional>
 
 #include "i18n/translation.h"
 #include "platform/drawcontext.h"
@@ -13,10 +14,13 @@
 #include "platform/inifile.h"
 #include "platform/printdriver.h"
 #include "platform/textcodec.h"
+#include "platform/textfile.h"
 #include "services/pravikapp.h"
 #include "services/settings.h"
 #include "support/scripted_ui_gtest.h"
+#include "support/read_only_folder.h"
 #include "support/temp_folder.h"
+#include "support/user_folder_scope.h"
 
 using platform::ColorRef;
 using platform::Pen;
@@ -323,6 +327,54 @@ TEST(Settings, DataFolderFromDatapfadDat) {
     EXPECT_EQ(s.m_ArchiveFolder, (gone / "archiv").string());
     EXPECT_EQ(s.LayoutTable[0].widthFactor, 1);
   }
+}
+
+// Installed for several users, the program folder cannot be written: the
+// data folder a user opened last is the user's own "datapfad.dat", read after
+// the program folder's; one that names a folder that is gone gives way to
+// the program folder's. A program folder the user can write is the only place.
+TEST(Settings, TheUsersOwnDataFolderFileIsReadAfterTheProgramFolders) {
+  LanguageReset reset;
+  TempFolder program, home, data;
+  const fs::path other = data / "Werk Nord";
+  const fs::path gone = data / "verschoben";
+  ASSERT_TRUE(platform::CreateFolder(other));
+  ASSERT_TRUE(platform::WriteTextFile(program / "datapfad.dat", data.path().string() + "\n"));
+  const UserFolderScope user(home / "pravik");
+  ASSERT_TRUE(platform::CreateFolder(home / "pravik"));
+  const fs::path own = home / "pravik" / "datapfad.dat";
+  const struct {
+    const char* name;
+    std::string ownLine;  // empty: no own copy
+    bool writable;
+    fs::path folder;
+  } cases[] = {
+      {"no own copy", "", false, data.path()},
+      {"the own copy", other.string(), false, other},
+      {"the own copy names a folder that is gone", gone.string(), false, data.path()},
+      {"a writable program folder is the only place", other.string(), true, data.path()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::DeleteFile(own);
+    if (!c.ownLine.empty()) {
+      ASSERT_TRUE(platform::WriteTextFile(own, c.ownLine + "\n"));
+    }
+    platform::TestUi ui;  // not a word
+    CProgrammEinstellungen s;
+    std::optional<ReadOnlyFolder> locked;
+    if (!c.writable) locked.emplace(program.path());
+    EXPECT_TRUE(s.ReadDataFolder(program.path()));
+    EXPECT_EQ(s.m_DataFolder, c.folder);
+  }
+  // Both gone: the message names the user's own file.
+  ASSERT_TRUE(platform::WriteTextFile(program / "datapfad.dat", gone.string() + "\n"));
+  ASSERT_TRUE(platform::WriteTextFile(own, (data / "auch weg").string() + "\n"));
+  platform::TestUi ui;
+  ui.ExpectMessageBox(platform::IDOK, own.string());
+  CProgrammEinstellungen s;
+  ReadOnlyFolder locked(program.path());
+  EXPECT_FALSE(s.ReadDataFolder(program.path()));
 }
 
 TEST(Settings, ProfileRouting) {

@@ -79,6 +79,17 @@ class LabInstallation : public ::testing::Test {
     }, IDOK);
   }
 
+  // A start after the scripted plant selection, `work` on the running
+  // program, and its end.
+  void Start(platform::TestUi& ui, const std::function<void(CPravikWinApp&, CStartup&)>& work = {}) {
+    CPravikWinApp app;
+    CStartup startup(app, options_);
+    ASSERT_TRUE(startup.InitInstance());
+    if (work) work(app, startup);
+    EXPECT_EQ(startup.ExitInstance(), 0);
+    ui.VerifyAllShown();
+  }
+
   TempFolder program_;
   TempFolder lab_;
   TempFolder home_;
@@ -108,13 +119,10 @@ TEST_F(LabInstallation, APlantOpensFromAProgramFolderTheUserCannotWriteAndItsSta
     ReadOnlyFolder locked(program_.path());
     platform::TestUi ui;
     OpenDemoPlant(ui);
-    CPravikWinApp app;
-    CStartup startup(app, options_);
-    ASSERT_TRUE(startup.InitInstance());
-    EXPECT_TRUE(SameFolder(app.m_Settings.m_DataFolder, data()));
-    EXPECT_EQ(app.PlantIdentity.plantName, demo::kPlantName);
-    EXPECT_EQ(startup.ExitInstance(), 0);
-    ui.VerifyAllShown();
+    Start(ui, [&](CPravikWinApp& app, CStartup&) {
+      EXPECT_TRUE(SameFolder(app.m_Settings.m_DataFolder, data()));
+      EXPECT_EQ(app.PlantIdentity.plantName, demo::kPlantName);
+    });
     EXPECT_EQ(ui.shown().size(), 1u);  // not a word of a file that could not be written
   }
   EXPECT_EQ(FolderSnapshotWithStamps(program_.path()), installed);
@@ -135,12 +143,7 @@ TEST_F(LabInstallation, APlantOpensFromAProgramFolderTheUserCannotWriteAndItsSta
       dialog.OnFolderButton(0);
     });
     ui.ExpectMessageBox(IDOK, "nur der Administrator");  // before any folder is chosen
-    CPravikWinApp app;
-    CStartup startup(app, options_);
-    ASSERT_TRUE(startup.InitInstance());
-    EXPECT_TRUE(SameFolder(app.m_Settings.m_DataFolder, data()));
-    EXPECT_EQ(startup.ExitInstance(), 0);
-    ui.VerifyAllShown();
+    Start(ui, [&](CPravikWinApp& app, CStartup&) { EXPECT_TRUE(SameFolder(app.m_Settings.m_DataFolder, data())); });
   }
   EXPECT_EQ(FolderSnapshotWithStamps(program_.path()), installed);
 }
@@ -154,10 +157,7 @@ TEST_F(LabInstallation, AWritableProgramFolderKeepsTheStateAndRewritesNothingUnc
   auto run = [&] {
     platform::TestUi ui;
     OpenDemoPlant(ui);
-    CPravikWinApp app;
-    CStartup startup(app, options_);
-    ASSERT_TRUE(startup.InitInstance());
-    EXPECT_EQ(startup.ExitInstance(), 0);
+    Start(ui);
   };
   run();
   ASSERT_TRUE(platform::FileExists(mapFile));
@@ -204,17 +204,14 @@ TEST_F(LabInstallation, WhatIsMadeInTheGroupsDataFolderStaysTheGroupsUnderAnyUma
       for (int row = 0; row < dialog.PlantList()->topLevelItemCount(); ++row)
         if (dialog.PlantList()->topLevelItem(row)->text(0) == "SUED") dialog.SelectRow(row);
     }, IDOK);
-    CPravikWinApp app;
-    CStartup startup(app, options_);
-    ASSERT_TRUE(startup.InitInstance());
-    ASSERT_TRUE(startup.Frame()->view()->SaveAllRecords());
-    ASSERT_TRUE(platform::FileExists(folder / "lock.lck"));
-    // The lock of the running program, too: another user of the group takes it over after a crash.
-    struct stat st {};
-    ASSERT_EQ(::stat((folder / "lock.lck").c_str(), &st), 0);
-    EXPECT_EQ(st.st_gid, lab);
-    EXPECT_EQ(st.st_mode & S_IWGRP, S_IWGRP);
-    EXPECT_EQ(startup.ExitInstance(), 0);
+    Start(ui, [&](CPravikWinApp&, CStartup& startup) {
+      ASSERT_TRUE(startup.Frame()->view()->SaveAllRecords());
+      // The lock of the running program, too: another user of the group takes it over after a crash.
+      struct stat st {};
+      ASSERT_EQ(::stat((folder / "lock.lck").c_str(), &st), 0);
+      EXPECT_EQ(st.st_gid, lab);
+      EXPECT_EQ(st.st_mode & S_IWGRP, S_IWGRP);
+    });
   }
   ::umask(umaskBefore);
   struct stat top {};
@@ -249,19 +246,13 @@ TEST_F(LabInstallation, WhatIsMadeInTheGroupsDataFolderStaysTheGroupsUnderAnyUma
 // name the archive folder of its old place. It archives into itself from
 // then on, the user is told once, and the old place gets nothing.
 TEST_F(LabInstallation, AMovedDataFolderArchivesIntoItselfAndSaysSoOnce) {
-  // The plant selection is scripted by the caller, before what follows it.
-  auto start = [&](platform::TestUi& ui, const std::function<void(CForm1View&)>& work) {
-    CPravikWinApp app;
-    CStartup startup(app, options_);
-    ASSERT_TRUE(startup.InitInstance());
-    if (work) work(*startup.Frame()->view());
-    EXPECT_EQ(startup.ExitInstance(), 0);
-    ui.VerifyAllShown();
+  auto onView = [](const std::function<void(CForm1View&)>& work) {
+    return [work](CPravikWinApp&, CStartup& startup) { work(*startup.Frame()->view()); };
   };
   {
     platform::TestUi ui;
     OpenDemoPlant(ui);
-    start(ui, {});
+    Start(ui);
   }
   const fs::path moved = lab_ / "Werk Demo (neu)";
   fs::rename(data(), moved);
@@ -274,7 +265,7 @@ TEST_F(LabInstallation, AMovedDataFolderArchivesIntoItselfAndSaysSoOnce) {
     platform::TestUi ui;
     OpenDemoPlant(ui);
     ui.ExpectMessageBox(IDOK, "verschoben oder kopiert");
-    start(ui, [&](CForm1View& view) {
+    Start(ui, onView([&](CForm1View& view) {
       EXPECT_EQ(view.ArchiveFolder(), moved / "archiv");
       month = MonthKey(*view.model()->RecordAt(0));
       std::vector<std::string> results;
@@ -282,7 +273,7 @@ TEST_F(LabInstallation, AMovedDataFolderArchivesIntoItselfAndSaysSoOnce) {
       ASSERT_EQ(results.size(), 1u);
       EXPECT_EQ(results[0], month + "|1");
       EXPECT_TRUE(view.SaveAllRecords());
-    });
+    }));
     EXPECT_NE(ui.shown()[1].text.find((data() / "archiv").string()), std::string::npos);
   }
   EXPECT_TRUE(platform::FileExists(moved / "archiv" / MonthFileName(month)));
@@ -292,7 +283,7 @@ TEST_F(LabInstallation, AMovedDataFolderArchivesIntoItselfAndSaysSoOnce) {
   {
     platform::TestUi ui;  // told once: the next start says nothing
     OpenDemoPlant(ui);
-    start(ui, [&](CForm1View& view) { EXPECT_EQ(view.ArchiveFolder(), moved / "archiv"); });
+    Start(ui, onView([&](CForm1View& view) { EXPECT_EQ(view.ArchiveFolder(), moved / "archiv"); }));
     EXPECT_EQ(ui.shown().size(), 1u);
   }
 }

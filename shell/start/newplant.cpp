@@ -289,7 +289,8 @@ NewPlantResult SetUpNewPlant(const fs::path& programFolder, NewPlant plant) {
   const fs::path materials = MaterialDefFilePath(plant.dataFolder);
 
   Setup setup;
-  for (const fs::path& folder : {programFolder, selection.SelectionFolder(), plant.dataFolder, materials.parent_path()}) {
+  for (const fs::path& folder :
+       {programFolder, selection.SelectionFolder(), plant.dataFolder, materials.parent_path()}) {
     const bool made = !platform::FolderExists(folder);
     if (!setup.MakeFolder(folder))
       return Refused(Filled(64930, "Der Ordner kann nicht angelegt werden:\n%s", folder.string()));

@@ -320,8 +320,9 @@ void CWerkauswahlDlg::OnFolderButton(int row) {
                                platform::MB_OK | platform::MB_ICONSTOP);
       break;
     case PlantSelection::FolderResult::NeedsAdministrator:
-      platform::ShowMessageBox(PlantFolderAdministratorText(selection_.ProgramFolder(), selection_.Rows()[row].plantName),
-                               platform::MB_OK | platform::MB_ICONWARNING);
+      platform::ShowMessageBox(
+          PlantFolderAdministratorText(selection_.ProgramFolder(), selection_.Rows()[row].plantName),
+          platform::MB_OK | platform::MB_ICONWARNING);
       break;
     case PlantSelection::FolderResult::Changed:
     case PlantSelection::FolderResult::Unchanged:

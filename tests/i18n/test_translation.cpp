@@ -335,7 +335,8 @@ TEST_F(Translation, AdditionsGoToTheUsersOwnFileWhereTheFolderIsNotWritable) {
                                std::filesystem::perm_options::remove);
   const std::filesystem::path own = dir_ / "home" / ".local" / "share" / "pravik";
   const UserFolderScope user(own);
-  EXPECT_EQ(RunUnprivileged([] { return TranslateString(5012, "Prüfnummer") + "|" + TranslateString(5999, "Neuer Text"); }),
+  EXPECT_EQ(RunUnprivileged(
+                [] { return TranslateString(5012, "Prüfnummer") + "|" + TranslateString(5999, "Neuer Text"); }),
             "Test number|T[Neuer Text]");
   EXPECT_EQ(LangBytes("en"), FixtureBytes("en"));
   const std::string added = ReadFileBytes(own / "PravikLang-en.txt").value_or("<none>");

@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/textcodec.h"
 #include "platform/textfile.h"
+#include "platform/userfolder.h"
 #include "records/matdef_file.h"
 #include "records/recordfile.h"
 #include "records/strutil.h"
@@ -243,6 +244,13 @@ NewPlantResult SetUpNewPlant(const fs::path& programFolder, NewPlant plant) {
   if (std::string refusal = CheckValues(plant); !refusal.empty()) return Refused(refusal);
   Belonging belonging;
   if (std::string refusal = FindBelonging(plant, belonging); !refusal.empty()) return Refused(refusal);
+  // An installed program folder is the administrator's: a lab user is told so.
+  if (platform::FolderExists(programFolder) &&
+      platform::ProgramFolderFile(programFolder, PlantListPath(programFolder).filename()).PerUser())
+    return Refused(Filled(66107,
+                          "Ein neues Werk richtet der Administrator ein: den Programmordner\n%s\nkann nur er "
+                          "ändern (sudo new_plant ..., siehe README, Abschnitt \"Installing at a lab\").",
+                          programFolder.string()));
 
   const PlantListFile list = ReadPlantListFile(programFolder);
   if (list.state == PlantListState::kRefused)

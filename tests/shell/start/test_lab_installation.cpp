@@ -231,6 +231,18 @@ TEST_F(LabInstallation, WhatIsMadeInTheGroupsDataFolderStaysTheGroupsUnderAnyUma
                            "tmp", "ausgabe", "unterschriften"})
     EXPECT_NE(std::find(made.begin(), made.end(), name), made.end()) << name;
 
+  // A lab user cannot set up a plant in an installed program folder, and is told whose work it is.
+  const auto installed = FolderSnapshot(program_.path());
+  {
+    ReadOnlyFolder locked(program_.path());
+    platform::TestUi ui;
+    const NewPlantResult refused =
+        SetUpNewPlant(program_.path(), {"WEST", "4", "Kieswerk West", "7", "Kies GmbH", lab_ / "Werk West"});
+    EXPECT_FALSE(refused.ok);
+    EXPECT_NE(refused.message.find("richtet der Administrator ein"), std::string::npos) << refused.message;
+  }
+  EXPECT_EQ(FolderSnapshot(program_.path()), installed);
+  EXPECT_FALSE(fs::exists(lab_ / "Werk West"));
   // A group the computer does not know is refused before anything is written.
   const auto untouched = FolderSnapshot(lab_.path());
   NewPlant unknown{"NORD", "3", "Kieswerk Nord", "7", "Kies GmbH", lab_ / "Werk Nord"};

@@ -4,6 +4,8 @@
 #include <clocale>
 
 #include "platform/messagebox.h"
+#include "platform/userfolder.h"
+#include "support/temp_folder.h"
 
 namespace {
 // No test may block on a real box: one that is not scripted answers with its
@@ -16,6 +18,10 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
   g_unscripted = new platform::ScriptedMessageBoxes();
+  // What the program keeps for the user goes to a folder of the run, never
+  // into the home folder of whoever runs the tests.
+  TempFolder userFolder;
+  platform::SetUserFolder(userFolder / "pravik");
   ::testing::InitGoogleTest(&argc, argv);
   int rc = RUN_ALL_TESTS();
   delete g_unscripted;

@@ -174,6 +174,7 @@ int Dialog::DoModal() {
   opened_ = false;
   ended_ = false;
   end_result_ = 0;
+  FocusReturn back;
   return CurrentUi().ShowModal(*this);
 }
 

@@ -70,6 +70,16 @@ const QWidget* NamedControl(const QWidget* field) {
   return field;
 }
 
+// The widget that has the focus and the keys for a field: an editable combo
+// box for its line.
+QWidget* FocusHolder(QWidget* field) { return field->focusProxy() ? field->focusProxy() : field; }
+
+// The field a widget with the keys types into.
+QWidget* TypedField(QWidget* holder) {
+  if (auto* combo = qobject_cast<QComboBox*>(holder)) return combo->lineEdit();
+  return holder;
+}
+
 // Watches the guarded fields: keys before the field takes them, and the
 // field's leaving, which takes the note away.
 class FieldWatch : public QObject {
@@ -87,7 +97,9 @@ class FieldWatch : public QObject {
         if (NoteField() == field) HideNote();
         break;
       case QEvent::KeyPress:
-        return field && KeyPressed(*field, *static_cast<QKeyEvent*>(event));
+        if (QWidget* typed = field ? TypedField(field) : nullptr)
+          return KeyPressed(*typed, *static_cast<QKeyEvent*>(event));
+        break;
       default:
         break;
     }
@@ -222,7 +234,7 @@ bool IsGuardableTextField(const QWidget* w) {
 void GuardTextField(QWidget* field) {
   if (!IsGuardableTextField(field) || field->property(kGuardedProperty).toBool()) return;
   field->setProperty(kGuardedProperty, true);
-  field->installEventFilter(Watch());
+  FocusHolder(field)->installEventFilter(Watch());
   if (auto* line = qobject_cast<QLineEdit*>(field)) {
     GuardLine(line);
   } else if (auto* edit = qobject_cast<QTextEdit*>(field)) {
@@ -246,7 +258,8 @@ void ShowTextRefusal(QWidget* field, TextRefusal refusal) {
   const std::string text = Wording()(refusal);
   if (text.empty()) return;
   QApplication::beep();
-  field->installEventFilter(Watch());
+  QWidget* holder = FocusHolder(field);
+  holder->installEventFilter(Watch());
   QWidget* window = field->window();
   if (!Note() || Note()->parentWidget() != window) {
     if (Note()) Note()->deleteLater();
@@ -260,7 +273,7 @@ void ShowTextRefusal(QWidget* field, TextRefusal refusal) {
     Note()->setFont(QToolTip::font());
   }
   QLabel* shown = Note();
-  NoteField() = field;
+  NoteField() = holder;
   shown->setText(QString::fromStdString(text));
   shown->setFixedWidth(std::min(kNoteWidth, std::max(shown->fontMetrics().horizontalAdvance(shown->text()) + 16,
                                                      field->width())));

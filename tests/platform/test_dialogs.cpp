@@ -486,8 +486,13 @@ TEST(DialogItems, AFullFieldSaysSoAndAltWithALetterTypesNothing) {
   auto* grid = new QGridLayout(&dialog);
   auto* number = new QLineEdit(&dialog);
   number->setMaxLength(3);
+  auto* by = new QComboBox(&dialog);
+  by->setEditable(true);
+  by->lineEdit()->setMaxLength(2);
   grid->addWidget(new QLabel("Number:", &dialog), 0, 0);
   grid->addWidget(number, 0, 1);
+  grid->addWidget(new QLabel("By:", &dialog), 1, 0);
+  grid->addWidget(by, 1, 1);
   dialog.show();
   QApplication::setActiveWindow(&dialog);
   QApplication::processEvents();
@@ -500,6 +505,17 @@ TEST(DialogItems, AFullFieldSaysSoAndAltWithALetterTypesNothing) {
   EXPECT_EQ(number->text(), "");
   TypeInto(number, QString::fromUtf8("€"), Qt::AltModifier | Qt::ControlModifier, Qt::Key_E);  // AltGr on some keyboards
   EXPECT_EQ(number->text(), QString::fromUtf8("€"));
+  // The line of a combo box: its keys come through the box.
+  by->setFocus();
+  for (const char* typed : {"a", "b", "c"}) TypeInto(by, typed);
+  EXPECT_EQ(by->currentText(), "ab");
+  EXPECT_EQ(NoteText(), "By: length 2");
+  number->setFocus();
+  EXPECT_FALSE(ShownTextRefusal());
+  by->setFocus();
+  by->lineEdit()->clear();
+  TypeInto(by, "e", Qt::AltModifier, Qt::Key_E);
+  EXPECT_EQ(by->currentText(), "");
   dialog.hide();
   SetTextRefusalWording({});
 }

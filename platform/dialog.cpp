@@ -22,6 +22,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QToolTip>
+#include <algorithm>
 #include <set>
 
 #include "platform/datetimectrl.h"
@@ -92,6 +93,7 @@ void Dialog::InitDialog() {
   OnInitDialog();
   ShowReadOnlyFieldsReadOnly();
   AfterInitDialog();
+  PutOkAndCancelLastInTabOrder();
   FitTemplateWidthsToFont(this);
   FitIntoWorkArea(this);
   if (!focusWidget() || !IsInput(focusWidget()))
@@ -100,6 +102,25 @@ void Dialog::InitDialog() {
       // What it shows is replaced by what is typed, as after Tab.
       if (auto* line = qobject_cast<QLineEdit*>(first)) line->selectAll();
     }
+}
+
+void Dialog::PutOkAndCancelLastInTabOrder() {
+  if (!isWindow()) return;  // a page: its dialog's buttons
+  std::vector<QWidget*> buttons;
+  QWidget* last = nullptr;
+  for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+    const int id = ControlId(w);
+    const bool confirming = (id == IDOK || id == IDCANCEL) && qobject_cast<QAbstractButton*>(w);
+    if (confirming) buttons.push_back(w);
+    else if (isAncestorOf(w) && !w->isWindow()) last = w;
+  }
+  // OK comes before Cancel, as they stand.
+  std::stable_sort(buttons.begin(), buttons.end(),
+                   [](const QWidget* a, const QWidget* b) { return ControlId(a) < ControlId(b); });
+  for (QWidget* button : buttons) {
+    if (last) QWidget::setTabOrder(last, button);
+    last = button;
+  }
 }
 
 bool IsInput(const QWidget* w) {
@@ -419,6 +440,10 @@ int Dialog::OwningControlId(QWidget* widget) const {
 void Dialog::FocusChanged(QWidget* old, QWidget* now) {
   // Fields made after the opening (in-place editors of grids) when they get the focus.
   if (now && IsGuardableTextField(now) && isAncestorOf(now)) GuardTextField(now);
+  // The field with the focus is in view, however it got it (Tab, a refusal, a click half out of view).
+  if (now && isAncestorOf(now))
+    for (QWidget* w = now->parentWidget(); w && w != this; w = w->parentWidget())
+      if (auto* scroll = qobject_cast<QScrollArea*>(w)) scroll->ensureWidgetVisible(now, 8, 4);
   const int id = OwningControlId(old);
   if (id == 0) return;
   if (now && OwningControlId(now) == id) return;          // inside the same control

@@ -157,6 +157,9 @@ class Dialog : public QDialog {
 
  private:
   void WireStandardButtons();
+  // OK and Cancel come last when Tab walks the dialog, after the fields
+  // (rows made in code after the template's buttons too).
+  void PutOkAndCancelLastInTabOrder();
   // Makes the editable text fields refuse what the record file cannot hold
   // (textguard.h; fields made later are taken when they get the focus).
   void GuardCodePage(QWidget* root);

@@ -42,6 +42,10 @@ class CMaterialListCtrl : public CPersListCtrl {
   // A heading row: the text in column 1, no definition.
   int InsertTextRow(int index, const std::string& text);
   CMatDef* MatDefAt(int row) const;
+  // Widens the name column where it is too narrow to tell two different
+  // names apart: each shows at least up to the letter that sets it apart
+  // from the others. Every cell shows its whole text on hover.
+  void ShowNamesApart();
   // The definition of the first selected row; null when none is selected or
   // the row is a heading.
   CMatDef* GetSelectedMatDef() const;

@@ -32,13 +32,13 @@ std::string TextRefusalMessage(const platform::TextRefusal& refusal) {
       StrReplace(text, "%s", RefusedCharacterName(refusal.character), false);
       break;
     case Kind::kLines:
-      text = TranslateString(69661, "Das Feld nimmt höchstens %d Zeilen auf; eine weitere Zeile wurde nicht übernommen.");
+      text = TranslateString(69661, "Das Feld nimmt höchstens %d Zeilen auf. Eine weitere Zeile wurde nicht übernommen.");
       break;
     case Kind::kLineLength:
-      text = TranslateString(69662, "Eine Zeile nimmt höchstens %d Zeichen auf; weitere wurden nicht übernommen.");
+      text = TranslateString(69662, "Eine Zeile nimmt höchstens %d Zeichen auf. Weitere wurden nicht übernommen.");
       break;
     case Kind::kLength:
-      text = TranslateString(69663, "Das Feld nimmt höchstens %d Zeichen auf; weitere wurden nicht übernommen.");
+      text = TranslateString(69663, "Das Feld nimmt höchstens %d Zeichen auf. Weitere wurden nicht übernommen.");
       break;
   }
   StrReplace(text, "%d", std::to_string(refusal.limit), false);

@@ -472,7 +472,7 @@ TEST_F(BasicDataDialogs, WhatTheRecordCannotHoldIsRefusedWhereItIsTypedAndTold) 
 
     d.Key(Dlg::kReportRemark, Qt::Key_A, Qt::ControlModifier);
     d.Keys(Dlg::kReportRemark, "Zeile 1\nZeile 2\nZeile 3\nZeile 4\nZeile 5\nZeile 6\nZeile 7 Ende");
-    EXPECT_EQ(note(), "Bemerkung für den Prüfbericht: Das Feld nimmt höchstens 6 Zeilen auf; eine weitere Zeile "
+    EXPECT_EQ(note(), "Bemerkung für den Prüfbericht: Das Feld nimmt höchstens 6 Zeilen auf. Eine weitere Zeile "
                       "wurde nicht übernommen.");
     EXPECT_EQ(d.Text(Dlg::kReportRemark), "Zeile 1\nZeile 2\nZeile 3\nZeile 4\nZeile 5\nZeile 6Zeile 7 Ende");
     for (int i = 0; i < 12; ++i) d.Key(Dlg::kReportRemark, Qt::Key_Backspace, Qt::NoModifier);

@@ -1,5 +1,6 @@
 #include "controls/materiallistctrl.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QStyle>
 #include <QTreeWidgetItem>
@@ -79,6 +80,21 @@ int CMaterialListCtrl::InsertTextRow(int index, const std::string& text) {
 }
 
 void CMaterialListCtrl::ShowNamesApart() {
+  namesApart_ = true;
+  WidenNameColumn();
+}
+
+void CMaterialListCtrl::showEvent(QShowEvent* event) {
+  CPersListCtrl::showEvent(event);
+  if (namesApart_) WidenNameColumn();
+}
+
+void CMaterialListCtrl::changeEvent(QEvent* event) {
+  CPersListCtrl::changeEvent(event);
+  if (namesApart_ && event->type() == QEvent::FontChange) WidenNameColumn();
+}
+
+void CMaterialListCtrl::WidenNameColumn() {
   constexpr int kName = 1;
   std::vector<QString> names;
   for (int row = 0; row < GetItemCount(); ++row)
@@ -90,14 +106,19 @@ void CMaterialListCtrl::ShowNamesApart() {
     while (n < a.size() && n < b.size() && a.at(n) == b.at(n)) ++n;
     return n;
   };
-  const QFontMetrics metrics(font());
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  const QFontMetrics metrics(option.font);
   int needed = 0;
   for (size_t i = 0; i < names.size(); ++i) {
     qsizetype shared = 0;
     if (i > 0) shared = std::max(shared, common(names[i], names[i - 1]));
     if (i + 1 < names.size()) shared = std::max(shared, common(names[i], names[i + 1]));
     const QString& name = names[i];
-    const QString shown = shared + 1 >= name.size() ? name : name.left(shared + 1) + QChar(0x2026);
+    // Up to the end of the word that sets it apart: "Nasssiebung", not "N".
+    qsizetype end = shared + 1;
+    while (end < name.size() && !name.at(end).isSpace()) ++end;
+    const QString shown = end >= name.size() ? name : name.left(end) + QChar(0x2026);
     needed = std::max(needed, metrics.horizontalAdvance(shown));
   }
   // The cell's own margins around its text.

@@ -160,7 +160,9 @@ void GuardLine(QLineEdit* line) {
 void GuardDocument(QWidget* field, QTextDocument* document) {
   auto busy = std::make_shared<bool>(false);
   auto strip = [field, document, busy] {
-    if (*busy || IsReadOnly(field)) return;
+    // What the program put there before the field was shown (a stored
+    // remark) stays as it is: a stored value is never changed by a check.
+    if (*busy || IsReadOnly(field) || !field->isVisible()) return;
     const FieldKeeps keeps{true, field->property(kControlsToldOnLeaving).toBool()};
     const QString raw = document->toRawText();
     char32_t refused = 0;

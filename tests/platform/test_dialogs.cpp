@@ -367,6 +367,24 @@ std::string WordedForTest(const TextRefusal& refusal) {
   return text;
 }
 
+// The test's wording of the notes while it lives (also when an assertion ends the test early).
+struct TestWording {
+  TestWording() { SetTextRefusalWording(&WordedForTest); }
+  ~TestWording() { SetTextRefusalWording({}); }
+};
+
+// A field with its label before it in a row of the grid.
+void AddLabelled(QGridLayout* grid, int row, const char* label, QWidget* field) {
+  if (label) grid->addWidget(new QLabel(label, field->parentWidget()), row, 0);
+  grid->addWidget(field, row, 1);
+}
+
+void ShowActive(QDialog& dialog) {
+  dialog.show();
+  QApplication::setActiveWindow(&dialog);
+  QApplication::processEvents();
+}
+
 std::string NoteText() {
   auto* note = qobject_cast<QLabel*>(ShownTextRefusal());
   return note ? note->text().toStdString() : "<no note>";
@@ -380,7 +398,7 @@ void TypeInto(QWidget* field, const QString& text, Qt::KeyboardModifiers modifie
 }  // namespace
 
 TEST(DialogItems, TheRefusalNoteLeavesTheButtonBelowTheFieldFree) {
-  SetTextRefusalWording(&WordedForTest);
+  const TestWording wording;
   Dialog dialog(704);
   auto* column = new QVBoxLayout(&dialog);
   column->setSpacing(0);
@@ -400,11 +418,10 @@ TEST(DialogItems, TheRefusalNoteLeavesTheButtonBelowTheFieldFree) {
   EXPECT_FALSE(note->frameGeometry().intersects(button));
   dialog.hide();
   EXPECT_FALSE(ShownTextRefusal());
-  SetTextRefusalWording({});
 }
 
 TEST(DialogItems, TextFieldsRefuseWhatTheRecordFileCannotHold) {
-  SetTextRefusalWording(&WordedForTest);
+  const TestWording wording;
   Dialog dialog(703);
   auto* grid = new QGridLayout(&dialog);
   auto* line = new QLineEdit(&dialog);
@@ -413,16 +430,11 @@ TEST(DialogItems, TextFieldsRefuseWhatTheRecordFileCannotHold) {
   shown->setReadOnly(true);
   auto* combo = new QComboBox(&dialog);
   combo->setEditable(true);
-  grid->addWidget(new QLabel("Name:", &dialog), 0, 0);
-  grid->addWidget(line, 0, 1);
-  grid->addWidget(new QLabel("Notes:", &dialog), 1, 0);
-  grid->addWidget(notes, 1, 1);
-  grid->addWidget(shown, 2, 1);
-  grid->addWidget(new QLabel("Place:", &dialog), 3, 0);
-  grid->addWidget(combo, 3, 1);
-  dialog.show();
-  QApplication::setActiveWindow(&dialog);
-  QApplication::processEvents();
+  AddLabelled(grid, 0, "Name:", line);
+  AddLabelled(grid, 1, "Notes:", notes);
+  AddLabelled(grid, 2, nullptr, shown);
+  AddLabelled(grid, 3, "Place:", combo);
+  ShowActive(dialog);
 
   line->setFocus();
   for (const QString& typed : {QString("a"), QString::fromUtf8("≤"), QString("b"), QString::fromUtf8("✓"),
@@ -475,13 +487,12 @@ TEST(DialogItems, TextFieldsRefuseWhatTheRecordFileCannotHold) {
   TypeInto(later, "7");
   EXPECT_EQ(later->text(), "7");
   dialog.hide();
-  SetTextRefusalWording({});
 }
 
 // A field that holds no more says so; Alt and a letter that no control
 // underlines types nothing.
 TEST(DialogItems, AFullFieldSaysSoAndAltWithALetterTypesNothing) {
-  SetTextRefusalWording(&WordedForTest);
+  const TestWording wording;
   Dialog dialog(705);
   auto* grid = new QGridLayout(&dialog);
   auto* number = new QLineEdit(&dialog);
@@ -489,13 +500,9 @@ TEST(DialogItems, AFullFieldSaysSoAndAltWithALetterTypesNothing) {
   auto* by = new QComboBox(&dialog);
   by->setEditable(true);
   by->lineEdit()->setMaxLength(2);
-  grid->addWidget(new QLabel("Number:", &dialog), 0, 0);
-  grid->addWidget(number, 0, 1);
-  grid->addWidget(new QLabel("By:", &dialog), 1, 0);
-  grid->addWidget(by, 1, 1);
-  dialog.show();
-  QApplication::setActiveWindow(&dialog);
-  QApplication::processEvents();
+  AddLabelled(grid, 0, "Number:", number);
+  AddLabelled(grid, 1, "By:", by);
+  ShowActive(dialog);
   number->setFocus();
   for (const char* typed : {"1", "2", "3", "4"}) TypeInto(number, typed);
   EXPECT_EQ(number->text(), "123");
@@ -517,7 +524,6 @@ TEST(DialogItems, AFullFieldSaysSoAndAltWithALetterTypesNothing) {
   TypeInto(by, "e", Qt::AltModifier, Qt::Key_E);
   EXPECT_EQ(by->currentText(), "");
   dialog.hide();
-  SetTextRefusalWording({});
 }
 
 // A read-only field looks read-only and takes the focus when clicked, so the

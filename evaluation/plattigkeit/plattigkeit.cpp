@@ -52,6 +52,12 @@ FlakinessResult ComputeFlakiness(const FlakinessInput& input) {
   const TypedNumber retained80 = CheckNumberInput(faults, InputId(kFlakRetained80), r.inputs.retained80, kDecimals);
   const TypedNumber passing4 = CheckNumberInput(faults, InputId(kFlakPassing4), r.inputs.passing4, kDecimals);
   const TypedNumber m0 = CheckNumberInput(faults, InputId(kFlakM0), r.inputs.m0, kDecimals);
+  // The masses outside the test sieves: their sum is theirs alone, shown
+  // whatever another field holds.
+  if (retained80.accepted() && passing4.accepted() && (!retained80.empty || !passing4.empty)) {
+    const double sum = ValueOf(r.inputs.retained80) + ValueOf(r.inputs.passing4);
+    r.discarded = std::isfinite(sum) ? FormatDouble(sum, kDecimals) : "";
+  }
   // The masses out of the test portion, as shown: the classes and the discarded ones.
   double parts = retained80.value + passing4.value;
   std::vector<int> partInputs;
@@ -100,12 +106,6 @@ FlakinessResult ComputeFlakiness(const FlakinessInput& input) {
     // Nothing is derived from what cannot have been weighed.
     r.status = std::string(1, TestStatus::Incomplete);
     return r;
-  }
-
-  // The masses outside the test sieves.
-  if (!retained80.empty || !passing4.empty) {
-    const double sum = ValueOf(r.inputs.retained80) + ValueOf(r.inputs.passing4);
-    r.discarded = std::isfinite(sum) ? FormatDouble(sum, kDecimals) : "";
   }
 
   double m1 = 0.0, m2 = 0.0;

@@ -4,6 +4,7 @@
 // label over a property text.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include "evaluation/frame/statusmarks.h"
 #include "evaluation/petrographie/petrographiedlg.h"
 #include "evaluation/petrographie/petrotexteditdlg.h"
+#include "platform/textguard.h"
 #include "records/strutil.h"
 #include "services/appflags.h"
 #include "support/scripted_ui_gtest.h"
@@ -194,4 +196,36 @@ TEST(PetrographyDialog, RefusesWhatNoOneCanHaveWeighed) {
   ExpectNumberSlipsRefused<Dlg>(Dlg::kFirstMass + kPetroA2, "Einwaage [g], A2: poröse Kalk- und Mergelsteine", before,
                                 edit, noVerdict);
   EXPECT_EQ(record.GetField(21), "");
+}
+
+// Typed key by key into the editor: Shift+Enter starts a line as Enter
+// does, stored as the other line breaks; a tab and a letter the record file
+// cannot hold are refused and named in a note; a fourth line is refused and
+// told. Nothing is stored as "?".
+TEST(PetrographyDialog, TheEditorStoresWhatIsTypedOrRefusesItAndSaysSo) {
+  SetEditAllowed(true);
+  auto note = [] {
+    auto* shown = qobject_cast<QLabel*>(platform::ShownTextRefusal());
+    return shown ? shown->text().toStdString() : std::string("<no note>");
+  };
+  platform::TestUi ui;
+  ui.ExpectDialog(Editor::kTemplateId, [&note](DialogDriver& e) {
+    e.dialog().show();
+    QApplication::setActiveWindow(&e.dialog());
+    e.Key(Editor::kText, Qt::Key_A, Qt::ControlModifier);
+    e.Keys(Editor::kText, "g");
+    e.Key(Editor::kText, Qt::Key_Return, Qt::ShiftModifier, "\r");
+    e.Keys(Editor::kText, "r\t");
+    EXPECT_NE(note().find("Tabulator kann hier nicht gespeichert werden"), std::string::npos) << note();
+    e.Keys(Editor::kText, "ğ");
+    EXPECT_NE(note().find("\"ğ\" ist nicht im Zeichensatz der Prüfdatei"), std::string::npos) << note();
+    e.Keys(Editor::kText, "\nb\nc");
+    EXPECT_NE(note().find("höchstens 3 Zeilen"), std::string::npos) << note();
+    EXPECT_EQ(e.Text(Editor::kText), "g\nr\nbc");
+  }, IDOK);
+  Editor editor(nullptr);
+  editor.m_Row = 0;
+  ASSERT_EQ(editor.DoModal(), IDOK);
+  ui.VerifyAllShown();
+  EXPECT_EQ(editor.m_Text, "g#CRLF#r#CRLF#bc");
 }

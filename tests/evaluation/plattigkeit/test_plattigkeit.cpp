@@ -340,6 +340,20 @@ TEST(FlakinessRefusals, PartsAboveTheirWholeWithinTheTolerance) {
   }
 }
 
+// The sum of the discarded masses is theirs alone: a fault of another field
+// (a passing mass above its class) leaves it shown; one of their own does not.
+TEST(FlakinessRefusals, AFaultElsewhereLeavesTheDiscardedSum) {
+  FlakinessInput in = OneRow("500", "728", "15_LE");
+  in.retained80 = "12,3";
+  in.passing4 = "0";
+  const FlakinessResult r = ComputeFlakiness(in);
+  ASSERT_EQ(r.faults.size(), 1u);
+  EXPECT_EQ(r.discarded, "12.3");
+  EXPECT_EQ(r.fi, "");
+  in.passing4 = "-1";
+  EXPECT_EQ(ComputeFlakiness(in).discarded, "");
+}
+
 TEST(FlakinessRefusals, ALossAboveOnePercentIsMarkedAndStillJudged) {
   FlakinessInput in = OneRow("500", "60", "15_LE");
   in.m0 = "600";  // loss 16.7 %

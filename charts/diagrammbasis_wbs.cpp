@@ -143,8 +143,9 @@ void CDiagrammBasis::DrawWBSSieblinie(DrawContext& dc, const Rect& rect, const s
     largestMeasured = kSlots[i];
   }
   // Above the largest measured sieve everything passes: the curve ends at
-  // 100 % on the first sieve without a value there.
-  for (size_t i = 0; i < kSlots.size(); ++i) {
+  // 100 % on the first sieve without a value there. Without a measured
+  // value there is no curve at all.
+  for (size_t i = 0; started && i < kSlots.size(); ++i) {
     if (kSlots[i] == 0 || measured[i] || kSlots[i] <= largestMeasured) continue;
     to(kSlots[i], 100);
     m_LogDia.CircleAtValue(dc, kSlots[i], 100, 70);

@@ -1,6 +1,11 @@
 #include "controls/materiallistctrl.h"
 
+#include <QEvent>
 #include <QHeaderView>
+#include <QStyle>
+#include <QTreeWidgetItem>
+#include <algorithm>
+#include <vector>
 
 #include "i18n/materialterms.h"
 #include "i18n/translation.h"
@@ -59,6 +64,7 @@ int CMaterialListCtrl::InsertMatDef(int index, CMatDef* definition) {
     std::string text = definition ? definition->GetValue(key) : std::string();
     if (key == "SPEZ_1" || key == "SPEZ_3") text = MaterialTermText(text);
     SetItemText(row, c, text);
+    if (QTreeWidgetItem* item = topLevelItem(row)) item->setToolTip(c, QString::fromStdString(text));
     if (definition) definition->SetShownText(kColumns[c].key, text);
   }
   SetItemData(row, reinterpret_cast<quintptr>(definition));
@@ -68,8 +74,56 @@ int CMaterialListCtrl::InsertMatDef(int index, CMatDef* definition) {
 int CMaterialListCtrl::InsertTextRow(int index, const std::string& text) {
   const int row = InsertItem(index, "");
   SetItemText(row, 1, text);
+  if (QTreeWidgetItem* item = topLevelItem(row)) item->setToolTip(1, QString::fromStdString(text));
   SetItemData(row, 0);
   return row;
+}
+
+void CMaterialListCtrl::ShowNamesApart() {
+  namesApart_ = true;
+  WidenNameColumn();
+}
+
+void CMaterialListCtrl::showEvent(QShowEvent* event) {
+  CPersListCtrl::showEvent(event);
+  if (namesApart_) WidenNameColumn();
+}
+
+void CMaterialListCtrl::changeEvent(QEvent* event) {
+  CPersListCtrl::changeEvent(event);
+  if (namesApart_ && event->type() == QEvent::FontChange) WidenNameColumn();
+}
+
+void CMaterialListCtrl::WidenNameColumn() {
+  constexpr int kName = 1;
+  std::vector<QString> names;
+  for (int row = 0; row < GetItemCount(); ++row)
+    if (MatDefAt(row)) names.push_back(topLevelItem(row)->text(kName));
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  auto common = [](const QString& a, const QString& b) {
+    qsizetype n = 0;
+    while (n < a.size() && n < b.size() && a.at(n) == b.at(n)) ++n;
+    return n;
+  };
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  const QFontMetrics metrics(option.font);
+  int needed = 0;
+  for (size_t i = 0; i < names.size(); ++i) {
+    qsizetype shared = 0;
+    if (i > 0) shared = std::max(shared, common(names[i], names[i - 1]));
+    if (i + 1 < names.size()) shared = std::max(shared, common(names[i], names[i + 1]));
+    const QString& name = names[i];
+    // Up to the end of the word that sets it apart: "Nasssiebung", not "N".
+    qsizetype end = shared + 1;
+    while (end < name.size() && !name.at(end).isSpace()) ++end;
+    const QString shown = end >= name.size() ? name : name.left(end) + QChar(0x2026);
+    needed = std::max(needed, metrics.horizontalAdvance(shown));
+  }
+  // The cell's own margins around its text.
+  needed += 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 8;
+  if (needed > GetColumnWidth(kName)) SetColumnWidth(kName, needed);
 }
 
 CMatDef* CMaterialListCtrl::MatDefAt(int row) const { return reinterpret_cast<CMatDef*>(GetItemData(row)); }

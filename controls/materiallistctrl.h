@@ -42,6 +42,11 @@ class CMaterialListCtrl : public CPersListCtrl {
   // A heading row: the text in column 1, no definition.
   int InsertTextRow(int index, const std::string& text);
   CMatDef* MatDefAt(int row) const;
+  // Widens the name column where it is too narrow to tell two different
+  // names apart: each shows at least up to the end of the word that sets
+  // it apart from the others (again whenever the list is shown or its font changes).
+  // Every cell shows its whole text on hover.
+  void ShowNamesApart();
   // The definition of the first selected row; null when none is selected or
   // the row is a heading.
   CMatDef* GetSelectedMatDef() const;
@@ -57,6 +62,12 @@ class CMaterialListCtrl : public CPersListCtrl {
   // Every column back to "not yet sorted" (a new run of the program).
   static void ResetSortDirections();
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
  private:
   static std::array<int, kColumnCount>& Directions();
+  void WidenNameColumn();
+  bool namesApart_ = false;
 };

@@ -107,22 +107,38 @@ std::filesystem::path ZelmoLangFile::FileName(const std::filesystem::path& folde
   return folder / ("PravikLang-" + langCode + ".txt");
 }
 
-bool ZelmoLangFile::OpenLangFile(const std::filesystem::path& folder, const std::string& langCode) {
+bool ZelmoLangFile::OpenLangFile(const std::filesystem::path& folder, const std::string& langCode,
+                                 const std::filesystem::path& ownFolder) {
   Close();
   langCode_ = langCode;
   header_.clear();
   entryAdded_ = false;
   if (!IsValidLanguageCode(langCode)) return false;
-  auto path = FileName(folder, langCode);
+  const bool opened = OpenOne(folder, false);
+  if ((opened && extendable_) || ownFolder.empty() || ownFolder == folder) return opened;
+  if (!opened) return OpenOne(ownFolder, true);
+  auto own = std::make_unique<ZelmoLangFile>();
+  own->langCode_ = langCode;
+  if (own->OpenOne(ownFolder, true) && own->extendable_) own_ = std::move(own);
+  return true;
+}
+
+bool ZelmoLangFile::OpenOne(const std::filesystem::path& folder, bool makeFolder) {
+  auto path = FileName(folder, langCode_);
   std::error_code ec;
   if (std::filesystem::exists(path, ec)) {
     // An existing file that cannot be read is never replaced.
     if (!platform::FileExists(path) || !OpenAndRead(path)) return false;
     extendable_ = Writable(folder) && Writable(path);
   } else {
-    if (ec || !platform::FolderExists(folder) || !Writable(folder)) return false;
+    // The nearest folder that is there must take the new file (and the
+    // folders still to be made).
+    std::filesystem::path existing = folder;
+    while (makeFolder && !platform::FolderExists(existing) && existing.has_relative_path())
+      existing = existing.parent_path();
+    if (ec || !platform::FolderExists(existing) || !Writable(existing)) return false;
     // A new file is UTF-8, so that every translation fits into it.
-    OpenWithText(path, std::string(kBom) + "#Zelmo-Manager Language-File: " + langCode + "\r\n");
+    OpenWithText(path, std::string(kBom) + "#Zelmo-Manager Language-File: " + langCode_ + "\r\n");
     extendable_ = true;
   }
   utf8_ = Content().starts_with(kBom);
@@ -130,15 +146,24 @@ bool ZelmoLangFile::OpenLangFile(const std::filesystem::path& folder, const std:
 }
 
 bool ZelmoLangFile::Close() {
+  bool ok = true;
+  if (own_) {
+    ok = own_->Close();
+    own_.reset();
+  }
   if (entryAdded_) {
     entryAdded_ = false;
-    return CFileTool::Close();
+    platform::CreateFolder(Path().parent_path());
+    return CFileTool::Close() && ok;
   }
   Discard();
-  return true;
+  return ok;
 }
 
-void ZelmoLangFile::SelectSection(std::string header) { header_ = std::move(header); }
+void ZelmoLangFile::SelectSection(std::string header) {
+  if (own_) own_->SelectSection(header);
+  header_ = std::move(header);
+}
 
 std::optional<std::size_t> ZelmoLangFile::SectionStart() const {
   if (header_.empty()) return std::nullopt;
@@ -225,6 +250,7 @@ std::string ZelmoLangFile::LookupOrAppendText(int textId, const std::string& ger
   if (auto value = Lookup(key, kMessageLimit)) {
     stored = *value;
   } else {
+    if (own_) return own_->LookupOrAppendText(textId, german);
     if (!extendable_) return german;
     auto t = MachineTranslate(langCode_, g);
     // Shown marked as untranslated, but not stored: a later call tries again.
@@ -257,7 +283,7 @@ std::string ZelmoLangFile::LookupOrAppendText(int textId, const std::string& ger
 
 std::optional<std::string> ZelmoLangFile::LookupText(int textId) {
   std::optional<std::string> stored = Lookup("IDS-" + std::to_string(textId) + "=", kMessageLimit);
-  if (!stored) return std::nullopt;
+  if (!stored) return own_ ? own_->LookupText(textId) : std::nullopt;
   std::replace(stored->begin(), stored->end(), ';', '\t');
   return UnescapeLangText(*stored);
 }
@@ -265,6 +291,7 @@ std::optional<std::string> ZelmoLangFile::LookupText(int textId) {
 std::optional<std::string> ZelmoLangFile::TranslateOrAdd(const std::string& key, const std::string& text,
                                                          std::size_t limit, bool adjust, bool atSectionStart) {
   if (auto value = Lookup(key, limit)) return UnescapeLangText(*value);
+  if (own_) return own_->TranslateOrAdd(key, text, limit, adjust, atSectionStart);
   if (!extendable_) return std::nullopt;
   std::string g = RemoveMnemonics(platform::Utf8Prefix(text, limit));
   if (platform::Utf8Length(g) < 3) return std::nullopt;

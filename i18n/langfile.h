@@ -9,7 +9,12 @@
 // file never holds two encodings. A value that is well-formed UTF-8 is read
 // as UTF-8 in either kind of file (older program versions stored the tool's
 // UTF-8 answer unconverted).
+//
+// Where the program folder's file cannot be written (installed for several
+// users), the texts a user's work adds go to a file of the same name in the
+// user's own folder, which is looked up after the program folder's.
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,14 +48,17 @@ class ZelmoLangFile : public CFileTool {
   // Reads the file of the language. A missing file is begun in memory with its
   // header line and written when the first entry is added. False (translate
   // nothing) for an invalid code, an unreadable file, or a missing file that
-  // cannot be created.
-  bool OpenLangFile(const std::filesystem::path& folder, const std::string& langCode);
+  // cannot be created. With `ownFolder`, a file there takes what `folder`'s
+  // cannot: the entries it lacks are looked up there and added there.
+  bool OpenLangFile(const std::filesystem::path& folder, const std::string& langCode,
+                    const std::filesystem::path& ownFolder = {});
   // Writes the file only when an entry was added.
   bool Close() override;
 
   bool IsUtf8() const { return utf8_; }
-  // False when the file or its folder is not writable: it is read, not extended.
-  bool Extendable() const { return extendable_; }
+  // False when the file or its folder is not writable and no file of the
+  // user's own takes the additions: it is read, not extended.
+  bool Extendable() const { return extendable_ || own_ != nullptr; }
 
   // Makes the section with this header text (line ends in front included, as
   // "\r\n[MsgString]") the current one. A missing section is added together
@@ -81,6 +89,9 @@ class ZelmoLangFile : public CFileTool {
                 bool atSectionStart = false);
 
  private:
+  // Reads (or begins) the file of one folder; `makeFolder`: a missing folder
+  // is made when the file is first written.
+  bool OpenOne(const std::filesystem::path& folder, bool makeFolder);
   std::optional<std::size_t> SectionStart() const;
   // From the cursor to the end of the section: the first line that begins
   // with the key; the cursor then stands behind the key, else at the end.
@@ -94,6 +105,8 @@ class ZelmoLangFile : public CFileTool {
 
   std::string langCode_;
   std::string header_;
+  // The user's own file, where this one cannot be extended.
+  std::unique_ptr<ZelmoLangFile> own_;
   bool utf8_ = false;
   bool extendable_ = false;
   bool entryAdded_ = false;

@@ -5,6 +5,7 @@
 #include "i18n/langfile.h"
 #include "platform/process.h"
 #include "platform/textcodec.h"
+#include "platform/userfolder.h"
 
 namespace {
 
@@ -15,8 +16,10 @@ std::filesystem::path g_languageFolder;
 // The longest control text read from a window.
 constexpr std::size_t kControlTextLimit = 199;
 
+// Where the program folder's file cannot be extended, the user's own file
+// takes the texts the user's work adds.
 bool OpenCurrentLangFile(ZelmoLangFile& file) {
-  return file.OpenLangFile(LanguageFolder(), g_langCode);
+  return file.OpenLangFile(LanguageFolder(), g_langCode, platform::UserFolder());
 }
 
 int AsciiLetters(const std::string& text) {

@@ -1,5 +1,8 @@
 #include "platform/datetime.h"
 
+#include <chrono>
+#include <thread>
+
 namespace platform {
 namespace {
 std::optional<std::time_t> g_fixed;
@@ -8,6 +11,18 @@ std::optional<std::time_t> g_fixed;
 std::time_t Now() { return g_fixed ? *g_fixed : std::time(nullptr); }
 
 void SetClockOverride(std::optional<std::time_t> fixed) { g_fixed = fixed; }
+
+void WaitForNextSecond() {
+  if (g_fixed) {
+    ++*g_fixed;
+    return;
+  }
+  const std::time_t start = std::time(nullptr);
+  while (std::time(nullptr) == start) {
+    const auto now = std::chrono::system_clock::now();
+    std::this_thread::sleep_until(std::chrono::ceil<std::chrono::seconds>(now) + std::chrono::milliseconds(1));
+  }
+}
 
 std::string FormatLocalTime(const char* format, std::time_t when) {
   std::tm tm {};

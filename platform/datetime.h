@@ -9,6 +9,8 @@ namespace platform {
 std::time_t Now();
 // Pins Now() to a fixed instant (tests); std::nullopt returns to the real clock.
 void SetClockOverride(std::optional<std::time_t> fixed);
+// Returns once Now() reads a later second; a pinned clock moves on by one.
+void WaitForNextSecond();
 
 // strftime of the local time with the "C" locale's names.
 std::string FormatLocalTime(const char* format, std::time_t when);

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,13 +22,14 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QToolTip>
+#include <algorithm>
 #include <set>
 
 #include "platform/datetimectrl.h"
 #include "platform/fontfit.h"
 #include "platform/mnemonics.h"
 #include "platform/screenfit.h"
-#include "platform/textcodec.h"
+#include "platform/textguard.h"
 #include "platform/uiseam.h"
 #include "platform/widgetcolors.h"
 
@@ -55,111 +57,9 @@ void ChainTabOrder(const std::vector<QWidget*>& widgets) {
 
 void SetDialogOpenHook(std::function<void(Dialog&)> hook) { OpenHook() = std::move(hook); }
 
-namespace {
-
-std::function<std::string()>& CodePageHint() {
-  static std::function<std::string()> hint;
-  return hint;
-}
-
-constexpr char kGuardedProperty[] = "pravikCodePageGuard";
-
-// The tooltip window that shows a text, or null.
-QWidget* ShownToolTip() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->inherits("QTipLabel") && w->isVisible()) return w;
-  return nullptr;
-}
-
-void ShowRefusal(QWidget* field) {
-  const std::string hint = CodePageHint() ? CodePageHint()() : std::string();
-  if (hint.empty()) return;
-  QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), QString::fromStdString(hint), field);
-  // Below the field the hint may cover the button the user goes for next
-  // (OK, "Speichern"): then it stands above the field.
-  QWidget* tip = ShownToolTip();
-  if (!tip) return;
-  const QRect shown = tip->frameGeometry();
-  for (const QAbstractButton* button : field->window()->findChildren<QAbstractButton*>()) {
-    if (!button->isVisible() || !QRect(button->mapToGlobal(QPoint(0, 0)), button->size()).intersects(shown)) continue;
-    tip->move(shown.left(), field->mapToGlobal(QPoint(0, 0)).y() - shown.height() - 2);
-    return;
-  }
-}
-
-// The text fields (and field parts of combo boxes) that take what a user types.
-bool IsTextField(QWidget* w) {
-  if (qobject_cast<QAbstractSpinBox*>(w ? w->parentWidget() : nullptr)) return false;  // numbers only
-  return qobject_cast<QLineEdit*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w);
-}
-
-}  // namespace
-
-void SetCodePageHint(std::function<std::string()> hint) { CodePageHint() = std::move(hint); }
-
-QString WithoutForeignCharacters(const QString& text, int* position) {
-  QString kept;
-  kept.reserve(text.size());
-  int removedBefore = 0;
-  for (qsizetype i = 0; i < text.size();) {
-    const char32_t cp = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()
-                            ? QChar::surrogateToUcs4(text.at(i), text.at(i + 1))
-                            : text.at(i).unicode();
-    const int units = cp > 0xFFFF ? 2 : 1;
-    if (IsCp1252Character(cp)) kept.append(text.mid(i, units));
-    else if (position && i < *position) removedBefore += units;
-    i += units;
-  }
-  if (position) *position -= removedBefore;
-  return kept;
-}
-
 void Dialog::GuardCodePage(QWidget* root) {
   for (QWidget* w : root->findChildren<QWidget*>())
-    if (IsTextField(w)) GuardCodePageOf(w);
-}
-
-void Dialog::GuardCodePageOf(QWidget* field) {
-  if (field->property(kGuardedProperty).toBool()) return;
-  field->setProperty(kGuardedProperty, true);
-  if (auto* line = qobject_cast<QLineEdit*>(field)) {
-    // Only what the user types or pastes; texts the program sets are its own.
-    connect(line, &QLineEdit::textEdited, line, [line](const QString& text) {
-      int cursor = line->cursorPosition();
-      const QString kept = WithoutForeignCharacters(text, &cursor);
-      if (kept.size() == text.size()) return;
-      line->setText(kept);
-      line->setCursorPosition(cursor);
-      ShowRefusal(line);
-    });
-    return;
-  }
-  // Multi-line fields tell every change; the ones of a read-only field are
-  // the program's.
-  auto strip = [field](QTextDocument* document, bool readOnly) {
-    if (readOnly) return;
-    const QString text = document->toPlainText();
-    if (WithoutForeignCharacters(text).size() == text.size()) return;
-    QTextCursor cursor(document);
-    cursor.beginEditBlock();
-    for (qsizetype i = text.size(); i-- > 0;) {
-      const bool pair = i > 0 && text.at(i).isLowSurrogate() && text.at(i - 1).isHighSurrogate();
-      const qsizetype start = pair ? i - 1 : i;
-      const char32_t cp = pair ? QChar::surrogateToUcs4(text.at(i - 1), text.at(i)) : text.at(i).unicode();
-      if (!IsCp1252Character(cp)) {
-        cursor.setPosition(static_cast<int>(start));
-        cursor.setPosition(static_cast<int>(i + 1), QTextCursor::KeepAnchor);
-        cursor.removeSelectedText();
-      }
-      i = start;
-    }
-    cursor.endEditBlock();
-    ShowRefusal(field);
-  };
-  if (auto* edit = qobject_cast<QTextEdit*>(field))
-    connect(edit, &QTextEdit::textChanged, edit, [edit, strip] { strip(edit->document(), edit->isReadOnly()); });
-  else if (auto* plain = qobject_cast<QPlainTextEdit*>(field))
-    connect(plain, &QPlainTextEdit::textChanged, plain, [plain, strip] { strip(plain->document(), plain->isReadOnly()); });
+    if (IsGuardableTextField(w)) GuardTextField(w);
 }
 
 Dialog::Dialog(int template_id, QWidget* parent) : QDialog(parent), template_id_(template_id) {
@@ -175,6 +75,7 @@ int Dialog::DoModal() {
   opened_ = false;
   ended_ = false;
   end_result_ = 0;
+  FocusReturn back;
   return CurrentUi().ShowModal(*this);
 }
 
@@ -193,6 +94,7 @@ void Dialog::InitDialog() {
   OnInitDialog();
   ShowReadOnlyFieldsReadOnly();
   AfterInitDialog();
+  PutOkAndCancelLastInTabOrder();
   FitTemplateWidthsToFont(this);
   FitIntoWorkArea(this);
   if (!focusWidget() || !IsInput(focusWidget()))
@@ -201,6 +103,25 @@ void Dialog::InitDialog() {
       // What it shows is replaced by what is typed, as after Tab.
       if (auto* line = qobject_cast<QLineEdit*>(first)) line->selectAll();
     }
+}
+
+void Dialog::PutOkAndCancelLastInTabOrder() {
+  if (!isWindow()) return;  // a page: its dialog's buttons
+  std::vector<QWidget*> buttons;
+  QWidget* last = nullptr;
+  for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+    const int id = ControlId(w);
+    const bool confirming = (id == IDOK || id == IDCANCEL) && qobject_cast<QAbstractButton*>(w);
+    if (confirming) buttons.push_back(w);
+    else if (isAncestorOf(w) && !w->isWindow()) last = w;
+  }
+  // OK comes before Cancel, as they stand.
+  std::stable_sort(buttons.begin(), buttons.end(),
+                   [](const QWidget* a, const QWidget* b) { return ControlId(a) < ControlId(b); });
+  for (QWidget* button : buttons) {
+    if (last) QWidget::setTabOrder(last, button);
+    last = button;
+  }
 }
 
 bool IsInput(const QWidget* w) {
@@ -423,6 +344,50 @@ std::string Dialog::FieldLabel(const QWidget* field) const {
   return field ? field->accessibleName().trimmed().toStdString() : "";
 }
 
+namespace {
+
+// The text a widget shows as a name: a label's text, a caption combo's entry.
+QString NameShownBy(const QWidget* w) {
+  if (auto* label = qobject_cast<const QLabel*>(w)) return label->text();
+  if (auto* combo = qobject_cast<const QComboBox*>(w); combo && combo->isEditable()) return combo->currentText();
+  return QString();
+}
+
+// The label that names a field by where it stands in its grid: the nearest
+// one left of it in its row, else the heading above it in its column.
+QString NameInGrid(const QWidget* field) {
+  const QWidget* parent = field->parentWidget();
+  if (!parent) return QString();
+  for (const QGridLayout* grid : parent->findChildren<QGridLayout*>()) {
+    const int index = grid->indexOf(field);
+    if (index < 0) continue;
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(index, &row, &column, &rows, &columns);
+    auto shownAt = [grid, parent](int r, int c) -> QString {
+      const QLayoutItem* item = grid->itemAtPosition(r, c);
+      return item && item->widget() && item->widget()->isVisibleTo(parent) ? NameShownBy(item->widget()) : QString();
+    };
+    for (int c = column - 1; c >= 0; --c)
+      if (const QString name = shownAt(row, c); !name.trimmed().isEmpty()) return name;
+    for (int r = row - 1; r >= 0; --r)
+      if (const QString name = shownAt(r, column); !name.trimmed().isEmpty()) return name;
+    break;
+  }
+  return QString();
+}
+
+}  // namespace
+
+std::string Dialog::NameOfField(const QWidget* field) const {
+  std::string name = FieldLabel(field);
+  if (!name.empty() || !field) return name;
+  QString shown = NameInGrid(field);
+  shown.remove(u'&');
+  shown = shown.simplified();
+  while (shown.endsWith(u':')) shown.chop(1);
+  return shown.trimmed().toStdString();
+}
+
 void Dialog::OnKillFocus(int id, std::function<void()> handler) {
   kill_focus_[id].push_back(std::move(handler));
 }
@@ -473,7 +438,11 @@ int Dialog::OwningControlId(QWidget* widget) const {
 
 void Dialog::FocusChanged(QWidget* old, QWidget* now) {
   // Fields made after the opening (in-place editors of grids) when they get the focus.
-  if (now && IsTextField(now) && isAncestorOf(now)) GuardCodePageOf(now);
+  if (now && IsGuardableTextField(now) && isAncestorOf(now)) GuardTextField(now);
+  // The field with the focus is in view, however it got it (Tab, a refusal, a click half out of view).
+  if (now && isAncestorOf(now))
+    for (QWidget* w = now->parentWidget(); w && w != this; w = w->parentWidget())
+      if (auto* scroll = qobject_cast<QScrollArea*>(w)) scroll->ensureWidgetVisible(now, 8, 4);
   const int id = OwningControlId(old);
   if (id == 0) return;
   if (now && OwningControlId(now) == id) return;          // inside the same control

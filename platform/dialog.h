@@ -69,15 +69,6 @@ bool SendCommandToTopLevel(QWidget* widget, int id);
 // Called for every dialog when it opens, before OnInitDialog.
 void SetDialogOpenHook(std::function<void(Dialog&)> hook);
 
-// Every editable text field of a dialog refuses, as it is typed or pasted,
-// a character that code page 1252 cannot hold (it would be stored as "?"),
-// and shows this short hint beside the field; the shell gives the translated
-// text.
-void SetCodePageHint(std::function<std::string()> hint);
-// The text without the characters code page 1252 cannot hold; `position`
-// (a UTF-16 index into the text) moves with the removals before it.
-QString WithoutForeignCharacters(const QString& text, int* position = nullptr);
-
 class Dialog : public QDialog {
   Q_OBJECT
 
@@ -152,6 +143,9 @@ class Dialog : public QDialog {
   // the label stands in. A field without such a label (a time beside its
   // date) is named by its accessible name; "" without either.
   std::string FieldLabel(const QWidget* field) const;
+  // The name of a field for a note or message: FieldLabel, else the label
+  // beside it in its grid (or the heading above its column).
+  virtual std::string NameOfField(const QWidget* field) const;
 
  protected:
   virtual bool OnInitDialog() { return true; }
@@ -164,10 +158,12 @@ class Dialog : public QDialog {
 
  private:
   void WireStandardButtons();
-  // Makes the editable text fields refuse what code page 1252 cannot hold
-  // (fields made later are taken when they get the focus).
+  // OK and Cancel come last when Tab walks the dialog, after the fields
+  // (rows made in code after the template's buttons too).
+  void PutOkAndCancelLastInTabOrder();
+  // Makes the editable text fields refuse what the record file cannot hold
+  // (textguard.h; fields made later are taken when they get the focus).
   void GuardCodePage(QWidget* root);
-  void GuardCodePageOf(QWidget* field);
   // Read-only text fields look read-only, now and when their state changes.
   void ShowReadOnlyFieldsReadOnly();
   void FocusChanged(QWidget* old, QWidget* now);

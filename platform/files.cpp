@@ -74,9 +74,59 @@ std::optional<FileStamp> FreshStamp(int dirfd, const char* path, int flags) {
 
 std::optional<FileStamp> StampOf(const fs::path& path) { return FreshStamp(AT_FDCWD, path.c_str(), 0); }
 
-bool CreateFolder(const fs::path& path) {
+namespace {
+
+fs::path Canonical(const fs::path& folder) {
   std::error_code ec;
-  fs::create_directories(path, ec);
+  fs::path p = fs::weakly_canonical(folder, ec);
+  if (ec) p = folder.lexically_normal();
+  std::string text = p.string();
+  while (text.size() > 1 && text.back() == '/') text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+bool SameFolder(const fs::path& a, const fs::path& b) {
+  if (a.empty() || b.empty()) return a.empty() && b.empty();
+  return Canonical(a) == Canonical(b);
+}
+
+void TakeFolderGroup(const fs::path& path, int fd) {
+  struct stat folder {}, made {};
+  const fs::path parent = path.has_relative_path() ? path.parent_path() : fs::path();
+  if (::stat(parent.empty() ? "." : parent.c_str(), &folder) != 0) return;
+  if ((fd >= 0 ? ::fstat(fd, &made) : ::stat(path.c_str(), &made)) != 0) return;
+  // The group first: a change of group may clear the set-group-ID bit.
+  if (made.st_gid != folder.st_gid) {
+    const int changed = fd >= 0 ? ::fchown(fd, static_cast<uid_t>(-1), folder.st_gid)
+                                : ::chown(path.c_str(), static_cast<uid_t>(-1), folder.st_gid);
+    if (changed == 0) made.st_gid = folder.st_gid;
+  }
+  if ((folder.st_mode & S_IWGRP) == 0 || (folder.st_mode & S_ISVTX) != 0 || made.st_gid != folder.st_gid) return;
+  const bool isFolder = S_ISDIR(made.st_mode);
+  mode_t wanted = made.st_mode & 07777;
+  wanted |= folder.st_mode & (isFolder ? S_IRWXG : (S_IRGRP | S_IWGRP));
+  if (isFolder) wanted |= folder.st_mode & S_ISGID;
+  if (wanted == (made.st_mode & 07777)) return;
+  if (fd >= 0) (void)::fchmod(fd, wanted);
+  else (void)::chmod(path.c_str(), wanted);
+}
+
+bool CreateFolder(const fs::path& path) {
+  if (FolderExists(path)) return true;
+  // Each missing level, from the top down, so that every one made takes the
+  // group rights of the folder above it.
+  std::vector<fs::path> missing;
+  for (fs::path level = path.lexically_normal(); !level.empty() && !PathTaken(level); level = level.parent_path()) {
+    if (!level.has_relative_path()) break;
+    missing.push_back(level);
+    if (level.parent_path() == level) break;
+  }
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+    if (::mkdir(it->c_str(), 0777) == 0) TakeFolderGroup(*it);
+    else if (errno != EEXIST) break;
+  }
   return FolderExists(path);
 }
 
@@ -96,6 +146,23 @@ bool WriteAll(int fd, std::string_view bytes) {
 }
 
 bool WriteAllAndSync(int fd, std::string_view bytes) { return WriteAll(fd, bytes) && ::fsync(fd) == 0; }
+
+// Opens a file for writing, made when missing; a file it makes takes the
+// folder's group rights (an existing one keeps its own).
+int OpenForWriting(const fs::path& path, int flags) {
+  if ((flags & O_EXCL) == 0) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | flags);
+    if (fd >= 0 || errno != ENOENT) return fd;
+  }
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | flags, 0666);
+  if (fd >= 0) {
+    TakeFolderGroup(path, fd);
+    return fd;
+  }
+  if (errno != EEXIST || (flags & O_EXCL) != 0) return -1;
+  // Made meanwhile by another writer, or a link to a missing file: opened as before.
+  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, 0666);
+}
 
 std::function<int(const fs::path&)>& FolderSyncOverride() {
   static std::function<int(const fs::path&)> sync;
@@ -262,7 +329,7 @@ bool SameFileBytes(const fs::path& a, const fs::path& b) {
 
 bool WriteFileBytes(const fs::path& path, std::string_view bytes) {
   if (!MayWrite(path)) return false;
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  const int fd = OpenForWriting(path, O_TRUNC);
   if (fd < 0) return false;
   bool ok = WriteAllAndSync(fd, bytes);
   ok = (::close(fd) == 0) && ok;
@@ -361,7 +428,7 @@ namespace {
 // Opens with the flags, hands the writer to `produce`, flushes and closes;
 // a file it opened and could not finish is removed again.
 bool WriteFlushed(const fs::path& path, int flags, const std::function<bool(const PieceWriter&)>& produce) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, 0666);
+  const int fd = OpenForWriting(path, flags);
   if (fd < 0) return false;
   const PieceWriter write = [fd](std::string_view piece) { return WriteAll(fd, piece); };
   bool ok = produce(write) && ::fsync(fd) == 0;
@@ -501,7 +568,7 @@ bool OpenCopyEnds(const fs::path& from, const fs::path& to, int& in, int& out) {
     ::close(in);
     return false;
   }
-  out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  out = OpenForWriting(to, O_TRUNC);
   if (out < 0) {
     ::close(in);
     return false;

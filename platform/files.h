@@ -41,8 +41,22 @@ struct FileStamp {
 // no such file.
 std::optional<FileStamp> StampOf(const fs::path& path);
 
+// Two folders name the same place (compared as canonical paths, so that
+// "a/b/" and "a/./b" and a link to it match). Two empty paths are the same.
+bool SameFolder(const fs::path& a, const fs::path& b);
+
 // Creates the folder and any missing parents; true when it exists afterwards.
 bool CreateFolder(const fs::path& path);
+
+// A folder shared by a group (a data folder several users work in): what is
+// made in it takes the folder's group, and where the folder is writable by
+// its group (and is no public folder such as /tmp, whose sticky bit keeps
+// every user's files apart), the group's read and write bits, for a folder
+// also its search and set-group-ID bits, whatever the user's umask. Every
+// file and folder the functions here make gets it; a writer that makes a file
+// itself calls it with the new file (open as `fd`, else by its path). Best
+// effort: a file system without modes or groups leaves it as it is.
+void TakeFolderGroup(const fs::path& path, int fd = -1);
 // Copies a file, flushing the copy to disk. Without overwrite an existing
 // target makes it fail. A copy that fails once the target was opened removes
 // the target: what was written of it is no copy.

@@ -38,6 +38,7 @@ int DefaultMessageBoxAnswer(unsigned flags) {
 
 int ShowMessageBox(const std::string& text, unsigned flags, const std::string& caption) {
   MessageBoxRequest request{text, caption, flags};
+  FocusReturn back;
   return CurrentMessageBoxHandler()->Show(request);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/messagebox.h"
+#include "platform/uiseam.h"
 
 namespace platform {
 namespace {
@@ -42,8 +43,7 @@ class QtMessageBoxHandler : public MessageBoxHandler {
       return DefaultMessageBoxAnswer(request.flags);
     }
     QMessageBox box(IconOf(request.flags), QString::fromStdString(request.caption),
-                    QString::fromStdString(request.text), QMessageBox::NoButton,
-                    QApplication::activeWindow());
+                    QString::fromStdString(request.text), QMessageBox::NoButton, DialogOwner());
     const auto buttons = MessageBoxButtons(request.flags);
     for (int id : buttons) box.addButton(StandardOf(id));
     box.setDefaultButton(StandardOf(DefaultMessageBoxAnswer(request.flags)));

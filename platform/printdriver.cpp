@@ -83,6 +83,7 @@ PrintResult PrintWithDialog(PrintableView& view) {
   if (printer.outputFormat() == QPrinter::PdfFormat) SetUpLaserPrinterPage(printer);
   ApplyJob(printer, info);
   const int max_page = info.max_page == kUnknownPageCount ? info.min_page : info.max_page;
+  FocusReturn back;
   if (!CurrentUi().ShowPrintDialog({&printer, info.min_page, std::max(info.min_page, max_page)}))
     return PrintResult::kCancelled;
   if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
@@ -119,6 +120,7 @@ PrintResult PrintPreview(PrintableView& view) {
   QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                    [&view, info](QPrinter* target) { RunPass(view, info, *target); });
   SizePreviewWindow(preview, DialogOwner());
+  FocusReturn back;
   CurrentUi().ShowPrintPreview(preview);
   return PrintResult::kPrinted;
 }
@@ -138,6 +140,7 @@ PrintResult PrintToPdf(PrintableView& view, const std::filesystem::path& file) {
 bool PrinterSetup(const std::string& title, const std::string& acceptText) {
   QPrinter printer(QPrinter::HighResolution);
   UseChosenPrinter(printer);
+  FocusReturn back;
   if (!CurrentUi().ShowPrintDialog({&printer, 1, 1, true, acceptText, title})) return false;
   if (printer.outputFormat() == QPrinter::NativeFormat) ChosenPrinter() = printer.printerName();
   return true;

@@ -104,8 +104,11 @@ void StoreStatus(int status, ProcessResult& result) {
 
 // Programs started to run on their own: polled so that their end is noticed
 // (and the child reaped) on the user-interface thread.
+// A process that is not our child (startMark set) cannot be waited for: its
+// end shows as its start mark gone.
 struct Watched {
   std::function<void()> onEnd;
+  std::string startMark;
 };
 std::map<pid_t, Watched>& WatchList() {
   static std::map<pid_t, Watched> list;
@@ -120,9 +123,18 @@ void PollWatched() {
   auto& list = WatchList();
   std::vector<std::function<void()>> ended;
   for (auto it = list.begin(); it != list.end();) {
-    int status = 0;
-    pid_t r = ::waitpid(it->first, &status, WNOHANG);
-    if (r == it->first || (r < 0 && errno == ECHILD)) {
+    bool over = false;
+    if (!it->second.startMark.empty()) {
+      // Should it be a child of ours after all, its end is reaped, not left a zombie that keeps its mark.
+      int status = 0;
+      ::waitpid(it->first, &status, WNOHANG);
+      over = ProcessStartMark(it->first) != it->second.startMark;
+    } else {
+      int status = 0;
+      const pid_t r = ::waitpid(it->first, &status, WNOHANG);
+      over = r == it->first || (r < 0 && errno == ECHILD);
+    }
+    if (over) {
       if (it->second.onEnd) ended.push_back(std::move(it->second.onEnd));
       it = list.erase(it);
     } else {
@@ -133,10 +145,10 @@ void PollWatched() {
   for (auto& f : ended) f();
 }
 
-void Watch(pid_t pid, std::function<void()> onEnd) {
+void Watch(pid_t pid, std::function<void()> onEnd, std::string startMark = {}) {
   auto* app = QCoreApplication::instance();
   if (!app) return;  // nothing to run a notice on; the child is reaped at our exit
-  WatchList()[pid] = Watched{std::move(onEnd)};
+  WatchList()[pid] = Watched{std::move(onEnd), std::move(startMark)};
   if (!WatchTimer()) {
     WatchTimer() = new QTimer(app);
     WatchTimer()->setInterval(200);
@@ -216,8 +228,14 @@ StartResult StartProgram(const std::filesystem::path& program, const std::vector
     return result;
   }
   result.started = true;
+  result.processId = pid;
   Watch(pid, std::move(onEnd));
   return result;
+}
+
+void WatchProcess(long processId, std::string startMark, std::function<void()> onEnd) {
+  if (processId <= 0 || startMark.empty()) return;
+  Watch(static_cast<pid_t>(processId), std::move(onEnd), std::move(startMark));
 }
 
 std::optional<std::filesystem::path> FindProgramOnPath(const std::string& name) {

@@ -31,7 +31,8 @@ ProcessResult RunProcess(const std::filesystem::path& program,
 
 struct StartResult {
   bool started = false;
-  int error = 0;  // errno when not started
+  int error = 0;       // errno when not started
+  long processId = 0;  // of the started program
 };
 
 // Starts a program that runs on its own (a session of its own, standard input
@@ -41,6 +42,11 @@ struct StartResult {
 StartResult StartProgram(const std::filesystem::path& program,
                          const std::vector<std::string>& arguments,
                          std::function<void()> onEnd = {});
+
+// Calls `onEnd` on the user-interface thread once the process of that id
+// and start mark (ProcessStartMark) no longer runs: a program that an
+// earlier run of ours started and left running (needs the Qt event loop).
+void WatchProcess(long processId, std::string startMark, std::function<void()> onEnd);
 
 // The first executable file of that name in the folders of PATH.
 std::optional<std::filesystem::path> FindProgramOnPath(const std::string& name);

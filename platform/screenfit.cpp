@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <vector>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollBar>
@@ -123,11 +124,14 @@ BodyScrollArea* PutBodyInScrollArea(QWidget* window, QLayout* body) {
   auto* top = window ? qobject_cast<QBoxLayout*>(window->layout()) : nullptr;
   const int index = top && body ? top->indexOf(body) : -1;
   if (index < 0) return nullptr;
-  // Moved into the scroll area the body comes after the buttons in the focus
-  // chain (Tab still walks the same round): the focus stays where it was, or
-  // goes where it would have gone first.
+  // Moved into the scroll area the body would come after the buttons in the
+  // focus chain: Tab keeps the order it had (the fields in reading order,
+  // the buttons last), and the focus stays where it was, or goes where it
+  // would have gone first.
   QPointer<QWidget> focus = window->focusWidget();
   if (!focus || focus == window) focus = FirstTabStop(window);
+  std::vector<QPointer<QWidget>> chain;
+  for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) chain.emplace_back(w);
   const int stretch = top->stretch(index);
   top->takeAt(index);
   body->setParent(nullptr);
@@ -138,6 +142,12 @@ BodyScrollArea* PutBodyInScrollArea(QWidget* window, QLayout* body) {
   auto* area = new BodyScrollArea(window);
   area->setWidget(content);
   top->insertWidget(index, area, stretch);
+  QWidget* previous = nullptr;
+  for (const QPointer<QWidget>& w : chain) {
+    if (!w || w->window() != window) continue;
+    if (previous) QWidget::setTabOrder(previous, w);
+    previous = w;
+  }
   if (focus) focus->setFocus();
   return area;
 }

@@ -96,55 +96,88 @@ void DialogDriver::SetText(int id, std::string_view text) {
   dialog_.NotifyKillFocus(id);
 }
 
-QLineEdit* DialogDriver::TypingField(int id) {
+QWidget* DialogDriver::TypingField(int id, bool selectAll) {
   QWidget* w = Usable(id, "type into");
   if (!w) return nullptr;
-  auto* line = qobject_cast<QLineEdit*>(w);
-  if (auto* picker = qobject_cast<DateTimeCtrl*>(w)) line = picker->dateLine();
-  if (!line || line->isReadOnly()) {
-    ui_.Fail("cannot type key by key into " + IdText(dialog_, id) + ": it is no line field that takes typing");
+  QWidget* field = nullptr;
+  bool readOnly = true;
+  if (auto* picker = qobject_cast<DateTimeCtrl*>(w)) w = picker->dateLine();
+  if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit()) w = combo->lineEdit();
+  if (auto* line = qobject_cast<QLineEdit*>(w)) field = line, readOnly = line->isReadOnly();
+  else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) field = plain, readOnly = plain->isReadOnly();
+  else if (auto* rich = qobject_cast<QTextEdit*>(w)) field = rich, readOnly = rich->isReadOnly();
+  if (!field || readOnly) {
+    ui_.Fail("cannot type key by key into " + IdText(dialog_, id) + ": it is no field that takes typing");
     return nullptr;
   }
   // A time field whose box is cleared: its line takes no keys.
-  if (!line->isEnabled()) {
+  if (!field->isEnabled()) {
     ui_.Fail("cannot type key by key into " + IdText(dialog_, id) + ": it is disabled");
     return nullptr;
   }
-  line->setFocus(Qt::TabFocusReason);
-  QKeyEvent selectAll(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
-  QCoreApplication::sendEvent(line, &selectAll);
-  return line;
+  if (QApplication::focusWidget() != field) field->setFocus(Qt::TabFocusReason);
+  if (selectAll) {
+    QKeyEvent all(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+    QCoreApplication::sendEvent(field, &all);
+  }
+  return field;
 }
 
-void DialogDriver::LeaveWithTab(int id, QLineEdit* line) {
-  const bool focused = QApplication::focusWidget() == line;
+void DialogDriver::LeaveWithTab(int id, QWidget* field) {
+  const bool focused = QApplication::focusWidget() == field;
   QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-  QCoreApplication::sendEvent(line, &tab);
+  QCoreApplication::sendEvent(field, &tab);
   // On the screen the focus change has told the leaving already.
-  if (!(focused && QApplication::focusWidget() != line)) dialog_.NotifyKillFocus(id);
+  if (!(focused && QApplication::focusWidget() != field)) dialog_.NotifyKillFocus(id);
+}
+
+void DialogDriver::SendKeys(QWidget* field, std::string_view text) {
+  const QString typed = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  for (qsizetype i = 0; i < typed.size(); ++i) {
+    // A letter outside the basic plane comes as one key.
+    const qsizetype units = typed.at(i).isHighSurrogate() && i + 1 < typed.size() ? 2 : 1;
+    QString keyText = typed.mid(i, units);
+    i += units - 1;
+    int key = keyText.size() == 1 && keyText.at(0).unicode() < 0x80 ? keyText.at(0).toUpper().unicode() : 0;
+    if (keyText == "\n") {
+      key = Qt::Key_Return;
+      keyText = "\r";
+    }
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, keyText);
+    QCoreApplication::sendEvent(field, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, keyText);
+    QCoreApplication::sendEvent(field, &release);
+  }
 }
 
 void DialogDriver::Type(int id, std::string_view text) {
-  QLineEdit* line = TypingField(id);
-  if (!line) return;
-  const QString typed = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-  for (const QChar c : typed) {
-    const int key = c.unicode() < 0x80 ? c.toUpper().unicode() : 0;
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
-    QCoreApplication::sendEvent(line, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
-    QCoreApplication::sendEvent(line, &release);
-  }
-  LeaveWithTab(id, line);
+  QWidget* field = TypingField(id, true);
+  if (!field) return;
+  SendKeys(field, text);
+  LeaveWithTab(id, field);
+}
+
+void DialogDriver::Keys(int id, std::string_view text) {
+  if (QWidget* field = TypingField(id, false)) SendKeys(field, text);
+}
+
+void DialogDriver::Key(int id, int key, Qt::KeyboardModifiers modifiers, std::string_view text) {
+  QWidget* field = TypingField(id, false);
+  if (!field) return;
+  const QString keyText = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  QKeyEvent press(QEvent::KeyPress, key, modifiers, keyText);
+  QCoreApplication::sendEvent(field, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, modifiers, keyText);
+  QCoreApplication::sendEvent(field, &release);
 }
 
 void DialogDriver::Paste(int id, std::string_view text) {
-  QLineEdit* line = TypingField(id);
-  if (!line) return;
+  QWidget* field = TypingField(id, true);
+  if (!field) return;
   QGuiApplication::clipboard()->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
   QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
-  QCoreApplication::sendEvent(line, &paste);
-  LeaveWithTab(id, line);
+  QCoreApplication::sendEvent(field, &paste);
+  LeaveWithTab(id, field);
 }
 
 void DialogDriver::Check(int id, bool checked) {

@@ -21,8 +21,9 @@
 // An unexpected dialog ends with IDCANCEL; an unexpected box with its
 // default button; other unexpected windows are cancelled.
 #include <QString>
+#include <Qt>
 
-class QLineEdit;
+class QWidget;
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -51,15 +52,20 @@ class DialogDriver {
   // Types the text into the control and leaves it (kill focus). A missing,
   // disabled, hidden or read-only control is a failure.
   void SetText(int id, std::string_view text);
-  // Types the text into a line field key by key, as a user would (Ctrl+A
-  // first, so that it replaces what the field showed), and leaves the field
-  // with Tab. In a dialog not on the screen the Tab moves no focus; the
-  // field's leaving is told then as the focus change would tell it. A date
-  // or time field (DateTimeCtrl) takes the keys in its line; a time field
-  // whose box is cleared is disabled.
+  // Types the text into a field key by key, as a user would (Ctrl+A first,
+  // so that it replaces what the field showed), and leaves the field with
+  // Tab. In a dialog not on the screen the Tab moves no focus; the field's
+  // leaving is told then as the focus change would tell it. A line field,
+  // the line of an editable combo box or of a date or time field
+  // (DateTimeCtrl; a time field whose box is cleared is disabled), or a
+  // field of several lines ("\n" is the Return key) takes the keys.
   void Type(int id, std::string_view text);
   // The same with the text pasted from the clipboard (Ctrl+V) in place of typing.
   void Paste(int id, std::string_view text);
+  // Types key by key where the field's cursor stands, and stays in the field.
+  void Keys(int id, std::string_view text);
+  // One key with its modifiers (and the text it types) into the field.
+  void Key(int id, int key, Qt::KeyboardModifiers modifiers, std::string_view text = {});
   void Check(int id, bool checked = true);
   void Select(int id, std::string_view entry);  // combo box, list or report-list entry
   void Click(int id);                           // a button
@@ -69,9 +75,11 @@ class DialogDriver {
 
  private:
   QWidget* Usable(int id, const char* action) const;
-  // The line field to type into; nullptr (and a failure) for any other.
-  QLineEdit* TypingField(int id);
-  void LeaveWithTab(int id, QLineEdit* line);
+  // The field to type into, focused (its text selected when asked);
+  // nullptr (and a failure) for any other.
+  QWidget* TypingField(int id, bool selectAll);
+  void LeaveWithTab(int id, QWidget* field);
+  static void SendKeys(QWidget* field, std::string_view text);
   ScriptedUi& ui_;
   Dialog& dialog_;
 };

@@ -24,14 +24,20 @@ std::string JoinLineEnds(std::string_view bytes) {
 
 std::string DecodeText(std::string_view bytes) { return FromCp1252(JoinLineEnds(bytes)); }
 
-std::optional<DetectedText> DecodeDetectedText(std::string_view bytes) {
+std::optional<DetectedText> DecodeDetectedText(std::string_view bytes, UndecodableText* why) {
   constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF") || bytes.find('\0') != std::string_view::npos)
+  auto refuse = [why](UndecodableText::Kind kind, std::size_t offset) -> std::optional<DetectedText> {
+    if (why) *why = {kind, offset};
     return std::nullopt;
+  };
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return refuse(UndecodableText::Kind::kUtf16Mark, 0);
+  if (const std::size_t nul = bytes.find('\0'); nul != std::string_view::npos)
+    return refuse(UndecodableText::Kind::kNulByte, nul);
   DetectedText detected;
   if (bytes.starts_with(kUtf8Bom)) {
     bytes.remove_prefix(kUtf8Bom.size());
-    if (!IsUtf8(bytes)) return std::nullopt;
+    if (const std::size_t bad = InvalidUtf8At(bytes); bad != std::string_view::npos)
+      return refuse(UndecodableText::Kind::kMalformedUtf8, kUtf8Bom.size() + bad);
     detected.encoding = TextEncoding::kUtf8WithBom;
   } else {
     const bool high = std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) > 127; });

@@ -24,9 +24,16 @@ struct DetectedText {
   std::string text;  // program text, line ends as "\n"
   TextEncoding encoding = TextEncoding::kCp1252;
 };
+// Why bytes are neither.
+struct UndecodableText {
+  enum class Kind { kUtf16Mark, kNulByte, kMalformedUtf8 };
+  Kind kind = Kind::kNulByte;
+  std::size_t offset = 0;  // of the NUL byte or the first byte that is no UTF-8
+};
 // Nothing for bytes that are neither: a byte-order mark before malformed
-// UTF-8, a UTF-16 mark, or NUL bytes (they would only read garbled).
-std::optional<DetectedText> DecodeDetectedText(std::string_view bytes);
+// UTF-8, a UTF-16 mark, or NUL bytes (they would only read garbled); `why`
+// then tells which.
+std::optional<DetectedText> DecodeDetectedText(std::string_view bytes, UndecodableText* why = nullptr);
 
 // Read whole as a small file (FileKind::kSmall).
 std::optional<std::string> ReadTextFile(const std::filesystem::path& path);

@@ -132,14 +132,19 @@ UiSeam& CurrentUi() { return g_seam ? *g_seam : QtUi(); }
 void SetUiSeam(UiSeam* seam) { g_seam = (seam == &QtUi()) ? nullptr : seam; }
 
 std::optional<std::filesystem::path> ChooseFile(const FileDialogRequest& request) {
+  FocusReturn back;
   return CurrentUi().ShowFileDialog(request);
 }
 
 std::optional<std::filesystem::path> ChooseFolder(const FolderDialogRequest& request) {
+  FocusReturn back;
   return CurrentUi().ShowFolderDialog(request);
 }
 
-std::optional<ColorRef> ChooseColor(ColorRef initial) { return CurrentUi().ShowColorDialog(initial); }
+std::optional<ColorRef> ChooseColor(ColorRef initial) {
+  FocusReturn back;
+  return CurrentUi().ShowColorDialog(initial);
+}
 
 int TrackPopupMenu(const PopupMenuRequest& request) { return CurrentUi().ShowPopupMenu(request); }
 
@@ -157,6 +162,19 @@ QString QtFileFilter(const std::string& filter) {
   return out.join(";;");
 }
 
-QWidget* DialogOwner() { return qApp ? QApplication::activeWindow() : nullptr; }
+QWidget* DialogOwner() {
+  if (!qApp) return nullptr;
+  if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible()) return modal;
+  return QApplication::activeWindow();
+}
+
+FocusReturn::FocusReturn() : window_(qApp ? QApplication::activeWindow() : nullptr) {}
+
+FocusReturn::~FocusReturn() {
+  if (!window_ || !window_->isVisible()) return;
+  const QWidget* active = QApplication::activeWindow();
+  if (active == window_ || (active && active->isVisible())) return;
+  window_->activateWindow();
+}
 
 }  // namespace platform

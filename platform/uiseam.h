@@ -17,6 +17,7 @@
 // test can hang on a window). Tests install a ScriptedUi (scripted_ui.h),
 // which receives each in order and answers from a script.
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <filesystem>
 #include <optional>
@@ -107,7 +108,25 @@ int TrackPopupMenu(const PopupMenuRequest& request);
 // ("A (*.a);;B (*.b *.c)").
 QString QtFileFilter(const std::string& filter);
 
-// The window that owns dialogs: the active window, if any.
+// The window that owns dialogs: the modal window on top, else the active
+// window, if any (a box owned by a window under the modal one would stand
+// behind it, out of sight, and block every key).
 QWidget* DialogOwner();
+
+// While it lives, a dialog or box waits for a person; when it ends, the
+// keyboard goes back to the window that was active before, unless another
+// window on the screen has it. A desktop whose focus falls back to a window
+// already closed (a box closed, its dialog closing right after) leaves no
+// window active otherwise: no key would do anything until a click.
+class FocusReturn {
+ public:
+  FocusReturn();
+  ~FocusReturn();
+  FocusReturn(const FocusReturn&) = delete;
+  FocusReturn& operator=(const FocusReturn&) = delete;
+
+ private:
+  QPointer<QWidget> window_;
+};
 
 }  // namespace platform

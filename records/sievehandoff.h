@@ -5,10 +5,13 @@
 // The file holds the record's 33 fields, one line each: "NN~text" for NN = 00
 // to 32 (code page 1252, CR LF), a line break inside a field written as
 // "#CRLF#" as the record file does. The sieve program rewrites it in the same
-// form and ends. What it gives back is judged against what was handed off:
+// form and ends. It may write code page 1252 or UTF-8 (with or without a
+// byte-order mark), with CR LF, LF or CR line ends and empty lines after the
+// last field; a character code page 1252 cannot hold is taken as "?" and
+// counted. What it gives back is judged against what was handed off:
 //
-//   Damaged    not exactly 33 lines, or a line that does not begin with its
-//              number and "~": nothing is taken
+//   Damaged    neither code page 1252 nor UTF-8, not 33 lines, or a line that
+//              does not begin with its number and "~": nothing is taken
 //   Foreign    line 00 is not the id handed off: nothing is taken
 //   Unchanged  every value the sieve analysis owns is as handed off
 //   Changed    the record takes over exactly those values (TakeSieveValues)
@@ -22,6 +25,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "records/versuch.h"
 
@@ -37,15 +41,40 @@ struct SieveHandOff {
 
 // The record's fields as the file will hold them: as the record file writes
 // them (field 18 with its doubled ";"), one line each, and what
-// code page 1252 cannot hold already as "?" and CRs at a field's end
-// already dropped, so that an untouched file reads back equal.
+// code page 1252 cannot hold already as "?", a NUL byte as a blank and CRs
+// at a field's end already dropped, so that an untouched file reads back
+// equal.
 SieveHandOff MakeSieveHandOff(const CVersuch& record);
 
 // The file's text ("\n" line ends; written through the text-file functions).
 std::string FormatSieveHandOff(const SieveHandOffLines& fields);
 
-// The 33 field texts of a file's text; nullopt when it is damaged.
-std::optional<SieveHandOffLines> ParseSieveHandOff(std::string_view text);
+// A returned file as read.
+struct SieveReturnFile {
+  SieveHandOffLines fields;  // the texts as the program holds them
+  // Why nothing can be taken from the file, naming its line; empty when
+  // its 33 fields were read.
+  std::string damage;
+  // Values the sieve analysis owns that held characters code page 1252
+  // cannot hold, now "?": the field and how many.
+  struct Fitted {
+    int field = 0;
+    int count = 0;
+    bool operator==(const Fitted&) const = default;
+  };
+  std::vector<Fitted> notInCodePage;
+  bool Damaged() const { return !damage.empty(); }
+};
+
+// Reads the file's bytes; nullopt: the file is missing or cannot be read.
+// With the hand-off, code page 1252 whose bytes are well-formed UTF-8 as
+// well (only sequences such as "Ã¼") is read as code page 1252 when that
+// gives back more fields as they were handed off.
+SieveReturnFile ReadSieveReturn(const std::optional<std::string>& bytes, const SieveHandOff* handedOff = nullptr);
+
+// What tells one content of the file from another ("<size>-<hash>"): a
+// file dealt with once is known again by it.
+std::string SieveFileMark(std::string_view bytes);
 
 // The status character of a test key in a TestStatusList text; "" when the
 // key has no entry.
@@ -56,10 +85,8 @@ bool SameSieveValues(const SieveHandOffLines& a, const SieveHandOffLines& b);
 
 enum class SieveReturn { Damaged, Foreign, Unchanged, Changed };
 
-// Judges the file's text (nullopt: it could not be read) against the
-// hand-off; `returned` gets the fields read unless the file is damaged.
-SieveReturn JudgeSieveReturn(const SieveHandOff& handedOff, const std::optional<std::string>& text,
-                             SieveHandOffLines& returned);
+// Judges a file read against the hand-off.
+SieveReturn JudgeSieveReturn(const SieveHandOff& handedOff, const SieveReturnFile& file);
 
 // Sets the values the sieve analysis owns from the returned fields; the
 // status of "VA_SIEBL" through UpdateTestStatus (which stamps the last

@@ -430,10 +430,15 @@ StatisticsFile WritePeriodStatistics(const std::vector<const CVersuch*>& set, co
   return {dataFolder / "stat" / platform::FormatLocalTime("T%Y%m%d-%H%M%S.sta", now), out.Take()};
 }
 
-std::optional<std::filesystem::path> SaveStatisticsFile(const StatisticsFile& file) {
-  std::filesystem::path path = file.path;
-  for (int n = 2; platform::PathTaken(path); ++n)
-    path = file.path.parent_path() / (file.path.stem().string() + "_" + std::to_string(n) + file.path.extension().string());
-  if (!platform::WriteTextFile(path, file.text)) return std::nullopt;
-  return path;
+std::optional<std::filesystem::path> SaveStatisticsFile(const std::function<StatisticsFile(std::time_t now)>& make) {
+  // A minute of seconds taken one after the other is no longer a collision.
+  for (int attempt = 0; attempt < 60; ++attempt) {
+    const StatisticsFile file = make(platform::Now());
+    const std::string bytes = platform::EncodeText(file.text);
+    if (platform::CreateNewFile(file.path, [&bytes](const platform::PieceWriter& write) { return write(bytes); }))
+      return file.path;
+    if (!platform::PathTaken(file.path)) return std::nullopt;
+    platform::WaitForNextSecond();
+  }
+  return std::nullopt;
 }

@@ -16,6 +16,7 @@
 #include <array>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -78,8 +79,11 @@ StatisticsFile WriteMaterialStatistics(const std::vector<const CVersuch*>& set, 
 StatisticsFile WritePeriodStatistics(const std::vector<const CVersuch*>& set, const std::string& selection,
                                      const std::filesystem::path& dataFolder, std::time_t now);
 
-// Writes the text (code page 1252, CR LF) under the file's path or, when
-// something stands there already (a statistic of the same second), under the
-// first free "<name>_2.sta", "<name>_3.sta", ...: the earlier file stays.
-// The path written; nullopt when writing failed.
-std::optional<std::filesystem::path> SaveStatisticsFile(const StatisticsFile& file);
+// Writes a statistics file (code page 1252, CR LF) made by `make` for the
+// clock's second, under its own name: it never replaces a file. When a file
+// of that second stands there already (another statistic, also one of
+// another computer), the writer waits for the next second and makes it
+// anew with the clock read then, for the name and the creation time alike,
+// so that every name keeps the pattern the statistics manager lists. The
+// path written; nullopt when writing failed.
+std::optional<std::filesystem::path> SaveStatisticsFile(const std::function<StatisticsFile(std::time_t now)>& make);

@@ -144,6 +144,11 @@ int StrReplace(std::string& text, const std::string& oldText, const std::string&
   return count;
 }
 
+std::string StrFilled(std::string text, std::initializer_list<std::string> values) {
+  for (const std::string& value : values) StrReplace(text, "%s", value, false);
+  return text;
+}
+
 std::string MapDecimalSeparators(const std::string& text) {
   std::string out = text;
   for (char& c : out)

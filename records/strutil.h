@@ -2,6 +2,7 @@
 // Text and number helpers for the field texts of the records: fields split at
 // a separator, tokens between delimiters, numbers written with "." and read
 // with "." or ",". Positions are 0-based byte indexes; not found is -1.
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,8 @@ int StrReverseFind(const std::string& text, const std::string& sub, int start = 
 // Left to right; inserted text is never searched again. Result: replacements made.
 int StrReplace(std::string& text, const std::string& oldText, const std::string& newText,
                bool all = true);
+// The text with each "%s" in turn replaced by the next value.
+std::string StrFilled(std::string text, std::initializer_list<std::string> values);
 // Every ",", ":" and ";" becomes ".".
 std::string MapDecimalSeparators(const std::string& text);
 

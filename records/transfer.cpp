@@ -369,12 +369,6 @@ RecordDocument Unparsed(std::string reason) {
   return result;
 }
 
-// The text with each "%s" in turn replaced by the next value.
-std::string Filled(std::string text, std::initializer_list<std::string> values) {
-  for (const std::string& value : values) StrReplace(text, "%s", value, false);
-  return text;
-}
-
 }  // namespace
 
 std::string RecordText(const CVersuch& record, bool leadingLineEnd) {
@@ -411,7 +405,7 @@ std::string WrittenBlanksText(const WrittenBlanks& blanks) {
   if (blanks.characters == 0) return {};
   std::string numbers;
   for (const std::string& number : blanks.numbers) numbers += (numbers.empty() ? "" : ", ") + number;
-  return Filled(TranslateString(69475, "%s Steuerzeichen (etwa ein Zeilenumbruch aus Word) kann XML nicht\n"
+  return StrFilled(TranslateString(69475, "%s Steuerzeichen (etwa ein Zeilenumbruch aus Word) kann XML nicht\n"
                                        "aufnehmen: sie stehen in der Datei als Leerzeichen.\nPrüf-Nr.: %s"),
                 {std::to_string(blanks.characters), numbers});
 }
@@ -420,17 +414,17 @@ std::string ReadNoteText(const ReadNote& note) {
   const std::string element = std::to_string(note.element), line = std::to_string(note.line);
   switch (note.kind) {
     case ReadNote::Kind::kNoFieldLine:
-      return Filled(TranslateString(69470, "Datensatz %s der Datei (Zeile %s): ohne Feldzeile „NN~…“, nicht importiert"),
+      return StrFilled(TranslateString(69470, "Datensatz %s der Datei (Zeile %s): ohne Feldzeile „NN~…“, nicht importiert"),
                     {element, line});
     case ReadNote::Kind::kNoId:
-      return Filled(TranslateString(69471, "Datensatz %s der Datei (Zeile %s): ohne Datensatz-ID (Feld 0), nicht importiert"),
+      return StrFilled(TranslateString(69471, "Datensatz %s der Datei (Zeile %s): ohne Datensatz-ID (Feld 0), nicht importiert"),
                     {element, line});
     case ReadNote::Kind::kNotInCodePage:
-      return Filled(TranslateString(69472, "Prüf-Nr. %s (Datensatz %s der Datei, Zeile %s), Feld %s: %s Zeichen, die "
+      return StrFilled(TranslateString(69472, "Prüf-Nr. %s (Datensatz %s der Datei, Zeile %s), Feld %s: %s Zeichen, die "
                                            "Pravik nicht speichern kann, als „?“ übernommen"),
                     {note.number, element, line, std::to_string(note.field), std::to_string(note.count)});
     case ReadNote::Kind::kControl:
-      return Filled(TranslateString(69473, "Prüf-Nr. %s (Datensatz %s der Datei, Zeile %s), Feld %s: %s Steuerzeichen "
+      return StrFilled(TranslateString(69473, "Prüf-Nr. %s (Datensatz %s der Datei, Zeile %s), Feld %s: %s Steuerzeichen "
                                            "als Leerzeichen übernommen"),
                     {note.number, element, line, std::to_string(note.field), std::to_string(note.count)});
   }
@@ -458,7 +452,7 @@ RecordDocument ReadRecordFileBytes(std::string bytes, std::string_view root,
   RecordDocument document = ReadParsedDocument(xml, root, isKnownId, encoding.kind == XmlEncoding::Kind::kCp1252, true);
   if (encoding.utf8UnderSingleByte) {
     document.warning =
-        Filled(TranslateString(69467, "Die Datei gibt die Codierung %s an, ist aber in UTF-8 geschrieben (etwa von einem "
+        StrFilled(TranslateString(69467, "Die Datei gibt die Codierung %s an, ist aber in UTF-8 geschrieben (etwa von einem "
                                       "Programm umgewandelt, das die Angabe stehen ließ). Sie wurde gelesen, wie sie "
                                       "angibt: Umlaute und Sonderzeichen erscheinen verfälscht (etwa „Ã¼“ statt „ü“). "
                                       "Tragen Sie in der Datei encoding=\"UTF-8\" ein, löschen Sie die importierten "

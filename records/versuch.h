@@ -138,6 +138,10 @@ class CVersuch {
   void InitTestStatusList();
   bool IsPageNeeded(const std::string& pageKey) const;
   int GetPageCount() const;
+  // The entered tests (status beyond Incomplete) whose results only page A
+  // prints, when page A is not printed (no sieve analysis): their keys in
+  // panel order; empty for track ballast, whose pages always print.
+  std::vector<std::string> GetTestsWithoutPage() const;
   std::string GetDefaultSollkurven(bool withSecondPair) const;
   int GetSievingMode() const;
   void UpdateListSummary();

@@ -140,6 +140,18 @@ bool CVersuch::IsPageNeeded(const std::string& pageKey) const {
   return false;
 }
 
+std::vector<std::string> CVersuch::GetTestsWithoutPage() const {
+  // The side tests whose rows stand in the requirement tables of page A.
+  static constexpr std::array<const char*, 6> kPageAKeys = {"VA_KORNF", "VA_PLATT",   "VA_ORGAN",
+                                                            "VA_WASSERG", "VA_FLIESSK", "VA_ROHDI"};
+  std::vector<std::string> keys;
+  if (IsGleisschotter() || IsPageNeeded("SEITE_A")) return keys;
+  const std::string list = GetTestStatusList();
+  for (const char* key : kPageAKeys)
+    if (HasDoneEntry(list, key)) keys.emplace_back(key);
+  return keys;
+}
+
 int CVersuch::GetPageCount() const {
   int count = 0;
   for (const char* key : kPageKeys) count += IsPageNeeded(key) ? 1 : 0;

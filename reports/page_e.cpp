@@ -368,6 +368,8 @@ void CDruckSeite::DrawWBSSiebtabelle(DrawContext& dc, int x, int y, const std::s
   const int bottom = y - 850 - 320 * printed;
   Line(dc, x, bottom, x + kColumns[6], bottom);
   for (int cx : kColumns) Line(dc, x + cx, y, x + cx, bottom);
+  // Shares add up to 100.0 only where there are shares.
+  if (printed == 0) return;
   dc.SelectFont(m_Fonts.text);
   Right(dc, x + 3116, bottom - 50, total);
   Right(dc, x + 4816, bottom - 50, "100.0");

@@ -454,8 +454,10 @@ void CDruckSeite::DrawBallastCrystallisation(DrawContext& dc) {
     Put(dc, m_Fonts.serif, kCentreTop, x + 1300, rowY, labels[row] ? labels[row] : PrintText(6332, "Gesamtergebnis"));
     for (int k = 0; k < 4; ++k)
       Put(dc, m_Fonts.text, kRightTop, x + 4100 + 1700 * k, rowY, r.GetValue(13, firstPart[row] + k));
-    const bool met = r.GetValue(13, firstPart[row] + 4) == "1";
-    Put(dc, m_Fonts.text, kCentreTop, x + 10400, rowY, met ? PrintText(6000, "ja") : PrintText(6001, "nein"));
+    // A loss not computed has no verdict.
+    const std::string flag = r.GetValue(13, firstPart[row] + 4);
+    if (flag == "1" || flag == "0")
+      Put(dc, m_Fonts.text, kCentreTop, x + 10400, rowY, flag == "1" ? PrintText(6000, "ja") : PrintText(6001, "nein"));
   }
 }
 

@@ -18,6 +18,7 @@
 #include "platform/widgetcolors.h"
 #include "services/appflags.h"
 #include "services/daterefusal.h"
+#include "services/textrefusal.h"
 #include "services/translate_ui.h"
 
 using platform::IDCANCEL;
@@ -58,12 +59,8 @@ void FixedFontHolder::Apply(const QWidget& dialog, QWidget* control) {
 
 namespace {
 
-// The hint of a refused character, in the user's language.
-void InstallCodePageHint() {
-  platform::SetCodePageHint([] {
-    return TranslateString(60103, "Dieses Zeichen kann nicht gespeichert werden und wurde entfernt.");
-  });
-}
+// The notes of what text fields refuse, in the user's language.
+void InstallCodePageHint() { platform::SetTextRefusalWording(&TextRefusalMessage); }
 
 }  // namespace
 

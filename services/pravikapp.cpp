@@ -4,6 +4,7 @@
 #include "i18n/translation.h"
 #include "platform/files.h"
 #include "platform/messagebox.h"
+#include "platform/process.h"
 #include "records/strutil.h"
 #include "services/appflags.h"
 #include "services/cpvdialog.h"
@@ -107,20 +108,30 @@ bool CPravikWinApp::IsSieveProgramActive() const {
   return true;
 }
 
-bool CPravikWinApp::StartSieveProgram(const std::filesystem::path& program,
-                                      const std::vector<std::string>& arguments, std::function<void()> onEnd) {
+std::function<void()> CPravikWinApp::NewSieveRun(std::function<void()> onEnd) {
   const int run = ++sieveRun_;
+  sieveRunEnd_ = std::move(onEnd);
   std::weak_ptr<CPravikWinApp*> self = self_;
-  auto ended = [self, run] {
+  return [self, run] {
     if (auto app = self.lock(); app && *app) (*app)->OnSieveProgramEnded(run);
   };
-  sieveRunEnd_ = std::move(onEnd);
-  if (!LaunchProgram(program, arguments, ended)) {
+}
+
+bool CPravikWinApp::StartSieveProgram(const std::filesystem::path& program,
+                                      const std::vector<std::string>& arguments, std::function<void()> onEnd,
+                                      long* processId) {
+  std::function<void()> ended = NewSieveRun(std::move(onEnd));
+  if (!LaunchProgram(program, arguments, std::move(ended), {}, processId)) {
     sieveRunEnd_ = nullptr;
     return false;
   }
   SieveProgramActive = true;
   return true;
+}
+
+void CPravikWinApp::WatchSieveProgram(long processId, const std::string& startMark, std::function<void()> onEnd) {
+  platform::WatchProcess(processId, startMark, NewSieveRun(std::move(onEnd)));
+  SieveProgramActive = true;
 }
 
 void CPravikWinApp::OnSieveProgramEnded(int run) {

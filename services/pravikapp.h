@@ -86,9 +86,14 @@ class CPravikWinApp : public CPravikApp {
   // Starts the sieve program; on success SieveProgramActive is set until the
   // program's process ends, however it ends. A failed start is reported and
   // leaves the flag alone. `onEnd` runs at the end of this run, after the
-  // flag has been cleared and the end handler has run.
+  // flag has been cleared and the end handler has run. `processId` gets the
+  // started program's.
   bool StartSieveProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-                         std::function<void()> onEnd = {});
+                         std::function<void()> onEnd = {}, long* processId = nullptr);
+  // A sieve program that an earlier run started still runs (the process of
+  // that id and start mark): the flag is set as for one started now, until
+  // it ends; then `onEnd` runs as above.
+  void WatchSieveProgram(long processId, const std::string& startMark, std::function<void()> onEnd);
   // Called after the flag has been cleared at the sieve program's end (the
   // main window rebuilds its title there).
   void SetSieveProgramEndHandler(std::function<void()> handler) { sieveEndHandler_ = std::move(handler); }
@@ -113,6 +118,8 @@ class CPravikWinApp : public CPravikApp {
 
  private:
   void OnSieveProgramEnded(int run);
+  // The notice of the end of the run begun now.
+  std::function<void()> NewSieveRun(std::function<void()> onEnd);
 
   // Guarded: an owner window may end the wait window before we do.
   QPointer<CMomentBitteDlg> waitWindow_;

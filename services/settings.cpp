@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <system_error>
+#include <vector>
 
 #include "charts/chartpens.h"
 #include "i18n/translation.h"
@@ -15,6 +16,8 @@
 #include "platform/inifile.h"
 #include "platform/messagebox.h"
 #include "platform/textfile.h"
+#include "platform/userfolder.h"
+#include "records/strutil.h"
 #include "services/sysfuncs.h"
 
 namespace fs = std::filesystem;
@@ -123,6 +126,66 @@ std::string FormatLayoutEntry(const LayoutEntry& e) {
          std::to_string(e.style) + "," + std::to_string(e.fourth);
 }
 
+namespace {
+
+constexpr char kArchiveSection[] = "Archivierung";
+constexpr char kArchiveFolderKey[] = "Ordner";
+constexpr char kArchiveDataFolderKey[] = "Datenordner";
+
+// The folder as a path inside the other one ("archiv" of "/d/archiv" in
+// "/d"); nothing when it lies outside.
+std::optional<fs::path> InsideOf(const fs::path& folder, const fs::path& outer) {
+  if (outer.empty() || folder.empty()) return std::nullopt;
+  const fs::path relative = folder.lexically_normal().lexically_relative(outer.lexically_normal());
+  if (relative.empty() || *relative.begin() == "..") return std::nullopt;
+  return relative == "." ? fs::path() : relative;
+}
+
+}  // namespace
+
+ArchiveFolderSetting ReadArchiveFolder(const ProgramProfile& profile, const fs::path& dataFolder) {
+  ArchiveFolderSetting setting;
+  const std::string stored = profile.GetString(kArchiveSection, kArchiveFolderKey, "");
+  const std::string writtenFor = profile.GetString(kArchiveSection, kArchiveDataFolderKey, "");
+  setting.folder = stored;
+  if (stored.empty()) {
+    setting.folder = (dataFolder / "archiv").string();
+    setting.store = true;
+    return setting;
+  }
+  if (!writtenFor.empty() && platform::SameFolder(writtenFor, dataFolder)) return setting;
+  // From here on the value is stored again with this data folder.
+  setting.store = true;
+  fs::path otherFolder = writtenFor;
+  std::optional<fs::path> inside = InsideOf(stored, otherFolder);
+  if (writtenFor.empty()) {
+    // An older program's value: taken as this folder's, unless it is the
+    // archive of another plant's data folder.
+    const fs::path parent = fs::path(stored).lexically_normal().parent_path();
+    const bool anotherPlants = fs::path(stored).filename() == "archiv" && !platform::SameFolder(parent, dataFolder) &&
+                               (platform::PathTaken(parent / "data.db") || platform::PathTaken(parent / "pravik.ini"));
+    if (!anotherPlants) return setting;
+    otherFolder = parent;
+    inside = fs::path("archiv");
+  }
+  if (!inside) return setting;  // chosen outside the data folder: it stays
+  setting.folder = (inside->empty() ? dataFolder : dataFolder / *inside).string();
+  setting.takenOverFrom = stored;
+  return setting;
+}
+
+std::string ArchiveFolderTakenOverText(const fs::path& dataFolder, const std::string& from, const std::string& to) {
+  std::string text = TranslateString(66102,
+                                     "Die Einstellungen dieses Datenordners\n%1\nnennen den Archivordner\n%2\n"
+                                     "eines anderen Datenordners: dieser Ordner wurde verschoben oder kopiert. "
+                                     "Archiviert wird von nun an in seinen eigenen Archivordner\n%3\n"
+                                     "(Einstellungen, Allgemeine Einstellungen).");
+  StrReplace(text, "%1", dataFolder.string(), false);
+  StrReplace(text, "%2", from, false);
+  StrReplace(text, "%3", to, false);
+  return text;
+}
+
 CProgrammEinstellungen::CProgrammEinstellungen() : LayoutTable(DefaultLayoutTable()) {}
 
 bool CProgrammEinstellungen::ReadDataFolder() {
@@ -136,9 +199,25 @@ bool CProgrammEinstellungen::ReadDataFolder() {
 
 bool CProgrammEinstellungen::ReadDataFolder(const fs::path& programFolder) {
   bool result = true;
-  const fs::path file = programFolder / "datapfad.dat";
-  if (auto lines = platform::ReadTextLines(file)) {
-    m_DataFolder = Trimmed(lines->empty() ? std::string() : lines->front());
+  auto firstLine = [](const fs::path& file) -> std::optional<std::string> {
+    auto lines = platform::ReadTextLines(file);
+    if (!lines) return std::nullopt;
+    return Trimmed(lines->empty() ? std::string() : lines->front());
+  };
+  // The user's own copy, where the program folder cannot be written and the
+  // user has opened a plant since; the program folder's where the user's
+  // names a folder that is gone (the administrator moved the plant).
+  const std::vector<fs::path> layers = platform::ProgramFolderFile(programFolder, "datapfad.dat").Layers();
+  fs::path file = layers.back();
+  std::optional<std::string> named = firstLine(file);
+  if (layers.size() > 1 && !(named && platform::FolderExists(*named))) {
+    if (auto shared = firstLine(layers.front()); shared && platform::FolderExists(*shared)) {
+      file = layers.front();
+      named = shared;
+    }
+  }
+  if (named) {
+    m_DataFolder = *named;
     if (!platform::FolderExists(m_DataFolder)) {
       platform::ShowMessageBox(
           TranslateString(6500, "FEHLER: Auf den Ordner") + " \n  '" + m_DataFolder.string() + "'\n" +
@@ -170,9 +249,10 @@ void CProgrammEinstellungen::LoadSettings() {
     platform::CheckWholeFile(m_IniPath, platform::FileKind::kSmall);
   }
   const ProgramProfile profile = Profile();
-  m_ArchiveFolder = profile.GetString("Archivierung", "Ordner", "");
-  archiveFolderMissing_ = m_ArchiveFolder.empty();
-  if (archiveFolderMissing_) m_ArchiveFolder = (m_DataFolder / "archiv").string();
+  const ArchiveFolderSetting archive = ReadArchiveFolder(profile, m_DataFolder);
+  m_ArchiveFolder = archive.folder;
+  archiveFolderToStore_ = archive.store;
+  archiveTakenOverFrom_ = archive.takenOverFrom;
   for (int i = 0; i < kLayoutEntryCount; ++i)
     LayoutTable[i] = ParseLayoutEntry(profile.GetString("Layout", "color" + std::to_string(i), "0,0,0,1"),
                                       LayoutTable[i]);
@@ -187,15 +267,21 @@ void CProgrammEinstellungen::LoadSettings() {
 }
 
 bool CProgrammEinstellungen::WriteMissingDefaults() {
-  if (!archiveFolderMissing_) return true;
-  if (!Profile().WriteString("Archivierung", "Ordner", m_ArchiveFolder)) return false;
-  archiveFolderMissing_ = false;
+  if (!archiveFolderToStore_) return true;
+  if (!WriteArchiveFolder()) return false;
+  archiveFolderToStore_ = false;
   return true;
+}
+
+bool CProgrammEinstellungen::WriteArchiveFolder() const {
+  const ProgramProfile profile = Profile();
+  return profile.WriteString(kArchiveSection, kArchiveFolderKey, m_ArchiveFolder) &&
+         profile.WriteString(kArchiveSection, kArchiveDataFolderKey, m_DataFolder.string());
 }
 
 bool CProgrammEinstellungen::SaveSettings() const {
   const ProgramProfile profile = Profile();
-  bool ok = profile.WriteString("Archivierung", "Ordner", m_ArchiveFolder);
+  bool ok = WriteArchiveFolder();
   ok = profile.WriteInt("General", "NoDatasaveInfo", m_NoDatasaveInfo) && ok;
   ok = profile.WriteInt("General", "PrintLogo", m_PrintLogo) && ok;
   for (int i = 0; i < kLayoutEntryCount; ++i)

@@ -46,6 +46,26 @@ class ProgramProfile {
   std::filesystem::path iniFile_;
 };
 
+// The archive folder of a data folder's settings: "Ordner" of section
+// "Archivierung", an absolute path, beside "Datenordner", the data folder it
+// was written for. A value written for another data folder (this one was
+// moved, or copied from another plant's) is not used as it stands: an
+// archive folder inside that folder becomes the same folder inside this one,
+// so that a moved or copied folder archives into itself; one chosen outside
+// stays. Settings of an older program without "Datenordner" are taken as
+// written for this folder, unless their archive folder is the "archiv" of
+// another plant's data folder (one holding "data.db" or "pravik.ini").
+// Without a stored value the folder is the data folder's "archiv".
+struct ArchiveFolderSetting {
+  std::string folder;         // the folder to archive into
+  bool store = false;         // "Ordner" and "Datenordner" are to be written
+  std::string takenOverFrom;  // the stored folder, when another data folder's was taken over
+};
+ArchiveFolderSetting ReadArchiveFolder(const ProgramProfile& profile, const std::filesystem::path& dataFolder);
+// The note of an archive folder taken over for a moved or copied data folder.
+std::string ArchiveFolderTakenOverText(const std::filesystem::path& dataFolder, const std::string& from,
+                                       const std::string& to);
+
 // One pen of the charts and reports.
 struct LayoutEntry {
   platform::ColorRef color = 0;
@@ -93,7 +113,8 @@ class CProgrammEinstellungen {
   ProgramProfile Profile() const { return ProgramProfile(m_IniPath); }
 
   // Finds the data folder through "datapfad.dat" in the program folder (the
-  // sub-folder "data" when that file is missing), makes the program folder
+  // user's own copy where the program folder cannot be written; the
+  // sub-folder "data" when there is no such file), makes the program folder
   // the current directory and loads the settings. False, after a message,
   // when the named data folder cannot be reached; the settings are loaded
   // all the same.
@@ -101,15 +122,20 @@ class CProgrammEinstellungen {
   // The same for a given program folder, without changing the current directory.
   bool ReadDataFolder(const std::filesystem::path& programFolder);
 
-  // Reads the archive folder (the default one when none is stored), the
-  // pens, the language and the flags. Writes nothing: the data folder may
-  // still belong to another running program.
+  // Reads the archive folder (ReadArchiveFolder), the pens, the language and
+  // the flags. Writes nothing: the data folder may still belong to another
+  // running program.
   void LoadSettings();
-  // Stores the default archive folder when the settings had none; the start
-  // calls it once the data-folder lock is ours. False when the write failed.
+  // Stores the default archive folder when the settings had none, and the
+  // one taken over for a moved or copied data folder; the start calls it
+  // once the data-folder lock is ours. False when the write failed.
   bool WriteMissingDefaults();
-  // Writes the archive folder, the two flags and the 17 pens (not the
-  // language). False when a write failed; the values stay in the record.
+  // The archive folder of another data folder that loading took over (its
+  // note is told by the start); empty when none was.
+  const std::string& ArchiveFolderTakenOverFrom() const { return archiveTakenOverFrom_; }
+  // Writes the archive folder with the data folder it belongs to, the two
+  // flags and the 17 pens (not the language). False when a write failed;
+  // the values stay in the record.
   bool SaveSettings() const;
 
   // The pen of a LayoutTable entry, its width the width factor times the
@@ -126,7 +152,10 @@ class CProgrammEinstellungen {
   void ComputePrintRect(const platform::DrawContext& dc, platform::Rect& rect);
 
  private:
-  bool archiveFolderMissing_ = false;
+  bool WriteArchiveFolder() const;
+
+  bool archiveFolderToStore_ = false;
+  std::string archiveTakenOverFrom_;
   std::filesystem::path iniChecked_;  // the settings file last looked at when loading
 };
 

@@ -83,8 +83,9 @@ std::string HandedFileNote(int textId, const std::string& german, const std::fil
 }
 
 bool LaunchProgram(const std::filesystem::path& file, const std::vector<std::string>& arguments,
-                   std::function<void()> onEnd, const std::string& handedFileNote) {
+                   std::function<void()> onEnd, const std::string& handedFileNote, long* processId) {
   auto result = platform::StartProgram(file, arguments, std::move(onEnd));
+  if (processId) *processId = result.processId;
   if (result.started) return true;
   platform::ShowMessageBox(StartFailureText(file, result.error, handedFileNote),
                            platform::MB_OK | platform::MB_ICONWARNING);

@@ -16,9 +16,11 @@ bool RunProgram(const std::filesystem::path& program, const std::vector<std::str
 // Starts a program and does not wait; a failure is shown to the user with the
 // program's name and folder and the system's reason, followed by the note on
 // a file that was written for the program (see HandedFileNote). `onEnd` runs
-// when the program has ended, however it ended.
+// when the program has ended, however it ended; `processId` gets the
+// started program's.
 bool LaunchProgram(const std::filesystem::path& file, const std::vector<std::string>& arguments = {},
-                   std::function<void()> onEnd = {}, const std::string& handedFileNote = {});
+                   std::function<void()> onEnd = {}, const std::string& handedFileNote = {},
+                   long* processId = nullptr);
 // The reason of a failed system call (an errno) in the program's language,
 // followed by its number: "Datei oder Ordner nicht gefunden (Fehler-Nummer: 2)".
 // An error without a text of its own is a "Systemfehler" with its number.

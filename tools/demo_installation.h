@@ -21,6 +21,7 @@
 #include "evaluation/frame/testentryframe.h"
 #include "evaluation/gleisschotter/ballastclasses.h"
 #include "evaluation/grunddaten/grunddaten.h"
+#include "evaluation/kristallisation/kristallisation.h"
 #include "evaluation/kornform/kornform_gs.h"
 #include "evaluation/organisch/organisch.h"
 #include "evaluation/petrographie/petrographie.h"
@@ -353,27 +354,16 @@ class RecordMaker {
 
     // Crystallisation in magnesium sulphate: loss below 22.4 mm against 3.0 %.
     {
-      std::string text = "|1|Magnesiumsulfat (Mg)|";
-      double initialSum = 0, finalSum = 0;
-      std::string sumFlag;
-      for (int k = 0; k < 3; ++k) {
-        double initial = 0, final = 0;
-        if (k < 2) {
-          initial = platform::ParseDouble(Fixed(Real(1500, 2500), 1));
-          final = platform::ParseDouble(Fixed(initial * (1 - Real(0.005, 0.022)), 1));
-          initialSum += initial;
-          finalSum += final;
-        } else {
-          initial = initialSum;
-          final = finalSum;
-        }
-        const double loss = platform::ParseDouble(Fixed(initial - final, 1));
-        const double percent = loss * 100.0 / initial;
-        const std::string flag = percent <= 3.0 ? "1" : "0";
-        text += Fixed(initial, 1) + "|" + Fixed(final, 1) + "|" + Fixed(loss, 1) + "|" + Fixed(percent, 1) + "|" + flag + "|";
-        sumFlag = flag;
+      CrystallisationInput in;
+      in.saltIndex = 1;
+      std::string* masses[2][2] = {{&in.initial4050, &in.final4050}, {&in.initial3140, &in.final3140}};
+      for (auto& [initialText, finalText] : masses) {
+        const double initial = platform::ParseDouble(Fixed(Real(1500, 2500), 1));
+        *initialText = Fixed(initial, 1);
+        *finalText = Fixed(initial * (1 - Real(0.005, 0.022)), 1);
       }
-      store("VA_GS_KRISTALL", text, sumFlag == "1" ? "8" : "9");
+      const CrystallisationResult result = ComputeKristallisation(in);
+      store("VA_GS_KRISTALL", result.ResultText(), result.status);
     }
   }
 

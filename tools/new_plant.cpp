@@ -2,6 +2,7 @@
 //   new_plant --key SUED --plant-number 2 --plant-name "Kieswerk Süd"
 //             --operator-number 7 --operator-name "Kies GmbH"
 //             --data-folder "/home/labor/Prüfdaten Werk Süd" [--program-folder DIR]
+//             [--group GROUP] [--owner USER]
 // The program folder is this tool's folder unless given. Texts follow the
 // language of the environment (LANGUAGE, LC_ALL, LC_MESSAGES, LANG) where the
 // program folder has its language file; German otherwise.
@@ -50,7 +51,7 @@ int main(int argc, char** argv) {
   bool wrong = false;
   for (int i = 1; i < argc && !wrong; ++i) {
     const std::string option = argv[i];
-    const bool known = option == "--program-folder" ||
+    const bool known = option == "--program-folder" || option == "--group" || option == "--owner" ||
                        std::find(kRequired.begin(), kRequired.end(), option) != kRequired.end();
     wrong = !known || i + 1 >= argc || values.count(option) > 0;
     if (!wrong) values[option] = argv[++i];
@@ -65,7 +66,7 @@ int main(int argc, char** argv) {
     std::cerr << TranslateString(64933,
                                  "Aufruf: new_plant --key KÜRZEL --plant-number NR --plant-name NAME "
                                  "--operator-number NR --operator-name NAME --data-folder ORDNER "
-                                 "[--program-folder ORDNER]")
+                                 "[--program-folder ORDNER] [--group GRUPPE] [--owner BENUTZER]")
               << std::endl;
     return 2;
   }
@@ -79,6 +80,8 @@ int main(int argc, char** argv) {
   plant.operatorNumber = values["--operator-number"];
   plant.operatorName = values["--operator-name"];
   plant.dataFolder = values["--data-folder"];
+  plant.group = values["--group"];
+  plant.owner = values["--owner"];
   const NewPlantResult result = SetUpNewPlant(programFolder, plant);
   if (!result.ok) {
     std::cerr << "new_plant: " << result.message << std::endl;

@@ -53,6 +53,11 @@ void CEntryDialog::RecomputeOnKillFocus(const std::vector<int>& ids) {
   }
 }
 
+std::string CEntryDialog::NameOfField(const QWidget* field) const {
+  const std::string name = checks_.FieldName(platform::ControlId(field));
+  return name.empty() ? CpvDialog::NameOfField(field) : name;
+}
+
 void CEntryDialog::SetTextIfChanged(int id, const std::string& text) {
   if (GetItemText(id) != text) SetItemText(id, text);
 }

@@ -89,6 +89,8 @@ class CEntryDialog : public CpvDialog {
 
  public:
   const CInputChecks& Checks() const { return checks_; }
+  // A field of the checks is named as their messages name it.
+  std::string NameOfField(const QWidget* field) const override;
 
  private:
   CInputChecks checks_{*this};

@@ -5,13 +5,14 @@
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
-#include <cstdio>
 
 #include "i18n/translation.h"
 #include "platform/dialog.h"
 #include "platform/messagebox.h"
+#include "platform/textguard.h"
 #include "platform/widgetcolors.h"
 #include "records/strutil.h"
+#include "services/textrefusal.h"
 
 namespace {
 
@@ -46,18 +47,7 @@ std::vector<FieldFault> BlameTyped(std::vector<FieldFault> faults, int typed) {
 namespace {
 
 // A character as the refusal shows it.
-std::string ShownCharacter(char c) {
-  if (c == '\n' || c == '\r') return TranslateString(67706, "Zeilenumbruch");
-  if (c == '\t') return TranslateString(67707, "Tabulator");
-  if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
-    char code[8];
-    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(static_cast<unsigned char>(c)));
-    std::string text = TranslateString(67708, "Steuerzeichen %s");
-    StrReplace(text, "%s", code, false);
-    return text;
-  }
-  return "\"" + std::string(1, c) + "\"";
-}
+std::string ShownCharacter(char c) { return RefusedCharacterName(static_cast<unsigned char>(c)); }
 
 }  // namespace
 
@@ -94,10 +84,17 @@ void CInputChecks::AddNamedNumberField(int id, std::function<std::string()> name
 
 void CInputChecks::AddTextField(int id, std::vector<int> labelIds, std::string more) {
   fields_.push_back({id, std::move(labelIds), {}, std::nullopt, std::move(more)});
+  TellControlsHere(id);
 }
 
 void CInputChecks::AddNamedTextField(int id, std::function<std::string()> name, std::string more) {
   fields_.push_back({id, {}, std::move(name), std::nullopt, std::move(more)});
+  TellControlsHere(id);
+}
+
+// Its control characters are kept as typed, marked and told here, as its separators are.
+void CInputChecks::TellControlsHere(int id) {
+  if (QWidget* field = dialog_.GetDlgItem(id)) field->setProperty(platform::kControlsToldOnLeaving, true);
 }
 
 const CInputChecks::Field* CInputChecks::FindField(int id) const {

@@ -99,6 +99,7 @@ class CInputChecks {
     std::string more;                // free text: what it refuses beyond the record file's characters
   };
   const Field* FindField(int id) const;
+  void TellControlsHere(int id);
   // The field's rule when it is a number field that refuses what it holds.
   const NumberRule* RefusingRule(int id) const;
   // Why the field refuses what it holds by itself (a number its rule

@@ -74,6 +74,11 @@ std::optional<double> DivisibleSampleMass(const std::string& text) {
   return mass;
 }
 
+std::string SampleMassNote(std::string sentence) {
+  StrReplace(sentence, "%s", TranslateString(5002, "Sieblinie"), false);
+  return sentence;
+}
+
 std::string BallastResultCode(const std::string& status) {
   if (status.size() == 1 && status[0] == TestStatus::Met) return "1";
   if (status.size() == 1 && status[0] == TestStatus::NotMet) return "2";

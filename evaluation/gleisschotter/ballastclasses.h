@@ -46,6 +46,10 @@ std::string BallastResultCode(const std::string& status);
 // The sample mass of the sieving as typed, when a share can be taken of it:
 // a blank, unreadable or zero mass is none (no share, nothing infinite stored).
 std::optional<double> DivisibleSampleMass(const std::string& text);
+// What a dialog says while the sample mass is missing: the translated
+// sentence of what needs it, its "%s" the main window's button of the sieve
+// analysis, where the sample mass is entered.
+std::string SampleMassNote(std::string sentence);
 // Parts 11 to 14 of the stored field.
 BallastClassInput BallastClassInputFromField(const std::string& field, const std::string& requirement);
 // Part 1 of the test's side-test entry in the record's material definition.

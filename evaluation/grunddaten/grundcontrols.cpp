@@ -8,6 +8,7 @@
 
 #include "evaluation/grunddaten/grunddaten.h"
 #include "i18n/langfile.h"
+#include "platform/textfile.h"
 
 // ------------------------------------------------------------ CRemarkEdit
 
@@ -21,12 +22,23 @@ void CRemarkEdit::keyPressEvent(QKeyEvent* event) {
   const QTextCursor cursor = textCursor();
   if (!cursor.hasSelection()) {
     const bool lineEnd = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (lineEnd && blockCount() >= kReportRemarkLines) return;
+    if (lineEnd && blockCount() >= kReportRemarkLines) {
+      TellLimit(platform::TextRefusal::Kind::kLines);
+      return;
+    }
     const QString typed = event->text();
     const bool printable = !typed.isEmpty() && typed.at(0).isPrint() && !(event->modifiers() & Qt::ControlModifier);
-    if (!lineEnd && printable && cursor.block().length() - 1 >= kReportRemarkLineLength) return;
+    if (!lineEnd && printable && cursor.block().length() - 1 >= kReportRemarkLineLength) {
+      TellLimit(platform::TextRefusal::Kind::kLineLength);
+      return;
+    }
   }
   QPlainTextEdit::keyPressEvent(event);
+}
+
+void CRemarkEdit::TellLimit(platform::TextRefusal::Kind kind) {
+  const bool lines = kind == platform::TextRefusal::Kind::kLines;
+  platform::ShowTextRefusal(this, {kind, "", 0, lines ? kReportRemarkLines : kReportRemarkLineLength});
 }
 
 // Pasted or dropped text, or text set from outside, is cut to the limits.
@@ -35,6 +47,7 @@ void CRemarkEdit::KeepWithinLimits() {
   const std::string text = toPlainText().toStdString();
   const std::string limited = LimitReportRemark(text);
   if (limited == text) return;
+  const bool tooManyLines = platform::SplitLines(text).size() > static_cast<size_t>(kReportRemarkLines);
   const int position = textCursor().position();
   limiting_ = true;
   QTextCursor all(document());
@@ -44,6 +57,9 @@ void CRemarkEdit::KeepWithinLimits() {
   QTextCursor cursor = textCursor();
   cursor.setPosition(std::min(position, static_cast<int>(toPlainText().size())));
   setTextCursor(cursor);
+  // Pasted or dropped: what was cut is told (the program's own texts are
+  // cut before the field is shown).
+  if (hasFocus()) TellLimit(tooManyLines ? platform::TextRefusal::Kind::kLines : platform::TextRefusal::Kind::kLineLength);
 }
 
 // ------------------------------------------------------------ CElidedButton

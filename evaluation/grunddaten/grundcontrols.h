@@ -3,9 +3,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "platform/textguard.h"
+
 // The report remark: at most six lines of at most 250 characters, as many
-// as the record keeps, so that what the user sees is what OK stores. Lines
-// do not wrap: a line is a line the user typed.
+// as the record keeps, so that what the user sees is what OK stores; a line
+// or character beyond is refused and told. Lines do not wrap: a line is a
+// line the user typed.
 class CRemarkEdit : public QPlainTextEdit {
   Q_OBJECT
 
@@ -17,6 +20,7 @@ class CRemarkEdit : public QPlainTextEdit {
 
  private:
   void KeepWithinLimits();
+  void TellLimit(platform::TextRefusal::Kind kind);
   bool limiting_ = false;
 };
 

@@ -11,8 +11,6 @@ namespace {
 constexpr int kDecimals = 1;
 // An initial mass below this is no mass: it is cleared, so nothing divides by it.
 constexpr double kSmallestMass = 0.0001;
-// A loss that prints as the limit meets it, whatever the last binary digit says.
-constexpr double kLimitTolerance = 1e-9;
 
 std::string PairSum(const std::string& a, const std::string& b) {
   if (a.empty() || b.empty()) return "";
@@ -32,7 +30,8 @@ CrystallisationLoss Loss(const std::string& initial, const std::string& final) {
   const double percent = AtofLocale(loss.grams) * 100.0 / divisor;
   if (!std::isfinite(percent)) return {};
   loss.percent = FormatDouble(percent, kDecimals);
-  loss.flag = percent <= kCrystallisationLimit + kLimitTolerance ? "1" : "0";
+  // Judged as shown and printed: 3.04 % shows "3.0" and lies on the limit.
+  loss.flag = PlainAtof(loss.percent) <= kCrystallisationLimit ? "1" : "0";
   return loss;
 }
 

@@ -8,8 +8,8 @@
 //   3 initial 40-50 | 4 final 40-50 | 5 loss [g] | 6 loss [%] | 7 flag |
 //   8 initial 31.5-40 | 9 final 31.5-40 | 10 loss [g] | 11 loss [%] | 12 flag |
 //   13 sum initial | 14 sum final | 15 loss [g] | 16 loss [%] | 17 flag | (ends with "|")
-// A flag is "1" when its loss is at most the limit, "0" above, "" when not
-// computed. Masses in g and shares in %, one decimal.
+// A flag is "1" when its loss as shown (one decimal) is at most the limit,
+// "0" above, "" when not computed. Masses in g and shares in %, one decimal.
 #include <string>
 
 #include "evaluation/frame/inputfaults.h"

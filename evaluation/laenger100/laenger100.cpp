@@ -46,10 +46,9 @@ Grains100Result ComputeLaenger100(const Grains100Input& input) {
 }
 
 std::string Grains100SampleMassNote() {
-  std::string note = TranslateString(67711, "Der Anteil braucht die Probenmasse des Datensatzes, die noch fehlt. Sie "
-                                            "wird mit der Siebanalyse eingegeben: Schaltfläche \"%s\" im Hauptfenster.");
-  StrReplace(note, "%s", TranslateString(5002, "Sieblinie"), false);
-  return note;
+  return SampleMassNote(TranslateString(67711, "Der Anteil braucht die Probenmasse des Datensatzes, die noch fehlt. "
+                                               "Sie wird mit der Siebanalyse eingegeben: Schaltfläche \"%s\" im "
+                                               "Hauptfenster."));
 }
 
 std::string Grains100Result::ResultText() const {

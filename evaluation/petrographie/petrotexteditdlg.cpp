@@ -1,7 +1,6 @@
 #include "evaluation/petrographie/petrotexteditdlg.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QApplication>
 #include <QFontMetrics>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -9,6 +8,7 @@
 #include <QTextLayout>
 
 #include "evaluation/petrographie/petrographie.h"
+#include "platform/textguard.h"
 #include "ui_petrotexteditdlg.h"
 
 CPetroTextEditDlg::CPetroTextEditDlg(QWidget* parent) : CpvDialog(kTemplateId, parent) {
@@ -81,14 +81,18 @@ void CPetroTextEditDlg::TextChanged() {
     lastCursor_ = edit_->textCursor().position();
     return;
   }
-  // Refused: the text goes back to what it was before this input.
+  // Refused: the text goes back to what it was before this input, and the
+  // field says what it holds.
+  const bool tooManyLines = DisplayedLines().size() > static_cast<size_t>(kPropertyTextLines);
   restoring_ = true;
   edit_->setPlainText(lastGood_);
   QTextCursor cursor = edit_->textCursor();
   cursor.setPosition(std::min(lastCursor_, static_cast<int>(lastGood_.size())));
   edit_->setTextCursor(cursor);
   restoring_ = false;
-  QApplication::beep();
+  platform::ShowTextRefusal(edit_, {tooManyLines ? platform::TextRefusal::Kind::kLines
+                                                 : platform::TextRefusal::Kind::kLineLength,
+                                    "", 0, tooManyLines ? kPropertyTextLines : kPropertyLineChars});
 }
 
 void CPetroTextEditDlg::OnOK() {

@@ -3,7 +3,9 @@
 // 591). A multi-line edit in which Return starts a new line and a long line
 // wraps at the edit's width. It holds no more than a property text keeps:
 // three displayed lines (a wrapped line counts as one) of at most 250
-// characters; input beyond that is refused, so OK stores what is shown.
+// characters; input beyond that is refused and told, so OK stores what is
+// shown. Like every text field it takes only what the record file holds:
+// Shift+Enter starts a new line as Enter does.
 #include <QString>
 #include <string>
 #include <vector>

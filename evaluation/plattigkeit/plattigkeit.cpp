@@ -52,6 +52,12 @@ FlakinessResult ComputeFlakiness(const FlakinessInput& input) {
   const TypedNumber retained80 = CheckNumberInput(faults, InputId(kFlakRetained80), r.inputs.retained80, kDecimals);
   const TypedNumber passing4 = CheckNumberInput(faults, InputId(kFlakPassing4), r.inputs.passing4, kDecimals);
   const TypedNumber m0 = CheckNumberInput(faults, InputId(kFlakM0), r.inputs.m0, kDecimals);
+  // The masses outside the test sieves: their sum is theirs alone, shown
+  // whatever another field holds.
+  if (retained80.accepted() && passing4.accepted() && (!retained80.empty || !passing4.empty)) {
+    const double sum = ValueOf(r.inputs.retained80) + ValueOf(r.inputs.passing4);
+    r.discarded = std::isfinite(sum) ? FormatDouble(sum, kDecimals) : "";
+  }
   // The masses out of the test portion, as shown: the classes and the discarded ones.
   double parts = retained80.value + passing4.value;
   std::vector<int> partInputs;
@@ -102,12 +108,6 @@ FlakinessResult ComputeFlakiness(const FlakinessInput& input) {
     return r;
   }
 
-  // The masses outside the test sieves.
-  if (!retained80.empty || !passing4.empty) {
-    const double sum = ValueOf(r.inputs.retained80) + ValueOf(r.inputs.passing4);
-    r.discarded = std::isfinite(sum) ? FormatDouble(sum, kDecimals) : "";
-  }
-
   double m1 = 0.0, m2 = 0.0;
   bool passingWeighed = false;
   for (int row = 0; row < kFlakinessRows; ++row) {
@@ -135,8 +135,9 @@ FlakinessResult ComputeFlakiness(const FlakinessInput& input) {
     if (r.lossCheck.find_first_not_of("-0.") == std::string::npos && r.lossCheck.starts_with('-'))
       r.lossCheck.erase(0, 1);
     // A loss of more than 1 % has the test repeated (a surplus as large is
-    // refused above); from the shown masses, so reopened it says the same.
-    r.lossAboveLimit = loss > kFlakinessLossLimit + 1e-9;
+    // refused above); from the shown masses, so reopened it says the same,
+    // and judged as shown beside it: 1.01 % shows "1.0", on the limit.
+    r.lossAboveLimit = PlainAtof(r.lossCheck) > kFlakinessLossLimit;
   }
 
   // The index is judged as it is shown, without decimals; no index, no face.

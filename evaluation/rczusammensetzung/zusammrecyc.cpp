@@ -107,15 +107,23 @@ RecycResult ComputeZusammensetzung(const RecycInput& input) {
     if (std::isfinite(perKg)) r.shares[kFloatingRow] = FormatDouble(perKg, 1);
   }
 
-  // Without any mass nothing is judged; with masses a row without one is an absent constituent (0.0).
+  // Among typed masses a constituent without one is absent: it is shown as
+  // 0.0 % and judged so. The floating particles are measured on their own:
+  // without a volume they have no value, are not judged and, when they are
+  // required, leave the test incomplete unless a constituent already fails.
+  if (table.HasMasses())
+    for (size_t i = 0; i < kRecycConstituents; ++i)
+      if (r.shares[i].empty() && (!input.names[i].empty() || !input.codes[i].empty())) r.shares[i] = "0.0";
   RequirementResult judgement = RequirementResult::NoRequirement;
   for (size_t i = 0; i < kRecycRows; ++i) {
-    r.results[i] = table.HasMasses() ? Requirement(input.codes[i]).Judge(r.shares[i].empty() ? "0.0" : r.shares[i])
-                                     : RequirementResult::NoRequirement;
+    r.results[i] = r.shares[i].empty() ? RequirementResult::NoRequirement : Requirement(input.codes[i]).Judge(r.shares[i]);
     judgement = CombineResults(judgement, r.results[i]);
   }
-  if (judgement != RequirementResult::NoRequirement) r.status = StatusOfJudgement(true, judgement);
-  else if (r.massSum.empty()) r.status = std::string(1, TestStatus::Incomplete);
+  const bool floatingAwaited =
+      table.HasMasses() && r.shares[kFloatingRow].empty() && Requirement(input.codes[kFloatingRow]).States();
+  if (judgement == RequirementResult::NotMet) r.status = StatusOfJudgement(true, judgement);
+  else if (r.massSum.empty() || floatingAwaited) r.status = std::string(1, TestStatus::Incomplete);
+  else if (judgement == RequirementResult::Met) r.status = StatusOfJudgement(true, judgement);
   else r.status = std::string(1, TestStatus::DoneNoRequirement);
 
   for (size_t i = 0; i < kRecycRows; ++i)

@@ -55,6 +55,8 @@ struct RecycResult {
 // Names and codes from the entry ("VA_RCZUS|names@...|codes@..."), masses
 // from the stored field (its names, codes and shares are not read back).
 RecycInput RecycInputFromRecord(const std::string& entry, const std::string& field15);
+// Each row is judged on its share as shown (the floating particles on cm³
+// per kg); a row without a value is never judged.
 RecycResult ComputeZusammensetzung(const RecycInput& input);
 TestEntryResult RecycEntryResult(const RecycResult& result);
 

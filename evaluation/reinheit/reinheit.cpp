@@ -20,6 +20,7 @@ PurityResult ComputePurityBallast(const PurityInput& input) {
   r.inputs = input;
   r.inputs.requirement = TrimWhite(input.requirement);
   const std::optional<double> sampleMass = DivisibleSampleMass(input.sampleMass);
+  r.sampleMassMissing = !sampleMass;
   r.requirementDisplay = FormatRequirement(r.inputs.requirement, kDecimals);
 
   // The constituents are parts of the sample, weighed apart from it: together
@@ -89,6 +90,12 @@ std::string PurityResult::ResultText() const {
     text += SafeFieldValue(KeptDefaultText(inputs.names[i], kPurityDefaultNames)) + "|" + inputs.masses[i] + "|" +
             shares[i] + "|";
   return text;
+}
+
+std::string PuritySampleMassNote() {
+  return SampleMassNote(TranslateString(67750, "Die Anteile brauchen die Probenmasse des Datensatzes, die noch "
+                                               "fehlt. Sie wird mit der Siebanalyse eingegeben: Schaltfläche \"%s\" "
+                                               "im Hauptfenster."));
 }
 
 PurityInput PurityInputFromField(const std::string& field14) {

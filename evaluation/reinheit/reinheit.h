@@ -42,6 +42,8 @@ struct PurityResult {
   std::string requirementDisplay;
   bool complete = true;  // every named row has a mass
   int counted = 0;       // rows with a mass and a sample mass
+  // The record has no sample mass to take the shares of (none, or 0).
+  bool sampleMassMissing = false;
   RequirementResult requirementState = RequirementResult::NoRequirement;
   std::string evaluation;  // part 0
   std::string status;
@@ -57,5 +59,8 @@ struct PurityResult {
 // "1"), without a counted row or with a named row lacking its mass the status
 // is "0" and the evaluation empty.
 PurityResult ComputePurityBallast(const PurityInput& input);
+// What the dialog says while the sample mass is missing: what the shares
+// need and where it is entered.
+std::string PuritySampleMassNote();
 // The rows of the stored field 14; the default names when it is empty.
 PurityInput PurityInputFromField(const std::string& field14);

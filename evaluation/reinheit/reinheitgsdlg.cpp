@@ -1,6 +1,7 @@
 #include "evaluation/reinheit/reinheitgsdlg.h"
 
 #include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -48,6 +49,12 @@ CReinheitGSDlg::CReinheitGSDlg(QWidget* parent) : CEntryDialog(kTemplateId, pare
   platform::SetControlId(mark, kStatusMark);
   grid->addWidget(mark, kPurityRows + 2, 3);
   layout->addLayout(grid);
+  // Said while the record lacks the sample mass; its text is set on opening.
+  auto* note = new QLabel(this);
+  platform::SetControlId(note, kSampleMassNote);
+  note->setWordWrap(true);
+  note->hide();
+  layout->addWidget(note);
   AddOkCancelRow(this, layout);
   RecomputeOnKillFocus(inputs);
 }
@@ -59,6 +66,7 @@ bool CReinheitGSDlg::OnInitDialog() {
   SetTitleFitting(TranslateString(5330, "Reinheit/Gesteinsbeschaffenheit   Prüf-Nr.: ") + m_TestNumber);
   if (m_pVersuch) requirement_ = BallastRequirement(*m_pVersuch, "VA_GS_REINHEIT");
   SetDefaultNames(PurityInputFromField(m_ResultText));
+  SetItemText(kSampleMassNote, PuritySampleMassNote());
   Recompute();
   return true;
 }
@@ -89,6 +97,7 @@ void CReinheitGSDlg::Recompute() {
   SetTextIfChanged(kSumShares, result_.sumShares);
   SetTextIfChanged(kRequirement, result_.requirementDisplay);
   if (auto* mark = Item<CStatusMark>(kStatusMark)) mark->SetStatus(result_.requirementState);
+  ShowItem(kSampleMassNote, result_.sampleMassMissing ? platform::SW_SHOW : platform::SW_HIDE);
 }
 
 std::vector<FieldFault> CReinheitGSDlg::FieldFaults() const {

@@ -22,6 +22,7 @@ class CReinheitGSDlg : public CEntryDialog {
     kSumShares = 1161,
     kRequirement = 1162,
     kStatusMark = 1163,
+    kSampleMassNote = 1164,
   };
 
   explicit CReinheitGSDlg(QWidget* parent = nullptr);

@@ -160,12 +160,16 @@ StoneShape EvaluateStone(const std::string& length, const std::string& thickness
   if (faults) faults->insert(faults->end(), found.begin(), found.end());
   if (found.empty() && l > 0 && t > 0) {
     s.valid = true;
-    s.bad = l / t > 3;
-    s.ratio = FormatDouble(l / t, 1);
+    s.ratio = StoneRatioText(l, t);
+    s.bad = IsBadlyShaped(s.ratio);
     s.word = WBSStoredWord(s.bad);
   }
   return s;
 }
+
+std::string StoneRatioText(double length, double thickness) { return FormatDouble(length / thickness, 1); }
+
+bool IsBadlyShaped(const std::string& ratio) { return !ratio.empty() && PlainAtof(ratio) > 3; }
 
 StoneShapeResult ComputeStoneShape(const StoneShapeInput& input) {
   StoneShapeResult r;

@@ -66,10 +66,16 @@ struct StoneShape {
   std::string length;     // normalised to one decimal
   std::string thickness;
   std::string ratio;      // L/T with one decimal, "" without both values
-  std::string word;       // "ja" badly shaped (L/T > 3), "nein", "" (as stored)
+  std::string word;       // "ja" badly shaped (L/T as shown > 3), "nein", "" (as stored)
   bool valid = false;
   bool bad = false;
 };
+// L/T of a stone as it is shown and stored: one decimal, halves up.
+std::string StoneRatioText(double length, double thickness);
+// Badly shaped: L/T above 3 as shown, so that a stone printed "3.0" is not
+// (the measured lengths carry no second decimal of their ratio).
+bool IsBadlyShaped(const std::string& ratio);
+
 // One stone: valid with a length and a thickness above 0. A refused length
 // or thickness, or a thickness above the length, adds its fault (when
 // `faults` is given) and leaves the stone without a ratio.

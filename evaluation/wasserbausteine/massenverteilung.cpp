@@ -71,12 +71,14 @@ void Grade(const CWBSGewichtsklasse& category, const StoneMasses& mass, double d
   if (!r.computed) return;
   for (size_t k = 0; k < kBands; ++k) {
     r.passing[k] = 100 / r.total * r.cumulative[k];
-    if (k < kLimits) r.rangeMet[k] = IsInMassRange(r.passing[k], category.GetRange(static_cast<int>(k)));
+    // Judged as listed and stored: 10.04 % shows "10.0" and lies within 0-10.
+    if (k < kLimits) r.rangeMet[k] = IsInRange(Fixed(r.passing[k], 1), category.GetRange(static_cast<int>(k)));
   }
 }
 
 // The stones with a mass, a length and a thickness counted, the badly
-// shaped ones (L/T > 3) by number and by mass.
+// shaped ones (L/T as the size distribution shows it, above 3) by number and
+// by mass.
 void CountShapes(const StoneMasses& mass, MassDistributionResult& r) {
   WBSMassData& d = r.data;
   for (size_t k = 0; k < mass.size(); ++k) {
@@ -84,7 +86,7 @@ void CountShapes(const StoneMasses& mass, MassDistributionResult& r) {
     if (d.masses[k].empty() || d.lengths[k].empty() || thickness <= 0) continue;
     ++r.validCount;
     r.validMass += mass[k];
-    if (ValueOf(d.lengths[k]) / thickness <= 3) continue;
+    if (!IsBadlyShaped(StoneRatioText(ValueOf(d.lengths[k]), thickness))) continue;
     d.badMasses[k] = Fixed(mass[k], 2);
     ++r.badCount;
     r.badMass += mass[k];
@@ -140,7 +142,6 @@ std::string StoneTable(const Limits& limit, const StoneMasses& mass, double dust
 // grading, the shape shares of measured stones.
 void FillList(const CWBSGewichtsklasse& category, const Limits& limit, int massClass, MassDistributionResult& r) {
   for (size_t k = 0; k < kLimits; ++k) {
-    // The cumulative mass as weighed: without the traces that give every stone a band.
     r.list[k] = {"0 - " + platform::FormatGeneral(limit[k]),
                  platform::FormatGeneral(platform::RoundToDecimals(r.cumulative[k], 2)) + " kg",
                  r.computed ? Fixed(r.passing[k], 1) : "", category.GetRange(static_cast<int>(k)),
@@ -156,17 +157,18 @@ void FillList(const CWBSGewichtsklasse& category, const Limits& limit, int massC
     byCount.actual = std::to_string(r.badCount);
     byCount.share = Fixed(r.shareByCount, 2);
   }
+  // Each share is judged as listed and stored, with two decimals.
   const bool judged = r.shapeJudged && r.validCount > 0;
   if (massClass == kMassClassLight) {
     byMass.required = "<= 20";
     if (judged) {
-      r.lightMet = r.shareByMass <= 20;
+      r.lightMet = PlainAtof(Fixed(r.shareByMass, 2)) <= 20;
       byMass.word = WBSStoredWord(r.lightMet);
     }
   } else if (massClass == kMassClassHeavy) {
     byCount.required = "<= 5";
     if (judged) {
-      r.heavyMet = r.shareByCount <= 5;
+      r.heavyMet = PlainAtof(Fixed(r.shareByCount, 2)) <= 5;
       byCount.word = WBSStoredWord(r.heavyMet);
     }
   }
@@ -216,9 +218,9 @@ MassDistributionResult ComputeMassDistribution(const MassDistributionInput& inpu
   WBSMassData& d = r.data;
   const double dust = ValueOf(d.dust);
   if (d.dust.empty()) d.dust = "0.00";
+  // A stone as weighed; one without a mass weighs nothing and stands in band 0.
   StoneMasses mass{};
-  // A stone without a mass still weighs a trace, so that it has a band.
-  for (size_t k = 0; k < mass.size(); ++k) mass[k] = ValueOf(d.masses[k]) + 1e-7;
+  for (size_t k = 0; k < mass.size(); ++k) mass[k] = ValueOf(d.masses[k]);
   Limits limit{};
   for (size_t k = 0; k < kLimits; ++k) limit[k] = category.GetLimitMass(static_cast<int>(k));
 

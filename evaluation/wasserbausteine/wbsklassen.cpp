@@ -157,12 +157,6 @@ bool IsInRange(const std::string& value, const std::string& range) {
   return lo <= x && x <= hi;
 }
 
-bool IsInMassRange(double value, const std::string& range) {
-  double lo = 0, hi = 0;
-  if (!RangeEnds(range, lo, hi)) return false;
-  return lo < value && value < hi;
-}
-
 // ------------------------------------------------------------ fulfilment words
 
 const char* WBSStoredWord(bool met) { return met ? "ja" : "nein"; }

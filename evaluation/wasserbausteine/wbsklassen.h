@@ -10,7 +10,7 @@
 //   CWBSGewichtsklasse mass;
 //   mass.Load("LMA 10/60");
 //   mass.GetBand(12.5);                                  // 2: between 10 and 60 kg
-//   IsInMassRange(8.4, mass.GetRange(1));                 // within "0-10"
+//   IsInRange("8.4", mass.GetRange(1));                   // within "0-10"
 #include <array>
 #include <string>
 #include <vector>
@@ -76,11 +76,9 @@ class CWBSGewichtsklasse {
   bool m_bLoaded = false;
 };
 
-// Whether a percentage given as text lies within a range "a-b" (both ends
+// Whether a percentage as shown (text) lies within a range "a-b" (both ends
 // included, 0.0001 to spare). An empty or incomplete range is never met.
 bool IsInRange(const std::string& value, const std::string& range);
-// The same for a percentage as a number, the ends excluded.
-bool IsInMassRange(double value, const std::string& range);
 
 // The fulfilment word of a requirement as the record field stores it: "ja"
 // or "nein" whatever the language of the user interface, so that a stored

@@ -11,6 +11,7 @@
 #include "records/strutil.h"
 #include "records/transfer.h"
 #include "services/pravikapp.h"
+#include "services/settings.h"
 #include "services/sysfuncs.h"
 #include "shell/archive/archivedlgs.h"
 #include "shell/mainview/form1view.h"
@@ -27,7 +28,8 @@ bool CForm1View::HoldsOnlyListedRecords(const std::filesystem::path& file) const
 std::filesystem::path CForm1View::ArchiveFolder() const {
   CPravikWinApp* app = GetApp();
   if (!app) return {};
-  return app->GetProfileString("Archivierung", "Ordner", (app->m_Settings.m_DataFolder / "archiv").string());
+  // As the start took it: a value written for another data folder is not used as it stands.
+  return ReadArchiveFolder(app->m_Settings.Profile(), app->m_Settings.m_DataFolder).folder;
 }
 
 void CForm1View::ArchiveMonth(const std::string& month, std::vector<std::string>& results, WrittenBlanks* blanks) {

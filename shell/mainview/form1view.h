@@ -39,6 +39,7 @@ class CExListCtrl;
 class CHilfeDlg;
 class CPravikDoc;
 struct SieveHandOff;
+struct SieveReturnFile;
 
 namespace platform {
 class CommandTable;
@@ -182,6 +183,12 @@ class CForm1View : public CpvFormView {
   // The end of the sieve program: its results come back from the hand-off
   // file into the record handed off (form1view_sieve.cpp).
   void TakeSieveResults(const SieveHandOff& handedOff, const std::filesystem::path& file);
+  // At the start: results the sieve program wrote after the last run had
+  // ended. A sieve program of that run that still runs is waited for as one
+  // started now; a changed file of a record in the list is offered, a
+  // damaged or another record's file told, each once; nothing is taken
+  // unasked.
+  void OfferSieveResultsLeftBehind();
 
   // ---- archive and transfer files (shell/archive/, shell/transfer/)
   // Builds a record from the text of a "PRUEFUNG" element and inserts it as
@@ -312,6 +319,12 @@ class CForm1View : public CpvFormView {
   void NoteOpener(std::string_view name);
   // The current record of an opener with the guard, or null.
   CVersuch* OpenerRecord(std::string_view name);
+  // The row of the record with that id; -1 when none.
+  int RowOfRecordId(const std::string& recordId) const;
+  // The values the sieve analysis owns taken into the row's record, saved.
+  void TakeSieveReturn(int row, const SieveReturnFile& file);
+  // "sieb.tmp" as the sieve program left it, judged against the record it names.
+  void JudgeSieveResultsLeftBehind();
   std::vector<int> SelectedRows() const;
   // Reads a transfer or archive file and adds the records whose ID the list lacks.
   struct RecordFileImport {

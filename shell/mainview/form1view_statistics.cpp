@@ -44,9 +44,9 @@ void ShowWriteFailure(const std::string& prefix, const std::filesystem::path& fi
 }
 
 // Writes a statistics file; its path, or empty after a message.
-std::string StoreStatisticsFile(const StatisticsFile& file) {
-  if (const auto written = SaveStatisticsFile(file)) return written->string();
-  ShowWriteFailure("", file.path, 5172);
+std::string StoreStatisticsFile(const std::function<StatisticsFile(std::time_t)>& make) {
+  if (const auto written = SaveStatisticsFile(make)) return written->string();
+  ShowWriteFailure("", make(platform::Now()).path, 5172);
   return "";
 }
 
@@ -104,12 +104,13 @@ std::string CForm1View::CreateStatistics(const std::string& selection, const CVe
 
 std::string CForm1View::WriteMaterialStatistics(const std::vector<const CVersuch*>& set,
                                                 const std::string& selection, const CVersuch& reference) {
-  return StoreStatisticsFile(::WriteMaterialStatistics(set, selection, reference, DataFolder(), platform::Now()));
+  return StoreStatisticsFile(
+      [&](std::time_t now) { return ::WriteMaterialStatistics(set, selection, reference, DataFolder(), now); });
 }
 
 std::string CForm1View::WritePeriodStatistics(const std::vector<const CVersuch*>& set,
                                               const std::string& selection) {
-  return StoreStatisticsFile(::WritePeriodStatistics(set, selection, DataFolder(), platform::Now()));
+  return StoreStatisticsFile([&](std::time_t now) { return ::WritePeriodStatistics(set, selection, DataFolder(), now); });
 }
 
 void CForm1View::StartStatisticsManager(const std::string& path) {

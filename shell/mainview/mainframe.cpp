@@ -507,6 +507,7 @@ void CMainFrame::CloseSoon() {
 
 bool CMainFrame::QueryClose() {
   if (!view_ || closeWithoutSaving_) return true;
+  if (!unattendedClose_ && !MayCloseWhileSieveProgramRuns()) return false;
   for (;;) {
     bool saved = false;
     {
@@ -527,6 +528,22 @@ bool CMainFrame::QueryClose() {
     if (answer != platform::IDYES) return false;
   }
   return true;
+}
+
+bool CMainFrame::MayCloseWhileSieveProgramRuns() {
+  CPravikWinApp* app = GetApp();
+  if (!app || !app->SieveProgramActive) return true;
+  // Its results come back only while the program is open; a sieve program
+  // that hangs must not keep anyone from closing, though.
+  const int answer = platform::ShowMessageBox(
+      TranslateString(5145, "Beenden Sie bitte zuerst das Kornsummenlinienprogramm!") + "\n\n" +
+          TranslateString(60947, "Pravik übernimmt seine Siebwerte, sobald es beendet ist.\n\n"
+                                 "Soll Pravik trotzdem jetzt beendet werden? Die Siebwerte, die das "
+                                 "Kornsummenlinienprogramm danach schreibt, bietet Pravik beim nächsten Start an.\n\n"
+                                 "Ja: Pravik jetzt beenden (die Datensätze werden gespeichert)\n"
+                                 "Nein: Pravik bleibt geöffnet"),
+      platform::MB_YESNO | platform::MB_ICONWARNING | platform::MB_DEFBUTTON2);
+  return answer == platform::IDYES;
 }
 
 void CMainFrame::keyPressEvent(QKeyEvent* event) {

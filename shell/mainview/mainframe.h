@@ -90,10 +90,11 @@ class CMainFrame : public QMainWindow {
   // The sieve program has ended: the guard is lifted and the title restored.
   void OnSieveProgramEnded();
 
-  // Saves all records before the window closes. After a failed save the
-  // user chooses: try again, close anyway, or stay open. True: may close.
-  // Once the close is unattended (the session ends), nobody is asked: the
-  // save is tried once and the window closes.
+  // Saves all records before the window closes. While the sieve program
+  // runs, the user is asked first (No keeps the window open). After a
+  // failed save the user chooses: try again, close anyway, or stay open.
+  // True: may close. Once the close is unattended (the session ends),
+  // nobody is asked: the save is tried once and the window closes.
   bool QueryClose();
   void SetUnattendedClose() { unattendedClose_ = true; }
   // The records are saved, or kept elsewhere, already: closing writes none.
@@ -115,6 +116,8 @@ class CMainFrame : public QMainWindow {
   // The status-bar prompts of the commands of menus 128 and 140 and the toolbar.
   void ApplyCommandPrompts();
   void WritePlacement();
+  // While the sieve program runs: whether the user insists on closing.
+  bool MayCloseWhileSieveProgramRuns();
   // Each keeps the frame's offset while the window is in its normal state.
   void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;

@@ -12,6 +12,7 @@
 #include "i18n/translation.h"
 #include "platform/drawcontext.h"
 #include "platform/messagebox.h"
+#include "records/matdef.h"
 #include "records/strutil.h"
 #include "records/versuch.h"
 #include "reports/druckseite.h"
@@ -67,6 +68,27 @@ std::string TestNumbers(const std::vector<CVersuch*>& records) {
   std::vector<std::string> numbers;
   for (const CVersuch* record : records) numbers.push_back(record->GetValue(1, 0));
   return ListWithRest(numbers, 20);
+}
+
+// The entered tests that no printed page carries, by record ("12-34-0815
+// (Plattigkeit, Wassergehalt)"); "" when every entered test is printed.
+std::string TestsWithoutPage(const std::vector<CVersuch*>& records) {
+  std::vector<std::string> entries;
+  for (const CVersuch* record : records) {
+    if (!record) continue;
+    std::string names;
+    for (const std::string& key : record->GetTestsWithoutPage()) names += (names.empty() ? "" : ", ") + GetTestTypeName(key);
+    if (!names.empty()) entries.push_back(record->GetValue(1, 0) + " (" + names + ")");
+  }
+  if (entries.empty()) return "";
+  return TranslateString(67751, "Diese eingetragenen Prüfungen stehen auf Seite A, die nur mit der Sieblinie gedruckt "
+                                "wird, und fehlen im Bericht:") +
+         "\n" + ListWithRest(entries, 20);
+}
+
+// A paragraph more, when there is one.
+std::string WithParagraph(const std::string& text, const std::string& paragraph) {
+  return paragraph.empty() ? text : text + "\n\n" + paragraph;
 }
 
 }  // namespace
@@ -125,19 +147,28 @@ bool CRecordPrintJob::OnPreparePrinting(platform::PrintInfo& info) {
     Tell(TranslateString(5150, "Es muss mindestens ein Eintrag ausgewählt sein!"));
     return false;
   }
+  // Tests entered but on a page that is not printed are named with the rest.
+  const std::string unprintedTests = TestsWithoutPage(records_);
   if (count == 0) {
     // Nothing to print: a blank job would only waste paper. Armourstone and
     // track ballast always have their pages.
-    Tell(TranslateString(60102, "Die ausgewählten Einträge haben keine Berichtsseiten.") + "\n\n" + WhatAPageNeeds());
+    Tell(WithParagraph(TranslateString(60102, "Die ausgewählten Einträge haben keine Berichtsseiten.") + "\n\n" +
+                           WhatAPageNeeds(),
+                       unprintedTests));
     return false;
   }
   if (!withoutPages_.empty()) {
     // Before the print dialog: the pages that will be missing, and why.
     std::string others = TranslateString(69901, "Gedruckt werden die übrigen %s Einträge.");
     StrReplace(others, "%s", std::to_string(printed_.size()), false);
-    Tell(TranslateString(69900, "Diese markierten Einträge haben keine Berichtsseite und werden nicht gedruckt:") +
-             "\n" + TestNumbers(withoutPages_) + "\n\n" + WhatAPageNeeds() + "\n\n" + others,
+    Tell(WithParagraph(TranslateString(69900, "Diese markierten Einträge haben keine Berichtsseite und werden nicht "
+                                              "gedruckt:") +
+                           "\n" + TestNumbers(withoutPages_) + "\n\n" + WhatAPageNeeds(),
+                       unprintedTests) +
+             "\n\n" + others,
          platform::MB_ICONINFORMATION);
+  } else if (!unprintedTests.empty()) {
+    Tell(unprintedTests + "\n\n" + WhatAPageNeeds(), platform::MB_ICONINFORMATION);
   }
   info.doc_name = JobName();
   return true;

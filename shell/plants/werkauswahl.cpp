@@ -18,6 +18,7 @@ const std::string kGrad = platform::Cp1252Char(0xB0);  // "°"
 const std::string kEuro = platform::Cp1252Char(0x80);  // "€"
 constexpr char kOrderKey[] = "REIHENFOLGE";
 constexpr char kLaunchPrefix[] = "LASTLAUNCH_";
+constexpr char kSelectionFolder[] = "werkeauswahl";
 
 std::string TrimRight(std::string text) {
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
@@ -31,15 +32,6 @@ std::optional<std::string> FirstLine(const fs::path& file) {
   auto lines = platform::ReadTextLines(file);
   if (!lines) return std::nullopt;
   return TrimRight(lines->empty() ? std::string() : lines->front());
-}
-
-fs::path Canonical(const fs::path& folder) {
-  std::error_code ec;
-  fs::path p = fs::weakly_canonical(folder, ec);
-  if (ec) p = folder.lexically_normal();
-  std::string text = p.string();
-  while (text.size() > 1 && text.back() == '/') text.pop_back();
-  return text;
 }
 
 }  // namespace
@@ -196,26 +188,38 @@ std::string PlantListFormatText() {
                          "ein (scripts/new-plant, siehe README).");
 }
 
+std::string PlantFolderAdministratorText(const fs::path& programFolder, const std::string& plantName) {
+  std::string text = TranslateString(66101,
+                                     "Der Datenordner eines Werks steht im Programmordner\n%1\nden nur der "
+                                     "Administrator ändern kann. Bitten Sie ihn, dem Werk %2 einen anderen "
+                                     "Datenordner zu geben (README, Abschnitt \"Installing at a lab\").");
+  StrReplace(text, "%1", programFolder.string(), false);
+  StrReplace(text, "%2", "\"" + plantName + "\"", false);
+  return text;
+}
+
+bool PlantFolderNeedsAdministrator(const fs::path& programFolder, const std::string& key) {
+  return platform::ProgramFolderFile(programFolder, fs::path(kSelectionFolder) / (key + "_datapfad.dat")).PerUser();
+}
+
 std::string FormatLastLaunch(const std::string& t) {
   if (t.size() != 12) return t;
   return t.substr(0, 4) + "-" + t.substr(4, 2) + "-" + t.substr(6, 2) + " " + t.substr(8, 2) + ":" + t.substr(10, 2);
-}
-
-bool SameFolder(const fs::path& a, const fs::path& b) {
-  if (a.empty() || b.empty()) return a.empty() && b.empty();
-  return Canonical(a) == Canonical(b);
 }
 
 // --- PlantSelection
 
 PlantSelection::PlantSelection(fs::path programFolder) : programFolder_(std::move(programFolder)) {}
 
-fs::path PlantSelection::SelectionFolder() const { return programFolder_ / "werkeauswahl"; }
+fs::path PlantSelection::SelectionFolder() const { return programFolder_ / kSelectionFolder; }
 fs::path PlantSelection::PlantFolderFile(const std::string& key) const {
   return SelectionFolder() / (key + "_datapfad.dat");
 }
-fs::path PlantSelection::ConfigMapFile() const { return SelectionFolder() / "configmap.dat"; }
 fs::path PlantSelection::DataFolderFile() const { return programFolder_ / "datapfad.dat"; }
+platform::ProgramFolderFile PlantSelection::DataFolderState() const { return {programFolder_, "datapfad.dat"}; }
+platform::ProgramFolderFile PlantSelection::ConfigMapState() const {
+  return {programFolder_, fs::path(kSelectionFolder) / "configmap.dat"};
+}
 
 bool PlantSelection::Load() {
   rows_.clear();
@@ -224,9 +228,12 @@ bool PlantSelection::Load() {
   listRefusal_ = list.refusal;
   std::vector<WERKDATEN> plants = std::move(list.plants);
   if (plants.empty()) return false;
-  if (auto text = platform::ReadTextFile(ConfigMapFile())) {
-    const auto lines = platform::SplitLines(*text);
-    if (!lines.empty()) TextToMap(lines.front(), map_);
+  // The user's own pairs, where there are any, after the program folder's.
+  for (const fs::path& layer : ConfigMapState().Layers()) {
+    if (auto text = platform::ReadTextFile(layer)) {
+      const auto lines = platform::SplitLines(*text);
+      if (!lines.empty()) TextToMap(lines.front(), map_);
+    }
   }
   for (WERKDATEN& plant : plants) {
     const std::string launchKey = kLaunchPrefix + plant.plantKey;
@@ -303,6 +310,8 @@ bool PlantSelection::CanOpen(int row) const {
 PlantSelection::FolderResult PlantSelection::SetDataFolder(int row, const std::string& folder, int* otherRow) {
   if (row < 0 || row >= static_cast<int>(rows_.size()) || folder.empty()) return FolderResult::Unchanged;
   if (!rows_[row].dataFolder.empty() && SameFolder(rows_[row].dataFolder, folder)) return FolderResult::Unchanged;
+  if (PlantFolderNeedsAdministrator(programFolder_, rows_[row].plantKey)) return FolderResult::NeedsAdministrator;
+  const fs::path file = PlantFolderFile(rows_[row].plantKey);
   for (int i = 0; i < static_cast<int>(rows_.size()); ++i) {
     if (i == row || rows_[i].dataFolder.empty()) continue;
     if (SameFolder(rows_[i].dataFolder, folder)) {
@@ -312,8 +321,7 @@ PlantSelection::FolderResult PlantSelection::SetDataFolder(int row, const std::s
   }
   // The file first: the row shows a folder only once the plant really has it.
   platform::CreateFolder(SelectionFolder());
-  if (!platform::WriteTextFile(PlantFolderFile(rows_[row].plantKey), folder + "\n"))
-    return FolderResult::WriteFailed;
+  if (!platform::WriteTextFile(file, folder + "\n")) return FolderResult::WriteFailed;
   rows_[row].dataFolder = folder;
   RefreshRow(row);
   return FolderResult::Changed;
@@ -329,7 +337,7 @@ PlantSelection::OpenResult PlantSelection::Open(int row, const std::string& now)
     if (!platform::WriteTextFile(PlantFolderFile(plant.plantKey), plant.dataFolder + "\n"))
       return OpenResult::WriteFailed;
   }
-  if (!platform::WriteTextFile(DataFolderFile(), plant.dataFolder + "\n")) return OpenResult::WriteFailed;
+  if (!DataFolderState().Write(plant.dataFolder + "\n")) return OpenResult::WriteFailed;
   rows_[row].lastLaunch = now;
   map_.Set(kLaunchPrefix + plant.plantKey, now);
   SaveConfigMap();
@@ -338,8 +346,7 @@ PlantSelection::OpenResult PlantSelection::Open(int row, const std::string& now)
 
 bool PlantSelection::SaveConfigMap() const {
   if (rows_.empty()) return true;
-  platform::CreateFolder(SelectionFolder());
-  return platform::WriteTextFile(ConfigMapFile(), MapToText(map_) + "\n");
+  return ConfigMapState().Write(MapToText(map_) + "\n");
 }
 
 bool PlantSelection::SaveOnClose() {

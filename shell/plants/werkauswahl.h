@@ -3,6 +3,10 @@
 // the data folder each one was given ("werkeauswahl/<key>_datapfad.dat"),
 // the user's order and the last openings ("werkeauswahl/configmap.dat").
 // Opening a plant makes its data folder the program's ("datapfad.dat").
+// Where the program folder cannot be written (installed for several users),
+// "datapfad.dat" and "configmap.dat" are each user's own, kept in the user's
+// folder and read after the program folder's (platform/userfolder.h); giving
+// a plant a data folder is then the administrator's work.
 //
 // PlantSelection holds the file logic and the list as the dialog shows it;
 // CWerkauswahlDlg (shell/start/werkauswahldlg.h) only shows and collects.
@@ -14,7 +18,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/textfile.h"
+#include "platform/userfolder.h"
 
 // One plant.
 struct WERKDATEN {
@@ -82,12 +88,16 @@ std::string AppendPlantLine(const PlantListFile& file, const WERKDATEN& plant);
 // messages that send the user to the file.
 std::string PlantListFormatText();
 
+// Why a plant cannot be given another data folder where the program folder
+// cannot be written: the administrator does it.
+std::string PlantFolderAdministratorText(const std::filesystem::path& programFolder, const std::string& plantName);
+// Whether giving the plant of this key a data folder needs the administrator.
+bool PlantFolderNeedsAdministrator(const std::filesystem::path& programFolder, const std::string& key);
+
 // "YYYYMMDDhhmm" shown as "YYYY-MM-DD hh:mm"; other texts unchanged.
 std::string FormatLastLaunch(const std::string& text);
 
-// Two folders name the same place (compared as canonical paths, so that
-// "a/b/" and "a/./b" and a link to it match).
-bool SameFolder(const std::filesystem::path& a, const std::filesystem::path& b);
+using platform::SameFolder;
 
 class PlantSelection {
  public:
@@ -106,8 +116,10 @@ class PlantSelection {
   const std::filesystem::path& ProgramFolder() const { return programFolder_; }
   std::filesystem::path SelectionFolder() const;               // .../werkeauswahl
   std::filesystem::path PlantFolderFile(const std::string& key) const;  // <key>_datapfad.dat
-  std::filesystem::path ConfigMapFile() const;
   std::filesystem::path DataFolderFile() const;                // program folder's datapfad.dat
+  // The two files a user changes, with the user's copies.
+  platform::ProgramFolderFile DataFolderState() const;
+  platform::ProgramFolderFile ConfigMapState() const;
   // The folder a browse starts in when a row has none.
   const std::string& LastChosenFolder() const { return lastChosen_; }
 
@@ -124,19 +136,21 @@ class PlantSelection {
   // Whether row can be opened (selected, with a data folder).
   bool CanOpen(int row) const;
 
-  enum class FolderResult { Changed, Unchanged, UsedByOther, WriteFailed };
+  enum class FolderResult { Changed, Unchanged, UsedByOther, WriteFailed, NeedsAdministrator };
   // Gives a row a data folder and writes its "_datapfad.dat". UsedByOther
-  // names the row whose folder it is in `otherRow`. Nothing changes unless
+  // names the row whose folder it is in `otherRow`; NeedsAdministrator: the
+  // program folder cannot be written by this user. Nothing changes unless
   // the result is Changed.
   FolderResult SetDataFolder(int row, const std::string& folder, int* otherRow = nullptr);
 
   enum class OpenResult { Opened, NotOpenable, WriteFailed };
-  // Writes "datapfad.dat" from the row's data folder, stamps the last launch
-  // and saves "configmap.dat". WriteFailed leaves "datapfad.dat" as it was.
+  // Writes "datapfad.dat" from the row's data folder (where it names another
+  // folder), stamps the last launch and saves "configmap.dat". WriteFailed
+  // leaves "datapfad.dat" as it was.
   OpenResult Open(int row, const std::string& now);
 
   // Saves the order and "configmap.dat" (at every close of a list with
-  // plants; does nothing without plants).
+  // plants, written only when it changed; does nothing without plants).
   bool SaveOnClose();
   bool SaveConfigMap() const;
 

@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 
 #include "i18n/translation.h"
+#include "platform/textguard.h"
 #include "records/strutil.h"
 #include "ui_debugdlg.h"
 
@@ -19,6 +20,9 @@ CDEBUGDlg::CDEBUGDlg(QWidget* parent) : CpvDialog(kTemplateId, parent) {
   text_ = ui.text;
   text_->setTabChangesFocus(true);
   text_->installEventFilter(this);
+  // The record's raw text: a tab written with Ctrl+Tab is the user's to keep
+  // (what code page 1252 cannot hold is refused all the same).
+  text_->setProperty(platform::kControlsToldOnLeaving, true);
 }
 
 bool CDEBUGDlg::eventFilter(QObject* watched, QEvent* event) {

@@ -86,6 +86,10 @@ bool CNeuDlg::OnInitDialog() {
     platform::ShowMessageBox(text, platform::MB_OK | platform::MB_ICONWARNING);
   }
 
+  // Names of one beginning are not cut to the same text.
+  definedList_->ShowNamesApart();
+  dbList_->ShowNamesApart();
+
   const CPlantIdentity plant = app ? app->PlantIdentity : CPlantIdentity{};
   SetItemText(kPlantName, plant.plantName);
   SetItemText(kOperatorName, plant.operatorName);

@@ -338,6 +338,14 @@ std::vector<std::string> PlantFilesLeftBehind(const std::filesystem::path& from,
 
 DataFolderMove ChooseDataFolder(CPravikWinApp& app, QWidget* mainWindow) {
   const std::filesystem::path current = app.m_Settings.m_DataFolder;
+  // An open plant's folder stands in the program folder: where only the
+  // administrator can write it, the user is told before choosing.
+  const bool plantOpen = !app.PlantIdentity.plantKey.empty();
+  if (plantOpen && PlantFolderNeedsAdministrator(app.m_Settings.m_ProgramFolder, app.PlantIdentity.plantKey)) {
+    platform::ShowMessageBox(PlantFolderAdministratorText(app.m_Settings.m_ProgramFolder, app.PlantIdentity.plantName),
+                             platform::MB_OK | platform::MB_ICONWARNING);
+    return DataFolderMove::NeedsAdministrator;
+  }
   platform::FileDialogRequest request;
   request.save = true;
   request.title = TranslateString(5411, "Bitte den Datenordner mit der Datei data.db auswählen");
@@ -388,22 +396,23 @@ DataFolderMove ChooseDataFolder(CPravikWinApp& app, QWidget* mainWindow) {
   // The next start reads "datapfad.dat"; with a plant open, its plant
   // selection first copies the plant's own file over it, so both change.
   const PlantSelection plants(app.m_Settings.m_ProgramFolder);
-  const std::filesystem::path dataFile = plants.DataFolderFile();
+  const platform::ProgramFolderFile dataFile = plants.DataFolderState();
   const std::string line = folder.string() + "\n";
   auto failed = [](const std::filesystem::path& file) {
     ShowWriteFailure(file);
     return DataFolderMove::WriteFailed;
   };
   // Only kept to put back: what cannot be read here is told by the write.
-  const std::optional<std::string> before = platform::ReadFileBytes(dataFile, platform::FileKind::kSmall, nullptr, false);
-  if (!platform::WriteTextFile(dataFile, line)) return failed(dataFile);
-  if (!app.PlantIdentity.plantKey.empty()) {
+  const std::filesystem::path target = dataFile.Target();
+  const std::optional<std::string> before = platform::ReadFileBytes(target, platform::FileKind::kSmall, nullptr, false);
+  if (!dataFile.Write(line)) return failed(target);
+  if (plantOpen) {
     const std::filesystem::path plantFile = plants.PlantFolderFile(app.PlantIdentity.plantKey);
     platform::CreateFolder(plants.SelectionFolder());
     if (!platform::WriteTextFile(plantFile, line)) {
       // Half a move would be undone at the next start anyway: put it back.
-      if (before) platform::WriteFileAtomic(dataFile, *before);
-      else platform::DeleteFile(dataFile);
+      if (before) platform::WriteFileAtomic(target, *before);
+      else platform::DeleteFile(target);
       return failed(plantFile);
     }
   }

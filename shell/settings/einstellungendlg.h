@@ -124,12 +124,15 @@ class CEinstellungenDlg : public CpvDialog {
 std::vector<std::string> PlantFilesLeftBehind(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // What ChooseDataFolder did.
-enum class DataFolderMove { Cancelled, Unchanged, NoRecordFile, Declined, WriteFailed, Moved };
+enum class DataFolderMove { Cancelled, Unchanged, NoRecordFile, Declined, WriteFailed, Moved, NeedsAdministrator };
 
 // Asks for "data.db" in another folder; after Yes it becomes the data folder
 // of the next start ("datapfad.dat", and the open plant's file of the plant
 // selection) and the main window is closed (queued). The root folder, the
-// current data folder and a folder without a record file change nothing.
+// current data folder and a folder without a record file change nothing;
+// where the program folder cannot be written, an open plant's folder is the
+// administrator's to change (said so), and without plants the user's own
+// "datapfad.dat" takes the folder.
 DataFolderMove ChooseDataFolder(CPravikWinApp& app, QWidget* mainWindow);
 
 // Command 9011: the dialog, then on OK its settings saved and the

@@ -118,6 +118,8 @@ bool CreateExclusive(const fs::path& file, const std::string& bytes) {
   }
   const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) return false;
+  // As every file made in a data folder: the folder's group rights.
+  platform::TakeFolderGroup(file, fd);
   bool ok = true;
   std::size_t done = 0;
   while (ok && done < bytes.size()) {

@@ -1,6 +1,13 @@
 #include "shell/start/newplant.h"
 
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <optional>
 
@@ -8,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/textcodec.h"
 #include "platform/textfile.h"
+#include "platform/userfolder.h"
 #include "records/matdef_file.h"
 #include "records/recordfile.h"
 #include "records/strutil.h"
@@ -85,6 +93,64 @@ std::string CheckNewDataFolder(const fs::path& folder, bool& keepRecordFile) {
                   "Tageskopien). Ein neues Werk braucht einen neuen oder leeren Ordner.",
                   folder.string());
   return {};
+}
+
+// Who the data folder and what is made in it belong to: -1 leaves a part.
+struct Belonging {
+  uid_t owner = static_cast<uid_t>(-1);
+  gid_t group = static_cast<gid_t>(-1);
+  bool any() const { return owner != static_cast<uid_t>(-1) || group != static_cast<gid_t>(-1); }
+};
+
+// A name, or else a number, of the system's users or groups.
+template <typename Id, typename Entry>
+std::optional<Id> LookUp(const std::string& name, Entry* (*byName)(const char*), Id Entry::*id) {
+  if (const Entry* entry = byName(name.c_str())) return entry->*id;
+  if (!name.empty() && std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return static_cast<Id>(std::stoul(name));
+  return std::nullopt;
+}
+
+std::string FindBelonging(const NewPlant& plant, Belonging& belonging) {
+  if (!plant.group.empty()) {
+    const auto gid = LookUp<gid_t, group>(plant.group, &::getgrnam, &group::gr_gid);
+    if (!gid) return Filled(66103, "Die Gruppe \"%s\" gibt es auf diesem Rechner nicht.", plant.group);
+    belonging.group = *gid;
+  }
+  if (!plant.owner.empty()) {
+    const auto uid = LookUp<uid_t, passwd>(plant.owner, &::getpwnam, &passwd::pw_uid);
+    if (!uid) return Filled(66104, "Den Benutzer \"%s\" gibt es auf diesem Rechner nicht.", plant.owner);
+    belonging.owner = *uid;
+  }
+  return {};
+}
+
+// Gives a file or folder of the data folder to the owner and group; with a
+// group, the group may read and write it (a folder: also enter it, and what
+// is made in it takes the group). False, with errno, when that is refused.
+bool GiveTo(const fs::path& path, const Belonging& belonging) {
+  if (!belonging.any()) return true;
+  if (::chown(path.c_str(), belonging.owner, belonging.group) != 0) return false;
+  if (belonging.group == static_cast<gid_t>(-1)) return true;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return false;
+  const mode_t groupBits = S_ISDIR(st.st_mode) ? (S_IRWXG | S_ISGID) : (S_IRGRP | S_IWGRP);
+  return ::chmod(path.c_str(), (st.st_mode & 07777) | groupBits) == 0;
+}
+
+// What the setup writes into the program folder is read by every user of
+// the program, whatever the administrator's umask.
+bool ReadableByAll(const fs::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return false;
+  const mode_t bits = S_ISDIR(st.st_mode) ? (S_IRUSR | S_IXUSR | S_IRGRP | S_IXGRP | S_IROTH | S_IXOTH)
+                                          : (S_IRUSR | S_IRGRP | S_IROTH);
+  return ::chmod(path.c_str(), (st.st_mode & 07777) | bits) == 0;
+}
+
+std::string CannotGive(const fs::path& path, int error) {
+  return Filled(66105, "Besitzer oder Gruppe können nicht gesetzt werden:\n%s", path.string()) + "\n" +
+         std::strerror(error);
 }
 
 // One file of the setup: written under `temporary`, renamed to `target`.
@@ -176,6 +242,15 @@ NewPlantResult SetUpNewPlant(const fs::path& programFolder, NewPlant plant) {
     plant.dataFolder = text;
   }
   if (std::string refusal = CheckValues(plant); !refusal.empty()) return Refused(refusal);
+  Belonging belonging;
+  if (std::string refusal = FindBelonging(plant, belonging); !refusal.empty()) return Refused(refusal);
+  // An installed program folder is the administrator's: a lab user is told so.
+  if (platform::FolderExists(programFolder) &&
+      platform::ProgramFolderFile(programFolder, PlantListPath(programFolder).filename()).PerUser())
+    return Refused(Filled(66107,
+                          "Ein neues Werk richtet der Administrator ein: den Programmordner\n%s\nkann nur er "
+                          "ändern (sudo new_plant ..., siehe README, Abschnitt \"Installing at a lab\").",
+                          programFolder.string()));
 
   const PlantListFile list = ReadPlantListFile(programFolder);
   if (list.state == PlantListState::kRefused)
@@ -222,9 +297,20 @@ NewPlantResult SetUpNewPlant(const fs::path& programFolder, NewPlant plant) {
   const fs::path materials = MaterialDefFilePath(plant.dataFolder);
 
   Setup setup;
-  for (const fs::path& folder : {programFolder, selection.SelectionFolder(), plant.dataFolder, materials.parent_path()})
+  for (const fs::path& folder :
+       {programFolder, selection.SelectionFolder(), plant.dataFolder, materials.parent_path()}) {
+    const bool made = !platform::FolderExists(folder);
     if (!setup.MakeFolder(folder))
       return Refused(Filled(64930, "Der Ordner kann nicht angelegt werden:\n%s", folder.string()));
+    // The data folder's belonging first: what is made in it then takes its group.
+    const bool dataFolder = folder == plant.dataFolder || folder == materials.parent_path();
+    if (dataFolder && !GiveTo(folder, belonging)) return Refused(CannotGive(folder, errno));
+    if (!dataFolder && made) ReadableByAll(folder);
+  }
+  // An empty record file that stays is given as the new ones are.
+  if (keepRecordFile && !GiveTo(plant.dataFolder / kRecordFileName, belonging))
+    return Refused(CannotGive(plant.dataFolder / kRecordFileName, errno));
+  auto given = [&belonging](const fs::path& path) { return GiveTo(path, belonging); };
   // The data folder first, the plant list last: the plant is listed only
   // once everything it needs is in place.
   struct File {
@@ -234,17 +320,21 @@ NewPlantResult SetUpNewPlant(const fs::path& programFolder, NewPlant plant) {
   };
   const File files[] = {
       {plant.dataFolder / kRecordFileName, !keepRecordFile,
-       [](const fs::path& path) { return WriteRecordFile(RecordList{}, path) && ValidateRecordFile(path); }},
+       [&](const fs::path& path) {
+         return WriteRecordFile(RecordList{}, path) && ValidateRecordFile(path) && given(path);
+       }},
       {materials, !platform::PathTaken(materials),
-       [](const fs::path& path) { return platform::WriteTextFile(path, MaterialDefFileText({})); }},
+       [&](const fs::path& path) { return platform::WriteTextFile(path, MaterialDefFileText({})) && given(path); }},
       {selection.PlantFolderFile(plant.key), true,
-       [&](const fs::path& path) { return platform::WriteTextFile(path, folderLine); }},
+       [&](const fs::path& path) { return platform::WriteTextFile(path, folderLine) && ReadableByAll(path); }},
       // The folder opened before the plant selection: made when missing, or
       // when the one it names is gone (the start would end before the selection).
       {selection.DataFolderFile(), openedFolder.empty() || !platform::FolderExists(openedFolder),
-       [&](const fs::path& path) { return platform::WriteTextFile(path, folderLine); }},
+       [&](const fs::path& path) { return platform::WriteTextFile(path, folderLine) && ReadableByAll(path); }},
       {PlantListPath(programFolder), !listed,
-       [&](const fs::path& path) { return platform::WriteFileAtomic(path, AppendPlantLine(list, entry)); }},
+       [&](const fs::path& path) {
+         return platform::WriteFileAtomic(path, AppendPlantLine(list, entry)) && ReadableByAll(path);
+       }},
   };
   for (const File& file : files)
     if (file.wanted && !setup.Stage(file.target, file.write)) return Refused(CannotWrite(file.target));
@@ -258,5 +348,14 @@ NewPlantResult SetUpNewPlant(const fs::path& programFolder, NewPlant plant) {
                                    "Programms steht es in der Werkauswahl.");
   StrReplace(result.message, "%1", "\"" + plant.plantName + "\" (" + plant.key + ")", false);
   StrReplace(result.message, "%2", plant.dataFolder.string(), false);
+  // The administrator's own folder: the lab's users could not open the plant.
+  struct stat folder {};
+  if (!belonging.any() && ::stat(plant.dataFolder.c_str(), &folder) == 0 && folder.st_uid == 0 && ::geteuid() == 0)
+    result.message += "\n" + Filled(66106,
+                                    "Der Datenordner gehört root, die Benutzer des Labors können darin nicht "
+                                    "arbeiten. Geben Sie ihn der Gruppe des Labors: new_plant ... --group GRUPPE "
+                                    "(oder einem Benutzer: --owner BENUTZER), oder mit chgrp -R und chmod -R "
+                                    "g+rwX,g+s %s.",
+                                    plant.dataFolder.string());
   return result;
 }

@@ -17,6 +17,10 @@
 // setup cut short is taken as it is). Every file is written under a temporary name first and
 // renamed into place once all are written, "werk.dat" last; a rename that
 // fails takes back the ones before, so the plant is set up whole or not at all.
+// With a group, the data folder and what the setup makes in it belong to
+// that group, writable by it, and the folder passes its group on (setgid):
+// every user of the group can work in it. With an owner, they belong to that
+// user. What the setup writes into the program folder can be read by all.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -28,6 +32,8 @@ struct NewPlant {
   std::string operatorNumber;
   std::string operatorName;
   std::filesystem::path dataFolder;
+  std::string group;  // name or number; empty: as the folder is made
+  std::string owner;  // name or number; empty: as the folder is made
 };
 
 struct NewPlantResult {

@@ -177,6 +177,14 @@ bool CStartup::InitInstance() {
 
   // 1. The data folder and its settings.
   if (!ReadDataFolder()) return Fail(kExitStartRefused);
+  // 5. One instance per display, unless Shift is held; asked before the
+  // plant selection, so that a second start writes nothing at all.
+  const bool shift = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+  if (!options_.skipInstanceGuard && !shift) {
+    guard_ = std::make_unique<SingleInstanceGuard>();
+    if (!options_.instanceGuardFolder.empty()) guard_->SetFolder(options_.instanceGuardFolder);
+    if (!guard_->Acquire()) return Fail(kExitStartRefused);
+  }
   // 3. The plant; its folder becomes the data folder.
   platform::CreateFolder(programFolder_ / kPlantSelectionFolder);
   switch (RunPlantSelection(app_, programFolder_)) {
@@ -191,19 +199,17 @@ bool CStartup::InitInstance() {
   const fs::path dataFolder = app_.m_Settings.m_DataFolder;
   // 4. The checks only: a refused start must leave the folder as it was.
   if (!CheckDataFolder(dataFolder)) return Fail(kExitStartRefused);
-  // 5. One instance per display, unless Shift is held.
-  const bool shift = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
-  if (!options_.skipInstanceGuard && !shift) {
-    guard_ = std::make_unique<SingleInstanceGuard>();
-    if (!options_.instanceGuardFolder.empty()) guard_->SetFolder(options_.instanceGuardFolder);
-    if (!guard_->Acquire()) return Fail(kExitStartRefused);
-  }
   // 6. The data folder is ours from here on.
   lock_ = std::make_unique<CLock>();
   if (!lock_->Lock(dataFolder)) return Fail(kExitStartRefused);
   lockTaken_ = true;
   // Only now may the start write into the data folder.
   if (!app_.m_Settings.WriteMissingDefaults()) app_.ReportSettingsWriteFailure();
+  // A moved or copied data folder archives into itself from now on: told once.
+  if (const std::string& other = app_.m_Settings.ArchiveFolderTakenOverFrom(); !other.empty())
+    platform::ShowMessageBox(
+        ArchiveFolderTakenOverText(dataFolder, other, app_.m_Settings.m_ArchiveFolder),
+        platform::MB_OK | platform::MB_ICONINFORMATION, TranslateString(5200, "Archivierung"));
   RemoveLeftoverTemporaryFiles(dataFolder);
   PrepareDataFolder(dataFolder);
   // A newer category database, offered for the folder that is ours.
@@ -236,6 +242,8 @@ bool CStartup::InitInstance() {
   // 13. The main window.
   frame_->ActivateFrame();
   frame_->repaint();
+  // Sieve results written after the last run had ended are offered now.
+  frame_->view()->OfferSieveResultsLeftBehind();
   return true;
 }
 

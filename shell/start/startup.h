@@ -2,17 +2,18 @@
 // Start-up and shutdown of the program.
 //
 // CStartup runs the start in this order, a failing step ending it: the data
-// folder ("datapfad.dat") and its settings; the plant selection (the chosen
-// plant's folder is read again); the check of the data folder; the
-// single-instance guard (skipped while Shift is held); the data-folder lock;
+// folder ("datapfad.dat") and its settings; the single-instance guard
+// (skipped while Shift is held); the plant selection (the chosen plant's
+// folder is read again); the check of the data folder; the data-folder lock;
 // then the settings' missing defaults, the clean-up of temporary files, the
 // folder's missing sub-folders, the offer of a newer category database, the
 // splash window, the document (which loads "data.db"), the main frame with
 // the main view, the daily copies of "data.db", and the main window is shown.
 //
-// A start refused by the check, the guard or the lock writes nothing into the
-// data folder: the settings' missing defaults, the category database and the
-// clean-up of temporary files left by killed saves come after the lock. Once
+// A second instance writes nothing at all; a start refused by the check or
+// the lock writes nothing into the data folder: the settings' missing
+// defaults, the category database and the clean-up of temporary files left
+// by killed saves come after the lock. Once
 // the lock is taken, every end (also a failed later step) writes
 // "letzterAufruf" and then releases it.
 //

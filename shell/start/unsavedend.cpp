@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/inifile.h"
 #include "platform/messagebox.h"
+#include "platform/userfolder.h"
 #include "records/recordfile.h"
 #include "records/strutil.h"
 #include "shell/plants/werkauswahl.h"
@@ -43,15 +44,7 @@ std::string Fields(const CVersuch& record) {
 
 }  // namespace
 
-fs::path DefaultRescueFolder() {
-  const char* data = std::getenv("XDG_DATA_HOME");
-  fs::path base = data && *data ? fs::path(data) : fs::path();
-  if (base.empty()) {
-    const char* home = std::getenv("HOME");
-    base = fs::path(home && *home ? home : "/tmp") / ".local" / "share";
-  }
-  return base / "pravik" / "nicht-gespeichert";
-}
+fs::path DefaultRescueFolder() { return platform::UserFolder() / "nicht-gespeichert"; }
 
 bool NoteUnsavedEnd(const fs::path& rescueFolder, const UnsavedEnd& end) {
   if (!platform::CreateFolder(rescueFolder)) return false;

@@ -295,6 +295,12 @@ void CWerkauswahlDlg::OnColumnClickPlantList(int column) {
 
 void CWerkauswahlDlg::OnFolderButton(int row) {
   if (row < 0 || row >= static_cast<int>(selection_.Rows().size())) return;
+  // Where only the administrator can give the plant a folder, the user is told before choosing one.
+  if (PlantFolderNeedsAdministrator(selection_.ProgramFolder(), selection_.Rows()[row].plantKey)) {
+    platform::ShowMessageBox(PlantFolderAdministratorText(selection_.ProgramFolder(), selection_.Rows()[row].plantName),
+                             platform::MB_OK | platform::MB_ICONWARNING);
+    return;
+  }
   const std::string current = selection_.Rows()[row].dataFolder;
   const auto chosen = platform::ChooseFolder(
       {.title = TranslateString(66024, "Bitte Datenverzeichnis auswählen:"),
@@ -312,6 +318,11 @@ void CWerkauswahlDlg::OnFolderButton(int row) {
       platform::ShowMessageBox(TranslateString(7303, "Die Datei kann nicht geschrieben werden:") + "\n" +
                                    selection_.PlantFolderFile(selection_.Rows()[row].plantKey).string(),
                                platform::MB_OK | platform::MB_ICONSTOP);
+      break;
+    case PlantSelection::FolderResult::NeedsAdministrator:
+      platform::ShowMessageBox(
+          PlantFolderAdministratorText(selection_.ProgramFolder(), selection_.Rows()[row].plantName),
+          platform::MB_OK | platform::MB_ICONWARNING);
       break;
     case PlantSelection::FolderResult::Changed:
     case PlantSelection::FolderResult::Unchanged:
@@ -331,7 +342,7 @@ void CWerkauswahlDlg::OnOK() {
       return;
     case PlantSelection::OpenResult::WriteFailed:
       platform::ShowMessageBox(TranslateString(7304, "Das Werk kann nicht geöffnet werden. Die Datei") + "\n" +
-                                   selection_.DataFolderFile().string() + "\n" +
+                                   selection_.DataFolderState().Target().string() + "\n" +
                                    TranslateString(7305, "oder die Datenpfad-Datei des Werks kann nicht "
                                                          "geschrieben werden."),
                                platform::MB_OK | platform::MB_ICONSTOP);
@@ -357,7 +368,7 @@ PlantSelectionResult RunPlantSelection(CPravikWinApp& app, const std::filesystem
   const int answer = dlg.DoModal();
   if (!selection.SaveOnClose())
     platform::ShowMessageBox(TranslateString(7303, "Die Datei kann nicht geschrieben werden:") + "\n" +
-                                 selection.ConfigMapFile().string(),
+                                 selection.ConfigMapState().Target().string(),
                              platform::MB_OK | platform::MB_ICONWARNING);
   if (answer != platform::IDOK || dlg.OpenedPlant() < 0) return PlantSelectionResult::Cancelled;
   const WERKDATEN& plant = selection.Rows()[dlg.OpenedPlant()];

@@ -213,6 +213,19 @@ TEST_F(WBSChartCalls, SizeCurveTakesTheSlotsFromTheSmallestSieveAndRisesAtTheFir
   for (const auto& s : segments_) EXPECT_LE(s.to.x, kBox.right + 3);
 }
 
+// Stone shapes without a sieving: no measured value, so no curve and no
+// point (not a rise to 100 % at the smallest sieve); the limits stay.
+TEST_F(WBSChartCalls, SizeChartWithoutMeasuredValuesHasNoCurve) {
+  WBSSizeData d;
+  d.ranges[9] = "0-5";
+  d.ranges[3] = "98-100";
+  std::string field;
+  WriteWBSSizeData(field, d);
+  Draw(&CDiagrammBasis::DrawWBSSieblinie, field);
+  EXPECT_TRUE(Runs(kCurve).empty());
+  for (const Circle& c : circles_) EXPECT_NE(c.colour, qRgb(0, 0, 255)) << c.centre.x << "," << c.centre.y;
+}
+
 // A limit of 0 % or of 100 % limits nothing and gets no mark: the marks
 // that remain (5 % at 22.4 mm, 98 % at 180 mm) lie inside the frame.
 TEST_F(WBSChartCalls, SizeLimitMarksStayInsideTheFrame) {

@@ -2,6 +2,8 @@
 // headings and the sort shared by every material list.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -229,6 +231,36 @@ TEST_F(MaterialList, TheDirectionIsSharedByEveryMaterialList) {
   for (CMatDef& d : defs_) other.InsertMatDef(other.GetItemCount(), &d);
   other.OnColumnClick(5);  // the shared state says: now descending
   EXPECT_EQ(Names(other), "gamma,Alpha,beta");
+}
+
+// Names of one long beginning are not cut to the same text: the name column
+// widens until each shows the letter that sets it apart, and every cell
+// shows its whole text on hover. Wide enough already, it stays.
+TEST(MaterialListNames, TheNameColumnTellsLongNamesApart) {
+  const std::string stem = "31,5/63 Gleisschotter (neu) - ";
+  std::vector<CMatDef> defs = {Definition("G1", stem + "Nasssiebung*3* DIN EN 13450", "1"),
+                               Definition("G2", stem + "Trockensiebung*3* DIN EN 13450", "1"),
+                               Definition("G3", stem + "Trockensiebung*2* DBS 918 061", "1"),
+                               Definition("G4", stem + "Trockensiebung*2* DBS 918 061", "1")};
+  CMaterialListCtrl list;
+  list.InitColumns();
+  list.SetColumnWidth(1, 185);
+  list.InsertTextRow(0, " ==== Gleisschotter, neu, mit einer sehr langen Überschrift ====");
+  for (CMatDef& d : defs) list.InsertMatDef(list.GetItemCount(), &d);
+  list.ShowNamesApart();
+  const QFontMetrics metrics(list.font());
+  const int room = list.GetColumnWidth(1) - 12;
+  std::set<QString> shown;
+  for (int row = 1; row <= 3; ++row)
+    shown.insert(metrics.elidedText(list.topLevelItem(row)->text(1), Qt::ElideRight, room));
+  EXPECT_EQ(shown.size(), 3u);
+  EXPECT_EQ(list.topLevelItem(2)->toolTip(1).toStdString(), stem + "Trockensiebung*3* DIN EN 13450");
+  EXPECT_EQ(list.topLevelItem(2)->toolTip(3).toStdString(), "TL");
+
+  const int wide = list.GetColumnWidth(1) + 100;
+  list.SetColumnWidth(1, wide);
+  list.ShowNamesApart();
+  EXPECT_EQ(list.GetColumnWidth(1), wide);
 }
 
 TEST(MaterialListCompare, TableOfValues) {

@@ -1,6 +1,9 @@
-// "sieb.tmp": a record handed off reads back unchanged through the file;
-// whatever the sieve program leaves there is judged without failing, and
-// the values taken over are the record's afterwards.
+// "sieb.tmp": a record handed off reads back unchanged through the file, in
+// every form a sieve program may give it back (code page 1252 or UTF-8, with
+// or without a byte-order mark, CR LF or LF, empty lines after the last
+// field); whatever the sieve program leaves there is read without failing,
+// what reads holds only what code page 1252 holds, and the values taken over
+// are the record's afterwards.
 #include <string>
 
 #include "fuzz_support.h"
@@ -20,24 +23,30 @@ int FuzzSieveHandOff(const std::uint8_t* data, std::size_t size) {
     record.SetFieldOnLoad(field, text);
   }
   const SieveHandOff handOff = MakeSieveHandOff(record);
-  const std::string written = platform::EncodeText(FormatSieveHandOff(handOff.fields));
-  SieveHandOffLines returned;
-  FUZZ_CHECK(JudgeSieveReturn(handOff, platform::DecodeText(written), returned) == SieveReturn::Unchanged);
-  FUZZ_CHECK(returned == handOff.fields);
+  const std::string text = FormatSieveHandOff(handOff.fields);
+  const std::string forms[] = {platform::EncodeText(text), platform::ToCp1252(text), text, "\xEF\xBB\xBF" + text,
+                               platform::EncodeText(text) + "\r\n\r\n", text + " \n\t\n"};
+  for (const std::string& form : forms) {
+    const SieveReturnFile back = ReadSieveReturn(form, &handOff);
+    FUZZ_CHECK(JudgeSieveReturn(handOff, back) == SieveReturn::Unchanged);
+    FUZZ_CHECK(back.fields == handOff.fields);
+    FUZZ_CHECK(back.notInCodePage.empty());
+  }
 
   // What the sieve program left in the file.
-  const std::string left = platform::DecodeText(pieces.Rest());
-  SieveHandOffLines fields;
-  const SieveReturn verdict = JudgeSieveReturn(handOff, left, fields);
-  const std::optional<SieveHandOffLines> parsed = ParseSieveHandOff(left);
-  FUZZ_CHECK((verdict == SieveReturn::Damaged) == !parsed);
-  if (!parsed) return 0;
-  FUZZ_CHECK(*parsed == fields);
-  FUZZ_CHECK((verdict == SieveReturn::Foreign) == (fields[0] != handOff.recordId));
+  const SieveReturnFile left = ReadSieveReturn(std::string(pieces.Rest()), &handOff);
+  const SieveReturn verdict = JudgeSieveReturn(handOff, left);
+  FUZZ_CHECK((verdict == SieveReturn::Damaged) == left.Damaged());
+  if (left.Damaged()) return 0;
+  for (const std::string& field : left.fields) {
+    int replaced = 0;
+    FUZZ_CHECK(platform::FitToCp1252(field, &replaced) == field && replaced == 0);
+  }
+  FUZZ_CHECK((verdict == SieveReturn::Foreign) == (left.fields[0] != handOff.recordId));
   if (verdict != SieveReturn::Changed) return 0;
   CVersuch taken = record;
-  TakeSieveValues(taken, fields);
-  FUZZ_CHECK(SameSieveValues(MakeSieveHandOff(taken).fields, fields));
+  TakeSieveValues(taken, left.fields);
+  FUZZ_CHECK(SameSieveValues(MakeSieveHandOff(taken).fields, left.fields));
   return 0;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "support/stubs.h"
 #include "support/temp_folder.h"
+#include "support/user_folder_scope.h"
 
 using platform::FileExists;
 using platform::ReadFileBytes;
@@ -337,6 +338,35 @@ TEST_F(Translation, FolderThatIsNotWritableIsReadButNotExtended) {
   SetCurrentLangCode("it");
   EXPECT_EQ(RunUnprivileged([] { return TranslateString(5999, "Neuer Text"); }), "Neuer Text");
   EXPECT_FALSE(FileExists(LangFile("it")));
+}
+
+// Installed for several users: the texts a user's work adds go to the user's
+// own file beside the program folder's, which stays as shipped; they are read
+// back from there, after the program folder's.
+TEST_F(Translation, AdditionsGoToTheUsersOwnFileWhereTheFolderIsNotWritable) {
+  UseFixture("en");
+  std::filesystem::permissions(lang_, std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                          std::filesystem::perms::others_write,
+                               std::filesystem::perm_options::remove);
+  const std::filesystem::path own = dir_ / "home" / ".local" / "share" / "pravik";
+  const UserFolderScope user(own);
+  EXPECT_EQ(RunUnprivileged(
+                [] { return TranslateString(5012, "Prüfnummer") + "|" + TranslateString(5999, "Neuer Text"); }),
+            "Test number|T[Neuer Text]");
+  EXPECT_EQ(LangBytes("en"), FixtureBytes("en"));
+  const std::string added = ReadFileBytes(own / "PravikLang-en.txt").value_or("<none>");
+  EXPECT_EQ(added, "\xEF\xBB\xBF#Zelmo-Manager Language-File: en\r\n\r\n[MsgString]\r\nIDS-5999-de=Neuer Text\r\n"
+                   "IDS-5999=T[Neuer Text]");
+  // Read back from there: the tool, failing now, would mark the text "#".
+  UseTool("exit 1");
+  EXPECT_EQ(RunUnprivileged([] {
+              DialogTexts dialog{"Einstellungen", {{1001, "Datenordner"}, {1004, "Neues Feld"}}};
+              TranslateDialogTexts(600, 0, dialog);
+              return TranslateString(5999, "Neuer Text") + "|" + dialog.caption + "|" + dialog.controls[0].text + "|" +
+                     dialog.controls[1].text;
+            }),
+            "T[Neuer Text]|Settings|Data folder|#Neues Feld");
+  EXPECT_EQ(ReadFileBytes(own / "PravikLang-en.txt").value_or("<none>"), added);
 }
 
 TEST_F(Translation, DialogTextsByControlId) {

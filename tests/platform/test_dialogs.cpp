@@ -27,6 +27,7 @@
 #include "platform/clipboard.h"
 #include "platform/commands.h"
 #include "platform/dialog.h"
+#include "platform/textguard.h"
 #include "platform/widgetcolors.h"
 #include "platform/keys.h"
 #include "platform/sysmetrics.h"
@@ -349,11 +350,55 @@ TEST(DialogItems, LosingTheFocusOnScreenDeliversKillFocus) {
   dialog.hide();
 }
 
-// What code page 1252 cannot hold is refused as it is typed or pasted, in
+// What the record file cannot hold is refused as it is typed or pasted, in
 // every text field of a dialog (also one made later, as a grid's editor), so
-// that what the user sees is what is stored.
-TEST(DialogItems, TheRefusalHintLeavesTheButtonBelowTheFieldFree) {
-  SetCodePageHint([] { return std::string("Dieses Zeichen kann nicht gespeichert werden und wurde entfernt."); });
+// that what the user sees is what is stored; a note names the field and the
+// character and stays while the user types on, until the field is left.
+namespace {
+
+std::string WordedForTest(const TextRefusal& refusal) {
+  std::string text = refusal.field + ": ";
+  switch (refusal.kind) {
+    case TextRefusal::Kind::kCharacter: return text + "refused U+" + std::to_string(refusal.character);
+    case TextRefusal::Kind::kLines: return text + "lines " + std::to_string(refusal.limit);
+    case TextRefusal::Kind::kLineLength: return text + "line length " + std::to_string(refusal.limit);
+    case TextRefusal::Kind::kLength: return text + "length " + std::to_string(refusal.limit);
+  }
+  return text;
+}
+
+// The test's wording of the notes while it lives (also when an assertion ends the test early).
+struct TestWording {
+  TestWording() { SetTextRefusalWording(&WordedForTest); }
+  ~TestWording() { SetTextRefusalWording({}); }
+};
+
+// A field with its label before it in a row of the grid.
+void AddLabelled(QGridLayout* grid, int row, const char* label, QWidget* field) {
+  if (label) grid->addWidget(new QLabel(label, field->parentWidget()), row, 0);
+  grid->addWidget(field, row, 1);
+}
+
+void ShowActive(QDialog& dialog) {
+  dialog.show();
+  QApplication::setActiveWindow(&dialog);
+  QApplication::processEvents();
+}
+
+std::string NoteText() {
+  auto* note = qobject_cast<QLabel*>(ShownTextRefusal());
+  return note ? note->text().toStdString() : "<no note>";
+}
+
+void TypeInto(QWidget* field, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier, int key = 0) {
+  QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+  QApplication::sendEvent(field, &press);
+}
+
+}  // namespace
+
+TEST(DialogItems, TheRefusalNoteLeavesTheButtonBelowTheFieldFree) {
+  const TestWording wording;
   Dialog dialog(704);
   auto* column = new QVBoxLayout(&dialog);
   column->setSpacing(0);
@@ -366,20 +411,17 @@ TEST(DialogItems, TheRefusalHintLeavesTheButtonBelowTheFieldFree) {
   QApplication::setActiveWindow(&dialog);
   QApplication::processEvents();
   line->setFocus();
-  QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8("≤"));
-  QApplication::sendEvent(line, &press);
-  ASSERT_TRUE(QToolTip::isVisible());
-  QWidget* tip = nullptr;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->inherits("QTipLabel") && w->isVisible()) tip = w;
-  ASSERT_TRUE(tip);
+  TypeInto(line, QString::fromUtf8("≤"));
+  QWidget* note = ShownTextRefusal();
+  ASSERT_TRUE(note);
   const QRect button(ok->mapToGlobal(QPoint(0, 0)), ok->size());
-  EXPECT_FALSE(tip->frameGeometry().intersects(button));
-  QToolTip::hideText();
+  EXPECT_FALSE(note->frameGeometry().intersects(button));
+  dialog.hide();
+  EXPECT_FALSE(ShownTextRefusal());
 }
 
-TEST(DialogItems, TextFieldsRefuseWhatTheCodePageCannotHold) {
-  SetCodePageHint([] { return std::string("Zeichen entfernt"); });
+TEST(DialogItems, TextFieldsRefuseWhatTheRecordFileCannotHold) {
+  const TestWording wording;
   Dialog dialog(703);
   auto* grid = new QGridLayout(&dialog);
   auto* line = new QLineEdit(&dialog);
@@ -388,54 +430,100 @@ TEST(DialogItems, TextFieldsRefuseWhatTheCodePageCannotHold) {
   shown->setReadOnly(true);
   auto* combo = new QComboBox(&dialog);
   combo->setEditable(true);
-  grid->addWidget(line, 0, 0);
-  grid->addWidget(notes, 1, 0);
-  grid->addWidget(shown, 2, 0);
-  grid->addWidget(combo, 3, 0);
-  dialog.show();
-  QApplication::setActiveWindow(&dialog);
-  QApplication::processEvents();
+  AddLabelled(grid, 0, "Name:", line);
+  AddLabelled(grid, 1, "Notes:", notes);
+  AddLabelled(grid, 2, nullptr, shown);
+  AddLabelled(grid, 3, "Place:", combo);
+  ShowActive(dialog);
 
-  auto type = [](QWidget* field, const QString& text) {
-    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
-    QApplication::sendEvent(field, &press);
-  };
   line->setFocus();
   for (const QString& typed : {QString("a"), QString::fromUtf8("≤"), QString("b"), QString::fromUtf8("✓"),
                                QString::fromUtf8("€"), QString::fromUtf8("ä"), QString::fromUtf8("😀")})
-    type(line, typed);
+    TypeInto(line, typed);
   EXPECT_EQ(line->text(), QString::fromUtf8("ab€ä"));
   EXPECT_EQ(line->cursorPosition(), 4);
-  EXPECT_EQ(QToolTip::text(), "Zeichen entfernt");
+  // The last refusal, still shown after the keys that followed it.
+  EXPECT_EQ(NoteText(), "Name: refused U+128512");
   line->setCursorPosition(1);
-  QApplication::clipboard()->setText(QString::fromUtf8("xΩ漢y"));
+  QApplication::clipboard()->setText(QString::fromUtf8("xΩ漢y\tz\u2028\x7f"));
   line->paste();
-  EXPECT_EQ(line->text(), QString::fromUtf8("axyb€ä"));
-  EXPECT_EQ(line->cursorPosition(), 3);
+  EXPECT_EQ(line->text(), QString::fromUtf8("axyzb€ä"));
+  EXPECT_EQ(line->cursorPosition(), 4);
+  EXPECT_EQ(NoteText(), "Name: refused U+937");  // the first of them
 
-  type(combo->lineEdit(), QString::fromUtf8("α"));
-  type(combo->lineEdit(), QString::fromUtf8("1"));
+  // The field left: the note goes.
+  combo->lineEdit()->setFocus();
+  QApplication::processEvents();
+  EXPECT_FALSE(ShownTextRefusal());
+  TypeInto(combo->lineEdit(), QString::fromUtf8("α"));
+  TypeInto(combo->lineEdit(), QString::fromUtf8("1"));
   EXPECT_EQ(combo->currentText(), "1");
+  EXPECT_EQ(NoteText(), "Place: refused U+945");
 
+  // Several lines keep their line breaks, however they come; a tab goes on
+  // to the next field; control characters and what code page 1252 lacks
+  // are refused.
+  notes->setFocus();
   notes->setPlainText("Zeile\n");
   notes->moveCursor(QTextCursor::End);
-  notes->insertPlainText(QString::fromUtf8("≥ 5 µm ✓"));
-  EXPECT_EQ(notes->toPlainText(), QString::fromUtf8("Zeile\n 5 µm "));
+  notes->insertPlainText(QString::fromUtf8("≥ 5 µm ✓\u2028b\tc\x01"));
+  EXPECT_EQ(notes->toPlainText(), QString::fromUtf8("Zeile\n 5 µm \nbc"));
+  EXPECT_EQ(NoteText(), "Notes: refused U+8805");  // the first of them
+  TypeInto(notes, "\r", Qt::ShiftModifier, Qt::Key_Return);
+  TypeInto(notes, "d");
+  EXPECT_EQ(notes->document()->toRawText(), QString::fromUtf8("Zeile\u2029 5 µm \u2029bc\u2029d"));
+  EXPECT_TRUE(notes->tabChangesFocus());
   // The program's own texts in a field that only shows them stay as they are.
   shown->setPlainText(QString::fromUtf8("Σ ≤ 3"));
   EXPECT_EQ(shown->toPlainText(), QString::fromUtf8("Σ ≤ 3"));
 
   // A field made after the opening is taken when it gets the focus.
   auto* later = new QLineEdit(&dialog);
-  grid->addWidget(later, 4, 0);
+  grid->addWidget(later, 4, 1);
   later->show();
   later->setFocus();
   QApplication::processEvents();
-  type(later, QString::fromUtf8("≤"));
-  type(later, "7");
+  TypeInto(later, QString::fromUtf8("≤"));
+  TypeInto(later, "7");
   EXPECT_EQ(later->text(), "7");
   dialog.hide();
-  SetCodePageHint({});
+}
+
+// A field that holds no more says so; Alt and a letter that no control
+// underlines types nothing.
+TEST(DialogItems, AFullFieldSaysSoAndAltWithALetterTypesNothing) {
+  const TestWording wording;
+  Dialog dialog(705);
+  auto* grid = new QGridLayout(&dialog);
+  auto* number = new QLineEdit(&dialog);
+  number->setMaxLength(3);
+  auto* by = new QComboBox(&dialog);
+  by->setEditable(true);
+  by->lineEdit()->setMaxLength(2);
+  AddLabelled(grid, 0, "Number:", number);
+  AddLabelled(grid, 1, "By:", by);
+  ShowActive(dialog);
+  number->setFocus();
+  for (const char* typed : {"1", "2", "3", "4"}) TypeInto(number, typed);
+  EXPECT_EQ(number->text(), "123");
+  EXPECT_EQ(NoteText(), "Number: length 3");
+  number->clear();
+  TypeInto(number, "e", Qt::AltModifier, Qt::Key_E);
+  EXPECT_EQ(number->text(), "");
+  TypeInto(number, QString::fromUtf8("€"), Qt::AltModifier | Qt::ControlModifier, Qt::Key_E);  // AltGr on some keyboards
+  EXPECT_EQ(number->text(), QString::fromUtf8("€"));
+  // The line of a combo box: its keys come through the box.
+  by->setFocus();
+  for (const char* typed : {"a", "b", "c"}) TypeInto(by, typed);
+  EXPECT_EQ(by->currentText(), "ab");
+  EXPECT_EQ(NoteText(), "By: length 2");
+  number->setFocus();
+  EXPECT_FALSE(ShownTextRefusal());
+  by->setFocus();
+  by->lineEdit()->clear();
+  TypeInto(by, "e", Qt::AltModifier, Qt::Key_E);
+  EXPECT_EQ(by->currentText(), "");
+  dialog.hide();
 }
 
 // A read-only field looks read-only and takes the focus when clicked, so the

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <clocale>
 #include <filesystem>
+#include <functional>
 
 #include "platform/datetime.h"
 #include "platform/files.h"
@@ -357,6 +358,74 @@ TEST(Files, ReplacementKeepsModeAndGroup) {
   EXPECT_EQ(after.st_gid, group);
   EXPECT_EQ(after.st_uid, before.st_uid);
   EXPECT_EQ(*ReadFileBytes(file), "new");
+}
+
+// A folder shared by a group: whatever the umask, what each writer makes in
+// it takes the folder's group, and the group's write bit where the folder
+// has it (a folder also its search and set-group-ID bits); a public folder
+// with the sticky bit and a folder of the owner alone leave the umask's mode.
+TEST(Files, WhatIsMadeInAGroupFolderTakesItsGroupAndWriteBit) {
+  // Another group than the process's own, where the process may give one.
+  const gid_t lab = ::getuid() == 0 ? 4242 : ::getgid();
+  using Make = std::function<bool(const std::filesystem::path&)>;
+  auto piece = [](std::string_view bytes) {
+    return [bytes](const platform::PieceWriter& write) { return write(bytes); };
+  };
+  const struct {
+    const char* name;
+    Make make;
+    bool folder;
+  } writers[] = {
+      {"folder and its parents", [](const auto& p) { return platform::CreateFolder(p / "a" / "b"); }, true},
+      {"bytes", [](const auto& p) { return WriteFileBytes(p / "f", "x"); }, false},
+      {"replaced whole", [](const auto& p) { return WriteFileAtomic(p / "f", "x"); }, false},
+      {"in pieces", [&](const auto& p) { return platform::WriteFilePieces(p / "f", piece("x")); }, false},
+      {"new name", [&](const auto& p) { return platform::CreateNewFile(p / "f", piece("x")); }, false},
+      {"copy", [](const auto& p) { return platform::CopyFile(p / ".." / "source", p / "f"); }, false},
+      {"copy replaced whole", [](const auto& p) { return platform::CopyFileAtomic(p / ".." / "source", p / "f"); },
+       false},
+  };
+  const struct {
+    const char* name;
+    mode_t mode;
+    bool shared;
+  } folders[] = {
+      {"the lab's folder", 02770, true},
+      {"group-writable without set-group-ID", 0770, true},
+      {"the owner's alone", 0750, false},
+      {"a public folder", 01777, false},
+  };
+  TempFolder root;
+  ASSERT_TRUE(WriteFileBytes(root / "source", "x"));
+  const mode_t umaskBefore = ::umask(077);
+  int n = 0;
+  for (const auto& folder : folders) {
+    for (const auto& writer : writers) {
+      SCOPED_TRACE(std::string(folder.name) + ", " + writer.name);
+      const std::filesystem::path dir = root / std::to_string(n++);
+      ASSERT_TRUE(platform::CreateFolder(dir));
+      ASSERT_EQ(::chown(dir.c_str(), static_cast<uid_t>(-1), lab), 0);
+      ASSERT_EQ(::chmod(dir.c_str(), folder.mode), 0);
+      ASSERT_TRUE(writer.make(dir));
+      for (const std::filesystem::path made : {dir / "a", dir / "a" / "b", dir / "f"}) {
+        struct stat st {};
+        if (::stat(made.c_str(), &st) != 0) continue;
+        EXPECT_EQ(st.st_gid, lab) << made;
+        const mode_t group = writer.folder ? (S_IRWXG | S_ISGID) & folder.mode : (S_IRGRP | S_IWGRP);
+        EXPECT_EQ(st.st_mode & (S_IRWXG | S_ISGID), folder.shared ? group : 0u) << made;
+        EXPECT_EQ(st.st_mode & S_IRWXO, 0u) << made;  // others as the umask says
+      }
+    }
+  }
+  // A file that is there keeps its own mode.
+  const std::filesystem::path kept = root / "0" / "kept";
+  ASSERT_TRUE(WriteFileBytes(kept, "x"));
+  ASSERT_EQ(::chmod(kept.c_str(), 0600), 0);
+  ASSERT_TRUE(WriteFileBytes(kept, "y"));
+  ::umask(umaskBefore);
+  struct stat st {};
+  ASSERT_EQ(::stat(kept.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
 }
 
 // Temporary files of killed writers go; those a running process holds, and

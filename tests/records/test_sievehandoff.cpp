@@ -1,9 +1,10 @@
 // The hand-off file of the sieve program and the way its results come back:
 // the file's form, and what a returned file gives on fixture files (a
 // sieving as the sieve program leaves it, damaged files, another record's
-// file, an untouched one).
+// file, an untouched one), in every form a sieve program may write it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -22,14 +23,23 @@ const fs::path kFixtures = fs::path(PRAVIK_FIXTURES) / "sievehandoff";
 std::string Bytes(const char* name) { return platform::ReadFileBytes(kFixtures / name).value_or(""); }
 std::string Text(const char* name) { return platform::DecodeText(Bytes(name)); }
 
+// The fields of a file that reads.
+SieveHandOffLines Fields(const std::string& bytes) {
+  const SieveReturnFile file = ReadSieveReturn(bytes);
+  EXPECT_EQ(file.damage, "");
+  return file.fields;
+}
+
 // The record as it was handed off.
 CVersuch HandedOffRecord() {
-  const std::optional<SieveHandOffLines> fields = ParseSieveHandOff(Text("handed_off.tmp"));
-  EXPECT_TRUE(fields.has_value());
+  const SieveHandOffLines fields = Fields(Bytes("handed_off.tmp"));
   CVersuch record;
-  if (fields)
-    for (int field = 0; field < CVersuch::kFieldCount; ++field) record.SetField(field, (*fields)[static_cast<size_t>(field)]);
+  for (int field = 0; field < CVersuch::kFieldCount; ++field) record.SetField(field, fields[static_cast<size_t>(field)]);
   return record;
+}
+
+SieveReturn Judged(const SieveHandOff& handOff, const std::optional<std::string>& bytes) {
+  return JudgeSieveReturn(handOff, ReadSieveReturn(bytes));
 }
 
 // The text with line `n` (from 0) replaced; "" removes the line.
@@ -48,9 +58,8 @@ TEST(SieveHandOff, FileHoldsTheThirtyThreeFieldsAndReadsBackByteForByte) {
   const SieveHandOff handOff = MakeSieveHandOff(record);
   EXPECT_EQ(handOff.recordId, "12-34-250305080904");
   EXPECT_EQ(platform::EncodeText(FormatSieveHandOff(handOff.fields)), Bytes("handed_off.tmp"));
-  const std::optional<SieveHandOffLines> back = ParseSieveHandOff(Text("returned_changed.tmp"));
-  ASSERT_TRUE(back.has_value());
-  EXPECT_EQ(platform::EncodeText(FormatSieveHandOff(*back)), Bytes("returned_changed.tmp"));
+  EXPECT_EQ(platform::EncodeText(FormatSieveHandOff(Fields(Bytes("returned_changed.tmp")))),
+            Bytes("returned_changed.tmp"));
 }
 
 TEST(SieveHandOff, LineBreakInAFieldKeepsThirtyThreeLines) {
@@ -63,8 +72,7 @@ TEST(SieveHandOff, LineBreakInAFieldKeepsThirtyThreeLines) {
   EXPECT_EQ(StrGetField(handOff.fields[1], '|', 21), "erste Zeile#CRLF#zweite#CRLF#dritte");
   EXPECT_EQ(platform::SplitLines(text).back(), "32~");
   // Untouched, the file reads back as unchanged.
-  SieveHandOffLines returned;
-  EXPECT_EQ(JudgeSieveReturn(handOff, text, returned), SieveReturn::Unchanged);
+  EXPECT_EQ(Judged(handOff, text), SieveReturn::Unchanged);
 }
 
 // CRs that end a field (a transfer file may bring them) stand before the
@@ -76,9 +84,9 @@ TEST(SieveHandOff, AFieldEndingInCarriageReturnReadsBackUnchanged) {
   record.SetFieldOnLoad(3, "a\rb\r\r");
   const SieveHandOff handOff = MakeSieveHandOff(record);
   const std::string file = platform::EncodeText(FormatSieveHandOff(handOff.fields));
-  SieveHandOffLines returned;
-  EXPECT_EQ(JudgeSieveReturn(handOff, platform::DecodeText(file), returned), SieveReturn::Unchanged);
-  EXPECT_EQ(returned, handOff.fields);
+  const SieveReturnFile returned = ReadSieveReturn(file);
+  EXPECT_EQ(JudgeSieveReturn(handOff, returned), SieveReturn::Unchanged);
+  EXPECT_EQ(returned.fields, handOff.fields);
 }
 
 TEST(SieveHandOff, WhatAReturnedFileGives) {
@@ -102,7 +110,6 @@ TEST(SieveHandOff, WhatAReturnedFileGives) {
       {"field 18 part 3 changed", WithLine(same, 18, "18~Schotter 0/32 KG1|DIN EN 13043||M"), SieveReturn::Unchanged},
       {"32 lines", WithLine(changed, 32, std::nullopt), SieveReturn::Damaged},
       {"34 lines", changed + "33~\n", SieveReturn::Damaged},
-      {"a line end more", changed + "\n", SieveReturn::Damaged},
       {"a wrong number", WithLine(changed, 5, "06~x"), SieveReturn::Damaged},
       {"lines swapped", WithLine(WithLine(changed, 7, "08~||1|0|0||0"), 8, "07~||0|1|0||1"), SieveReturn::Damaged},
       {"a missing tilde", WithLine(changed, 12, "12"), SieveReturn::Damaged},
@@ -113,15 +120,167 @@ TEST(SieveHandOff, WhatAReturnedFileGives) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SieveHandOffLines returned;
-    EXPECT_EQ(JudgeSieveReturn(handOff, c.text, returned), c.expected);
+    EXPECT_EQ(Judged(handOff, c.text), c.expected);
   }
+}
+
+// A sieve program written by someone else writes its results in its own
+// encoding and line ends: every form that keeps the meaning gives the values
+// as typed, umlauts included (field 3 and field 18 part 2).
+TEST(SieveHandOff, ResultsComeBackAsTypedInEveryFormThatKeepsTheirMeaning) {
+  const SieveHandOff handOff = MakeSieveHandOff(HandedOffRecord());
+  const std::string field3 = "0|100.0;96.4|45;31.5|Ungleichförmigkeitszahl U = 12,5; Krümmungszahl Cc = 1,1";
+  const std::string field18 = "Schotter 0/32 KG1|DIN EN 13043|5230.0 g (Rückstellprobe, Überkorn)|M||||||1|1";
+  const std::string text =
+      WithLine(WithLine(Text("returned_changed.tmp"), 3, "03~" + field3), 18, "18~" + field18);
+  const std::string cp1252Crlf = platform::EncodeText(text);
+  std::string lf = platform::ToCp1252(text);
+  std::string cr = lf;
+  std::replace(cr.begin(), cr.end(), '\n', '\r');
+  std::string utf8Crlf = text;
+  StrReplace(utf8Crlf, "\n", "\r\n");
+  const std::string bom = "\xEF\xBB\xBF";
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"code page 1252, CR LF", cp1252Crlf},
+      {"code page 1252, LF", lf},
+      {"code page 1252, CR alone", cr},
+      {"UTF-8, LF", text},
+      {"UTF-8 with a byte-order mark, CR LF", bom + utf8Crlf},
+      {"UTF-8 with a byte-order mark, LF", bom + text},
+      {"one empty line after the last field", cp1252Crlf + "\r\n"},
+      {"three empty lines after the last field", bom + text + "\n\n\n"},
+      {"empty lines with blanks and CRs", text + "  \r\n\t\n\r\n"},
+      {"no line end after the last field", text.substr(0, text.size() - 1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SieveReturnFile returned = ReadSieveReturn(c.bytes);
+    EXPECT_EQ(returned.damage, "");
+    EXPECT_EQ(JudgeSieveReturn(handOff, returned), SieveReturn::Changed);
+    EXPECT_TRUE(returned.notInCodePage.empty());
+    CVersuch record = HandedOffRecord();
+    TakeSieveValues(record, returned.fields);
+    EXPECT_EQ(record.GetField(3), field3);
+    EXPECT_EQ(record.GetValue(18, 2), "5230.0 g (Rückstellprobe, Überkorn)");
+    EXPECT_EQ(record.GetField(27), Fields(Bytes("returned_changed.tmp"))[27]);
+  }
+}
+
+// A character code page 1252 cannot hold is taken as "?", as the transfer
+// import takes it, and counted for the values the sieve analysis owns only.
+TEST(SieveHandOff, CharactersCodePage1252CannotHoldComeAsQuestionMarksAndAreCounted) {
+  const SieveHandOff handOff = MakeSieveHandOff(HandedOffRecord());
+  std::string text = WithLine(Text("returned_changed.tmp"), 3, "03~0|100.0|45|d ≤ 0,063 mm: 3,1 %; Ω");
+  text = WithLine(text, 18, "18~Schotter ≈ 0/32|DIN EN 13043|5230.0 g ±|M||||||1|1");
+  text = WithLine(text, 25, "25~{0}{ID|Kies ≤ 32}");  // not the sieve analysis's: not counted
+  text = WithLine(text, 10, "10~3.1;5.2|0.063|€ ≥");  // part 2 is not its either; "€" fits
+  const SieveReturnFile returned = ReadSieveReturn(text);
+  EXPECT_EQ(returned.damage, "");
+  EXPECT_EQ(JudgeSieveReturn(handOff, returned), SieveReturn::Changed);
+  EXPECT_EQ(returned.fields[3], "0|100.0|45|d ? 0,063 mm: 3,1 %; ?");
+  EXPECT_EQ(StrGetField(returned.fields[18], '|', 2), "5230.0 g ±");
+  EXPECT_EQ(returned.fields[25], "{0}{ID|Kies ? 32}");
+  EXPECT_EQ(StrGetField(returned.fields[10], '|', 2), "€ ?");
+  EXPECT_EQ(returned.notInCodePage, (std::vector<SieveReturnFile::Fitted>{{3, 2}}));
+}
+
+// A record that holds what a UTF-8 text read as code page 1252 once left
+// ("Ã¶"): handed off, its code page 1252 bytes are well-formed UTF-8 too. The
+// reading that gives the fields back as handed off is meant, so an
+// untouched file stays unchanged, in either encoding.
+TEST(SieveHandOff, CodePage1252ThatReadsAsUtf8TooComesBackAsHandedOff) {
+  CVersuch record;
+  for (int field = 0; field < CVersuch::kFieldCount; ++field) record.SetField(field, "x");
+  record.SetField(0, "12-34-250305080904");
+  record.SetField(3, "0|100.0|45|UngleichfÃ¶rmigkeitszahl");
+  record.SetField(21, "Bemerkung: GrÃ¼n");  // not the sieve analysis's
+  const SieveHandOff handOff = MakeSieveHandOff(record);
+  const std::string text = FormatSieveHandOff(handOff.fields);
+  const std::string cp1252 = platform::EncodeText(text);
+  ASSERT_TRUE(platform::IsUtf8(cp1252));
+  struct Case {
+    const char* name;
+    std::string bytes;
+    SieveReturn expected;
+    std::string field3;
+  };
+  const Case cases[] = {
+      {"untouched, code page 1252", cp1252, SieveReturn::Unchanged, "0|100.0|45|UngleichfÃ¶rmigkeitszahl"},
+      {"untouched, converted to UTF-8", text, SieveReturn::Unchanged, "0|100.0|45|UngleichfÃ¶rmigkeitszahl"},
+      {"a new sieving in UTF-8", WithLine(text, 3, "03~0|99.0|45|Ungleichförmigkeitszahl"), SieveReturn::Changed,
+       "0|99.0|45|Ungleichförmigkeitszahl"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SieveReturnFile returned = ReadSieveReturn(c.bytes, &handOff);
+    EXPECT_EQ(JudgeSieveReturn(handOff, returned), c.expected);
+    EXPECT_EQ(returned.fields[3], c.field3);
+    EXPECT_EQ(returned.fields[21], "Bemerkung: GrÃ¼n");
+  }
+}
+
+// What is refused says why, naming the line where there is one.
+TEST(SieveHandOff, ARefusedFileNamesItsFault) {
+  const std::string changed = Text("returned_changed.tmp");
+  std::string utf16 = "\xFF\xFE";
+  for (char c : platform::ToCp1252(changed)) {
+    utf16 += c;
+    utf16 += '\0';
+  }
+  std::string noMarkUtf16 = utf16.substr(2);
+  struct Case {
+    const char* name;
+    std::optional<std::string> bytes;
+    std::vector<std::string> says;
+  };
+  const Case cases[] = {
+      {"UTF-16 with its mark", utf16, {"UTF-16"}},
+      {"UTF-16 without a mark", noMarkUtf16, {"Zeile 1 ", "Nullbyte"}},
+      {"a NUL byte in line 5", WithLine(changed, 4, std::string("04~a\0b", 6)), {"Zeile 5 ", "Nullbyte"}},
+      // Line 2 (the basic data) is the first with an umlaut.
+      {"a byte-order mark before code page 1252", "\xEF\xBB\xBF" + platform::ToCp1252(changed), {"UTF-8", "Zeile 2 "}},
+      {"32 lines", WithLine(changed, 32, std::nullopt), {"Zeile 32", "Feld 32"}},
+      {"20 lines", [&] {
+         std::string t = changed;
+         for (int i = 0; i < 13; ++i) t = WithLine(t, 20, std::nullopt);
+         return t;
+       }(),
+       {"Zeile 20", "21 bis 33", "20 bis 32"}},
+      {"a wrong number", WithLine(changed, 5, "06~x"), {"Zeile 6 ", "„05~“", "06~x"}},
+      {"an empty line between", WithLine(changed, 9, ""), {"Zeile 10 ", "„09~“"}},
+      {"34 lines", changed + "33~x\n", {"Zeile 34 ", "33~x"}},
+      {"an empty file", std::string(), {"leer"}},
+      {"only empty lines", std::string("\r\n\r\n"), {"leer"}},
+      {"no file", std::nullopt, {"fehlt"}},
+  };
+  const SieveHandOff handOff = MakeSieveHandOff(HandedOffRecord());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SieveReturnFile returned = ReadSieveReturn(c.bytes);
+    EXPECT_TRUE(returned.Damaged());
+    EXPECT_EQ(JudgeSieveReturn(handOff, returned), SieveReturn::Damaged);
+    for (const std::string& word : c.says) EXPECT_NE(returned.damage.find(word), std::string::npos) << returned.damage;
+  }
+}
+
+TEST(SieveHandOff, TheMarkTellsContentsApart) {
+  const std::string file = Bytes("returned_changed.tmp");
+  EXPECT_EQ(SieveFileMark(file), SieveFileMark(std::string(file)));
+  EXPECT_NE(SieveFileMark(file), SieveFileMark(Bytes("handed_off.tmp")));
+  std::string oneByte = file;
+  oneByte[100] ^= 1;
+  EXPECT_NE(SieveFileMark(file), SieveFileMark(oneByte));
+  EXPECT_EQ(SieveFileMark(""), "0-cbf29ce484222325");
 }
 
 TEST(SieveHandOff, TakesExactlyTheValuesTheSieveAnalysisOwns) {
   const CVersuch before = HandedOffRecord();
   CVersuch record = before;
-  const SieveHandOffLines returned = *ParseSieveHandOff(Text("returned_changed.tmp"));
+  const SieveHandOffLines returned = Fields(Bytes("returned_changed.tmp"));
   TakeSieveValues(record, returned);
 
   for (int field : {3, 7, 8, 27}) EXPECT_EQ(record.GetField(field), returned[static_cast<size_t>(field)]) << field;
@@ -148,7 +307,7 @@ TEST(SieveHandOff, AStatusThatIsNoStatusIsNotTaken) {
   for (const char* list : {"[VA_GRUND:1][VA_PLATT:8]", "[VA_GRUND:1][VA_SIEBL:][VA_PLATT:8]", "[VA_SIEBL:88]"}) {
     SCOPED_TRACE(list);
     CVersuch record = HandedOffRecord();
-    SieveHandOffLines returned = *ParseSieveHandOff(Text("returned_changed.tmp"));
+    SieveHandOffLines returned = Fields(Bytes("returned_changed.tmp"));
     returned[29] = list;
     TakeSieveValues(record, returned);
     EXPECT_EQ(record.GetTestStatusList(), "[VA_GRUND:1][VA_SIEBL:0][VA_PLATT:8]");

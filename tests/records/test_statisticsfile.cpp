@@ -13,9 +13,12 @@
 #include "records/statisticsfile.h"
 #include "records/strutil.h"
 #include "records/versuch.h"
+#include "support/local_time.h"
 #include "support/temp_folder.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 struct Line {
   const char* text;
@@ -222,6 +225,38 @@ TEST(StatisticsFile, SavedAsCodePage1252WithCrLf) {
   EXPECT_NE(bytes.find("BETREIBER=Schotterwerke S\xFC" "d\r\n"), std::string::npos);
   EXPECT_EQ(bytes.substr(bytes.size() - 11), "DATA_STOP\r\n");
   EXPECT_EQ(platform::DecodeText(bytes), file.text);
+}
+
+// Two statistics in one second (a minute and a year ending with it): the
+// second writer waits for the next second and reads the clock then, for its
+// name and its creation time alike; the first file stays as it was. Every
+// name keeps the pattern "M%Y%m%d-%H%M%S.sta".
+TEST(StatisticsFile, TwoFilesInOneSecondTakeTwoSeconds) {
+  TempFolder folder;
+  platform::CreateFolder(folder / "stat");
+  const RecordList records = statfix::FixtureRecords();
+  const CVersuch& reference = *records.front();
+  const auto make = [&](std::time_t now) {
+    return WriteMaterialStatistics(statfix::Pointers(records), kMaterialSelection, reference, folder.path(), now);
+  };
+  PinnedClock clock(2026, 12, 31, 23, 59, 59);
+  const std::optional<fs::path> first = SaveStatisticsFile(make);
+  const std::optional<fs::path> second = SaveStatisticsFile(make);
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first->filename(), "M20261231-235959.sta");
+  EXPECT_EQ(second->filename(), "M20270101-000000.sta");
+  const std::string firstText = platform::ReadTextFile(*first).value_or("");
+  const std::string secondText = platform::ReadTextFile(*second).value_or("");
+  EXPECT_NE(firstText.find("\nERSTELLT_AM=2026-12-31\n"), std::string::npos);
+  EXPECT_NE(secondText.find("\nERSTELLT_AM=2027-01-01\n"), std::string::npos);
+  EXPECT_NE(secondText.find("|2027-01-01 00:00|"), std::string::npos);  // BROWSERINFO
+  EXPECT_EQ(firstText, make(LocalTime(2026, 12, 31, 23, 59, 59)).text);
+  // A folder that cannot take the file: nothing written, no waiting.
+  EXPECT_FALSE(SaveStatisticsFile([&](std::time_t now) {
+    StatisticsFile file = make(now);
+    file.path = folder / "missing" / file.path.filename();
+    return file;
+  }));
 }
 
 TEST(StatisticsFile, BrowserInfoOfOneDayAndTheMonitoringTexts) {

@@ -112,6 +112,14 @@ inline CVersuch PageARecord() {
   return r;
 }
 
+// A record whose armourstone test holds the field, with the status; no sieving.
+inline CVersuch ArmourstoneRecord(const std::string& field26, const std::string& status) {
+  CVersuch r = PageARecord();
+  r.SetField(29, "[VA_GRUND:1][VA_SIEBL:0][VA_WBS:" + status + "]");
+  r.SetField(26, field26);
+  return r;
+}
+
 // A record of two page kinds: the grading curve and the petrography.
 inline CVersuch TwoPageRecord() {
   CVersuch r = PageARecord();

@@ -58,10 +58,7 @@ std::string MassField() {
 }
 
 CVersuch Record(const std::string& field26, const std::string& status) {
-  CVersuch r = reporttest::PageARecord();
-  r.SetField(29, "[VA_GRUND:1][VA_SIEBL:0][VA_WBS:" + status + "]");
-  r.SetField(26, field26);
-  return r;
+  return reporttest::ArmourstoneRecord(field26, status);
 }
 
 int Count(const PdfText& pdf, const std::string& text, int page) {

@@ -14,6 +14,7 @@
 #include "platform/pdf_words.h"
 #include "platform/printdriver.h"
 #include "platform/uiseam.h"
+#include "reports/ballast_records.h"
 #include "reports/druckseite.h"
 #include "reports/report_testing.h"
 #include "services/pravikapp.h"
@@ -138,6 +139,72 @@ TEST(PrintJob, ABatchNamesTheRecordsWithoutPagesBeforeTheDialogAndPrintsTheOther
   again.ExpectMessageBox(platform::IDOK, "12-34-1118, 12-34-1119 und 2 weitere\n");
   again.ExpectPrintPreview();
   EXPECT_EQ(platform::PrintPreview(long_job), platform::PrintResult::kPrinted);
+}
+
+// Tests whose results only page A prints, entered in a record without a
+// sieve analysis, would be missing from the report without a word: before
+// the print dialog they are named with their record, whether the record
+// prints other pages or none at all.
+TEST(PrintJob, EnteredTestsOnAPageNotPrintedAreNamedBeforeTheDialog) {
+  CPravikWinApp app;
+  TempFolder folder;
+  auto record = [](const std::string& number, const std::string& statuses) {
+    CVersuch r = reporttest::PageARecord();
+    r.SetValue(1, 0, number);
+    r.SetField(29, statuses);
+    return r;
+  };
+  const std::string named =
+      "Diese eingetragenen Prüfungen stehen auf Seite A, die nur mit der Sieblinie gedruckt wird, und fehlen im "
+      "Bericht:\n";
+  // Page B printed, flakiness and water content on page A not.
+  CVersuch petrography = record("12-34-2001", "[VA_GRUND:1][VA_SIEBL:0][VA_PLATT:9][VA_PETRO:8][VA_WASSERG:8]");
+  {
+    platform::TestUi ui;
+    ui.ExpectMessageBox(platform::IDOK, named + "12-34-2001 (Plattigkeit, Wassergehalt)\n\nJede Berichtsseite");
+    ui.ExpectPrintDialog(true, folder / "b.pdf");
+    CRecordPrintJob job({&petrography});
+    ASSERT_EQ(platform::PrintWithDialog(job), platform::PrintResult::kPrinted);
+    ui.VerifyAllShown();
+    EXPECT_EQ(ui.shown()[0].kind, platform::UiKind::kMessageBox);  // before the dialog
+    EXPECT_TRUE(ui.shown()[0].flags & platform::MB_ICONINFORMATION);
+    EXPECT_EQ(pdftest::ReadPdf(folder / "b.pdf").pages.size(), 1u);
+  }
+  // No page at all: said with the record's tests.
+  CVersuch flakinessOnly = record("12-34-2002", "[VA_GRUND:1][VA_SIEBL:0][VA_PLATT:8][VA_KORNF:0]");
+  {
+    platform::TestUi ui;
+    ui.ExpectMessageBox(platform::IDOK, "Seite D: die alkaliempfindlichen Bestandteile\n\n" + named +
+                                            "12-34-2002 (Plattigkeit)");
+    CRecordPrintJob job({&flakinessOnly});
+    EXPECT_EQ(platform::PrintPreview(job), platform::PrintResult::kCancelled);
+  }
+  // In a batch: the record without a page is named with the others, and
+  // with its tests.
+  CVersuch printed = record("12-34-2003", "[VA_GRUND:1][VA_SIEBL:8][VA_PLATT:8]");
+  {
+    platform::TestUi ui;
+    ui.ExpectMessageBox(platform::IDOK, "werden nicht gedruckt:\n12-34-2002\n\nJede Berichtsseite");
+    ui.ExpectPrintPreview();
+    CRecordPrintJob job({&printed, &petrography, &flakinessOnly});
+    EXPECT_EQ(platform::PrintPreview(job), platform::PrintResult::kPrinted);
+    ui.VerifyAllShown();
+    const std::string text = ui.shown()[0].text;
+    EXPECT_NE(text.find(named + "12-34-2001 (Plattigkeit, Wassergehalt), 12-34-2002 (Plattigkeit)\n\nGedruckt werden "
+                                "die übrigen 2 Einträge."),
+              std::string::npos)
+        << text;
+  }
+  // Page A printed, or track ballast: nothing to say.
+  {
+    platform::TestUi ui;
+    ui.ExpectPrintPreview();
+    CRecordPrintJob job({&printed});
+    EXPECT_EQ(platform::PrintPreview(job), platform::PrintResult::kPrinted);
+  }
+  CVersuch ballast = reporttest::NewBallastRecord();
+  ballast.SetField(29, ballast.GetField(29) + "[VA_PLATT:8]");
+  EXPECT_TRUE(ballast.GetTestsWithoutPage().empty());
 }
 
 TEST(PrintJob, PrintToFileInTheDialogGivesThePagesOfPaper) {

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QSettings>
+#include <optional>
 
 #include "i18n/translation.h"
 #include "platform/drawcontext.h"
@@ -13,10 +14,13 @@
 #include "platform/inifile.h"
 #include "platform/printdriver.h"
 #include "platform/textcodec.h"
+#include "platform/textfile.h"
 #include "services/pravikapp.h"
 #include "services/settings.h"
 #include "support/scripted_ui_gtest.h"
+#include "support/read_only_folder.h"
 #include "support/temp_folder.h"
+#include "support/user_folder_scope.h"
 
 using platform::ColorRef;
 using platform::Pen;
@@ -192,6 +196,83 @@ TEST(Settings, SavesItsKeysAndKeepsEveryOtherLine) {
     }
 }
 
+// The archive folder stored for another data folder: a folder moved or
+// copied by hand (or settings copied from another plant) archives into
+// itself and says so once; a folder chosen outside stays; settings of an
+// older program without the data folder's key are taken as they are unless
+// they name another plant's "archiv".
+TEST(Settings, AnArchiveFolderWrittenForAnotherDataFolderIsTakenOverOnce) {
+  LanguageReset reset;
+  TempFolder dir;
+  const fs::path data = dir / "Werk Süd neu";
+  const fs::path moved = dir / "Werk Süd";           // gone: the folder was moved from there
+  const fs::path copied = dir / "Werk Nord";         // another plant's, still there
+  const fs::path outside = dir / "Ablage" / "archiv";  // chosen by a user
+  for (const fs::path& folder : {data, copied, outside}) ASSERT_TRUE(platform::CreateFolder(folder));
+  ASSERT_TRUE(platform::WriteFileBytes(copied / "data.db", ""));
+  const struct {
+    const char* name;
+    std::string stored;      // "Ordner"; empty: none
+    std::string writtenFor;  // "Datenordner"; empty: none (an older program)
+    std::string folder;      // the folder archived into
+    bool told;
+  } cases[] = {
+      {"none stored", "", "", (data / "archiv").string(), false},
+      {"this folder's", (data / "archiv").string(), data.string(), (data / "archiv").string(), false},
+      {"this folder's, spelled otherwise", (data / "archiv").string(), data.string() + "/./",
+       (data / "archiv").string(), false},
+      {"moved", (moved / "archiv").string(), moved.string(), (data / "archiv").string(), true},
+      {"copied", (copied / "archiv").string(), copied.string(), (data / "archiv").string(), true},
+      {"deeper inside", (moved / "Ablage" / "2024").string(), moved.string(),
+       (data / "Ablage" / "2024").string(), true},
+      {"chosen outside", outside.string(), moved.string(), outside.string(), false},
+      {"older program, this folder's", (data / "archiv").string(), "", (data / "archiv").string(), false},
+      {"older program, another plant's", (copied / "archiv").string(), "", (data / "archiv").string(), true},
+      {"older program, outside", outside.string(), "", outside.string(), false},
+      {"older program, a folder that is gone", (moved / "archiv").string(), "", (moved / "archiv").string(), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path ini = data / "pravik.ini";
+    platform::DeleteFile(ini);
+    if (!c.stored.empty()) ASSERT_TRUE(platform::WritePrivateProfileString("Archivierung", "Ordner", c.stored, ini));
+    if (!c.writtenFor.empty())
+      ASSERT_TRUE(platform::WritePrivateProfileString("Archivierung", "Datenordner", c.writtenFor, ini));
+    const std::string before = platform::ReadFileBytes(ini).value_or("");
+    CProgrammEinstellungen s;
+    s.m_DataFolder = data;
+    s.m_IniPath = ini;
+    s.LoadSettings();
+    EXPECT_EQ(s.m_ArchiveFolder, c.folder);
+    EXPECT_EQ(ReadArchiveFolder(s.Profile(), data).folder, c.folder);  // as the archive commands read it
+    EXPECT_EQ(s.ArchiveFolderTakenOverFrom(), c.told ? c.stored : "");
+    EXPECT_EQ(platform::ReadFileBytes(ini).value_or(""), before);  // loading writes nothing
+    // Once the folder is ours, the value is stored for this data folder: the next load tells nothing.
+    ASSERT_TRUE(s.WriteMissingDefaults());
+    EXPECT_EQ(Raw(ini, "Archivierung", "Ordner"), c.folder);
+    EXPECT_TRUE(platform::SameFolder(Raw(ini, "Archivierung", "Datenordner"), data));
+    CProgrammEinstellungen again;
+    again.m_DataFolder = data;
+    again.m_IniPath = ini;
+    again.LoadSettings();
+    EXPECT_EQ(again.m_ArchiveFolder, c.folder);
+    EXPECT_EQ(again.ArchiveFolderTakenOverFrom(), "");
+  }
+  // The general settings store the folder with the data folder it belongs to.
+  CProgrammEinstellungen s;
+  s.m_DataFolder = data;
+  s.m_IniPath = data / "pravik.ini";
+  s.m_ArchiveFolder = outside.string();
+  ASSERT_TRUE(s.SaveSettings());
+  EXPECT_EQ(Raw(s.m_IniPath, "Archivierung", "Datenordner"), data.string());
+  EXPECT_EQ(ArchiveFolderTakenOverText(data, (copied / "archiv").string(), (data / "archiv").string()),
+            "Die Einstellungen dieses Datenordners\n" + data.string() + "\nnennen den Archivordner\n" +
+                (copied / "archiv").string() +
+                "\neines anderen Datenordners: dieser Ordner wurde verschoben oder kopiert. Archiviert wird von nun "
+                "an in seinen eigenen Archivordner\n" +
+                (data / "archiv").string() + "\n(Einstellungen, Allgemeine Einstellungen).");
+}
+
 TEST(Settings, SaveReportsAFileItCannotWrite) {
   LanguageReset reset;
   TempFolder dir;
@@ -248,6 +329,54 @@ TEST(Settings, DataFolderFromDatapfadDat) {
     EXPECT_EQ(s.m_ArchiveFolder, (gone / "archiv").string());
     EXPECT_EQ(s.LayoutTable[0].widthFactor, 1);
   }
+}
+
+// Installed for several users, the program folder cannot be written: the
+// data folder a user opened last is the user's own "datapfad.dat", read after
+// the program folder's; one that names a folder that is gone gives way to
+// the program folder's. A program folder the user can write is the only place.
+TEST(Settings, TheUsersOwnDataFolderFileIsReadAfterTheProgramFolders) {
+  LanguageReset reset;
+  TempFolder program, home, data;
+  const fs::path other = data / "Werk Nord";
+  const fs::path gone = data / "verschoben";
+  ASSERT_TRUE(platform::CreateFolder(other));
+  ASSERT_TRUE(platform::WriteTextFile(program / "datapfad.dat", data.path().string() + "\n"));
+  const UserFolderScope user(home / "pravik");
+  ASSERT_TRUE(platform::CreateFolder(home / "pravik"));
+  const fs::path own = home / "pravik" / "datapfad.dat";
+  const struct {
+    const char* name;
+    std::string ownLine;  // empty: no own copy
+    bool writable;
+    fs::path folder;
+  } cases[] = {
+      {"no own copy", "", false, data.path()},
+      {"the own copy", other.string(), false, other},
+      {"the own copy names a folder that is gone", gone.string(), false, data.path()},
+      {"a writable program folder is the only place", other.string(), true, data.path()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::DeleteFile(own);
+    if (!c.ownLine.empty()) {
+      ASSERT_TRUE(platform::WriteTextFile(own, c.ownLine + "\n"));
+    }
+    platform::TestUi ui;  // not a word
+    CProgrammEinstellungen s;
+    std::optional<ReadOnlyFolder> locked;
+    if (!c.writable) locked.emplace(program.path());
+    EXPECT_TRUE(s.ReadDataFolder(program.path()));
+    EXPECT_EQ(s.m_DataFolder, c.folder);
+  }
+  // Both gone: the message names the user's own file.
+  ASSERT_TRUE(platform::WriteTextFile(program / "datapfad.dat", gone.string() + "\n"));
+  ASSERT_TRUE(platform::WriteTextFile(own, (data / "auch weg").string() + "\n"));
+  platform::TestUi ui;
+  ui.ExpectMessageBox(platform::IDOK, own.string());
+  CProgrammEinstellungen s;
+  ReadOnlyFolder locked(program.path());
+  EXPECT_FALSE(s.ReadDataFolder(program.path()));
 }
 
 TEST(Settings, ProfileRouting) {

@@ -14,3 +14,13 @@ inline std::map<std::string, std::string> FolderSnapshot(const std::filesystem::
         entry.is_directory() ? "<dir>" : platform::ReadFileBytes(entry.path()).value_or("<missing>");
   return files;
 }
+
+// The same with each file's identity on disk (inode, modification time): a
+// file written again with the same bytes shows, too.
+inline std::map<std::string, std::string> FolderSnapshotWithStamps(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> files = FolderSnapshot(folder);
+  for (auto& [name, content] : files)
+    if (const auto stamp = platform::StampOf(folder / name))
+      content += "@" + std::to_string(stamp->inode) + ":" + std::to_string(stamp->modifiedNs);
+  return files;
+}

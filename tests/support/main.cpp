@@ -5,6 +5,8 @@
 
 #include "platform/controlstyle.h"
 #include "platform/messagebox.h"
+#include "platform/userfolder.h"
+#include "support/temp_folder.h"
 
 namespace {
 // No test may block on a real box: one that is not scripted answers with its
@@ -19,6 +21,10 @@ int main(int argc, char** argv) {
   platform::UseControlStyle();
   std::setlocale(LC_NUMERIC, "C");
   g_unscripted = new platform::ScriptedMessageBoxes();
+  // What the program keeps for the user goes to a folder of the run, never
+  // into the home folder of whoever runs the tests.
+  TempFolder userFolder;
+  platform::SetUserFolder(userFolder / "pravik");
   ::testing::InitGoogleTest(&argc, argv);
   int rc = RUN_ALL_TESTS();
   delete g_unscripted;

@@ -4,7 +4,10 @@
 // protocol, and that Cancel and read-only openings store nothing.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <filesystem>
 #include <string>
@@ -15,6 +18,7 @@
 #include "platform/datetimectrl.h"
 #include "platform/files.h"
 #include "platform/mnemonics.h"
+#include "platform/textguard.h"
 #include "platform/textfile.h"
 #include "platform/uiseam.h"
 #include "records/strutil.h"
@@ -468,4 +472,55 @@ TEST_F(BasicDataDialogs, ATimeTypedIsTheTimeStored) {
   ASSERT_TRUE(Edit(ballast_).has_value());
   ui.VerifyAllShown();
   ExpectValues(ballast_, {{1, 9, "20250305101010"}, {1, 11, "20250305070509"}});
+}
+
+// Typed key by key or pasted, what the record file cannot hold is refused
+// where it is typed: a note names the field and the character and stays
+// while the user types on; nothing turns into "?" on OK. The report remark's
+// seventh line is refused and told; the test date refuses a text with its
+// message, and OK does too.
+TEST_F(BasicDataDialogs, WhatTheRecordCannotHoldIsRefusedWhereItIsTypedAndTold) {
+  auto note = [] {
+    auto* shown = qobject_cast<QLabel*>(platform::ShownTextRefusal());
+    return shown ? shown->text().toStdString() : std::string("<no note>");
+  };
+  platform::TestUi ui;
+  ui.ExpectDialog(Dlg::kTemplateId, [&](DialogDriver& d) {
+    // The notes stand beside the fields on the screen.
+    d.dialog().show();
+    QApplication::setActiveWindow(&d.dialog());
+    d.Key(Dlg::kTestedBy, Qt::Key_A, Qt::ControlModifier);
+    d.Keys(Dlg::kTestedBy, "Yılmaz");
+    EXPECT_EQ(d.Text(Dlg::kTestedBy), "Ylmaz");
+    EXPECT_EQ(note(), "geprüft durch: \"ı\" ist nicht im Zeichensatz der Prüfdatei und wurde nicht übernommen.");
+    d.Type(Dlg::kTestedBy, "Yilmaz");
+    EXPECT_EQ(platform::ShownTextRefusal(), nullptr);  // gone with the field left
+
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("Korn ğ grob\t\x01"));
+    d.Key(Dlg::kInternalRemark, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(d.Text(Dlg::kInternalRemark), "Korn  grob");
+    EXPECT_EQ(note(), "Interne Bemerkung: \"ğ\" ist nicht im Zeichensatz der Prüfdatei und wurde nicht übernommen.");
+
+    d.Key(Dlg::kReportRemark, Qt::Key_A, Qt::ControlModifier);
+    d.Keys(Dlg::kReportRemark, "Zeile 1\nZeile 2\nZeile 3\nZeile 4\nZeile 5\nZeile 6\nZeile 7 Ende");
+    EXPECT_EQ(note(), "Bemerkung für den Prüfbericht: Das Feld nimmt höchstens 6 Zeilen auf. Eine weitere Zeile "
+                      "wurde nicht übernommen.");
+    EXPECT_EQ(d.Text(Dlg::kReportRemark), "Zeile 1\nZeile 2\nZeile 3\nZeile 4\nZeile 5\nZeile 6Zeile 7 Ende");
+    for (int i = 0; i < 12; ++i) d.Key(Dlg::kReportRemark, Qt::Key_Backspace, Qt::NoModifier);
+    d.Keys(Dlg::kReportRemark, " Ende");
+
+    // A text in the test date: its message, for Tab and for OK alike.
+    ui.ExpectMessageBox(IDOK, "Prüfdatum: \"mit Ziegelanteil\" ist kein Datum.");
+    d.Type(Dlg::kTestDate, "mit Ziegelanteil");
+    ui.ExpectMessageBox(IDOK, "Prüfdatum: \"mit Ziegelanteil\" ist kein Datum.");
+    d.dialog().accept();
+    EXPECT_FALSE(d.dialog().ended());
+    d.Type(Dlg::kTestDate, "3.1.27");
+  }, IDOK);
+  ASSERT_TRUE(Edit(ordinary_).has_value());
+  ui.VerifyAllShown();
+  ExpectValues(ordinary_, {{1, 10, "Yilmaz"},
+                           {1, 21, "Korn  grob"},
+                           {1, 14, "Zeile 1#CRLF#Zeile 2#CRLF#Zeile 3#CRLF#Zeile 4#CRLF#Zeile 5#CRLF#Zeile 6 Ende"},
+                           {1, 9, "20270103"}});
 }

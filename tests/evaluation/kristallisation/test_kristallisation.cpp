@@ -68,6 +68,14 @@ INSTANTIATE_TEST_SUITE_P(
         CrystallisationCase{"InitialMassZero", Masses("0", "980", "800", "792"), "  ", "8.0 1.0 1", "  ", "0",
                             "|-1|||980.0||||800.0|792.0|8.0|1.0|1||1772.0||||"},
         CrystallisationCase{"OneClassOnly", Masses("1000", "980", "", ""), "20.0 2.0 1", "  ", "  ", "0", ""},
+        // 15.2 g of 500 g is 3.04 %, shown 3.0: on the limit, met, as printed beside it.
+        CrystallisationCase{"ShownOnTheLimit", Masses("500.0", "484.8", "500.0", "484.8"), "15.2 3.0 1",
+                            "15.2 3.0 1", "30.4 3.0 1", "8",
+                            "|-1||500.0|484.8|15.2|3.0|1|500.0|484.8|15.2|3.0|1|1000.0|969.6|30.4|3.0|1|"},
+        // 15.25 g of 500 g is 3.05 %, shown 3.1 (halves up): above the limit.
+        CrystallisationCase{"HalfAboveTheLimit", Masses("500.0", "484.8", "1000", "969.5"), "15.2 3.0 1",
+                            "30.5 3.1 0", "45.7 3.0 1", "8",
+                            "|-1||500.0|484.8|15.2|3.0|1|1000.0|969.5|30.5|3.1|0|1500.0|1454.3|45.7|3.0|1|"},
         // A ballast sample after EN 1367-2 (magnesium sulfate), by hand; the
         // loss below 22.4 mm in % of each class's initial mass and of both:
         //   40-50 mm:   4820.0 g before, 4712.5 g retained: 107.5 g, 2.23 % -> 2.2

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "evaluation/frame/refusals.h"
+#include "evaluation/frame/sample_mass_note.h"
 #include "evaluation/frame/ballast_record.h"
 #include "evaluation/frame/statusmarks.h"
 #include "evaluation/laenger100/laenger100.h"
@@ -128,26 +129,14 @@ TEST(Grains100, DialogRefusesWhatNoOneCanHaveWeighed) {
 // the share needs and where it is entered; the typed mass is kept and stored,
 // and the test stays incomplete until the sample mass is there.
 TEST(Grains100, WithoutTheSampleMassTheDialogSaysWhereItIsEntered) {
-  SetEditAllowed(true);
-  for (const char* sampleMass : {"", "0.0"}) {
-    SCOPED_TRACE(sampleMass);
-    CVersuch record = BallastTestRecord("[VA_100MM|1_LE]", sampleMass);
-    platform::TestUi ui;
-    ui.ExpectDialog(CLaenger100Dlg::kTemplateId, [](DialogDriver& d) {
-      EXPECT_TRUE(d.IsVisible(CLaenger100Dlg::kSampleMassNote));
-      const std::string note = d.Text(CLaenger100Dlg::kSampleMassNote);
-      EXPECT_NE(note.find("Probenmasse"), std::string::npos) << note;
-      EXPECT_NE(note.find("\"Sieblinie\""), std::string::npos) << note;
-      d.Type(CLaenger100Dlg::kMass, "150,0");
-      EXPECT_EQ(d.Text(CLaenger100Dlg::kMass), "150.0");
-      EXPECT_EQ(d.Text(CLaenger100Dlg::kShare), "");
-    }, IDOK);
-    const std::optional<TestEntryResult> result = EditGrains100(record, nullptr);
-    ui.VerifyAllShown();
-    ASSERT_TRUE(result);
-    EXPECT_EQ(result->status, "0");
-    EXPECT_EQ(StrGetField(result->resultText, '|', 10), "150.0");
-  }
+  ExpectSampleMassNote(
+      {CLaenger100Dlg::kTemplateId, CLaenger100Dlg::kSampleMassNote, CLaenger100Dlg::kShare},
+      [](const char* sampleMass) { return BallastTestRecord("[VA_100MM|1_LE]", sampleMass); },
+      [](DialogDriver& d) {
+        d.Type(CLaenger100Dlg::kMass, "150,0");
+        EXPECT_EQ(d.Text(CLaenger100Dlg::kMass), "150.0");
+      },
+      [](CVersuch& record) { return EditGrains100(record, nullptr); }, 10, "150.0");
   // With the sample mass the note is gone and the share is there.
   CVersuch record = BallastTestRecord("[VA_100MM|1_LE]", "25000.0");
   record.SetField(16, "||||||||||150.0");

@@ -4,6 +4,7 @@
 // label over a property text.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include "evaluation/frame/statusmarks.h"
 #include "evaluation/petrographie/petrographiedlg.h"
 #include "evaluation/petrographie/petrotexteditdlg.h"
+#include "platform/textguard.h"
 #include "records/strutil.h"
 #include "services/appflags.h"
 #include "platform/screenfit.h"
@@ -235,3 +237,34 @@ TEST(PetrographyDialog, FitsALowScreenWithALargeFont) {
   EXPECT_FALSE(EditPetrography(record, nullptr));
 }
 
+// Typed key by key into the editor: Shift+Enter starts a line as Enter
+// does, stored as the other line breaks; a tab and a letter the record file
+// cannot hold are refused and named in a note; a fourth line is refused and
+// told. Nothing is stored as "?".
+TEST(PetrographyDialog, TheEditorStoresWhatIsTypedOrRefusesItAndSaysSo) {
+  SetEditAllowed(true);
+  auto note = [] {
+    auto* shown = qobject_cast<QLabel*>(platform::ShownTextRefusal());
+    return shown ? shown->text().toStdString() : std::string("<no note>");
+  };
+  platform::TestUi ui;
+  ui.ExpectDialog(Editor::kTemplateId, [&note](DialogDriver& e) {
+    e.dialog().show();
+    QApplication::setActiveWindow(&e.dialog());
+    e.Key(Editor::kText, Qt::Key_A, Qt::ControlModifier);
+    e.Keys(Editor::kText, "g");
+    e.Key(Editor::kText, Qt::Key_Return, Qt::ShiftModifier, "\r");
+    e.Keys(Editor::kText, "r\t");
+    EXPECT_NE(note().find("Tabulator kann hier nicht gespeichert werden"), std::string::npos) << note();
+    e.Keys(Editor::kText, "ğ");
+    EXPECT_NE(note().find("\"ğ\" ist nicht im Zeichensatz der Prüfdatei"), std::string::npos) << note();
+    e.Keys(Editor::kText, "\nb\nc");
+    EXPECT_NE(note().find("höchstens 3 Zeilen"), std::string::npos) << note();
+    EXPECT_EQ(e.Text(Editor::kText), "g\nr\nbc");
+  }, IDOK);
+  Editor editor(nullptr);
+  editor.m_Row = 0;
+  ASSERT_EQ(editor.DoModal(), IDOK);
+  ui.VerifyAllShown();
+  EXPECT_EQ(editor.m_Text, "g#CRLF#r#CRLF#bc");
+}

@@ -314,7 +314,9 @@ TEST(FlakinessRefusals, PartsAboveTheirWholeWithinTheTolerance) {
       // Typed 999.96, shown as 1000.0 against 1010.0: exactly 1 %, accepted.
       {"SurplusComparedAsShown", "999.96", "1010", "60", -1, "-1.0", false, "8"},
       {"LossOfOnePercent", "1000", "990", "60", -1, "1.0", false, "8"},
-      {"LossAboveOnePercent", "1000", "989.9", "60", -1, "1.0", true, "8"},
+      // A loss of 1.01 % is shown 1.0: on the limit, as printed, not marked.
+      {"LossShownOnOnePercent", "1000", "989.9", "60", -1, "1.0", false, "8"},
+      {"LossShownAboveOnePercent", "1000", "989.4", "60", -1, "1.1", true, "8"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -336,6 +338,20 @@ TEST(FlakinessRefusals, PartsAboveTheirWholeWithinTheTolerance) {
     EXPECT_EQ(r.lossAboveLimit, c.repeat);
     EXPECT_EQ(r.status, c.status);
   }
+}
+
+// The sum of the discarded masses is theirs alone: a fault of another field
+// (a passing mass above its class) leaves it shown; one of their own does not.
+TEST(FlakinessRefusals, AFaultElsewhereLeavesTheDiscardedSum) {
+  FlakinessInput in = OneRow("500", "728", "15_LE");
+  in.retained80 = "12,3";
+  in.passing4 = "0";
+  const FlakinessResult r = ComputeFlakiness(in);
+  ASSERT_EQ(r.faults.size(), 1u);
+  EXPECT_EQ(r.discarded, "12.3");
+  EXPECT_EQ(r.fi, "");
+  in.passing4 = "-1";
+  EXPECT_EQ(ComputeFlakiness(in).discarded, "");
 }
 
 TEST(FlakinessRefusals, ALossAboveOnePercentIsMarkedAndStillJudged) {

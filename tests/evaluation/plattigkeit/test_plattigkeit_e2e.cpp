@@ -4,11 +4,16 @@
 // through the scripted seam, and "data.db" read back from disk.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScrollArea>
 #include <string>
 
 #include "evaluation/frame/entry_on_main_view.h"
 #include "evaluation/frame/testentryframe.h"
 #include "evaluation/plattigkeit/plattigkeitdlg.h"
+#include "platform/screenfit.h"
 #include "shell/mainview/form1view_panel.h"
 #include "support/record_values.h"
 #include "support/scripted_ui_gtest.h"
@@ -27,6 +32,59 @@ class FlakinessOnMainView : public EntryOnMainView {
   // What the view's flakiness opener runs.
   void OpenFlakiness() { view_->OpenTestOfKey("VA_PLATT"); }
 };
+
+// On the screen, keys only: after M0, the 80 mm and the 4 mm fields, Tab
+// goes on to the first field of the table, which shows it, and a digit
+// typed lands there; a field of the table that takes the focus (Tab, or a
+// refusal naming it) scrolls into view; a refusal of another field leaves
+// the sum of the discarded masses shown.
+TEST_F(FlakinessOnMainView, KeysLandInTheFocusedFieldWhichScrollsIntoView) {
+  Select("12-3-0001");
+  ASSERT_TRUE(SpinUntil([this] { return !view_->SelectionEvaluationPending(); }));
+  platform::TestUi ui;
+  ui.ExpectDialog(Dlg::kTemplateId, [&ui](DialogDriver& d) {
+    d.dialog().show();
+    QApplication::setActiveWindow(&d.dialog());
+    d.Type(Dlg::kM0, "1000");
+    d.Type(Dlg::kRetained80, "12,3");
+    d.Type(Dlg::kPassing4, "0");
+    EXPECT_EQ(d.Text(Dlg::kDiscarded), "12.3");
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(platform::ControlId(focused), Dlg::kFirstRi);
+    QKeyEvent seven(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, "7");
+    QApplication::sendEvent(focused, &seven);
+    EXPECT_EQ(d.Text(Dlg::kFirstRi), "7");
+
+    auto inView = [&d](int id) {
+      QWidget* field = d.dialog().GetDlgItem(id);
+      auto* area = d.dialog().findChild<QScrollArea*>();
+      if (!area || !field) return true;  // nothing scrolls
+      const QRect shown(field->mapTo(area->viewport(), QPoint(0, 0)), field->size());
+      return area->viewport()->rect().contains(shown.center());
+    };
+    // A low screen: the table scrolls.
+    auto* body = d.dialog().findChild<platform::BodyScrollArea*>();
+    ASSERT_NE(body, nullptr);
+    body->SetLimit(QSize(QWIDGETSIZE_MAX, 160));
+    d.dialog().adjustSize();
+    QApplication::processEvents();
+    ui.ExpectMessageBox(IDOK, "Ri");  // mi above its class: told, the focus back in it
+    d.Type(Dlg::kFirstRi + 12, "50");
+    d.Type(Dlg::kFirstMi + 12, "60");
+    QApplication::processEvents();  // told once the focus has settled
+    EXPECT_EQ(platform::ControlId(QApplication::focusWidget()), Dlg::kFirstMi + 12);
+    EXPECT_TRUE(inView(Dlg::kFirstMi + 12));
+    EXPECT_EQ(d.Text(Dlg::kDiscarded), "12.3");
+    d.Type(Dlg::kFirstMi + 12, "5");
+    ASSERT_FALSE(inView(Dlg::kFirstRi));
+    d.dialog().GetDlgItem(Dlg::kFirstRi)->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    EXPECT_TRUE(inView(Dlg::kFirstRi));
+  }, IDCANCEL);
+  OpenFlakiness();
+  ui.VerifyAllShown();
+}
 
 TEST_F(FlakinessOnMainView, OkStoresAndSavesTheSelectedRecord) {
   Select("12-3-0001");

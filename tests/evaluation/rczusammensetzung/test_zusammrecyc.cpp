@@ -97,8 +97,9 @@ TEST(RecycledComposition, Status) {
       {"AbsentConstituentsMet", Masses({"800", "200"}, "2.0"), "8", RequirementResult::Met, "2.0"},
       // The floating particles in cm³ per kg: 6 cm³ in 1 kg miss "<= 5".
       {"FloatingNotMet", Masses({"800", "200"}, "6.0"), "9", RequirementResult::NotMet, "6.0"},
-      // Floating particles absent: 0.0 meets "<= 5".
-      {"FloatingAbsent", Masses({"800", "200"}), "8", RequirementResult::Met, ""},
+      // No volume measured is no value: the floating particles are not
+      // judged, and their requirement leaves the test incomplete.
+      {"FloatingNotMeasured", Masses({"800", "200"}), "0", RequirementResult::NoRequirement, ""},
   };
   for (const Case& c : cases) {
     const RecycResult r = ComputeZusammensetzung(c.input);
@@ -110,6 +111,45 @@ TEST(RecycledComposition, Status) {
   const RecycResult absent = ComputeZusammensetzung(Masses({"800"}, "", "VA_RCZUS|Rc@Ru@|@5_GE@"));
   EXPECT_EQ(absent.results[1], RequirementResult::NotMet);
   EXPECT_EQ(absent.status, "9");
+}
+
+// Every row's verdict stands beside the value it was taken on: a
+// constituent without a mass among typed masses is absent, shown and stored
+// as 0.0 %; a floating-particle volume not measured is neither shown nor
+// judged.
+TEST(RecycledComposition, VerdictsBesideTheirValues) {
+  const struct {
+    const char* name;
+    std::vector<std::string> masses;  // as typed
+    const char* volume;
+    const char* entry;
+    const char* status;
+    const char* stored;  // parts 4 to 6
+  } cases[] = {
+      {"AbsentShownAsZero", {"800", "200"}, "2", kEntry.c_str(), "8",
+       "800.0@200.0@@@@@@@@@@2.0@|80.0@20.0@0.0@0.0@0.0@0.0@@@@@@2.0@|1@0@1@1@1@1@0@0@0@0@0@1@"},
+      {"VolumeNotMeasured", {"800", "200"}, "", kEntry.c_str(), "0",
+       "800.0@200.0@@@@@@@@@@@|80.0@20.0@0.0@0.0@0.0@0.0@@@@@@@|1@0@1@1@1@1@0@0@0@0@0@0@"},
+      // A constituent that misses its requirement decides without the volume.
+      {"NotMetWithoutVolume", {"600", "400"}, "", kEntry.c_str(), "9",
+       "600.0@400.0@@@@@@@@@@@|60.0@40.0@0.0@0.0@0.0@0.0@@@@@@@|2@0@1@1@1@1@0@0@0@0@0@0@"},
+      // Without a requirement on the floating particles nothing waits for them.
+      {"VolumeNotRequired", {"800", "200"}, "", "VA_RCZUS|Rc@Ru@Rb@|70_GE@@10_LE@", "8",
+       "800.0@200.0@@@@@@@@@@@|80.0@20.0@0.0@@@@@@@@@@|1@0@1@0@0@0@0@0@0@0@0@0@"},
+      // Nothing weighed: nothing shown, nothing judged.
+      {"NothingWeighed", {}, "", kEntry.c_str(), "0", "@@@@@@@@@@@@|@@@@@@@@@@@@|0@0@0@0@0@0@0@0@0@0@0@0@"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RecycResult r = ComputeZusammensetzung(Masses(c.masses, c.volume, c.entry));
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(StrGetFields(r.ResultText(), '|', 4, 6).substr(1), c.stored);
+    // No verdict beside an empty value.
+    for (size_t i = 0; i < kRecycRows; ++i) {
+      if (!r.shares[i].empty()) continue;
+      EXPECT_EQ(r.results[i], RequirementResult::NoRequirement) << i;
+    }
+  }
 }
 
 TEST(RecycledComposition, EntryNamesOverStoredNames) {

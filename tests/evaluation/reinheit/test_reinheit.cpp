@@ -8,6 +8,7 @@
 #include <string>
 
 #include "evaluation/frame/refusals.h"
+#include "evaluation/frame/sample_mass_note.h"
 #include "evaluation/frame/ballast_record.h"
 #include "evaluation/frame/statusmarks.h"
 #include "evaluation/reinheit/reinheit.h"
@@ -195,6 +196,35 @@ TEST(PurityDialog, DefaultNamesInTheProgramsLanguageTypedOnesAsTyped) {
   german.ExpectDialog(Dlg::kTemplateId, [](DialogDriver& d) {
     EXPECT_EQ(d.Text(Dlg::kFirstName), "organische Verunreinigung");
     EXPECT_EQ(d.Text(Dlg::kFirstName + 1), "Lehmklumpen");
+  }, platform::IDCANCEL);
+  EXPECT_FALSE(EditBallastPurity(record, nullptr));
+}
+
+// A record without the sample mass of its sieving: the dialog says what
+// the shares need and where it is entered; the typed masses are kept, and
+// the test stays incomplete until the sample mass is there.
+TEST(PurityDialog, WithoutTheSampleMassTheDialogSaysWhereItIsEntered) {
+  ExpectSampleMassNote(
+      {Dlg::kTemplateId, Dlg::kSampleMassNote, Dlg::kFirstShare},
+      [](const char* sampleMass) {
+        CVersuch record = BallastTestRecord("[VA_GS_REINHEIT|1_LE]", sampleMass);
+        record.SetField(14, "||||||||||tonige Bestandteile|||");
+        return record;
+      },
+      [](DialogDriver& d) {
+        d.Type(Dlg::kFirstMass, "24,0");
+        EXPECT_EQ(d.Text(Dlg::kFirstMass), "24.0");
+        EXPECT_EQ(d.Text(Dlg::kSumShares), "");
+        EXPECT_EQ(d.dialog().Item<CStatusMark>(Dlg::kStatusMark)->MarkShown(), 0);
+      },
+      [](CVersuch& record) { return EditBallastPurity(record, nullptr); }, 11, "24.0");
+  // With the sample mass the note is gone and the shares are there.
+  CVersuch record = BallastTestRecord("[VA_GS_REINHEIT|1_LE]", "20000.0");
+  record.SetField(14, "||||||||||tonige Bestandteile|24.0||");
+  platform::TestUi ui;
+  ui.ExpectDialog(Dlg::kTemplateId, [](DialogDriver& d) {
+    EXPECT_FALSE(d.IsVisible(Dlg::kSampleMassNote));
+    EXPECT_EQ(d.Text(Dlg::kFirstShare), "0.1");
   }, platform::IDCANCEL);
   EXPECT_FALSE(EditBallastPurity(record, nullptr));
 }

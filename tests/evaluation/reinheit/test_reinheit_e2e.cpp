@@ -4,6 +4,7 @@
 // read back.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -74,6 +75,33 @@ TEST_F(PurityOnMainView, CancelChangesNothingOnDisk) {
   ui.VerifyAllShown();
   EXPECT_EQ(FileBytes(), before);
   EXPECT_EQ(view_->GetCurrentRecord()->GetValue(14, 14), "40.0");
+}
+
+// The hint about a constituent without its mass, then the dialog closes:
+// the keyboard is back in the main window it came from, so that its keys
+// work without a click (a desktop may leave no window active otherwise).
+TEST_F(PurityOnMainView, AfterTheHintTheKeyboardIsBackInTheMainWindow) {
+  view_->resize(1000, 700);
+  view_->show();
+  view_->activateWindow();
+  ASSERT_TRUE(SpinUntil([this] { return QApplication::activeWindow() == view_.get(); }));
+  Select("12-3-0501");
+  ASSERT_TRUE(SpinUntil([this] { return !view_->SelectionEvaluationPending(); }));
+  view_->panel()->setFocus();
+  platform::TestUi ui;
+  ui.ExpectDialog(Dlg::kTemplateId, [&ui](DialogDriver& d) {
+    // On the screen the modal dialog has the keyboard.
+    d.dialog().show();
+    d.dialog().activateWindow();
+    ASSERT_TRUE(SpinUntil([&d] { return QApplication::activeWindow() == &d.dialog(); }));
+    d.Type(Dlg::kFirstName + 7, "Holz");
+    ui.ExpectMessageBox(IDOK, "Zu jedem Bestandteil muss ein Anteilswert eingegeben werden!");
+  }, IDOK);
+  view_->OpenTestOfKey("VA_GS_REINHEIT");
+  ui.VerifyAllShown();
+  EXPECT_EQ(OnDisk("12-3-0501")->GetValue(14, 31), "Holz");
+  EXPECT_TRUE(SpinUntil([this] { return QApplication::activeWindow() == view_.get(); }));
+  EXPECT_EQ(QApplication::focusWidget(), view_->panel());
 }
 
 }  // namespace

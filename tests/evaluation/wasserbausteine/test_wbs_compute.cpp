@@ -9,6 +9,7 @@
 #include "evaluation/wasserbausteine/groessenverteilung.h"
 #include "evaluation/wasserbausteine/massenverteilung.h"
 #include "evaluation/wasserbausteine/wbsklassen.h"
+#include "records/strutil.h"
 
 namespace {
 
@@ -71,12 +72,10 @@ TEST(WBSCategories, RangeTests) {
                {"100.0002", "98-100", false}, {"0", "0-5", true},     {"", "0-5", false},
                {"3", "", false},            {"3", "0-", false},      {"0", "", false}};
   for (const auto& c : cases) EXPECT_EQ(IsInRange(c.value, c.range), c.in) << c.value << " in " << c.range;
-  // The mass ranges exclude their ends (the margin of 0.0001 lets them in).
-  EXPECT_TRUE(IsInMassRange(97, "97-100"));
-  EXPECT_TRUE(IsInMassRange(100, "97-100"));
-  EXPECT_FALSE(IsInMassRange(96.9998, "97-100"));
-  EXPECT_FALSE(IsInMassRange(0, ""));  // no category: never met
-  EXPECT_FALSE(IsInMassRange(0, "0-"));
+  // The passing shares of a weighing are judged as shown, with one decimal.
+  EXPECT_TRUE(IsInRange("97.0", "97-100"));
+  EXPECT_FALSE(IsInRange("96.9", "97-100"));
+  EXPECT_FALSE(IsInRange("0.0", ""));  // no category: never met
 }
 
 // ------------------------------------------------------------ sieving
@@ -641,6 +640,106 @@ TEST(WBSRefusals, ARefusedResidueOrStoneShapeJudgesNothing) {
   EXPECT_EQ(thicker.ratios[1], "");
   EXPECT_EQ(thicker.share, "");
   EXPECT_EQ(thicker.met, "");
+}
+
+// ------------------------------------------------------------ verdicts as shown
+
+// A stone's L/T is shown with one decimal and judged as shown: "3.0" is not
+// above 3, whatever the second decimal was; 3.05 shows "3.1" (halves up).
+TEST(WBSVerdicts, StoneRatioIsJudgedAsShown) {
+  const struct {
+    const char *length, *thickness;  // as typed
+    const char *ratio, *word;        // shown and stored
+  } stones[] = {
+      {"30.4", "10.0", "3.0", "nein"}, {"9.1", "3", "3.0", "nein"}, {"30,5", "10", "3.1", "ja"},
+      {"66", "22", "3.0", "nein"},     {"71", "21", "3.4", "ja"},   {"30.4", "10.2", "3.0", "nein"},
+  };
+  for (const auto& c : stones) {
+    SCOPED_TRACE(std::string(c.length) + " / " + c.thickness);
+    const StoneShape s = EvaluateStone(c.length, c.thickness);
+    EXPECT_EQ(s.ratio, c.ratio);
+    EXPECT_EQ(s.word, c.word);
+    EXPECT_EQ(s.bad, std::string(c.word) == "ja");
+  }
+  // Five stones, one of them badly shaped: 20.0 % against "LT A" (20 %), met.
+  const StoneShapeResult r =
+      ComputeStoneShape(Stones(kShapeLTA, "", {{"30.4", "10.0"}, {"9.1", "3.0"}, {"71", "21"}, {"62", "31"}, {"50", "20"}}));
+  EXPECT_EQ(r.bad, 1);
+  EXPECT_EQ(r.share, "20.0");
+  EXPECT_EQ(r.met, "1");
+  const WBSShapeData d = StoneShapeData(r, kShapeLTA, "LT A");
+  std::string field;
+  WriteWBSShapeData(field, d);
+  EXPECT_EQ(StrGetField(field, '|', 7), "LT A@5@1@20.0@20@1@");
+  EXPECT_EQ(StrGetField(field, '|', 19).substr(0, 20), "3.0@3.0@3.4@2.0@2.5@");
+  EXPECT_EQ(StrGetField(field, '|', 20).substr(0, 23), "nein@nein@ja@nein@nein@");
+}
+
+// The passing shares and the shares of badly shaped stones are judged as
+// they are shown and stored (one and two decimals, halves up); a stone
+// without its mass weighs nothing.
+TEST(WBSVerdicts, WeighingIsJudgedAsShown) {
+  struct Stone {
+    const char *mass, *length, *thickness;
+  };
+  const struct {
+    const char* name;
+    int massClass;
+    std::vector<Stone> stones;
+    const char* passing;    // the stored passing shares at the four limits
+    const char* words;      // their words
+    const char* badShare;   // % by mass, as stored
+    const char* badWord;    // the light class's word
+    const char* badMass0;   // the first stone's mass when it is badly shaped
+    const char* status;
+  } cases[] = {
+      // 5.02 of 50.00 kg lighter than 10 kg: 10.04 %, shown 10.0, within 0-10.
+      {"PassingShownOnTheUpperEnd", kMassClassNone, {{"5.02", "", ""}, {"44.98", "", ""}},
+       "0.0 10.0 100.0 100.0", "ja ja ja ja", "0.00", ".", "", "8"},
+      // 139.90 of 200.00 kg lighter than 60 kg: 69.95 %, shown 70.0, within 70-100.
+      {"PassingShownOnTheLowerEnd", kMassClassNone,
+       {{"45.00", "", ""}, {"45.00", "", ""}, {"49.90", "", ""}, {"60.10", "", ""}},
+       "0.0 0.0 70.0 100.0", "ja ja ja ja", "0.00", ".", "", "8"},
+      {"PassingBelowTheLowerEnd", kMassClassNone,
+       {{"45.00", "", ""}, {"45.00", "", ""}, {"49.80", "", ""}, {"60.20", "", ""}},
+       "0.0 0.0 69.9 100.0", "ja ja nein ja", "0.00", ".", "", "9"},
+      // 10.01 of 50.04 kg badly shaped: 20.004 %, shown 20.00, at most 20.
+      {"BadShareShownOnTheLimit", kMassClassLight, {{"10.01", "80", "20"}, {"40.03", "50", "20"}},
+       "0.0 0.0 100.0 100.0", "ja ja ja ja", "20.00", "ja", "10.01", "8"},
+      // Exactly 20 %: no trace of weight added to a stone tips it over.
+      {"BadShareExactlyTheLimit", kMassClassLight, {{"12.00", "80", "20"}, {"48.00", "50", "20"}},
+       "0.0 0.0 100.0 100.0", "ja ja ja ja", "20.00", "ja", "12.00", "8"},
+      {"BadShareAboveTheLimit", kMassClassLight, {{"12.01", "80", "20"}, {"47.99", "50", "20"}},
+       "0.0 0.0 100.0 100.0", "ja ja ja ja", "20.02", "nein", "12.01", "8"},
+      // L/T 30.4 / 10.0 shows 3.0: not badly shaped.
+      {"RatioShownThree", kMassClassLight, {{"12.00", "30.4", "10.0"}, {"48.00", "50", "20"}},
+       "0.0 0.0 100.0 100.0", "ja ja ja ja", "0.00", "ja", "", "8"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MassDistributionInput in = Weighing("LMA 10/60", c.massClass, "0");
+    for (size_t i = 0; i < c.stones.size(); ++i) {
+      in.masses[i] = c.stones[i].mass;
+      in.lengths[i] = c.stones[i].length;
+      in.thicknesses[i] = c.stones[i].thickness;
+    }
+    const MassDistributionResult r = ComputeMassDistribution(in);
+    const auto& table = r.data.table;
+    auto four = [](const std::array<std::string, kWBSMassTableColumns>& row) {
+      return row[0] + " " + row[1] + " " + row[2] + " " + row[3];
+    };
+    EXPECT_EQ(four(table[kWBSPassing]), c.passing);
+    EXPECT_EQ(four(table[kWBSWords]), c.words);
+    for (size_t k = 0; k < 4; ++k) {
+      // The list shows what is stored.
+      EXPECT_EQ(r.list[k].share, table[kWBSPassing][k]) << k;
+      EXPECT_EQ(r.list[k].word, table[kWBSWords][k]) << k;
+    }
+    EXPECT_EQ(table[kWBSPassing][4], c.badShare);
+    EXPECT_EQ(table[kWBSWords][4], c.badWord);
+    EXPECT_EQ(r.data.badMasses[0], c.badMass0);
+    EXPECT_EQ(r.status, c.status);
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QItemSelectionModel>
+#include <QSet>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -48,16 +49,24 @@ class MainViewTesting : public ::testing::Test {
   }
 
   // Selects the rows, puts the focus on one (-1: the first selected) and
-  // lets the view's deferred evaluation run.
+  // lets the view's deferred evaluation run. A change is evaluated later, as
+  // the list's changes are; a call that changes nothing (the list's own
+  // focus may have put its current row there already, and its evaluation may
+  // have run or not, as the machine's load has it) leaves nothing to wait for.
   static void SelectRows(CForm1View& view, const std::vector<int>& rows, int focus = -1) {
     QItemSelectionModel* selection = view.list()->selectionModel();
+    const QModelIndexList before = selection->selectedRows();
+    const QModelIndex currentBefore = selection->currentIndex();
     selection->clearSelection();
     for (int row : rows)
       selection->select(view.model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     if (focus < 0 && !rows.empty()) focus = rows.front();
     selection->setCurrentIndex(focus < 0 ? QModelIndex() : view.model()->index(focus, 0),
                                QItemSelectionModel::NoUpdate);
-    EXPECT_TRUE(view.SelectionEvaluationPending());
+    const QModelIndexList after = selection->selectedRows();
+    const bool changed = selection->currentIndex() != currentBefore ||
+                         QSet<QModelIndex>(before.begin(), before.end()) != QSet<QModelIndex>(after.begin(), after.end());
+    if (changed) EXPECT_TRUE(view.SelectionEvaluationPending());
     EXPECT_TRUE(SpinUntil([&view] { return !view.SelectionEvaluationPending(); }));
   }
 

@@ -1,21 +1,30 @@
 // The way back from the sieve program end to end: the program started on a
 // demo installation, the sieve analysis of a record handed to stub "gradix"
 // scripts through the panel, and what each stub leaves behind: new sieve
-// values in the right record (the list sorted meanwhile), or, for a stub
-// that changes nothing, damages the file, answers for another record or is
-// killed, a message with the path and "data.db" as it was. After each the
-// title is the normal one and the panel opens dialogs again.
+// values in the right record (the list sorted meanwhile), also in UTF-8, or,
+// for a stub that changes nothing, damages the file, answers for another
+// record or is killed, a message with the path and the line at fault and
+// "data.db" as it was. After each the title is the normal one and the panel
+// opens dialogs again. Closing the program while a stub runs asks first; what
+// the stub writes after the program has ended is offered at the next start,
+// and a file left behind is told once.
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
+#include <vector>
 #include <string>
 #include <thread>
 
 #include "platform/files.h"
+#include "platform/process.h"
+#include "platform/textcodec.h"
+#include "platform/textfile.h"
 #include "records/recordfile.h"
+#include "records/sievehandoff.h"
 #include "records/strutil.h"
 #include "shell/mainview/form1view_panel.h"
 #include "shell/mainview/recordsort.h"
@@ -45,20 +54,72 @@ class SieveProgramReturn : public DemoProgramTest {
   void StartOn(const std::string& number) {
     Click(number);
     ClickPanel("VA_SIEBL");
-    ASSERT_TRUE(app_.SieveProgramActive);
+    ASSERT_TRUE(App().SieveProgramActive);
     EXPECT_EQ(frame_->windowTitle().toStdString(), "Pravik (inactive)");
   }
   // Waits for the end of the sieve program and its message; then the title
   // is back and the panel opens dialogs.
   void AwaitTheEnd() {
-    ASSERT_TRUE(SpinUntil([this] { return !app_.SieveProgramActive && ui_.pending() == 0; }));
+    ASSERT_TRUE(SpinUntil([this] { return !App().SieveProgramActive && ui_.pending() == 0; }));
     EXPECT_EQ(frame_->windowTitle().toStdString(), title_);
     ui_.ExpectDialog(524, platform::IDCANCEL);
     ClickPanel("VA_GRUND");
     ui_.VerifyAllShown();
   }
 
+  // The program ends and starts again as a new process would (a new
+  // application object), the demo plant chosen; `answer` answers a message
+  // box that says `says` after it (0: none).
+  void StartAgain(int answer = 0, const std::string& says = {}) {
+    if (startup_) startup_->ExitInstance();
+    startup_.reset();
+    if (next_) next_->ExitInstance();
+    next_.reset();
+    nextApp_.reset();
+    frame_ = nullptr;
+    view_ = nullptr;
+    nextApp_ = std::make_unique<CPravikWinApp>();
+    ui_.ExpectDialog(538, [](platform::DialogDriver& d) { static_cast<CWerkauswahlDlg&>(d.dialog()).SelectRow(0); },
+                     platform::IDOK);
+    if (answer) ui_.ExpectMessageBox(answer, says);
+    StartupOptions options = options_;
+    options.skipInstanceGuard = true;
+    next_ = std::make_unique<CStartup>(*nextApp_, options);
+    ASSERT_TRUE(next_->InitInstance());
+    frame_ = next_->Frame();
+    view_ = frame_->view();
+  }
+  void TearDown() override {
+    if (next_) next_->ExitInstance();
+    next_.reset();
+    nextApp_.reset();
+    DemoProgramTest::TearDown();
+  }
+  CPravikWinApp& App() { return nextApp_ ? *nextApp_ : app_; }
+  const CVersuch& Record(const std::string& number) { return *view_->model()->RecordAt(RowOf(number)); }
+
+  // A stub that waits for "go", then answers in UTF-8 (the hand-off
+  // converted), with umlauts in field 3, and ends.
+  void StubAnsweringInUtf8OnGo(const std::string& field3 = kUtf8Field3) {
+    StubSieveProgram("echo $$ > '" + (program_ / "pid").string() + "'\n"
+                     "while [ ! -e '" + (program_ / "go").string() + "' ]; do sleep 0.05; done\n"
+                     "iconv -f CP1252 -t UTF-8 \"$1\" | sed -e 's/^03~.*/03~" + field3 + "/' "
+                     "-e 's/\\[VA_SIEBL:[0-9]\\]/[VA_SIEBL:8]/' > \"$1.new\" && mv \"$1.new\" \"$1\"");
+  }
+  // Lets the stub write and waits for its end.
+  void Go() {
+    std::ofstream(program_ / "go") << "go";
+    ASSERT_TRUE(SpinUntil([this] {
+      const auto pid = platform::ReadFileBytes(program_ / "pid");
+      return pid && !pid->empty() && platform::ProcessStartMark(std::stol(*pid)).empty();
+    }));
+  }
+
+  static constexpr char kUtf8Field3[] = "0|99.9;88.8;0.5|45;31.5;< 31.5|Ungleichförmigkeitszahl U = 4,2";
+
   std::string title_;
+  std::unique_ptr<CPravikWinApp> nextApp_;
+  std::unique_ptr<CStartup> next_;
 };
 
 TEST_F(SieveProgramReturn, ChangedSieveValuesReachTheRightRecordAfterSorting) {
@@ -133,14 +194,19 @@ TEST_F(SieveProgramReturn, NothingUsableComingBackLeavesDataDbAsItWas) {
     const char* message;
     unsigned icon;
     bool kill;
+    const char* fault = "";  // the line at fault, as the message names it
   };
   const Case cases[] = {
       {"no change", "exit 0", "keine Siebwerte geändert", platform::MB_ICONINFORMATION, false},
       {"a damaged file", "head -n 32 \"$1\" > \"$1.x\" && mv \"$1.x\" \"$1\"", "beschädigt",
-       platform::MB_ICONWARNING, false},
-      {"an empty file", ": > \"$1\"", "beschädigt", platform::MB_ICONWARNING, false},
+       platform::MB_ICONWARNING, false, "Die Datei endet nach Zeile 32"},
+      {"a field number out of place", "sed -i -e 's/^07~/08~/' \"$1\"", "beschädigt", platform::MB_ICONWARNING, false,
+       "Zeile 8 sollte mit „07~“ beginnen"},
+      {"UTF-16", "iconv -f CP1252 -t UTF-16 \"$1\" > \"$1.x\" && mv \"$1.x\" \"$1\"", "beschädigt",
+       platform::MB_ICONWARNING, false, "UTF-16"},
+      {"an empty file", ": > \"$1\"", "beschädigt", platform::MB_ICONWARNING, false, "leer"},
       {"another record's id", "sed -i -e 's/^00~.*/00~99-99-000000000000/' -e 's/^03~.*/03~x/' \"$1\"",
-       "99-99-000000000000", platform::MB_ICONWARNING, false},
+       "99-99-000000000000", platform::MB_ICONWARNING, false, "Zeile 1 nennt den Datensatz 99-99-000000000000"},
       {"killed", "echo $$ > '" + pid.string() + "'\nexec sleep 60", "keine Siebwerte geändert",
        platform::MB_ICONINFORMATION, true},
   };
@@ -160,6 +226,7 @@ TEST_F(SieveProgramReturn, NothingUsableComingBackLeavesDataDbAsItWas) {
     ASSERT_GT(ui_.shown().size(), shown);
     const platform::ShownUi& box = ui_.shown()[shown];
     EXPECT_NE(box.text.find(c.message), std::string::npos) << box.text;
+    EXPECT_NE(box.text.find(c.fault), std::string::npos) << box.text;
     EXPECT_NE(box.text.find("Es wurden keine Siebwerte übernommen."), std::string::npos);
     EXPECT_EQ(box.flags & platform::MB_ICONMASK, c.icon);
     EXPECT_EQ(DataDb(), before);
@@ -181,6 +248,165 @@ TEST_F(SieveProgramReturn, ViewModeOnARecordWithoutSieveTowerStartsNothing) {
   }
   EXPECT_FALSE(fs::exists(started));
   EXPECT_EQ(frame_->windowTitle().toStdString(), title_);
+}
+
+// Umlauts come back as typed however the sieve program encodes them; what
+// code page 1252 cannot hold comes as "?", and the message names the field.
+TEST_F(SieveProgramReturn, AnAnswerInUtf8ComesBackAsTyped) {
+  struct Case {
+    const char* name;
+    std::string field3;
+    const char* bom;
+    const char* note;  // "" : no message
+  };
+  const Case cases[] = {
+      {"UTF-8 without a mark", kUtf8Field3, "", ""},
+      {"UTF-8 with a mark", std::string(kUtf8Field3) + " (Körnung)", "\xEF\xBB\xBF", ""},
+      {"a character code page 1252 lacks", "0|99.9;88.8|45;31.5|d ≤ 0,063 mm", "", "Feld 3: 1 Zeichen"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StubSieveProgram("{ printf '" + std::string(c.bom) + "'; iconv -f CP1252 -t UTF-8 \"$1\" | sed -e 's/^03~.*/03~" +
+                     c.field3 + "\\r/'; printf '\\r\\n'; } > \"$1.new\" && mv \"$1.new\" \"$1\"");
+    if (*c.note) ui_.ExpectMessageBox(IDOK, c.note);
+    StartOn(kAggregate);
+    AwaitTheEnd();
+    std::string expected = c.field3;
+    StrReplace(expected, "≤", "?");
+    EXPECT_EQ(Record(kAggregate).GetField(3), expected);
+    RecordList saved;
+    ASSERT_TRUE(LoadRecordFile(saved, data()));
+    for (const auto& record : saved)
+      if (record->GetValue(1, 0) == kAggregate) EXPECT_EQ(record->GetField(3), expected);
+  }
+}
+
+// Closing while the sieve program runs is refused until the user insists
+// (or the session ends it unattended): the records are saved, "sieb.tmp"
+// stays, and what the sieve program writes afterwards is offered at the
+// next start, taken when the user agrees, and not offered again.
+TEST_F(SieveProgramReturn, ResultsWrittenAfterTheProgramEndedAreOfferedAtTheNextStart) {
+  for (const bool unattended : {false, true}) {
+    SCOPED_TRACE(unattended ? "the session ended" : "the user insisted");
+    if (unattended) ASSERT_NO_FATAL_FAILURE(StartAgain());
+    fs::remove(program_ / "go");
+    fs::remove(program_ / "pid");
+    const std::string field3 = std::string(kUtf8Field3) + (unattended ? " (2)" : "");
+    StubAnsweringInUtf8OnGo(field3);
+    StartOn(kAggregate);
+    ASSERT_TRUE(App().SieveProgramActive);
+    const std::string handedOff = platform::ReadFileBytes(handOff()).value_or("");
+    if (unattended) {
+      (next_ ? next_ : startup_)->EndUnattended();
+    } else {
+      // Refused: the window stays open, the program still waits for the results.
+      ui_.ExpectMessageBox(platform::IDNO, "Beenden Sie bitte zuerst das Kornsummenlinienprogramm!");
+      EXPECT_FALSE(frame_->close());
+      ui_.VerifyAllShown();
+      EXPECT_TRUE(frame_->isVisible());
+      EXPECT_TRUE(App().SieveProgramActive);
+      ui_.ExpectMessageBox(platform::IDYES, "bietet Pravik beim nächsten Start an");
+      EXPECT_TRUE(startup_->CloseMainWindow());
+      ui_.VerifyAllShown();
+    }
+    (next_ ? next_ : startup_)->ExitInstance();
+    EXPECT_EQ(platform::ReadFileBytes(handOff()).value_or(""), handedOff);
+    ASSERT_NO_FATAL_FAILURE(Go());
+    // The next start: offered, taken.
+    ASSERT_NO_FATAL_FAILURE(StartAgain(platform::IDYES, std::string("Prüf-Nr. ") + kAggregate));
+    ui_.VerifyAllShown();
+    EXPECT_EQ(Record(kAggregate).GetField(3), field3);
+    EXPECT_NE(Record(kAggregate).GetTestStatusList().find("[VA_SIEBL:8]"), std::string::npos);
+    EXPECT_NE(DataDb().find(platform::ToCp1252(field3)), std::string::npos);
+    EXPECT_FALSE(App().SieveProgramActive);
+    // The start after: nothing more.
+    ASSERT_NO_FATAL_FAILURE(StartAgain());
+    ui_.VerifyAllShown();
+    EXPECT_EQ(Record(kAggregate).GetField(3), field3);
+    EXPECT_TRUE(fs::exists(handOff()));
+  }
+}
+
+// A start while the sieve program of the last run still runs waits for it
+// as for one started now, and offers its results when it ends; declined,
+// they are not offered again.
+TEST_F(SieveProgramReturn, ASieveProgramStillRunningAtTheNextStartIsWaitedFor) {
+  StubAnsweringInUtf8OnGo();
+  const std::string field3Before = Record(kAggregate).GetField(3);
+  StartOn(kAggregate);
+  ui_.ExpectMessageBox(platform::IDYES, "Beenden Sie bitte zuerst das Kornsummenlinienprogramm!");
+  EXPECT_TRUE(startup_->CloseMainWindow());
+  ASSERT_NO_FATAL_FAILURE(StartAgain());
+  ui_.VerifyAllShown();
+  EXPECT_TRUE(App().SieveProgramActive);
+  EXPECT_EQ(frame_->windowTitle().toStdString(), "Pravik (inactive)");
+  // The commands wait for it.
+  Click(kAggregate);
+  ui_.ExpectMessageBox(IDOK, "Beenden Sie bitte zuerst das Kornsummenlinienprogramm!");
+  ClickPanel("VA_GRUND");
+  ui_.VerifyAllShown();
+  const std::string before = DataDb();
+  ui_.ExpectMessageBox(platform::IDNO, std::string("Prüf-Nr. ") + kAggregate);
+  ASSERT_NO_FATAL_FAILURE(Go());
+  AwaitTheEnd();
+  EXPECT_EQ(Record(kAggregate).GetField(3), field3Before);
+  EXPECT_EQ(DataDb(), before);
+  ASSERT_NO_FATAL_FAILURE(StartAgain());
+  ui_.VerifyAllShown();
+  EXPECT_FALSE(App().SieveProgramActive);
+}
+
+// Files left in the data folder, as a sieve program may leave them: an
+// unchanged one passes without a word, a changed one is offered, a damaged
+// one or one of a record not in the list is told once; none is taken
+// unasked, and each stays where it is.
+TEST_F(SieveProgramReturn, AFileLeftBehindIsJudgedOnceAtTheStart) {
+  const SieveHandOff handedOff = MakeSieveHandOff(Record(kAggregate));
+  const std::string same = FormatSieveHandOff(handedOff.fields);
+  auto withLine = [&same](int n, const std::optional<std::string>& line) {
+    std::vector<std::string> lines = platform::SplitLines(same);
+    if (line) lines[static_cast<size_t>(n)] = *line;
+    else lines.erase(lines.begin() + n);
+    std::string text;
+    for (const std::string& l : lines) text += l + "\n";
+    return text;
+  };
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int answer;         // 0: no message
+    const char* says;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"unchanged", platform::EncodeText(same), 0, "", false},
+      {"unchanged, in UTF-8 with a mark and an empty line", "\xEF\xBB\xBF" + same + "\n", 0, "", false},
+      {"changed, declined", platform::EncodeText(withLine(3, std::string("03~") + kUtf8Field3)), platform::IDNO,
+       "Prüf-Nr. 12-34-2503", false},
+      {"damaged", platform::EncodeText(withLine(32, std::nullopt)), IDOK, "Die Datei endet nach Zeile 32", false},
+      {"of a record not in the list", withLine(0, "00~12-34-999999999999"), IDOK,
+       "Zeile 1 nennt den Datensatz 12-34-999999999999", false},
+      {"changed, taken", "\xEF\xBB\xBF" + withLine(3, std::string("03~") + kUtf8Field3) + "\n\n", platform::IDYES,
+       "Prüf-Nr. 12-34-2503", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (next_) next_->ExitInstance();
+    startup_.reset();
+    platform::WriteFileAtomic(handOff(), c.bytes);
+    ASSERT_NO_FATAL_FAILURE(StartAgain(c.answer, c.says));
+    ui_.VerifyAllShown();
+    if (c.answer == IDOK) {
+      EXPECT_NE(ui_.shown().back().text.find("nur einmal"), std::string::npos);
+      EXPECT_NE(ui_.shown().back().text.find("Es wurden keine Siebwerte übernommen."), std::string::npos);
+    }
+    EXPECT_EQ(Record(kAggregate).GetField(3), c.taken ? kUtf8Field3 : handedOff.fields[3]);
+    // Not again at the start after; the file stays.
+    ASSERT_NO_FATAL_FAILURE(StartAgain());
+    ui_.VerifyAllShown();
+    EXPECT_EQ(platform::ReadFileBytes(handOff()).value_or(""), c.bytes);
+    EXPECT_EQ(Record(kAggregate).GetField(3), c.taken ? kUtf8Field3 : handedOff.fields[3]);
+  }
 }
 
 }  // namespace

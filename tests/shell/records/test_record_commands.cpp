@@ -174,8 +174,15 @@ TEST_F(RecordCommands, TheListsHoldTheirDefinitionsAndHeadings) {
   ASSERT_NE(saved, nullptr);
   EXPECT_TRUE(saved->IsDinEnBallast());
   EXPECT_EQ(Ini("neudlg", "tab"), "1");
-  EXPECT_EQ(Ini("spaltenbreiten", "materialListctrl2DB_spalten"), "0;185;86;87;233;100;50;50;50;50;")
-      << "the widths of the ten columns";
+  // The widths of the ten columns; the names' column wider than its 185
+  // where names of one beginning would show alike.
+  std::vector<std::string> widths;
+  for (int column = 0; column < 10; ++column)
+    widths.push_back(StrGetField(Ini("spaltenbreiten", "materialListctrl2DB_spalten"), ';', column));
+  EXPECT_GE(std::stoi(widths[1]), 185);
+  widths[1] = "185";
+  EXPECT_EQ(widths, (std::vector<std::string>{"0", "185", "86", "87", "233", "100", "50", "50", "50", "50"}));
+  EXPECT_EQ(StrGetField(Ini("spaltenbreiten", "materialListctrl2DB_spalten"), ';', 10), "");
 }
 
 TEST_F(RecordCommands, DefinitionsThatCannotBeReadAreExplained) {

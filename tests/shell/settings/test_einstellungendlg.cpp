@@ -15,9 +15,11 @@
 #include "records/recordfile.h"
 #include "services/pravikapp.h"
 #include "shell/settings/einstellungendlg.h"
+#include "support/folder_snapshot.h"
 #include "support/read_only_folder.h"
 #include "support/scripted_ui_gtest.h"
 #include "support/temp_folder.h"
+#include "support/user_folder_scope.h"
 
 namespace fs = std::filesystem;
 using platform::DialogDriver;
@@ -312,6 +314,34 @@ TEST_F(SettingsDialogs, MovingWithAPlantOpenRewritesThePlantsFolderFile) {
   EXPECT_EQ(FileText(program_ / "datapfad.dat"), other.string() + "\r\n");
   EXPECT_EQ(FileText(plantFile), other.string() + "\r\n");
   EXPECT_EQ(FileText(otherPlant), "/anderswo\r\n");
+}
+
+// Installed for a lab, the program folder is read-only to its users: an
+// open plant's folder is the administrator's to change, said before anything
+// is chosen; without plants the user's own "datapfad.dat" takes the folder,
+// and the program folder stays as it is.
+TEST_F(SettingsDialogs, WhereTheProgramFolderIsReadOnlyAPlantsFolderIsTheAdministrators) {
+  const fs::path other = OtherDataFolder();
+  TempFolder home;
+  const UserFolderScope user(home / "pravik");
+  const auto installed = FolderSnapshot(program_.path());
+  ReadOnlyFolder locked(program_.path());
+  app_.PlantIdentity.plantKey = "WEST";
+  app_.PlantIdentity.plantName = "Kieswerk West";
+  {
+    platform::TestUi ui;
+    ui.ExpectMessageBox(IDOK, "Bitten Sie ihn, dem Werk \"Kieswerk West\" einen anderen Datenordner zu geben");
+    EXPECT_EQ(ChooseDataFolder(app_, nullptr), DataFolderMove::NeedsAdministrator);
+  }
+  app_.PlantIdentity = {};
+  {
+    platform::TestUi ui;
+    ui.ExpectFileDialog(other / kRecordFileName);
+    ui.ExpectMessageBox(IDYES);
+    EXPECT_EQ(ChooseDataFolder(app_, nullptr), DataFolderMove::Moved);
+  }
+  EXPECT_EQ(FileText(home / "pravik" / "datapfad.dat"), other.string() + "\r\n");
+  EXPECT_EQ(FolderSnapshot(program_.path()), installed);
 }
 
 TEST_F(SettingsDialogs, AFileThatCannotBeWrittenIsReportedAndTheProgramStays) {

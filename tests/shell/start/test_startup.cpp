@@ -495,21 +495,24 @@ TEST_F(StartupTest, RefusedStartsWriteNothingIntoTheDataFolder) {
   }
   EXPECT_EQ(FolderSnapshot(dataFolder()), before);
 
+  // A second start is refused before the plant selection: neither the
+  // program folder ("datapfad.dat", "configmap.dat") nor the data folder
+  // changes, and no file is made anywhere.
   fs::remove(lockFile());
-  const auto unlocked = FolderSnapshot(dataFolder());
+  const auto unlocked = FolderSnapshot(program_.path());
   SingleInstanceGuard running;
   running.SetFolder(guardFolder_.path());
   ASSERT_TRUE(running.TryAcquire());
   {
     platform::TestUi ui;
-    OpenDemoPlant(ui);
     ui.ExpectMessageBox(platform::IDOK, "läuft bereits");
     CPravikWinApp app;
     CStartup startup(app, options_);
     EXPECT_FALSE(startup.InitInstance());
     startup.ExitInstance();
   }
-  EXPECT_EQ(FolderSnapshot(dataFolder()), unlocked);
+  EXPECT_EQ(FolderSnapshot(program_.path()), unlocked);
+  EXPECT_TRUE(fs::is_empty(rescueFolder_.path()));
 }
 
 TEST_F(StartupTest, AFailedStepAfterTheLockReleasesIt) {

@@ -116,6 +116,29 @@ TEST_F(PlantFolder, ConfigMapRoundTripsSeparatorsAndUnknownKeys) {
   EXPECT_EQ(Bytes(Sel() / "configmap.dat"), line + "\r\n");
 }
 
+// A "°" or "€" at the end of the last value is written as a blank, and the
+// blank is the value's: the file reads back as written and, unchanged, is
+// not written again (a long fuzz run once saw the blank go at the second
+// reading).
+TEST_F(PlantFolder, ABlankAtTheEndOfTheLastValueStaysAndTheFileIsNotRewritten) {
+  const std::string line = "REIHENFOLGE" + kGrad + "A,B,C" + kEuro + "FREMD" + kGrad + "Wert ";
+  WriteMap(line + "\r\n");
+  const auto stamp = platform::StampOf(Sel() / "configmap.dat");
+  PlantSelection s(program.path());
+  ASSERT_TRUE(s.Load());
+  EXPECT_EQ(s.Map().Get("FREMD"), "Wert ");
+  ASSERT_TRUE(s.SaveOnClose());
+  EXPECT_EQ(platform::StampOf(Sel() / "configmap.dat"), stamp);
+  ConfigMap map;
+  map.Set("FREMD", "Wert\xE2\x82\xAC");  // "€"
+  ConfigMap back;
+  TextToMap(MapToText(map), back);
+  EXPECT_EQ(back.Get("FREMD"), "Wert ");
+  ConfigMap again;
+  TextToMap(MapToText(back), again);
+  EXPECT_EQ(again, back);
+}
+
 TEST_F(PlantFolder, SavedOrderComesFirstThenTheRest) {
   WriteMap("REIHENFOLGE" + kGrad + "B,X,A\r\n");
   PlantSelection s(program.path());

@@ -143,14 +143,16 @@ TEST_F(StatisticsCommands, PeriodStatisticOfSeveralRowsWithoutStartingTheManager
   QCoreApplication::processEvents();
   EXPECT_FALSE(platform::FileExists(Arguments("tallyon")));
 
-  // A second statistic in the same second gets a free name; the first stays.
+  // A second statistic in the same second waits for the next one and takes
+  // its name from it, in the pattern the statistics manager lists; the first
+  // stays.
   Select({"12-34-0102"});
   platform::TestUi again;
   again.ExpectDialog(Dlg::kTemplateId, IDOK);
   again.ExpectMessageBox(IDNO, "Statistik wurde erstellt.");
   Press(CForm1View::kPeriodStatisticsButton);
   again.VerifyAllShown();
-  const fs::path second = folder_ / "stat" / "T20240517-140309_2.sta";
+  const fs::path second = folder_ / "stat" / "T20240517-140310.sta";
   EXPECT_EQ(platform::ReadTextFile(file).value_or(""), text);
   EXPECT_EQ(StrCountFieldsS(platform::ReadTextFile(second).value_or(""), "\nVERSUCH="), 2);
   EXPECT_EQ(StatisticsFiles().size(), 2u);

@@ -1,0 +1,304 @@
+#include "platform/textguard.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScreen>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QToolTip>
+#include <algorithm>
+#include <memory>
+
+#include "platform/datetimectrl.h"
+#include "platform/dialog.h"
+#include "platform/textcodec.h"
+
+namespace platform {
+namespace {
+
+constexpr char kGuardedProperty[] = "pravikTextGuard";
+constexpr int kNoteWidth = 420;
+
+std::function<std::string(const TextRefusal&)>& Wording() {
+  static std::function<std::string(const TextRefusal&)> wording;
+  return wording;
+}
+
+// The note on the screen and the field it is about.
+QPointer<QLabel>& Note() {
+  static QPointer<QLabel> note;
+  return note;
+}
+QPointer<QWidget>& NoteField() {
+  static QPointer<QWidget> field;
+  return field;
+}
+
+void HideNote() {
+  if (Note()) Note()->hide();
+  NoteField() = nullptr;
+}
+
+// The character at i of a UTF-16 text and how many units it takes.
+char32_t CharacterAt(const QString& text, qsizetype i, int* units) {
+  const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+  *units = pair ? 2 : 1;
+  return pair ? QChar::surrogateToUcs4(text.at(i), text.at(i + 1)) : text.at(i).unicode();
+}
+
+bool IsMultiLine(const QWidget* w) { return qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w); }
+
+bool IsReadOnly(const QWidget* w) {
+  if (auto* line = qobject_cast<const QLineEdit*>(w)) return line->isReadOnly();
+  if (auto* edit = qobject_cast<const QTextEdit*>(w)) return edit->isReadOnly();
+  if (auto* plain = qobject_cast<const QPlainTextEdit*>(w)) return plain->isReadOnly();
+  return true;
+}
+
+// The control a field stands for: the combo box or date field of its line.
+const QWidget* NamedControl(const QWidget* field) {
+  const QWidget* parent = field->parentWidget();
+  if (qobject_cast<const QComboBox*>(parent) || qobject_cast<const DateTimeCtrl*>(parent)) return parent;
+  return field;
+}
+
+// The widget that has the focus and the keys for a field: an editable combo
+// box for its line.
+QWidget* FocusHolder(QWidget* field) { return field->focusProxy() ? field->focusProxy() : field; }
+
+// The field a widget with the keys types into.
+QWidget* TypedField(QWidget* holder) {
+  if (auto* combo = qobject_cast<QComboBox*>(holder)) return combo->lineEdit();
+  return holder;
+}
+
+// Watches the guarded fields: keys before the field takes them, and the
+// field's leaving, which takes the note away.
+class FieldWatch : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* field = qobject_cast<QWidget*>(watched);
+    switch (event->type()) {
+      case QEvent::FocusOut:
+        if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && NoteField() == field) HideNote();
+        break;
+      case QEvent::Hide:
+        if (NoteField() == field) HideNote();
+        break;
+      case QEvent::KeyPress:
+        if (QWidget* typed = field ? TypedField(field) : nullptr)
+          return KeyPressed(*typed, *static_cast<QKeyEvent*>(event));
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  // True when the key is taken here and the field does not see it.
+  static bool KeyPressed(QWidget& field, const QKeyEvent& key) {
+    if (IsReadOnly(&field)) return false;
+    const Qt::KeyboardModifiers modifiers = key.modifiers();
+    // Alt and a letter no control underlines: nothing happens, as on the
+    // desktop's dialogs; the letter is not typed (Ctrl+Alt may type one).
+    if ((modifiers & Qt::AltModifier) && !(modifiers & Qt::ControlModifier) && !key.text().isEmpty() &&
+        key.text().at(0).isPrint()) {
+      QApplication::beep();
+      return true;
+    }
+    const bool lineEnd = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+    if (lineEnd && (modifiers & Qt::ShiftModifier) && IsMultiLine(&field)) {
+      // A line of its own, as Enter gives it, not a separator inside a line.
+      QKeyEvent plain(QEvent::KeyPress, key.key(), modifiers & ~Qt::ShiftModifier, key.text());
+      QCoreApplication::sendEvent(&field, &plain);
+      return true;
+    }
+    if (auto* line = qobject_cast<QLineEdit*>(&field)) {
+      const bool typing = !key.text().isEmpty() && key.text().at(0).isPrint() &&
+                          !(modifiers & (Qt::ControlModifier | Qt::MetaModifier));
+      const int most = line->maxLength();
+      if (typing && most < 32767 && !line->hasSelectedText() && line->text().size() >= most)
+        ShowTextRefusal(line, {TextRefusal::Kind::kLength, "", 0, most});
+    }
+    return false;
+  }
+};
+
+FieldWatch* Watch() {
+  static FieldWatch* watch = new FieldWatch(qApp);
+  return watch;
+}
+
+void GuardLine(QLineEdit* line) {
+  // Only what the user types or pastes; texts the program sets are its own.
+  QObject::connect(line, &QLineEdit::textEdited, line, [line](const QString& text) {
+    int cursor = line->cursorPosition();
+    char32_t refused = 0;
+    const FieldKeeps keeps{false, line->property(kControlsToldOnLeaving).toBool()};
+    const QString kept = WithoutUnstorable(text, keeps, &cursor, &refused);
+    if (kept.size() == text.size()) return;
+    line->setText(kept);
+    line->setCursorPosition(cursor);
+    ShowTextRefusal(line, {TextRefusal::Kind::kCharacter, "", refused});
+  });
+}
+
+// A field of several lines tells every change; the ones of a read-only
+// field are the program's.
+void GuardDocument(QWidget* field, QTextDocument* document) {
+  auto busy = std::make_shared<bool>(false);
+  auto strip = [field, document, busy] {
+    // What the program put there before the field was shown (a stored
+    // remark) stays as it is: a stored value is never changed by a check.
+    if (*busy || IsReadOnly(field) || !field->isVisible()) return;
+    const FieldKeeps keeps{true, field->property(kControlsToldOnLeaving).toBool()};
+    const QString raw = document->toRawText();
+    char32_t refused = 0;
+    bool found = false;
+    for (qsizetype i = 0; i < raw.size() && !found;) {
+      int units = 1;
+      const char32_t c = CharacterAt(raw, i, &units);
+      found = c == QChar::LineSeparator || (c != QChar::ParagraphSeparator && !IsStorableCharacter(c, keeps));
+      i += units;
+    }
+    if (!found) return;
+    *busy = true;
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    for (qsizetype i = raw.size(); i-- > 0;) {
+      const bool pair = i > 0 && raw.at(i).isLowSurrogate() && raw.at(i - 1).isHighSurrogate();
+      const qsizetype start = pair ? i - 1 : i;
+      int units = 1;
+      const char32_t c = CharacterAt(raw, start, &units);
+      i = start;
+      const bool lineSeparator = c == QChar::LineSeparator;
+      if (!lineSeparator && (c == QChar::ParagraphSeparator || IsStorableCharacter(c, keeps))) continue;
+      cursor.setPosition(static_cast<int>(start));
+      cursor.setPosition(static_cast<int>(start + units), QTextCursor::KeepAnchor);
+      cursor.removeSelectedText();
+      // A line separator pasted in is a line break as the field keeps them.
+      if (lineSeparator) cursor.insertBlock();
+      else refused = c;
+    }
+    cursor.endEditBlock();
+    *busy = false;
+    if (refused) ShowTextRefusal(field, {TextRefusal::Kind::kCharacter, "", refused});
+  };
+  QObject::connect(document, &QTextDocument::contentsChanged, field, strip);
+}
+
+}  // namespace
+
+void SetTextRefusalWording(std::function<std::string(const TextRefusal&)> wording) { Wording() = std::move(wording); }
+
+bool IsStorableCharacter(char32_t c, FieldKeeps keeps) {
+  if (c == '\n') return keeps.lineBreaks || keeps.controls;
+  if (c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F)) return keeps.controls && IsCp1252Character(c);
+  return IsCp1252Character(c);
+}
+
+QString WithoutUnstorable(const QString& text, FieldKeeps keeps, int* position, char32_t* first) {
+  QString kept;
+  kept.reserve(text.size());
+  int removedBefore = 0;
+  for (qsizetype i = 0; i < text.size();) {
+    int units = 1;
+    const char32_t c = CharacterAt(text, i, &units);
+    if (IsStorableCharacter(c, keeps)) {
+      kept.append(text.mid(i, units));
+    } else {
+      if (first && !*first) *first = c;
+      if (position && i < *position) removedBefore += units;
+    }
+    i += units;
+  }
+  if (position) *position -= removedBefore;
+  return kept;
+}
+
+bool IsGuardableTextField(const QWidget* w) {
+  if (!w || qobject_cast<const QAbstractSpinBox*>(w->parentWidget())) return false;  // numbers only
+  return qobject_cast<const QLineEdit*>(w) || IsMultiLine(w);
+}
+
+void GuardTextField(QWidget* field) {
+  if (!IsGuardableTextField(field) || field->property(kGuardedProperty).toBool()) return;
+  field->setProperty(kGuardedProperty, true);
+  FocusHolder(field)->installEventFilter(Watch());
+  if (auto* line = qobject_cast<QLineEdit*>(field)) {
+    GuardLine(line);
+  } else if (auto* edit = qobject_cast<QTextEdit*>(field)) {
+    // Tab goes on to the next field: a tab is nothing the record keeps.
+    if (!edit->isReadOnly()) edit->setTabChangesFocus(true);
+    GuardDocument(edit, edit->document());
+  } else if (auto* plain = qobject_cast<QPlainTextEdit*>(field)) {
+    if (!plain->isReadOnly()) plain->setTabChangesFocus(true);
+    GuardDocument(plain, plain->document());
+  }
+}
+
+void ShowTextRefusal(QWidget* field, TextRefusal refusal) {
+  if (!field || !field->isVisible() || !Wording()) return;
+  if (refusal.field.empty())
+    for (QWidget* w = field->parentWidget(); w; w = w->parentWidget())
+      if (auto* dialog = qobject_cast<Dialog*>(w)) {
+        refusal.field = dialog->NameOfField(NamedControl(field));
+        break;
+      }
+  const std::string text = Wording()(refusal);
+  if (text.empty()) return;
+  QApplication::beep();
+  QWidget* holder = FocusHolder(field);
+  holder->installEventFilter(Watch());
+  QWidget* window = field->window();
+  if (!Note() || Note()->parentWidget() != window) {
+    if (Note()) Note()->deleteLater();
+    Note() = new QLabel(window, Qt::ToolTip);
+    Note()->setObjectName("pravikTextRefusal");
+    Note()->setWordWrap(true);
+    Note()->setMargin(4);
+    Note()->setFrameShape(QFrame::Box);
+    Note()->setPalette(QToolTip::palette());
+    Note()->setAutoFillBackground(true);
+    Note()->setFont(QToolTip::font());
+  }
+  QLabel* shown = Note();
+  NoteField() = holder;
+  shown->setText(QString::fromStdString(text));
+  shown->setFixedWidth(std::min(kNoteWidth, std::max(shown->fontMetrics().horizontalAdvance(shown->text()) + 16,
+                                                     field->width())));
+  shown->adjustSize();
+  shown->setFixedHeight(shown->heightForWidth(shown->width()));
+  // Below the field, unless it would cover a button the user goes for next
+  // (OK, "Speichern"): then above it.
+  QPoint place = field->mapToGlobal(QPoint(0, field->height() + 2));
+  const QRect below(place, shown->size());
+  for (const QAbstractButton* button : window->findChildren<QAbstractButton*>())
+    if (button->isVisible() && QRect(button->mapToGlobal(QPoint(0, 0)), button->size()).intersects(below)) {
+      place.setY(field->mapToGlobal(QPoint(0, 0)).y() - shown->height() - 2);
+      break;
+    }
+  if (const QScreen* screen = field->screen()) {
+    const QRect room = screen->availableGeometry();
+    place.setX(std::clamp(place.x(), room.left(), std::max(room.left(), room.right() - shown->width())));
+  }
+  shown->move(place);
+  shown->show();
+  shown->raise();
+}
+
+QWidget* ShownTextRefusal() { return Note() && Note()->isVisible() ? Note().data() : nullptr; }
+
+}  // namespace platform

@@ -1,0 +1,68 @@
+#pragma once
+// What a text field of a dialog takes: only what the record file can hold.
+// Typed or pasted, a character code page 1252 cannot hold, a control
+// character (a line break too, in a field of one line) or a Unicode line or
+// paragraph separator is refused where it is typed: it never reaches the
+// field, and a note beside the field names the field and the character. The
+// note stays while the user types on and goes when the field is left. In a
+// field of several lines Shift+Enter starts a line as Enter does, a pasted
+// line separator too, and Tab goes on to the next field. A field that holds
+// no more (its characters, its lines) says so in the same note.
+//
+//   GuardTextField(edit);                        // Dialog does it for its fields
+//   ShowTextRefusal(edit, {TextRefusal::Kind::kLines, "", 0, 6});
+//
+// The shell words the notes (SetTextRefusalWording), in the user's language.
+#include <QString>
+#include <functional>
+#include <string>
+
+class QWidget;
+
+namespace platform {
+
+// A field whose dialog refuses control characters itself (kept as typed,
+// marked and told when the field is left, as the record file's separators)
+// carries this property set to true; the guard leaves them to it.
+inline constexpr char kControlsToldOnLeaving[] = "pravikControlsToldOnLeaving";
+
+struct TextRefusal {
+  enum class Kind {
+    kCharacter,   // `character` cannot be stored
+    kLines,       // the field holds no more than `limit` lines
+    kLineLength,  // a line holds no more than `limit` characters
+    kLength,      // the field holds no more than `limit` characters
+  };
+  Kind kind = Kind::kCharacter;
+  std::string field;       // the field's name; ShowTextRefusal finds it when empty
+  char32_t character = 0;  // kCharacter
+  int limit = 0;
+};
+
+void SetTextRefusalWording(std::function<std::string(const TextRefusal&)> wording);
+
+// What a field keeps beyond the characters of code page 1252 that are no
+// control characters.
+struct FieldKeeps {
+  bool lineBreaks = false;  // "\n": a field of several lines
+  bool controls = false;    // every control character (kControlsToldOnLeaving)
+};
+bool IsStorableCharacter(char32_t character, FieldKeeps keeps = {});
+// The text without what the field cannot keep; `position` (a UTF-16 index
+// into the text) moves with the removals before it; `first` gets the first
+// character removed (0 for none).
+QString WithoutUnstorable(const QString& text, FieldKeeps keeps, int* position = nullptr, char32_t* first = nullptr);
+
+// Makes a line field, a multi-line field or the line of an editable combo
+// box refuse what it cannot keep (once; a read-only field is left alone).
+void GuardTextField(QWidget* field);
+// The text fields (and field parts of combo boxes) that take what a user types.
+bool IsGuardableTextField(const QWidget* widget);
+
+// Shows the note of a refusal beside the field (when the field is on the
+// screen), named by its dialog when the refusal names none.
+void ShowTextRefusal(QWidget* field, TextRefusal refusal);
+// The note on the screen, nullptr when none is shown.
+QWidget* ShownTextRefusal();
+
+}  // namespace platform

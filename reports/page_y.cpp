@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "evaluation/kristallisation/kristallisation.h"
 #include "evaluation/reinheit/reinheit.h"
 #include "records/requirement.h"
 #include "records/strutil.h"
@@ -426,7 +427,8 @@ void CDruckSeite::DrawBallastCrystallisation(DrawContext& dc) {
   const unsigned baseline = platform::TA_LEFT | platform::TA_BASELINE;
   Put(dc, m_Fonts.serifLarge, baseline, x, y + 100, PrintText(6321, "Kristallisation"));
   if (!r.GetValue(13, 2).empty())
-    Put(dc, m_Fonts.serif, baseline, x + 2600, y + 100, PrintText(6322, "mit ") + r.GetValue(13, 2));
+    Put(dc, m_Fonts.serif, baseline, x + 2600, y + 100,
+        PrintText(6322, "mit ") + ShownDefaultText(r.GetValue(13, 2), kSaltNames, true));
   DrawSerifVerdictLine(dc, x, hb - 1160,
                        VerdictText(BallastVerdictOfCode(r.GetValue(13, 17), "1", "0"), 6323,
                                    "Der Kristallisationsversuch ist bedingungsgemäß.", 6324,

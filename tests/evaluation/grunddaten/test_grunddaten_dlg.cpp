@@ -152,7 +152,7 @@ TEST_F(BasicDataDialogs, DefaultCaptionsInTheProgramsLanguageTypedOnesAsTyped) {
                                   "PravikLang-en.txt");
     platform::TestUi ui;
     ui.ExpectDialog(Dlg::kTemplateId, [](DialogDriver& d) {
-      EXPECT_EQ(d.Text(Dlg::kInfo1Label), "Construction site");
+      EXPECT_EQ(d.Text(Dlg::kInfo1Label), "Site");
       EXPECT_EQ(d.Text(Dlg::kInfo2Label), "Kolonne");
     }, IDOK);
     ASSERT_TRUE(Edit(ordinary_));

@@ -72,7 +72,22 @@ std::optional<FileStamp> FreshStamp(int dirfd, const char* path, int flags) {
 
 }  // namespace
 
-std::optional<FileStamp> StampOf(const fs::path& path) { return FreshStamp(AT_FDCWD, path.c_str(), 0); }
+namespace {
+
+StampSource& StampOverride() {
+  static StampSource source;
+  return source;
+}
+
+}  // namespace
+
+std::optional<FileStamp> StampOf(const fs::path& path) {
+  std::optional<FileStamp> stamp = FreshStamp(AT_FDCWD, path.c_str(), 0);
+  if (StampOverride()) return StampOverride()(path, stamp);
+  return stamp;
+}
+
+void SetStampOverride(StampSource source) { StampOverride() = std::move(source); }
 
 bool CreateFolder(const fs::path& path) {
   std::error_code ec;
@@ -281,6 +296,9 @@ FileLines::FileLines(const fs::path& path) {
     fd_ = -1;
     return;
   }
+  // Pages cached from an earlier read may hold what another computer has
+  // replaced since; a local disk's cache is the file.
+  if (OnNetworkFileSystem(path)) ::posix_fadvise(fd_, 0, 0, POSIX_FADV_DONTNEED);
   ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
   // A small file gets a buffer of its size (and the byte that finds its
   // end): a large one costs its pages at every open.

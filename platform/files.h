@@ -37,9 +37,13 @@ struct FileStamp {
   bool operator==(const FileStamp&) const = default;
 };
 // The stamp of a regular file as the file system has it now (a share asks
-// its server, whatever its cache of attributes holds); nothing when there is
-// no such file.
+// its server where its client lets it: NFS and SMB do, sshfs answers from a
+// cache of its own); nothing when there is no such file.
 std::optional<FileStamp> StampOf(const fs::path& path);
+// Tests put in a source of stamps (a share's cache that still shows an old
+// one): it gets the path and the stamp the file system gives; nullptr: that one.
+using StampSource = std::function<std::optional<FileStamp>(const fs::path& path, std::optional<FileStamp> real)>;
+void SetStampOverride(StampSource source);
 
 // Creates the folder and any missing parents; true when it exists afterwards.
 bool CreateFolder(const fs::path& path);
@@ -128,6 +132,8 @@ void SetFolderSyncOverride(std::function<int(const fs::path& folder)> sync);
 // The lines of a file, read through one buffer: split at LF, a CR right
 // before the LF belongs to the line end (as the C library's text mode reads
 // them). A line stays valid until the next call. Only a regular file opens.
+// On a network file system the bytes come from the server: what this
+// computer has cached of the file is dropped first.
 class FileLines {
  public:
   explicit FileLines(const fs::path& path);

@@ -222,6 +222,15 @@ ScanResult ScanFreshRecordFile(const fs::path& path, RecordList* records, bool f
 
 enum class StepResult { Done, Failed, FolderLost, FolderTaken };
 
+std::function<void(SaveStep)>& SaveStepHook() {
+  static std::function<void(SaveStep)> hook;
+  return hook;
+}
+
+void RunSaveStepHook(SaveStep step) {
+  if (SaveStepHook()) SaveStepHook()(step);
+}
+
 // Tries a step up to three times, waiting between the attempts. Before each
 // attempt the data folder must still be the one this program locked: a
 // folder that is gone or replaced (a share that dropped off leaves its empty
@@ -514,18 +523,19 @@ bool WriteRecordFile(const RecordList& records, const fs::path& path) {
 namespace {
 
 // Whether "data.db" still holds what `known` says. Its stamp decides where it
-// is the same, unless `readBytes`; where it is not (a share's cache, a file
-// touched or copied back unchanged) its bytes do, read again after pauses on
-// a share before they count as changed. `seen` gets the stamp found.
-bool StillAsKnown(const fs::path& dataFile, const RecordFileState& known, bool readBytes,
-                  std::optional<platform::FileStamp>& seen) {
+// is `expected` (the stamp it had when it was last found so), unless
+// `bytesDecide`; elsewhere (a file touched, copied back unchanged, its mode
+// or attributes changed) its bytes do, read again after pauses on a share
+// before they count as changed. `seen` gets the stamp found.
+bool StillAsKnown(const fs::path& dataFile, const RecordFileState& known, const std::optional<platform::FileStamp>& expected,
+                  bool bytesDecide, std::optional<platform::FileStamp>& seen) {
   auto same = [&] {
     seen = platform::StampOf(dataFile);
     // Not there, or no file (a folder, a pipe: replacing it fails or takes
     // no records): as known when none was there.
     if (!seen) return !known.present;
     if (!known.present) return false;
-    if (*seen == known.stamp && !readBytes) return true;
+    if (seen == expected && !bytesDecide) return true;
     platform::Fingerprint now;
     platform::FileLines lines(dataFile);
     if (!lines.opened()) return false;
@@ -582,6 +592,8 @@ void TellNotWrittenAside(const fs::path& folder) {
 
 }  // namespace
 
+void SetSaveStepHook(std::function<void(SaveStep)> hook) { SaveStepHook() = std::move(hook); }
+
 fs::path AsideRecordFileName(const fs::path& folder, const std::string& computer, std::time_t when) {
   return folder / (std::string(kAsidePrefix) + SafeFileNamePart(computer) + "_" +
                    platform::FormatLocalTime("%Y%m%d_%H%M%S", when) + ".db");
@@ -629,10 +641,18 @@ SaveResult SaveRecordFileChecked(const std::vector<const CVersuch*>& records, co
     other = hold.otherComputer;
     return putAside();
   }
+  // Once the lock had to be written again the folder was nobody's for a
+  // while, and a share's cache may show another computer's save late.
+  const bool bytesDecide = hold.lockWrittenAgain != known.lockWrittenAgain;
   std::optional<platform::FileStamp> seen;
   if (hold.kind == platform::FolderHold::kOurs && known.known &&
-      !StillAsKnown(dataFile, known, hold.lockWrittenAgain != known.lockWrittenAgain, seen))
+      !StillAsKnown(dataFile, known, known.present ? std::optional(known.stamp) : std::nullopt, bytesDecide, seen))
     return putAside();
+  // A share's client may answer with a stamp from its cache (sshfs keeps
+  // one for some seconds whatever is asked), so that a change made just
+  // before shows none: there the bytes decide before the replace.
+  const bool bytesDecideAtReplace = bytesDecide || platform::OnNetworkFileSystem(dataFile);
+  RunSaveStepHook(SaveStep::kChecked);
 
   if (way == RecordCopyWay::kFileSystemWherePossible && !platform::FileSystemCopiesItself(folder))
     way = RecordCopyWay::kFromMemory;
@@ -673,12 +693,16 @@ SaveResult SaveRecordFileChecked(const std::vector<const CVersuch*>& records, co
             platform::DeleteFile(copy);
             return false;
           }
-          // Another save may have come while this one wrote.
-          if (known.known && platform::StampOf(dataFile) != seen) {
+          RunSaveStepHook(SaveStep::kReplacing);
+          // Another save may have come while this one wrote: decided as the
+          // check before, the same bytes are no change.
+          std::optional<platform::FileStamp> now;
+          if (known.known && !StillAsKnown(dataFile, known, seen, bytesDecideAtReplace, now)) {
             platform::DeleteFile(copy);
             changedMeanwhile = true;
             return true;
           }
+          seen = now;
           if (platform::ReplaceFile(copy, dataFile)) return true;
           platform::DeleteFile(copy);
           return false;

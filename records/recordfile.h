@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -160,7 +161,11 @@ enum class RecordCopyWay { kFileSystemWherePossible, kFromMemory, kByTheFileSyst
 // time; where the stamp differs, or the lock had to be written again since
 // (deleted by hand: the folder was nobody's, and a share's cache may show
 // another computer's save late), the fingerprint of its bytes does, read
-// again after pauses on a share before it counts as changed. Otherwise "data.db" and "data_tmp.db" stay
+// again after pauses on a share before it counts as changed. The same check
+// is made again right before the checked copy takes the name "data.db" (a
+// program may change it while this one writes); on a network file system,
+// whose client may answer with a stamp from its cache, the bytes decide
+// there every time. Where "data.db" changed before anything was written, "data.db" and "data_tmp.db" stay
 // untouched, the records are written beside them under a name that says
 // this computer, the date and the time (AsideRecordFileName), or into
 // `rescueFolder` when the data folder takes no new file, and the user is
@@ -169,6 +174,13 @@ SaveResult SaveRecordFileChecked(const std::vector<const CVersuch*>& records, co
                                  RecordFileState& known, const std::filesystem::path& rescueFolder = {},
                                  std::filesystem::path* aside = nullptr,
                                  RecordCopyWay way = RecordCopyWay::kFileSystemWherePossible);
+
+// The moments of a checked save at which tests run code of their own (another
+// program changing "data.db" meanwhile): after the check before anything is
+// written, and right before the copy over "data.db" takes its name (once per
+// attempt). nullptr: nothing.
+enum class SaveStep { kChecked, kReplacing };
+void SetSaveStepHook(std::function<void(SaveStep)> hook);
 
 // "data_von_<computer>_YYYYMMDD_hhmmss.db": the records of this computer that
 // were not allowed to replace "data.db" (characters a file name cannot hold

@@ -724,6 +724,33 @@ TEST_F(StartupTest, ASignalEndsTheProgramAsClosingItsWindowWithoutAsking) {
   }
 }
 
+// "lock.lck" emptied while the program runs, then the session ends: the
+// save at the end writes the lock again after a few short looks and saves,
+// and the program ends within moments. (Before, every check of the folder
+// waited 6.4 s and found it unreachable: the end took 84 s and saved nothing.)
+TEST_F(StartupTest, ASignalAfterTheLockWasEmptiedEndsWithinMoments) {
+  platform::TestUi ui;
+  OpenDemoPlant(ui);
+  CPravikWinApp app;
+  CStartup startup(app, options_);
+  platform::TerminationSignals sessionEnd([&startup](int) { startup.EndUnattended(); });
+  ASSERT_TRUE(startup.InitInstance());
+  startup.Frame()->view()->model()->RecordAt(0)->SetValue(1, 21, "nach-leerer-sperre");
+  ASSERT_TRUE(platform::WriteFileBytes(lockFile(), ""));
+  ShareSeams seams(false);
+  QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RunMessageLoop(startup), 0);
+  EXPECT_EQ(startup.ExitInstance(), 0);
+  const std::string told = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(told.find("nicht erreichbar"), std::string::npos) << told;
+  std::chrono::milliseconds waited{0};
+  for (const auto pause : seams.pauses) waited += pause;
+  EXPECT_LE(waited, std::chrono::milliseconds(1000));
+  EXPECT_NE(Bytes(dataFolder() / "data.db").find("nach-leerer-sperre"), std::string::npos);
+  EXPECT_FALSE(fs::exists(lockFile()));
+}
+
 // The program runs while another computer saves "data.db" (its lock was
 // deleted by hand): the program's next save puts its records beside it,
 // tells where, and the program ends by itself, so that nobody works on

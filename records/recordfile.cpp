@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <optional>
 #include <string>
@@ -599,6 +600,34 @@ fs::path AsideRecordFileName(const fs::path& folder, const std::string& computer
                    platform::FormatLocalTime("%Y%m%d_%H%M%S", when) + ".db");
 }
 
+std::vector<RecordFilePutAside> RecordFilesPutAsideBy(const fs::path& folder, const std::string& computer) {
+  const std::string prefix = std::string(kAsidePrefix) + SafeFileNamePart(computer) + "_";
+  std::vector<RecordFilePutAside> found;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!name.starts_with(prefix) || !name.ends_with(".db")) continue;
+    // "YYYYMMDD_hhmmss", maybe "_<n>": another computer's name may begin as ours.
+    const std::string rest = name.substr(prefix.size(), name.size() - prefix.size() - 3);
+    std::tm when{};
+    int used = 0;
+    if (std::sscanf(rest.c_str(), "%4d%2d%2d_%2d%2d%2d%n", &when.tm_year, &when.tm_mon, &when.tm_mday, &when.tm_hour,
+                    &when.tm_min, &when.tm_sec, &used) != 6 ||
+        used != 15)
+      continue;
+    if (used < static_cast<int>(rest.size()) &&
+        (rest[used] != '_' || rest.find_first_not_of("0123456789", used + 1) != std::string::npos ||
+         used + 1 == static_cast<int>(rest.size())))
+      continue;
+    when.tm_year -= 1900;
+    when.tm_mon -= 1;
+    when.tm_isdst = -1;
+    found.push_back({it->path(), std::mktime(&when)});
+  }
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.file < b.file; });
+  return found;
+}
+
 std::optional<fs::path> WriteRecordsAside(const std::vector<const CVersuch*>& records, const fs::path& folder,
                                           const fs::path& rescueFolder) {
   const std::time_t now = platform::Now();
@@ -619,14 +648,18 @@ std::optional<fs::path> WriteRecordsAside(const std::vector<const CVersuch*>& re
 
 SaveResult SaveRecordFileChecked(const std::vector<const CVersuch*>& records, const fs::path& folder,
                                  RecordFileState& known, const fs::path& rescueFolder, fs::path* aside,
-                                 RecordCopyWay way) {
+                                 RecordCopyWay way, SaveFailure* failure) {
   const fs::path tempFile = folder / kRecordTempFileName;
   const fs::path dataFile = folder / kRecordFileName;
   std::string other;
+  SaveFailure unused;
+  SaveFailure& why = failure ? *failure : unused;
+  why = SaveFailure::kNone;
   auto putAside = [&]() {
     const std::optional<fs::path> written = WriteRecordsAside(records, folder, rescueFolder);
     if (!written) {
       TellNotWrittenAside(folder);
+      why = SaveFailure::kChangedByAnother;
       return SaveResult::kFailed;
     }
     if (aside) *aside = *written;
@@ -734,6 +767,7 @@ SaveResult SaveRecordFileChecked(const std::vector<const CVersuch*>& records, co
       // A "data_tmp.db" of ours stays until the other program's next save.
       return putAside();
     case StepResult::FolderLost:
+      why = began ? SaveFailure::kFolderLostWhileSaving : SaveFailure::kFolderAway;
       if (!began) {
         ShowFolderMessage(64000,
                           "Der Datenordner\n%s\nist nicht erreichbar oder nicht mehr der Ordner, der beim "
@@ -756,6 +790,7 @@ SaveResult SaveRecordFileChecked(const std::vector<const CVersuch*>& records, co
     case StepResult::Failed:
       // Only flushing the folder fails after the rename over "data.db".
       if (replacing && platform::SameFileBytes(tempFile, dataFile)) {
+        why = SaveFailure::kFolderNotFlushed;
         ShowFolderMessage(67301,
                           "Die Daten stehen in data.db im Datenordner\n%s\naber der Ordner konnte nicht auf den "
                           "Datenträger geschrieben werden: Der neue Eintrag von data.db ist möglicherweise noch "
@@ -764,6 +799,7 @@ SaveResult SaveRecordFileChecked(const std::vector<const CVersuch*>& records, co
                           folder);
         break;
       }
+      why = SaveFailure::kNotWritten;
       ShowFolderMessage(5061,
                         "Die Datenbank konnte nicht gespeichert werden!\nDatenordner:\n%s\nDie Daten "
                         "im Programm bleiben erhalten. Bitte prüfen Sie den Zugriff auf den "
@@ -772,6 +808,34 @@ SaveResult SaveRecordFileChecked(const std::vector<const CVersuch*>& records, co
       break;
   }
   return SaveResult::kFailed;
+}
+
+std::string SaveFailureText(SaveFailure failure) {
+  switch (failure) {
+    case SaveFailure::kNone:
+      break;
+    case SaveFailure::kFolderAway:
+      return TranslateString(69816,
+                             "Der Datenordner war nicht erreichbar oder nicht mehr der Ordner, der beim Programmstart "
+                             "gesperrt wurde. Es wurde nichts gespeichert.");
+    case SaveFailure::kFolderLostWhileSaving:
+      return TranslateString(69817,
+                             "Der Datenordner ist während des Speicherns nicht erreichbar geworden. Ob das Speichern "
+                             "ihn noch erreicht hat, war nicht bekannt.");
+    case SaveFailure::kFolderNotFlushed:
+      return TranslateString(69818,
+                             "Die Daten standen in data.db, aber der Ordner konnte nicht auf den Datenträger "
+                             "geschrieben werden: Der neue Eintrag von data.db war möglicherweise noch nicht "
+                             "dauerhaft gespeichert.");
+    case SaveFailure::kNotWritten:
+      return TranslateString(69819, "Die Datenbank konnte nicht gespeichert werden.");
+    case SaveFailure::kChangedByAnother:
+      return TranslateString(69820,
+                             "Die Daten im Datenordner waren von einem anderen Rechner oder Programm gespeichert "
+                             "worden, seit dieses Programm sie geladen oder zuletzt gespeichert hatte. Damit nichts "
+                             "verloren ging, wurde data.db nicht überschrieben.");
+  }
+  return {};
 }
 
 bool SaveRecordFileSafely(const std::vector<const CVersuch*>& records, const fs::path& folder) {

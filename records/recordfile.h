@@ -170,10 +170,23 @@ enum class RecordCopyWay { kFileSystemWherePossible, kFromMemory, kByTheFileSyst
 // this computer, the date and the time (AsideRecordFileName), or into
 // `rescueFolder` when the data folder takes no new file, and the user is
 // told where. `known` follows every save; `aside` gets the file written.
+// `failure` gets why a save that returns kFailed did not save.
+enum class SaveFailure {
+  kNone,
+  kFolderAway,             // nothing written: the folder not reachable or no longer ours
+  kFolderLostWhileSaving,  // the folder went away after writing began
+  kFolderNotFlushed,       // the records in "data.db", its folder entry maybe not on the disk
+  kNotWritten,             // writing or a check failed three times; the previous copy stays
+  kChangedByAnother,       // "data.db" changed by another program: not replaced, and no file
+                           // beside it could be written
+};
 SaveResult SaveRecordFileChecked(const std::vector<const CVersuch*>& records, const std::filesystem::path& folder,
                                  RecordFileState& known, const std::filesystem::path& rescueFolder = {},
                                  std::filesystem::path* aside = nullptr,
-                                 RecordCopyWay way = RecordCopyWay::kFileSystemWherePossible);
+                                 RecordCopyWay way = RecordCopyWay::kFileSystemWherePossible,
+                                 SaveFailure* failure = nullptr);
+// What the failure was, told of a program that has ended (for the next start).
+std::string SaveFailureText(SaveFailure failure);
 
 // The moments of a checked save at which tests run code of their own (another
 // program changing "data.db" meanwhile): after the check before anything is
@@ -187,6 +200,15 @@ void SetSaveStepHook(std::function<void(SaveStep)> hook);
 // become "_").
 std::filesystem::path AsideRecordFileName(const std::filesystem::path& folder, const std::string& computer,
                                           std::time_t when);
+// The files of AsideRecordFileName that `computer` wrote into the folder
+// (also those with a number added), oldest name first, with the time their
+// name gives (by that computer's clock).
+struct RecordFilePutAside {
+  std::filesystem::path file;
+  std::time_t when = 0;
+};
+std::vector<RecordFilePutAside> RecordFilesPutAsideBy(const std::filesystem::path& folder,
+                                                      const std::string& computer);
 // Writes the records as a sound record file under a name of AsideRecordFileName
 // that is not taken, in the folder or, where that takes no new file, in
 // `rescueFolder` (made when missing). Gives the file, or nothing.

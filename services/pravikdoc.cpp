@@ -38,7 +38,11 @@ SaveResult CPravikDoc::SaveRecords(const std::vector<const CVersuch*>& records) 
   CPravikWinApp* app = GetApp();
   if (!app) return SaveResult::kFailed;
   MakeDailyCopyIfDue();
-  return SaveRecordFileChecked(records, app->m_Settings.m_DataFolder, m_RecordFile, m_RescueFolder, &writtenAside_);
+  const SaveResult result = SaveRecordFileChecked(records, app->m_Settings.m_DataFolder, m_RecordFile, m_RescueFolder,
+                                                  &writtenAside_, RecordCopyWay::kFileSystemWherePossible,
+                                                  &lastFailure_);
+  if (result == SaveResult::kWrittenAside) lastFailure_ = SaveFailure::kChangedByAnother;
+  return result;
 }
 
 void CPravikDoc::MakeDailyCopyIfDue() {

@@ -44,6 +44,9 @@ class CPravikDoc {
   SaveResult SaveRecords(const std::vector<const CVersuch*>& records);
   // The file the last save put beside "data.db" (kWrittenAside).
   const std::filesystem::path& WrittenAside() const { return writtenAside_; }
+  // Why the last save did not reach "data.db", told of a program that has
+  // ended (the note of an unattended end); empty after a save that did.
+  std::string LastSaveFailureText() const { return SaveFailureText(lastFailure_); }
 
   // The daily copy of "data.db", once for each day on which the records
   // changed: due when the newest copy this program made (kept in the
@@ -57,5 +60,6 @@ class CPravikDoc {
 
  private:
   std::filesystem::path writtenAside_;
+  SaveFailure lastFailure_ = SaveFailure::kNone;
   std::string copiedDay_;  // the day of the newest copy, once known
 };

@@ -838,6 +838,82 @@ TEST_F(StartupTest, AFailedSaveAtASignalIsToldAtTheNextStart) {
     EXPECT_NE(text.find("1 Datensätze fehlen im Datenordner oder sind dort anders: " + number), std::string::npos)
         << text;
     EXPECT_NE(text.find("Geladen wurde, was der Datenordner enthält."), std::string::npos) << text;
+    // Of the program that ended, not of one that still holds the data.
+    EXPECT_EQ(text.find("bleiben erhalten"), std::string::npos) << text;
+    EXPECT_EQ(text.find("speichern Sie erneut"), std::string::npos) << text;
+  }
+}
+
+// The session ends after another program saved "data.db": the save at the
+// end puts the records beside it, and a note tells the next start on this
+// folder, once, what was not saved and where the records are. A note that
+// cannot be written goes to standard error; the next start then finds the
+// file beside "data.db" itself, newer than "data.db", and tells it until
+// "data.db" is saved again. (Before, the end only wrote to standard error,
+// and the next start said nothing.)
+TEST_F(StartupTest, RecordsPutAsideAtASignalAreToldAtTheNextStart) {
+  for (const bool noteWritable : {true, false}) {
+    SCOPED_TRACE(noteWritable ? "the note is written" : "the note cannot be written");
+    TempFolder program;
+    ASSERT_TRUE(demo::MakeDemoInstallation(program.path(), program / "demo-data").ok);
+    StartupOptions options = options_;
+    options.programFolder = program.path();
+    const fs::path data = program / "demo-data";
+    // A file where the rescue folder would be made: no note can go there.
+    const fs::path rescue = noteWritable ? program / "rescue" : program / "rescue-file" / "nicht-gespeichert";
+    options.rescueFolder = rescue;
+    if (!noteWritable) { ASSERT_TRUE(platform::WriteFileBytes(program / "rescue-file", "x")); }
+    std::string number, their;
+    {
+      platform::TestUi ui;
+      OpenDemoPlant(ui);
+      CPravikWinApp app;
+      CStartup startup(app, options);
+      platform::TerminationSignals sessionEnd([&startup](int) { startup.EndUnattended(); });
+      ASSERT_TRUE(startup.InitInstance());
+      RecordList theirs;
+      ASSERT_TRUE(LoadRecordFile(theirs, data));
+      theirs[1]->SetValue(1, 21, "other-program");
+      ASSERT_TRUE(WriteRecordFile(theirs, data / "theirs"));
+      fs::rename(data / "theirs", data / "data.db");
+      their = Bytes(data / "data.db");
+      CVersuch* record = startup.Frame()->view()->model()->RecordAt(0);
+      number = record->GetValue(1, 0);
+      record->SetValue(1, 21, "this-program");
+      QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+      ::testing::internal::CaptureStderr();
+      RunMessageLoop(startup);
+      EXPECT_EQ(startup.ExitInstance(), kExitNotSaved);
+      const std::string told = ::testing::internal::GetCapturedStderr();
+      EXPECT_EQ(told.find("Der Hinweis für den nächsten Start konnte nicht") != std::string::npos, !noteWritable)
+          << told;
+    }
+    EXPECT_EQ(Bytes(data / "data.db"), their);
+    const std::vector<fs::path> kept = AsideFiles(data);
+    ASSERT_EQ(kept.size(), 1u);
+    for (int run = 0; run < 2; ++run) {
+      SCOPED_TRACE(run == 0 ? "the next start" : "the one after");
+      platform::TestUi ui;  // the start after the next says nothing: told once
+      OpenDemoPlant(ui);
+      if (run == 0) ui.ExpectMessageBox(platform::IDOK, kept[0].string());
+      CPravikWinApp app;
+      CStartup startup(app, options);
+      ASSERT_TRUE(startup.InitInstance());
+      EXPECT_EQ(startup.ExitInstance(), 0);
+      if (run == 1) break;
+      ui.VerifyAllShown();
+      const std::string text = ui.shown().back().text;
+      EXPECT_NE(text.find(noteWritable ? "Beim letzten Ende des Programms am" : "konnten die Datensätze dieses Rechners"),
+                std::string::npos)
+          << text;
+      if (noteWritable) {
+        EXPECT_NE(text.find("von einem anderen Rechner oder Programm gespeichert worden"), std::string::npos) << text;
+      }
+      // Ours and the one the other program changed.
+      EXPECT_NE(text.find("2 Datensätze fehlen im Datenordner oder sind dort anders: " + number), std::string::npos)
+          << text;
+      EXPECT_EQ(text.find("bleiben erhalten"), std::string::npos) << text;
+    }
   }
 }
 

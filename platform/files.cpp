@@ -284,6 +284,17 @@ bool WriteFileBytes(const fs::path& path, std::string_view bytes) {
   return ok;
 }
 
+std::optional<FileFingerprint> FingerprintOfFile(const fs::path& path) {
+  FileLines file(path);
+  if (!file.opened()) return std::nullopt;
+  const std::optional<FileStamp> stamp = file.Stamp();
+  if (!stamp) return std::nullopt;
+  Fingerprint fingerprint;
+  file.FingerprintInto(&fingerprint);
+  if (!file.ReadToEnd()) return std::nullopt;
+  return FileFingerprint{*stamp, fingerprint.Value()};
+}
+
 FileLines::FileLines(const fs::path& path) {
   // Only a regular file: a named pipe would wait for a writer, a device
   // might never end.
@@ -336,6 +347,14 @@ bool FileLines::Fill() {
     end_ += static_cast<size_t>(n);
     return true;
   }
+}
+
+bool FileLines::ReadToEnd() {
+  if (fd_ < 0 || failed_) return false;
+  // The lines are not looked at: each fill only passes by the fingerprint.
+  begin_ = scanned_ = end_ = 0;
+  while (!atEnd_ && Fill()) begin_ = scanned_ = end_ = 0;
+  return !failed_;
 }
 
 bool FileLines::Next(std::string_view& line) {

@@ -102,6 +102,14 @@ std::optional<std::string> ReadFileBytes(const fs::path& path, FileKind kind = F
                                          ReadRefusal* refusal = nullptr, bool report = true);
 // Whether both files can be read and hold the same bytes.
 bool SameFileBytes(const fs::path& a, const fs::path& b);
+// The fingerprint of all bytes of a regular file (on a network file system
+// read from the server, past this computer's cache) and its stamp as opened;
+// nothing when it cannot be opened or read to its end.
+struct FileFingerprint {
+  FileStamp stamp;
+  std::uint64_t value = 0;
+};
+std::optional<FileFingerprint> FingerprintOfFile(const fs::path& path);
 // Creates or truncates the file and writes the bytes, flushed to disk.
 bool WriteFileBytes(const fs::path& path, std::string_view bytes);
 // Writes to a temporary file in the same folder, flushes it and renames it
@@ -148,6 +156,9 @@ class FileLines {
   void FingerprintInto(Fingerprint* fingerprint) { fingerprint_ = fingerprint; }
   // False at the end of the file and when reading fails (then failed()).
   bool Next(std::string_view& line);
+  // Reads what is left without splitting it into lines (for the
+  // fingerprint); false when reading fails.
+  bool ReadToEnd();
   bool failed() const { return failed_; }
 
  private:

@@ -200,8 +200,7 @@ ScanResult ScanRecordFile(const fs::path& path, RecordList* records, bool forLoa
   // A file that reads sound has been read to its last line; the rest of an
   // unsound one does not matter.
   if (traces) {
-    std::string_view rest;
-    while (lines.Next(rest)) {}
+    lines.ReadToEnd();
     traces->fingerprint = fingerprint.Value();
   }
   return result;
@@ -537,15 +536,10 @@ bool StillAsKnown(const fs::path& dataFile, const RecordFileState& known, const 
     if (!seen) return !known.present;
     if (!known.present) return false;
     if (seen == expected && !bytesDecide) return true;
-    platform::Fingerprint now;
-    platform::FileLines lines(dataFile);
-    if (!lines.opened()) return false;
-    seen = lines.Stamp();
-    lines.FingerprintInto(&now);
-    std::string_view line;
-    while (lines.Next(line)) {}
-    if (lines.failed()) return false;
-    return now.Value() == known.fingerprint || now.Value() == known.recordsFingerprint;
+    const std::optional<platform::FileFingerprint> now = platform::FingerprintOfFile(dataFile);
+    if (!now) return false;
+    seen = now->stamp;
+    return now->value == known.fingerprint || now->value == known.recordsFingerprint;
   };
   return platform::ReadAgainWhileStale(dataFile, same);
 }

@@ -51,8 +51,10 @@ class CPravikDoc {
   // The daily copy of "data.db", once for each day on which the records
   // changed: due when the newest copy this program made (kept in the
   // profile, "Allgemeines", "Tageskopie") is of another day and of other
-  // bytes, or when there is no first copy. Taken only of a "data.db" that is
-  // sound and still as this program knows it.
+  // bytes, or when there is no first copy; never while "data.db.01" holds
+  // what "data.db" holds. Where the profile cannot be written, the day of
+  // "data.db.01" by the clock of the folder's file system decides instead.
+  // Taken only of a "data.db" that is sound and still as this program knows it.
   void MakeDailyCopyIfDue();
 
   // Shows the wait window while the program closes.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <signal.h>
+#include <sys/fsuid.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 
 #include "evaluation/wasserbausteine/groessenverteilung.h"
 #include "evaluation/wasserbausteine/massenverteilung.h"
@@ -1010,6 +1012,73 @@ TEST_F(StartupTest, OneDailyCopyForEachDayOnWhichTheRecordsChanged) {
   // Thursday without a change since: the newest copy holds that state already.
   run(LocalTime(2025, 6, 19, 8, 0), nullptr);
   EXPECT_EQ(generations(), "XDIEX;XABDX;start;");
+}
+
+// "pravik.ini" that the lab's user may read but not replace: it belongs to
+// another user (the administrator) in a shared folder with the sticky bit.
+// Four starts on one day, with or without saves between them, take one daily
+// copy: none while "data.db.01" holds what "data.db" holds, and none while
+// "data.db.01" was made today by the clock of the folder's disk. The message
+// about the settings says so. (Before, every start rotated the copies, and
+// those of earlier days were pushed out.)
+TEST_F(StartupTest, FourStartsWithSettingsThatCannotBeWrittenMakeOneDailyCopy) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving the settings to another user needs root";
+  constexpr uid_t kOrdinaryUser = 65534;
+  // The folder's clock decides the day: the four starts must not span a midnight.
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&now, &local);
+  if (local.tm_hour == 23 && local.tm_min == 59) std::this_thread::sleep_for(std::chrono::seconds(61 - local.tm_sec));
+  for (const bool saves : {false, true}) {
+    SCOPED_TRACE(saves ? "a save at every start" : "no saves");
+    TempFolder program;
+    ASSERT_TRUE(demo::MakeDemoInstallation(program.path(), program / "demo-data").ok);
+    const fs::path data = program / "demo-data";
+    const fs::path record = data / "data.db";
+    StartupOptions options = options_;
+    options.programFolder = program.path();
+    options.skipInstanceGuard = true;
+    options.rescueFolder = program / "rescue";
+    // Yesterday's copy, and the profile's day of an earlier copy.
+    RecordList older;
+    ASSERT_TRUE(LoadRecordFile(older, data));
+    older[0]->SetValue(1, 21, "XYESTERDAYX");
+    ASSERT_TRUE(WriteRecordFile(older, CopyName(record, 1)));
+    SetWriteTime(CopyName(record, 1), std::chrono::hours(30));
+    ASSERT_TRUE(ProgramProfile(data / "pravik.ini").WriteString("Allgemeines", "Tageskopie", "20250101 00000000000000ab"));
+    for (const auto& entry : fs::recursive_directory_iterator(program.path())) {
+      ASSERT_EQ(::lchown(entry.path().c_str(), kOrdinaryUser, static_cast<gid_t>(-1)), 0);
+    }
+    ASSERT_EQ(::chown(program.path().c_str(), kOrdinaryUser, static_cast<gid_t>(-1)), 0);
+    ASSERT_EQ(::chown(data.c_str(), 0, static_cast<gid_t>(-1)), 0);
+    ASSERT_EQ(::chmod(data.c_str(), 01777), 0);
+    ASSERT_EQ(::chown((data / "pravik.ini").c_str(), 0, static_cast<gid_t>(-1)), 0);
+    const std::string atFirstStart = Bytes(record);
+    for (int start = 1; start <= 4; ++start) {
+      SCOPED_TRACE("start " + std::to_string(start));
+      ::setfsuid(kOrdinaryUser);
+      {
+        platform::TestUi ui;
+        OpenDemoPlant(ui);
+        ui.ExpectMessageBox(platform::IDOK, "Die Tageskopie von data.db wird deshalb nach dem Tag der neuesten Kopie");
+        CPravikWinApp app;
+        CStartup startup(app, options);
+        EXPECT_TRUE(startup.InitInstance());
+        if (saves && startup.Frame()) {
+          startup.Frame()->view()->model()->RecordAt(0)->SetValue(1, 21, "XSTART" + std::to_string(start) + "X");
+          EXPECT_TRUE(startup.Frame()->view()->SaveAllRecords());
+        }
+        EXPECT_EQ(startup.ExitInstance(), 0);
+        ui.VerifyAllShown();
+      }
+      ::setfsuid(0);
+    }
+    EXPECT_EQ(ProgramProfile(data / "pravik.ini").GetString("Allgemeines", "Tageskopie", ""), "20250101 00000000000000ab");
+    EXPECT_TRUE(Bytes(CopyName(record, 1)) == atFirstStart);  // (the bytes are too many to print)
+    EXPECT_NE(Bytes(CopyName(record, 2)).find("XYESTERDAYX"), std::string::npos);
+    EXPECT_FALSE(fs::exists(CopyName(record, 3)));
+    EXPECT_EQ(Bytes(record).find("XSTART4X") != std::string::npos, saves);
+  }
 }
 
 TEST_F(StartupTest, WithoutPlantsTheStartKeepsTheFolderAndLeavesTheIdentityEmpty) {

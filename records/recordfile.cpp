@@ -640,83 +640,92 @@ std::optional<fs::path> WriteRecordsAside(const std::vector<const CVersuch*>& re
   return std::nullopt;
 }
 
-SaveResult SaveRecordFileChecked(const std::vector<const CVersuch*>& records, const fs::path& folder,
-                                 RecordFileState& known, const fs::path& rescueFolder, fs::path* aside,
-                                 RecordCopyWay way, SaveFailure* failure) {
-  const fs::path tempFile = folder / kRecordTempFileName;
-  const fs::path dataFile = folder / kRecordFileName;
-  std::string other;
-  SaveFailure unused;
-  SaveFailure& why = failure ? *failure : unused;
-  why = SaveFailure::kNone;
-  auto putAside = [&]() {
-    const std::optional<fs::path> written = WriteRecordsAside(records, folder, rescueFolder);
-    if (!written) {
-      TellNotWrittenAside(folder);
-      why = SaveFailure::kChangedByAnother;
-      return SaveResult::kFailed;
+namespace {
+
+// One checked save, in its steps: the check that the folder is still ours
+// and "data.db" as this program knows it; "data_tmp.db" written and checked;
+// a checked copy of it that replaces "data.db" after the same check again;
+// and how it ends: saved, the records put beside "data.db", or told why not.
+class CheckedSave {
+ public:
+  CheckedSave(const std::vector<const CVersuch*>& records, const fs::path& folder, RecordFileState& known,
+              const fs::path& rescueFolder, RecordCopyWay way, fs::path* aside, SaveFailure& why)
+      : records_(records),
+        folder_(folder),
+        tempFile_(folder / kRecordTempFileName),
+        dataFile_(folder / kRecordFileName),
+        known_(known),
+        rescueFolder_(rescueFolder),
+        way_(way),
+        aside_(aside),
+        why_(why) {}
+
+  SaveResult Run() {
+    why_ = SaveFailure::kNone;
+    if (!CheckBeforeWriting()) return PutAside();
+    RunSaveStepHook(SaveStep::kChecked);
+    StepResult result = hold_.kind == platform::FolderHold::kOurs ? WriteTempCopy() : StepResult::FolderLost;
+    const bool replacing = result == StepResult::Done;
+    if (replacing) result = ReplaceDataFile();
+    if (changedMeanwhile_) return KeepTempCopyAside();
+    switch (result) {
+      case StepResult::Done:
+        return Saved();
+      case StepResult::FolderTaken:
+        // A "data_tmp.db" of ours stays until the other program's next save.
+        return PutAside();
+      case StepResult::FolderLost:
+      case StepResult::Failed:
+        break;
     }
-    if (aside) *aside = *written;
-    TellWrittenAside(folder, other, *written);
-    return SaveResult::kWrittenAside;
-  };
-
-  // Another program holds the folder now, or has saved since: nothing of
-  // theirs is touched, not even "data_tmp.db".
-  const platform::FolderHold hold = platform::HeldFolderState(folder);
-  if (hold.kind == platform::FolderHold::kTakenOver) {
-    other = hold.otherComputer;
-    return putAside();
+    TellFailure(result, replacing);
+    return SaveResult::kFailed;
   }
-  // Once the lock had to be written again the folder was nobody's for a
-  // while, and a share's cache may show another computer's save late.
-  const bool bytesDecide = hold.lockWrittenAgain != known.lockWrittenAgain;
-  std::optional<platform::FileStamp> seen;
-  if (hold.kind == platform::FolderHold::kOurs && known.known &&
-      !StillAsKnown(dataFile, known, known.present ? std::optional(known.stamp) : std::nullopt, bytesDecide, seen))
-    return putAside();
-  // A share's client may answer with a stamp from its cache (sshfs keeps
-  // one for some seconds whatever is asked), so that a change made just
-  // before shows none: there the bytes decide before the replace.
-  const bool bytesDecideAtReplace = bytesDecide || platform::OnNetworkFileSystem(dataFile);
-  RunSaveStepHook(SaveStep::kChecked);
 
-  if (way == RecordCopyWay::kFileSystemWherePossible && !platform::FileSystemCopiesItself(folder))
-    way = RecordCopyWay::kFromMemory;
-  bool began = false;
-  platform::Fingerprint written;
-  StepResult result = StepResult::FolderLost;
-  if (hold.kind == platform::FolderHold::kOurs) {
-    result = WithRetries(
-        folder,
+ private:
+  // Whether the save may write: false when another program holds the folder
+  // now, or has saved since (nothing of theirs is touched then, not even
+  // "data_tmp.db"). A folder that is not ours any more is left to the steps,
+  // which write nothing into it.
+  bool CheckBeforeWriting() {
+    hold_ = platform::HeldFolderState(folder_);
+    if (hold_.kind == platform::FolderHold::kTakenOver) {
+      other_ = hold_.otherComputer;
+      return false;
+    }
+    // Once the lock had to be written again the folder was nobody's for a
+    // while, and a share's cache may show another computer's save late.
+    const bool bytesDecide = hold_.lockWrittenAgain != known_.lockWrittenAgain;
+    // A share's client may answer with a stamp from its cache (sshfs keeps
+    // one for some seconds whatever is asked), so that a change made just
+    // before shows none: there the bytes decide before the replace.
+    bytesDecideAtReplace_ = bytesDecide || platform::OnNetworkFileSystem(dataFile_);
+    return hold_.kind != platform::FolderHold::kOurs || !known_.known ||
+           StillAsKnown(dataFile_, known_, known_.present ? std::optional(known_.stamp) : std::nullopt, bytesDecide,
+                        seen_);
+  }
+
+  // "data_tmp.db" written from the records and checked; its fingerprint kept.
+  StepResult WriteTempCopy() {
+    if (way_ == RecordCopyWay::kFileSystemWherePossible && !platform::FileSystemCopiesItself(folder_))
+      way_ = RecordCopyWay::kFromMemory;
+    return WithRetries(
+        folder_,
         [&] {
-          written = {};
-          return WriteRecordBytes(records, tempFile, &written) && ValidateRecordFile(tempFile);
+          written_ = {};
+          return WriteRecordBytes(records_, tempFile_, &written_) && ValidateRecordFile(tempFile_);
         },
-        began, other, true);
+        began_, other_, true);
   }
-  const bool replacing = result == StepResult::Done;
-  bool changedMeanwhile = false;
-  if (replacing) {
-    result = WithRetries(
-        folder,
+
+  // The copy of "data_tmp.db" over "data.db": made and checked under a name
+  // of its own, then renamed over "data.db" while that is still as known.
+  StepResult ReplaceDataFile() {
+    return WithRetries(
+        folder_,
         [&] {
-          // The copy over "data.db": by the file system itself where it can,
-          // else from the records again; checked before it takes the name.
-          const fs::path copy = platform::TemporarySibling(dataFile);
-          bool made = false;
-          if (way != RecordCopyWay::kFromMemory) {
-            switch (platform::CopyFileInFileSystem(tempFile, copy)) {
-              case platform::FileSystemCopy::kCopied: made = true; break;
-              case platform::FileSystemCopy::kFailed: break;
-              case platform::FileSystemCopy::kUnsupported: way = RecordCopyWay::kFromMemory; break;
-            }
-          }
-          if (way == RecordCopyWay::kFromMemory) {
-            platform::Fingerprint again;
-            made = platform::WriteFilePieces(copy, RecordBytes(records, &again)) && again.Value() == written.Value();
-          }
-          if (!made || !ValidateRecordFile(copy)) {
+          const fs::path copy = platform::TemporarySibling(dataFile_);
+          if (!MakeCheckedCopy(copy)) {
             platform::DeleteFile(copy);
             return false;
           }
@@ -724,84 +733,139 @@ SaveResult SaveRecordFileChecked(const std::vector<const CVersuch*>& records, co
           // Another save may have come while this one wrote: decided as the
           // check before, the same bytes are no change.
           std::optional<platform::FileStamp> now;
-          if (known.known && !StillAsKnown(dataFile, known, seen, bytesDecideAtReplace, now)) {
+          if (known_.known && !StillAsKnown(dataFile_, known_, seen_, bytesDecideAtReplace_, now)) {
             platform::DeleteFile(copy);
-            changedMeanwhile = true;
+            changedMeanwhile_ = true;
             return true;
           }
-          seen = now;
-          if (platform::ReplaceFile(copy, dataFile)) return true;
+          seen_ = now;
+          if (platform::ReplaceFile(copy, dataFile_)) return true;
           platform::DeleteFile(copy);
           return false;
         },
-        began, other);
+        began_, other_);
   }
-  if (changedMeanwhile) {
-    // Our "data_tmp.db" would pass for the newer state: it becomes the file
-    // beside "data.db" instead.
-    const fs::path name = AsideRecordFileName(folder, platform::HostName(), platform::Now());
-    if (!platform::PathTaken(name) && platform::RenameFile(tempFile, name)) {
-      platform::SyncFolder(folder);
-      if (aside) *aside = name;
-      TellWrittenAside(folder, other, name);
-      return SaveResult::kWrittenAside;
-    }
-    return putAside();
-  }
-  switch (result) {
-    case StepResult::Done:
-      known.known = true;
-      known.present = true;
-      known.sound = true;
-      known.stamp = platform::StampOf(dataFile).value_or(platform::FileStamp{});
-      known.fingerprint = known.recordsFingerprint = written.Value();
-      known.lockWrittenAgain = hold.lockWrittenAgain;
-      return SaveResult::kSaved;
-    case StepResult::FolderTaken:
-      // A "data_tmp.db" of ours stays until the other program's next save.
-      return putAside();
-    case StepResult::FolderLost:
-      why = began ? SaveFailure::kFolderLostWhileSaving : SaveFailure::kFolderAway;
-      if (!began) {
-        ShowFolderMessage(64000,
-                          "Der Datenordner\n%s\nist nicht erreichbar oder nicht mehr der Ordner, der beim "
-                          "Programmstart gesperrt wurde. Es wurde nichts gespeichert.\nDie Daten im Programm "
-                          "bleiben erhalten. Bitte speichern Sie erneut, sobald der Datenordner wieder "
-                          "erreichbar ist.",
-                          folder);
-        break;
+
+  // By the file system itself where it can, else from the records again
+  // (the same bytes as "data_tmp.db"); then read and checked.
+  bool MakeCheckedCopy(const fs::path& copy) {
+    bool made = false;
+    if (way_ != RecordCopyWay::kFromMemory) {
+      switch (platform::CopyFileInFileSystem(tempFile_, copy)) {
+        case platform::FileSystemCopy::kCopied: made = true; break;
+        case platform::FileSystemCopy::kFailed: break;
+        case platform::FileSystemCopy::kUnsupported: way_ = RecordCopyWay::kFromMemory; break;
       }
+    }
+    if (way_ == RecordCopyWay::kFromMemory) {
+      platform::Fingerprint again;
+      made = platform::WriteFilePieces(copy, RecordBytes(records_, &again)) && again.Value() == written_.Value();
+    }
+    return made && ValidateRecordFile(copy);
+  }
+
+  SaveResult Saved() {
+    known_.known = true;
+    known_.present = true;
+    known_.sound = true;
+    known_.stamp = platform::StampOf(dataFile_).value_or(platform::FileStamp{});
+    known_.fingerprint = known_.recordsFingerprint = written_.Value();
+    known_.lockWrittenAgain = hold_.lockWrittenAgain;
+    return SaveResult::kSaved;
+  }
+
+  // The records in a file of their own beside "data.db" (or in the rescue
+  // folder), and the user told where.
+  SaveResult PutAside() {
+    const std::optional<fs::path> written = WriteRecordsAside(records_, folder_, rescueFolder_);
+    if (!written) {
+      TellNotWrittenAside(folder_);
+      why_ = SaveFailure::kChangedByAnother;
+      return SaveResult::kFailed;
+    }
+    return Told(*written);
+  }
+
+  // "data.db" changed while this save wrote: our "data_tmp.db" would pass
+  // for the newer state, so it becomes the file beside "data.db" instead.
+  SaveResult KeepTempCopyAside() {
+    const fs::path name = AsideRecordFileName(folder_, platform::HostName(), platform::Now());
+    if (platform::PathTaken(name) || !platform::RenameFile(tempFile_, name)) return PutAside();
+    platform::SyncFolder(folder_);
+    return Told(name);
+  }
+
+  SaveResult Told(const fs::path& file) {
+    if (aside_) *aside_ = file;
+    TellWrittenAside(folder_, other_, file);
+    return SaveResult::kWrittenAside;
+  }
+
+  void TellFailure(StepResult result, bool replacing) {
+    if (result == StepResult::FolderLost && !began_) {
+      why_ = SaveFailure::kFolderAway;
+      ShowFolderMessage(64000,
+                        "Der Datenordner\n%s\nist nicht erreichbar oder nicht mehr der Ordner, der beim "
+                        "Programmstart gesperrt wurde. Es wurde nichts gespeichert.\nDie Daten im Programm "
+                        "bleiben erhalten. Bitte speichern Sie erneut, sobald der Datenordner wieder "
+                        "erreichbar ist.",
+                        folder_);
+    } else if (result == StepResult::FolderLost) {
       // A rename whose answer was lost with the connection may well have
       // reached the server: nobody can tell until the folder is back.
+      why_ = SaveFailure::kFolderLostWhileSaving;
       ShowFolderMessage(67300,
                         "Der Datenordner\n%s\nist während des Speicherns nicht erreichbar geworden oder nicht "
                         "mehr der Ordner, der beim Programmstart gesperrt wurde. Ob das Speichern ihn noch erreicht "
                         "hat, ist nicht bekannt: Die Daten wurden möglicherweise nicht gespeichert.\nDie Daten im "
                         "Programm bleiben erhalten. Bitte speichern Sie erneut, sobald der Datenordner wieder "
                         "erreichbar ist.",
-                        folder);
-      break;
-    case StepResult::Failed:
+                        folder_);
+    } else if (replacing && platform::SameFileBytes(tempFile_, dataFile_)) {
       // Only flushing the folder fails after the rename over "data.db".
-      if (replacing && platform::SameFileBytes(tempFile, dataFile)) {
-        why = SaveFailure::kFolderNotFlushed;
-        ShowFolderMessage(67301,
-                          "Die Daten stehen in data.db im Datenordner\n%s\naber der Ordner konnte nicht auf den "
-                          "Datenträger geschrieben werden: Der neue Eintrag von data.db ist möglicherweise noch "
-                          "nicht dauerhaft gespeichert.\nDie Daten im Programm bleiben erhalten. Bitte speichern "
-                          "Sie erneut.",
-                          folder);
-        break;
-      }
-      why = SaveFailure::kNotWritten;
+      why_ = SaveFailure::kFolderNotFlushed;
+      ShowFolderMessage(67301,
+                        "Die Daten stehen in data.db im Datenordner\n%s\naber der Ordner konnte nicht auf den "
+                        "Datenträger geschrieben werden: Der neue Eintrag von data.db ist möglicherweise noch "
+                        "nicht dauerhaft gespeichert.\nDie Daten im Programm bleiben erhalten. Bitte speichern "
+                        "Sie erneut.",
+                        folder_);
+    } else {
+      why_ = SaveFailure::kNotWritten;
       ShowFolderMessage(5061,
                         "Die Datenbank konnte nicht gespeichert werden!\nDatenordner:\n%s\nDie Daten "
                         "im Programm bleiben erhalten. Bitte prüfen Sie den Zugriff auf den "
                         "Datenordner und speichern Sie erneut.",
-                        folder);
-      break;
+                        folder_);
+    }
   }
-  return SaveResult::kFailed;
+
+  const std::vector<const CVersuch*>& records_;
+  const fs::path& folder_;
+  const fs::path tempFile_;
+  const fs::path dataFile_;
+  RecordFileState& known_;
+  const fs::path& rescueFolder_;
+  RecordCopyWay way_;
+  fs::path* aside_;
+  SaveFailure& why_;
+
+  platform::FolderHold hold_;
+  std::optional<platform::FileStamp> seen_;  // "data.db" when last found as known
+  bool bytesDecideAtReplace_ = false;
+  platform::Fingerprint written_;  // of "data_tmp.db"
+  bool began_ = false;             // something may have been written into the folder
+  std::string other_;              // the computer that holds the folder now
+  bool changedMeanwhile_ = false;
+};
+
+}  // namespace
+
+SaveResult SaveRecordFileChecked(const std::vector<const CVersuch*>& records, const fs::path& folder,
+                                 RecordFileState& known, const fs::path& rescueFolder, fs::path* aside,
+                                 RecordCopyWay way, SaveFailure* failure) {
+  SaveFailure unused;
+  return CheckedSave(records, folder, known, rescueFolder, way, aside, failure ? *failure : unused).Run();
 }
 
 std::string SaveFailureText(SaveFailure failure) {

@@ -112,6 +112,13 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 bool WriteAllAndSync(int fd, std::string_view bytes) { return WriteAll(fd, bytes) && ::fsync(fd) == 0; }
 
+// Lets the disk begin writing what has just been written while the next
+// piece is made; the flush at the end then waits for less. Nothing is
+// flushed by it (a file system that cannot is no failure).
+void StartWritingOut(int fd, off_t from, off_t length) {
+  if (length > 0) (void)::sync_file_range(fd, from, length, SYNC_FILE_RANGE_WRITE);
+}
+
 std::function<int(const fs::path&)>& FolderSyncOverride() {
   static std::function<int(const fs::path&)> sync;
   return sync;
@@ -400,7 +407,13 @@ namespace {
 bool WriteFlushed(const fs::path& path, int flags, const std::function<bool(const PieceWriter&)>& produce) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, 0666);
   if (fd < 0) return false;
-  const PieceWriter write = [fd](std::string_view piece) { return WriteAll(fd, piece); };
+  off_t written = 0;
+  const PieceWriter write = [fd, &written](std::string_view piece) {
+    if (!WriteAll(fd, piece)) return false;
+    StartWritingOut(fd, written, static_cast<off_t>(piece.size()));
+    written += static_cast<off_t>(piece.size());
+    return true;
+  };
   bool ok = produce(write) && ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
   if (!ok) ::unlink(path.c_str());
@@ -564,12 +577,15 @@ bool CannotCopyInKernel(int error) {
 // cannot copy these files and `buffered` allows, through a buffer here.
 FileSystemCopy CopyBetween(const fs::path& to, int in, int out, bool buffered) {
   bool first = true;
+  off_t copied = 0;
   for (;;) {
     const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, kPieceSize * 16, 0);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && first && CannotCopyInKernel(errno)) break;
     first = false;
     if (n <= 0) return CloseCopyEnds(to, in, out, n == 0) ? FileSystemCopy::kCopied : FileSystemCopy::kFailed;
+    StartWritingOut(out, copied, n);
+    copied += n;
   }
   if (!buffered) {
     CloseCopyEnds(to, in, out, false);

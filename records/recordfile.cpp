@@ -1,14 +1,20 @@
 #include "records/recordfile.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "i18n/translation.h"
 #include "platform/datetime.h"
@@ -117,6 +123,70 @@ ScanResult ScanRecordLines(Lines& reader, RecordList* records, bool forLoading, 
   return ScanResult::Sound;
 }
 
+// The length of the text's beginning that is ASCII without a line feed: the
+// first byte that has its high bit set, or is a line feed, ends it. Looked
+// at sixteen bytes at a time where the processor can, then eight at a time,
+// the last few one by one.
+size_t PlainPrefix(std::string_view s) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i lineFeeds = _mm_set1_epi8('\n');
+  for (; s.size() - i >= 16; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
+    if (const int ends = _mm_movemask_epi8(_mm_or_si128(bytes, _mm_cmpeq_epi8(bytes, lineFeeds))))
+      return i + static_cast<size_t>(std::countr_zero(static_cast<unsigned>(ends)));
+  }
+#endif
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+  constexpr std::uint64_t kLineFeeds = 0x0A0A0A0A0A0A0A0Aull;
+  for (; s.size() - i >= 8; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, s.data() + i, 8);
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    // A zero byte where a line feed was; a borrow from it may mark bytes
+    // above it, never one below.
+    const std::uint64_t lf = word ^ kLineFeeds;
+    if (const std::uint64_t ends = (word | ((lf - kOnes) & ~lf)) & kHigh)
+      return i + static_cast<size_t>(std::countr_zero(ends)) / 8;
+  }
+  while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80 && s[i] != '\n') ++i;
+  return i;
+}
+
+// Appends the text with every line break (LF, or CR LF) as "#CRLF#"; each
+// run of bytes above ASCII goes through `appendHigh` (a character is never
+// split: its bytes are all above ASCII).
+template <class AppendHigh>
+void AppendMarkedLine(std::string& out, std::string_view text, AppendHigh appendHigh) {
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t at = start + PlainPrefix(text.substr(start));
+    if (at == text.size()) {
+      out.append(text, start, std::string_view::npos);
+      return;
+    }
+    if (text[at] == '\n') {
+      // A CR right before belongs to the line break: it is in this plain run.
+      const size_t end = at > start && text[at - 1] == '\r' ? at - 1 : at;
+      out.append(text, start, end - start);
+      out += kLineBreakMark;
+      start = at + 1;
+      continue;
+    }
+    out.append(text, start, at - start);
+    size_t high = at;
+    while (high < text.size() && static_cast<unsigned char>(text[high]) >= 0x80) ++high;
+    appendHigh(text.substr(at, high - at));
+    start = high;
+  }
+}
+
+// A field's text as the file holds it, appended in one pass: code page
+// 1252, every line break as "#CRLF#".
+void AppendStoredField(std::string& out, std::string_view text) {
+  AppendMarkedLine(out, text, [&out](std::string_view high) { platform::AppendCp1252(out, high); });
+}
+
 // The file's bytes, handed on in pieces of about `pieceSize`. Fields are
 // converted one by one, so that a line break in a field can never become a
 // line end of the file.
@@ -139,7 +209,7 @@ bool FormatRecordBytes(const std::vector<const CVersuch*>& records, size_t piece
                              static_cast<char>('0' + field % 10), '~'};
       out.append(prefix, sizeof prefix);
       const std::string& text = field == 18 ? (field18 = record->GetFieldForStore(field)) : record->GetField(field);
-      AppendFieldLine(out, platform::ToCp1252(text));
+      AppendStoredField(out, text);
     }
     if (out.size() >= pieceSize) {
       if (!write(out)) return false;
@@ -319,14 +389,7 @@ void TellDamagedDataFile(const fs::path& folder, const fs::path& tempFile, long 
 }  // namespace
 
 void AppendFieldLine(std::string& out, std::string_view text) {
-  size_t start = 0;
-  for (size_t lf = text.find('\n'); lf != std::string_view::npos; lf = text.find('\n', start)) {
-    const size_t end = lf > start && text[lf - 1] == '\r' ? lf - 1 : lf;
-    out.append(text, start, end - start);
-    out += kLineBreakMark;
-    start = lf + 1;
-  }
-  out.append(text, start, std::string_view::npos);
+  AppendMarkedLine(out, text, [&out](std::string_view high) { out.append(high); });
 }
 
 bool ValidateRecordFile(const fs::path& path) {

@@ -172,6 +172,14 @@ void SetWriteTime(const fs::path& path, std::time_t seconds) {
   ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
 }
 
+// The bytes of a record file that holds the records, as another program
+// writes it.
+std::string RecordFileBytes(const RecordList& records) {
+  TempFolder scratch;
+  EXPECT_TRUE(WriteRecordFile(records, scratch / "data.db"));
+  return platform::ReadFileBytes(scratch / "data.db").value_or("");
+}
+
 }  // namespace
 
 // Before a save replaces "data.db" it must still be what this program
@@ -226,9 +234,7 @@ TEST(RecordFileOnShare, ASaveReplacesDataDbOnlyWhenItIsStillAsThisProgramKnowsIt
     RecordList records;
     RecordFileState known;
     ASSERT_TRUE(LoadRecordFile(records, dir.path(), &known));
-    ASSERT_TRUE(WriteRecordFile(Records(3, "andere"), dir / "other"));
-    const std::string other = *platform::ReadFileBytes(dir / "other");
-    fs::remove(dir / "other");
+    const std::string other = RecordFileBytes(Records(3, "andere"));
     c.meanwhile(dir.path(), other);
     const auto before = platform::ReadFileBytes(dir / "data.db");
     const auto tempBefore = platform::ReadFileBytes(dir / "data_tmp.db");
@@ -376,9 +382,7 @@ TEST(RecordFileOnShare, ASameByteChangeWhileTheSaveWritesIsNoChange) {
     RecordList records;
     RecordFileState known;
     ASSERT_TRUE(LoadRecordFile(records, dir.path(), &known));
-    ASSERT_TRUE(WriteRecordFile(Records(3, "andere"), dir / "other"));
-    const std::string other = *platform::ReadFileBytes(dir / "other");
-    fs::remove(dir / "other");
+    const std::string other = RecordFileBytes(Records(3, "andere"));
     int replacing = 0;
     SetSaveStepHook([&](SaveStep step) {
       if (step == SaveStep::kReplacing && replacing++ == 0) c.meanwhile(dir / "data.db", other);
@@ -440,9 +444,7 @@ TEST(RecordFileOnShare, OnAShareTheBytesDecideBeforeEveryReplace) {
       if (c.sameSizeTimeSetBack) {
         bytes[bytes.find("\r\n21~alt") + 5] = 'A';
       } else {
-        ASSERT_TRUE(WriteRecordFile(Records(3, "andere"), dir / "other"));
-        bytes = *platform::ReadFileBytes(dir / "other");
-        fs::remove(dir / "other");
+        bytes = RecordFileBytes(Records(3, "andere"));
       }
       ASSERT_TRUE(platform::WriteFileBytes(dataFile, bytes));
       SetWriteTime(dataFile, cached.modifiedNs / 1000000000);

@@ -448,6 +448,19 @@ std::vector<std::string> Names(const fs::path& folder) {
   return names;
 }
 
+// A data folder "daten" that this process has locked, and its lock line.
+struct LockedDataFolder {
+  LockedDataFolder() {
+    EXPECT_TRUE(platform::CreateFolder(data));
+    EXPECT_TRUE(lock.Lock(data));
+    ownLine = Content(data / "lock.lck");
+  }
+  TempFolder root;
+  const fs::path data = root / "daten";
+  CLock lock;
+  std::string ownLine;
+};
+
 }  // namespace
 
 // Every save first makes sure that the data folder is still the locked one.
@@ -583,13 +596,12 @@ TEST_F(LockTest, ALockDeletedByHandIsWrittenAgainAReplacedFolderIsNot) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TempFolder root;
-    const fs::path data = root / "daten";
-    ASSERT_TRUE(platform::CreateFolder(data));
     platform::TestUi ui;
-    CLock lock;
-    ASSERT_TRUE(lock.Lock(data));
-    const std::string ownLine = Content(data / "lock.lck");
+    LockedDataFolder locked;
+    const fs::path& data = locked.data;
+    const TempFolder& root = locked.root;
+    CLock& lock = locked.lock;
+    const std::string& ownLine = locked.ownLine;
     ASSERT_TRUE(SaveRecordFileSafely(OneRecord("eins"), data));
 
     if (c.replaced) {
@@ -638,13 +650,11 @@ TEST_F(LockTest, ALockEmptiedOrCutWhileRunningIsWrittenAgain) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TempFolder root;
-    const fs::path data = root / "daten";
-    ASSERT_TRUE(platform::CreateFolder(data));
     platform::TestUi ui;
-    CLock lock;
-    ASSERT_TRUE(lock.Lock(data));
-    const std::string ownLine = Content(data / "lock.lck");
+    LockedDataFolder locked;
+    const fs::path& data = locked.data;
+    CLock& lock = locked.lock;
+    const std::string& ownLine = locked.ownLine;
     RecordList records = OneRecord("eins");
     RecordFileState known;
     ASSERT_EQ(SaveRecordFileChecked({records[0].get()}, data, known), SaveResult::kSaved);

@@ -417,6 +417,46 @@ class StartupTest : public ::testing::Test {
       dialog.SelectRow(0);
     }, platform::IDOK);
   }
+  // The program started on the demo plant, to be ended by a signal (the
+  // session ends) once its message loop runs.
+  struct RunEndedBySignal {
+    explicit RunEndedBySignal(const StartupOptions& options) : startup(app, options) { OpenDemoPlant(ui); }
+    // SIGTERM: gives the exit status; what went to standard error is `told`.
+    int End() {
+      QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+      ::testing::internal::CaptureStderr();
+      RunMessageLoop(startup);
+      const int status = startup.ExitInstance();
+      told = ::testing::internal::GetCapturedStderr();
+      return status;
+    }
+    CVersuch* Record(int row) { return startup.Frame()->view()->model()->RecordAt(row); }
+
+    platform::TestUi ui;
+    CPravikWinApp app;
+    CStartup startup;
+    platform::TerminationSignals sessionEnd{[this](int) { startup.EndUnattended(); }};
+    std::string told;
+  };
+
+  // The next two starts after an end that nobody watched: the first tells
+  // it in a message that holds `told`, the second says nothing. Gives the
+  // first one's text.
+  static std::string ToldAtTheNextStartOnly(const StartupOptions& options, const std::string& told) {
+    std::string text;
+    for (int run = 0; run < 2; ++run) {
+      SCOPED_TRACE(run == 0 ? "the next start" : "the one after");
+      platform::TestUi ui;
+      OpenDemoPlant(ui);
+      if (run == 0) ui.ExpectMessageBox(platform::IDOK, told);
+      CPravikWinApp app;
+      CStartup startup(app, options);
+      EXPECT_TRUE(startup.InitInstance());
+      EXPECT_EQ(startup.ExitInstance(), 0);
+      if (run == 0 && !ui.shown().empty()) text = ui.shown().back().text;
+    }
+    return text;
+  }
 
   TempFolder program_;
   TempFolder guardFolder_;
@@ -731,21 +771,13 @@ TEST_F(StartupTest, ASignalEndsTheProgramAsClosingItsWindowWithoutAsking) {
 // and the program ends within moments. (Before, every check of the folder
 // waited 6.4 s and found it unreachable: the end took 84 s and saved nothing.)
 TEST_F(StartupTest, ASignalAfterTheLockWasEmptiedEndsWithinMoments) {
-  platform::TestUi ui;
-  OpenDemoPlant(ui);
-  CPravikWinApp app;
-  CStartup startup(app, options_);
-  platform::TerminationSignals sessionEnd([&startup](int) { startup.EndUnattended(); });
-  ASSERT_TRUE(startup.InitInstance());
-  startup.Frame()->view()->model()->RecordAt(0)->SetValue(1, 21, "nach-leerer-sperre");
+  RunEndedBySignal run(options_);
+  ASSERT_TRUE(run.startup.InitInstance());
+  run.Record(0)->SetValue(1, 21, "nach-leerer-sperre");
   ASSERT_TRUE(platform::WriteFileBytes(lockFile(), ""));
   ShareSeams seams(false);
-  QTimer::singleShot(0, [] { ::raise(SIGTERM); });
-  ::testing::internal::CaptureStderr();
-  EXPECT_EQ(RunMessageLoop(startup), 0);
-  EXPECT_EQ(startup.ExitInstance(), 0);
-  const std::string told = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(told.find("nicht erreichbar"), std::string::npos) << told;
+  EXPECT_EQ(run.End(), 0);
+  EXPECT_EQ(run.told.find("nicht erreichbar"), std::string::npos) << run.told;
   std::chrono::milliseconds waited{0};
   for (const auto pause : seams.pauses) waited += pause;
   EXPECT_LE(waited, std::chrono::milliseconds(1000));
@@ -801,49 +833,30 @@ TEST_F(StartupTest, AFailedSaveAtASignalIsToldAtTheNextStart) {
   const fs::path blocker = dataFolder() / "data_tmp.db";
   std::string number;
   {
-    platform::TestUi ui;
-    OpenDemoPlant(ui);
-    CPravikWinApp app;
-    CStartup startup(app, options_);
-    platform::TerminationSignals sessionEnd([&startup](int) { startup.EndUnattended(); });
-    ASSERT_TRUE(startup.InitInstance());
-    CVersuch* record = startup.Frame()->view()->model()->RecordAt(0);
-    number = record->GetValue(1, 0);
-    record->SetValue(1, 21, "not-saved");
+    RunEndedBySignal run(options_);
+    ASSERT_TRUE(run.startup.InitInstance());
+    number = run.Record(0)->GetValue(1, 0);
+    run.Record(0)->SetValue(1, 21, "not-saved");
     fs::remove(blocker);
     fs::create_directory(blocker);
-    QTimer::singleShot(0, [] { ::raise(SIGTERM); });
-    ::testing::internal::CaptureStderr();
-    RunMessageLoop(startup);
-    EXPECT_EQ(startup.ExitInstance(), kExitNotSaved);
-    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(run.End(), kExitNotSaved);
   }
   fs::remove(blocker);
   EXPECT_FALSE(fs::exists(lockFile()));
   EXPECT_EQ(Bytes(dataFolder() / "data.db").find("not-saved"), std::string::npos);
   const std::vector<fs::path> kept = AsideFiles(dataFolder());
   ASSERT_EQ(kept.size(), 1u);
-  for (int run = 0; run < 2; ++run) {
-    platform::TestUi ui;  // the second start says nothing: told once
-    OpenDemoPlant(ui);
-    if (run == 0) ui.ExpectMessageBox(platform::IDOK, "Beim letzten Ende des Programms am");
-    CPravikWinApp app;
-    CStartup startup(app, options_);
-    ASSERT_TRUE(startup.InitInstance());
-    EXPECT_EQ(startup.ExitInstance(), 0);
-    if (run == 1) break;
-    ui.VerifyAllShown();
-    const std::string text = ui.shown().back().text;
-    EXPECT_NE(text.find("Beim letzten Ende des Programms am"), std::string::npos) << text;
-    EXPECT_NE(text.find("konnte nicht gespeichert werden"), std::string::npos) << text;
-    EXPECT_NE(text.find("Die Datensätze dieses Programms stehen in\n" + kept[0].string()), std::string::npos) << text;
-    EXPECT_NE(text.find("1 Datensätze fehlen im Datenordner oder sind dort anders: " + number), std::string::npos)
-        << text;
-    EXPECT_NE(text.find("Geladen wurde, was der Datenordner enthält."), std::string::npos) << text;
-    // Of the program that ended, not of one that still holds the data.
-    EXPECT_EQ(text.find("bleiben erhalten"), std::string::npos) << text;
-    EXPECT_EQ(text.find("speichern Sie erneut"), std::string::npos) << text;
-  }
+  // Told once: the start after the next says nothing.
+  const std::string text = ToldAtTheNextStartOnly(options_, "Beim letzten Ende des Programms am");
+  EXPECT_NE(text.find("Beim letzten Ende des Programms am"), std::string::npos) << text;
+  EXPECT_NE(text.find("konnte nicht gespeichert werden"), std::string::npos) << text;
+  EXPECT_NE(text.find("Die Datensätze dieses Programms stehen in\n" + kept[0].string()), std::string::npos) << text;
+  EXPECT_NE(text.find("1 Datensätze fehlen im Datenordner oder sind dort anders: " + number), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("Geladen wurde, was der Datenordner enthält."), std::string::npos) << text;
+  // Of the program that ended, not of one that still holds the data.
+  EXPECT_EQ(text.find("bleiben erhalten"), std::string::npos) << text;
+  EXPECT_EQ(text.find("speichern Sie erneut"), std::string::npos) << text;
 }
 
 // The session ends after another program saved "data.db": the save at the
@@ -867,55 +880,35 @@ TEST_F(StartupTest, RecordsPutAsideAtASignalAreToldAtTheNextStart) {
     if (!noteWritable) { ASSERT_TRUE(platform::WriteFileBytes(program / "rescue-file", "x")); }
     std::string number, their;
     {
-      platform::TestUi ui;
-      OpenDemoPlant(ui);
-      CPravikWinApp app;
-      CStartup startup(app, options);
-      platform::TerminationSignals sessionEnd([&startup](int) { startup.EndUnattended(); });
-      ASSERT_TRUE(startup.InitInstance());
+      RunEndedBySignal run(options);
+      ASSERT_TRUE(run.startup.InitInstance());
       RecordList theirs;
       ASSERT_TRUE(LoadRecordFile(theirs, data));
       theirs[1]->SetValue(1, 21, "other-program");
       ASSERT_TRUE(WriteRecordFile(theirs, data / "theirs"));
       fs::rename(data / "theirs", data / "data.db");
       their = Bytes(data / "data.db");
-      CVersuch* record = startup.Frame()->view()->model()->RecordAt(0);
-      number = record->GetValue(1, 0);
-      record->SetValue(1, 21, "this-program");
-      QTimer::singleShot(0, [] { ::raise(SIGTERM); });
-      ::testing::internal::CaptureStderr();
-      RunMessageLoop(startup);
-      EXPECT_EQ(startup.ExitInstance(), kExitNotSaved);
-      const std::string told = ::testing::internal::GetCapturedStderr();
-      EXPECT_EQ(told.find("Der Hinweis für den nächsten Start konnte nicht") != std::string::npos, !noteWritable)
-          << told;
+      number = run.Record(0)->GetValue(1, 0);
+      run.Record(0)->SetValue(1, 21, "this-program");
+      EXPECT_EQ(run.End(), kExitNotSaved);
+      EXPECT_EQ(run.told.find("Der Hinweis für den nächsten Start konnte nicht") != std::string::npos, !noteWritable)
+          << run.told;
     }
     EXPECT_EQ(Bytes(data / "data.db"), their);
     const std::vector<fs::path> kept = AsideFiles(data);
     ASSERT_EQ(kept.size(), 1u);
-    for (int run = 0; run < 2; ++run) {
-      SCOPED_TRACE(run == 0 ? "the next start" : "the one after");
-      platform::TestUi ui;  // the start after the next says nothing: told once
-      OpenDemoPlant(ui);
-      if (run == 0) ui.ExpectMessageBox(platform::IDOK, kept[0].string());
-      CPravikWinApp app;
-      CStartup startup(app, options);
-      ASSERT_TRUE(startup.InitInstance());
-      EXPECT_EQ(startup.ExitInstance(), 0);
-      if (run == 1) break;
-      ui.VerifyAllShown();
-      const std::string text = ui.shown().back().text;
-      EXPECT_NE(text.find(noteWritable ? "Beim letzten Ende des Programms am" : "konnten die Datensätze dieses Rechners"),
-                std::string::npos)
-          << text;
-      if (noteWritable) {
-        EXPECT_NE(text.find("von einem anderen Rechner oder Programm gespeichert worden"), std::string::npos) << text;
-      }
-      // Ours and the one the other program changed.
-      EXPECT_NE(text.find("2 Datensätze fehlen im Datenordner oder sind dort anders: " + number), std::string::npos)
-          << text;
-      EXPECT_EQ(text.find("bleiben erhalten"), std::string::npos) << text;
+    // Told once: the start after the next says nothing.
+    const std::string text = ToldAtTheNextStartOnly(options, kept[0].string());
+    EXPECT_NE(text.find(noteWritable ? "Beim letzten Ende des Programms am" : "konnten die Datensätze dieses Rechners"),
+              std::string::npos)
+        << text;
+    if (noteWritable) {
+      EXPECT_NE(text.find("von einem anderen Rechner oder Programm gespeichert worden"), std::string::npos) << text;
     }
+    // Ours and the one the other program changed.
+    EXPECT_NE(text.find("2 Datensätze fehlen im Datenordner oder sind dort anders: " + number), std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("bleiben erhalten"), std::string::npos) << text;
   }
 }
 

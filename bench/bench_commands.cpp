@@ -5,7 +5,8 @@
 // the save of the 10,000 left, and a confirmed entry dialog (water content)
 // up to its mark in the list, with 20,000 and 80,000 records. The marks and
 // 1039 alternate with reading "data.db" of the records ("cat"), the delete
-// and the dialog with copying the "data.db" they wrote ("cp", flushed).
+// with copying the "data.db" it wrote (flushed), the dialog with "cp" and
+// "sync" of it.
 #include <benchmark/benchmark.h>
 
 #include <QItemSelection>
@@ -61,6 +62,13 @@ class BenchPlant {
   // Copying the file as it is now, flushed.
   double CpSeconds() const {
     return TimeSeconds([this] { platform::CopyFileAtomic(RecordFile(), data_.folder() / "copy.db"); });
+  }
+  // The same with the plain tools, "cp" and "sync" of the copy: nothing of
+  // the program's own file services.
+  double CpSyncSeconds() const {
+    const std::string copy = "'" + (data_.folder() / "copy.db").string() + "'";
+    const std::string command = "cp '" + RecordFile().string() + "' " + copy + " && sync " + copy;
+    return TimeSeconds([&command] { benchmark::DoNotOptimize(std::system(command.c_str())); });
   }
 
  private:
@@ -193,16 +201,16 @@ void BM_ConfirmedEntryDialog(benchmark::State& state) {
       d.SetText(CWassergehaltDlg::kWet, "1264.8");
     });
     const bool cpFirst = runs.size() % 2;
-    const double cpBefore = cpFirst ? Plant(records).CpSeconds() : 0;
+    const double cpBefore = cpFirst ? Plant(records).CpSyncSeconds() : 0;
     const double own = benchratio::CountedSeconds("dialog", records, [&] { view.OpenTestOfKey("VA_WASSERG"); });
     state.SetIterationTime(own);
     if (view.model()->RecordAt(row)->GetValue(17, 5) != dry) {
       state.SkipWithError("the dialog stored nothing");
       break;
     }
-    runs.Add(own, cpFirst ? cpBefore : Plant(records).CpSeconds());
+    runs.Add(own, cpFirst ? cpBefore : Plant(records).CpSyncSeconds());
   }
-  runs.Report(state, "cp");
+  runs.Report(state, "cp_sync");
   benchratio::ReportGrowth(state, "dialog", records, runs.OwnMedian());
 }
 BENCHMARK(BM_ConfirmedEntryDialog)->Arg(kRecords)->Arg(4 * kRecords)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);

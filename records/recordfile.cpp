@@ -763,9 +763,30 @@ class CheckedSave {
     // one for some seconds whatever is asked), so that a change made just
     // before shows none: there the bytes decide before the replace.
     bytesDecideAtReplace_ = bytesDecide || platform::OnNetworkFileSystem(dataFile_);
-    return hold_.kind != platform::FolderHold::kOurs || !known_.known ||
-           StillAsKnown(dataFile_, known_, known_.present ? std::optional(known_.stamp) : std::nullopt, bytesDecide,
-                        seen_);
+    if (hold_.kind != platform::FolderHold::kOurs || !known_.known) return true;
+    switch (LookAtDataFile(known_.present ? std::optional(known_.stamp) : std::nullopt, bytesDecide, seen_)) {
+      case DataFile::kAsKnown:
+        return true;
+      case DataFile::kChanged:
+        return false;
+      case DataFile::kFolderGone:
+        hold_.kind = platform::FolderHold::kLost;
+        return true;
+    }
+    return true;
+  }
+
+  // "data.db" as the check finds it: as known, changed by another program, or
+  // gone with its folder (a share that drops off shows no "data.db" and
+  // reads nothing, which is nobody's save).
+  enum class DataFile { kAsKnown, kChanged, kFolderGone };
+  DataFile LookAtDataFile(const std::optional<platform::FileStamp>& expected, bool bytesDecide,
+                          std::optional<platform::FileStamp>& seen) {
+    if (StillAsKnown(dataFile_, known_, expected, bytesDecide, seen)) return DataFile::kAsKnown;
+    const platform::FolderHold hold = platform::HeldFolderState(folder_);
+    if (hold.kind == platform::FolderHold::kLost) return DataFile::kFolderGone;
+    if (hold.kind == platform::FolderHold::kTakenOver) other_ = hold.otherComputer;
+    return DataFile::kChanged;
   }
 
   // "data_tmp.db" written from the records and checked; its fingerprint kept.
@@ -796,10 +817,17 @@ class CheckedSave {
           // Another save may have come while this one wrote: decided as the
           // check before, the same bytes are no change.
           std::optional<platform::FileStamp> now;
-          if (known_.known && !StillAsKnown(dataFile_, known_, seen_, bytesDecideAtReplace_, now)) {
-            platform::DeleteFile(copy);
-            changedMeanwhile_ = true;
-            return true;
+          switch (known_.known ? LookAtDataFile(seen_, bytesDecideAtReplace_, now) : DataFile::kAsKnown) {
+            case DataFile::kAsKnown:
+              break;
+            case DataFile::kChanged:
+              platform::DeleteFile(copy);
+              changedMeanwhile_ = true;
+              return true;
+            case DataFile::kFolderGone:
+              // The next attempt finds the folder gone and says so.
+              platform::DeleteFile(copy);
+              return false;
           }
           seen_ = now;
           if (platform::ReplaceFile(copy, dataFile_)) return true;

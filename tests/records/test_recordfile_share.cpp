@@ -475,3 +475,57 @@ TEST(RecordFileOnShare, OnAShareTheBytesDecideBeforeEveryReplace) {
     EXPECT_EQ(Tags(loaded), c.sameSizeTimeSetBack ? "Alt;alt;" : "andere;andere;andere;");
   }
 }
+
+// The share drops off while a save looks at "data.db" (the empty mount point
+// shows none): that is no other program's save. The save says that the
+// folder is not reachable, and nothing is put aside; the next save, once the
+// folder is back, goes through. (Before, a drop in that moment put the
+// records aside and ended the program.)
+TEST(RecordFileOnShare, AShareThatDropsOffWhileTheSaveLooksIsNoOtherSave) {
+  struct Case {
+    const char* name;
+    bool atTheReplace;  // else at the check before anything is written
+    const char* says;
+  } cases[] = {
+      {"at the check", false, "Es wurde nichts gespeichert"},
+      {"at the replace", true, "nicht erreichbar geworden"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder root;
+    const fs::path data = root / "daten";
+    const fs::path away = root / "weg";
+    ASSERT_TRUE(platform::CreateFolder(data));
+    ShareSeams seams(true);
+    RecordList records = Records(2, "alt");
+    RecordFileState known;
+    ASSERT_EQ(SaveRecordFileChecked(Pointers(records), data, known), SaveResult::kSaved);
+    // The folder is ours until it has gone; the first look after the check
+    // before writing (or the first one at all) finds it still there.
+    int looks = 0;
+    const int dropAtLook = c.atTheReplace ? 1000 : 1;
+    platform::HoldFolder(data, [&] {
+      if (++looks == dropAtLook) fs::rename(data, away);
+      return platform::FolderExists(data);
+    });
+    SetSaveStepHook([&](SaveStep step) {
+      if (step == SaveStep::kReplacing && c.atTheReplace) fs::rename(data, away);
+    });
+    records[0]->SetField(kTagField, "neu");
+    platform::ScriptedMessageBoxes boxes;
+    fs::path aside;
+    EXPECT_EQ(SaveRecordFileChecked(Pointers(records), data, known, {}, &aside), SaveResult::kFailed);
+    SetSaveStepHook(nullptr);
+    EXPECT_TRUE(aside.empty());
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_NE(boxes.shown()[0].text.find(c.says), std::string::npos) << boxes.shown()[0].text;
+    EXPECT_TRUE(AsideFiles(away).empty());
+    // Back again: the save goes through.
+    fs::rename(away, data);
+    EXPECT_EQ(SaveRecordFileChecked(Pointers(records), data, known), SaveResult::kSaved);
+    platform::ReleaseHeldFolder(data);
+    RecordList loaded;
+    ASSERT_TRUE(LoadRecordFile(loaded, data));
+    EXPECT_EQ(Tags(loaded), "neu;alt;");
+  }
+}

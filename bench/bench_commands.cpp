@@ -2,9 +2,11 @@
 // Ctrl+1 on every row (also with 80,000 records, for their growth),
 // selecting the records of the same sieve tower (1039), and deleting 10,000
 // selected rows (every second one, the most scattered selection) including
-// the save of the 10,000 left. The marks and 1039 alternate with reading
-// "data.db" of the records ("cat"), the delete with copying the "data.db" it
-// wrote ("cp", flushed).
+// the save of the 10,000 left, and a confirmed entry dialog (water content)
+// up to its mark in the list, with 20,000 and 80,000 records. The marks and
+// 1039 alternate with reading "data.db" of the records ("cat"), the delete
+// with copying the "data.db" it wrote (flushed), the dialog with "cp" and
+// "sync" of it.
 #include <benchmark/benchmark.h>
 
 #include <QItemSelection>
@@ -17,6 +19,7 @@
 #include "bench/bench_ratio.h"
 #include "bench/bench_view.h"
 #include "controls/exlistctrl.h"
+#include "evaluation/wassergehalt/wassergehaltdlg.h"
 #include "platform/files.h"
 #include "platform/scripted_ui.h"
 #include "records/recordfile.h"
@@ -59,6 +62,13 @@ class BenchPlant {
   // Copying the file as it is now, flushed.
   double CpSeconds() const {
     return TimeSeconds([this] { platform::CopyFileAtomic(RecordFile(), data_.folder() / "copy.db"); });
+  }
+  // The same with the plain tools, "cp" and "sync" of the copy: nothing of
+  // the program's own file services.
+  double CpSyncSeconds() const {
+    const std::string copy = "'" + (data_.folder() / "copy.db").string() + "'";
+    const std::string command = "cp '" + RecordFile().string() + "' " + copy + " && sync " + copy;
+    return TimeSeconds([&command] { benchmark::DoNotOptimize(std::system(command.c_str())); });
   }
 
  private:
@@ -158,6 +168,52 @@ void BM_Delete10000RowsAndSave(benchmark::State& state) {
   state.counters["deleted"] = kRecords / 2;
 }
 BENCHMARK(BM_Delete10000RowsAndSave)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The water content of one record confirmed in its dialog: from the opener
+// to the mark in the list, the save of every record included (the person's
+// typing is scripted). The masses change every time, so that every save
+// writes another file.
+void BM_ConfirmedEntryDialog(benchmark::State& state) {
+  const int records = static_cast<int>(state.range(0));
+  PlantView plant(records);
+  CForm1View& view = *plant.view;
+  int row = 0;
+  while (row < records && view.model()->RecordAt(row)->GetTestStatusList().find("[VA_WASSERG:") == std::string::npos)
+    ++row;
+  if (row == records) {
+    state.SkipWithError("no record with a water content");
+    return;
+  }
+  view.list()->selectionModel()->setCurrentIndex(view.model()->index(row, 0),
+                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  view.EvaluateSelection();
+  // The first save makes the document know "data.db", as after a start.
+  view.SaveAllRecords();
+  platform::ScriptedUi ui([&state](const std::string& failure) { state.SkipWithError(failure.c_str()); });
+  benchratio::Alternating runs;
+  int round = 0;
+  for (auto _ : state) {
+    const std::string dry = std::to_string(1100 + round++ % 90) + ".5";
+    ui.ExpectDialog(CWassergehaltDlg::kTemplateId, [&dry](platform::DialogDriver& d) {
+      // The wet mass first above any dry one the record may hold.
+      d.SetText(CWassergehaltDlg::kWet, "9999");
+      d.SetText(CWassergehaltDlg::kDry, dry);
+      d.SetText(CWassergehaltDlg::kWet, "1264.8");
+    });
+    const bool cpFirst = runs.size() % 2;
+    const double cpBefore = cpFirst ? Plant(records).CpSyncSeconds() : 0;
+    const double own = benchratio::CountedSeconds("dialog", records, [&] { view.OpenTestOfKey("VA_WASSERG"); });
+    state.SetIterationTime(own);
+    if (view.model()->RecordAt(row)->GetValue(17, 5) != dry) {
+      state.SkipWithError("the dialog stored nothing");
+      break;
+    }
+    runs.Add(own, cpFirst ? cpBefore : Plant(records).CpSyncSeconds());
+  }
+  runs.Report(state, "cp_sync");
+  benchratio::ReportGrowth(state, "dialog", records, runs.OwnMedian());
+}
+BENCHMARK(BM_ConfirmedEntryDialog)->Arg(kRecords)->Arg(4 * kRecords)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The growth last: the larger plant's application is the program's one from
 // its making on.

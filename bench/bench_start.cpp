@@ -2,14 +2,17 @@
 // its own without any heap setting of a script: the load of "data.db" beside
 // "cat" into "wc -l" on the same file, and the whole start up to the shown
 // main window on a data folder with ten daily copies, the first start of a
-// day (the copies move on) beside a normal start. The runs alternate with
+// day (the copies move on: the day of the newest copy in "pravik.ini" is
+// yesterday's, and the records have changed since) beside a normal start. The runs alternate with
 // their references; the counters give medians, ratios with their spread, the
 // growth from 20,000 to 80,000 records and the peak memory as a multiple of
 // the file.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -19,7 +22,10 @@
 
 #include "bench/bench_child.h"
 #include "bench/bench_ratio.h"
+#include "platform/datetime.h"
 #include "platform/files.h"
+#include "platform/inifile.h"
+#include "records/dailycopies.h"
 #include "records/recordfile.h"
 #include "services/pravikapp.h"
 #include "shell/start/startup.h"
@@ -116,11 +122,28 @@ class BenchInstallation {
     for (int n = 1; n <= 10; ++n)
       platform::CopyFile(RecordFile(), RecordFile().string() + (n < 10 ? ".0" : ".") + std::to_string(n));
   }
-  // "data.db" last written now (a normal start) or yesterday (the first of a day).
-  void SetWritten(bool today) {
-    const auto when = fs::file_time_type::clock::now() - (today ? std::chrono::hours(0) : std::chrono::hours(30));
-    std::error_code ec;
-    fs::last_write_time(RecordFile(), when, ec);
+  // A morning: the newest copy is yesterday's, as "pravik.ini" keeps it, and
+  // the records have changed since (every morning another "data.db").
+  void MakeMorning() {
+    if (generated_.empty()) generated_ = platform::ReadFileBytes(RecordFile(), platform::FileKind::kLarge).value_or("");
+    // A day's work: a remark longer every day.
+    const std::string changed = "\r\n21~" + std::string(static_cast<size_t>(++mornings_), 'x');
+    std::string bytes = generated_;
+    bytes.replace(bytes.find("\r\n21~"), 5, changed);
+    platform::WriteFileAtomic(RecordFile(), bytes);
+    const std::time_t yesterday = std::time(nullptr) - 24 * 3600;
+    platform::WritePrivateProfileString("Allgemeines", "Tageskopie",
+                                        FormatNewestDailyCopy({platform::FormatLocalTime("%Y%m%d", yesterday), 0}),
+                                        data() / "pravik.ini");
+  }
+  // The file-system objects of "data.db" and its daily copies ".01" to ".10".
+  std::vector<std::uint64_t> Generations() const {
+    std::vector<std::uint64_t> inodes;
+    for (int n = 0; n <= 10; ++n) {
+      const auto stamp = platform::StampOf(n == 0 ? RecordFile() : DailyCopyName(RecordFile(), n));
+      inodes.push_back(stamp ? stamp->inode : 0);
+    }
+    return inodes;
   }
   // What a start left: the lock of a process that ended without its shutdown.
   void RemoveLock() const { platform::DeleteFile(data() / "lock.lck"); }
@@ -128,7 +151,20 @@ class BenchInstallation {
  private:
   fs::path program_;
   double fileBytes_ = 1;
+  std::string generated_;  // "data.db" as generated
+  int mornings_ = 0;
 };
+
+// Whether a morning start moved every copy on by one and made the newest of
+// the "data.db" it found; a normal start moves none.
+bool RotatedAsTheDayAsks(const std::vector<std::uint64_t>& before, const std::vector<std::uint64_t>& after,
+                         bool morning) {
+  if (!morning) return before == after;
+  for (int n = 1; n < 10; ++n)
+    if (after[n + 1] != before[n]) return false;
+  // The newest copy: a second name of "data.db", or a copy of its bytes.
+  return after[1] != before[1] && after[1] != 0;
+}
 
 void BM_LoadFreshProcess(benchmark::State& state) {
   const int records = static_cast<int>(state.range(0));
@@ -166,10 +202,13 @@ void BM_StartFreshProcess(benchmark::State& state) {
   double peak = 0;
   std::vector<double> init;
   bool failed = false;
+  bool rotatedAsAsked = true;
   auto start = [&](bool firstOfDay) {
-    installation.SetWritten(!firstOfDay);
+    if (firstOfDay) installation.MakeMorning();
+    const std::vector<std::uint64_t> before = installation.Generations();
     const ChildFigures figures = RunChild("start", {installation.program().string()});
     installation.RemoveLock();
+    rotatedAsAsked = rotatedAsAsked && RotatedAsTheDayAsks(before, installation.Generations(), firstOfDay);
     failed = failed || !figures.ok;
     peak = std::max(peak, figures.peakBytes);
     if (firstOfDay) init.push_back(figures.seconds);
@@ -182,6 +221,7 @@ void BM_StartFreshProcess(benchmark::State& state) {
     state.SetIterationTime(runs.OwnMedian());
   }
   if (failed) state.SkipWithError("a start failed");
+  if (!rotatedAsAsked) state.SkipWithError("the copies did not move on at a morning start alone");
   runs.Report(state, "normal");
   state.counters["init_ms"] = benchratio::Median(init) * 1e3;
   state.counters["file_MB"] = installation.FileBytes() / 1e6;

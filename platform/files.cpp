@@ -72,7 +72,22 @@ std::optional<FileStamp> FreshStamp(int dirfd, const char* path, int flags) {
 
 }  // namespace
 
-std::optional<FileStamp> StampOf(const fs::path& path) { return FreshStamp(AT_FDCWD, path.c_str(), 0); }
+namespace {
+
+StampSource& StampOverride() {
+  static StampSource source;
+  return source;
+}
+
+}  // namespace
+
+std::optional<FileStamp> StampOf(const fs::path& path) {
+  std::optional<FileStamp> stamp = FreshStamp(AT_FDCWD, path.c_str(), 0);
+  if (StampOverride()) return StampOverride()(path, stamp);
+  return stamp;
+}
+
+void SetStampOverride(StampSource source) { StampOverride() = std::move(source); }
 
 namespace {
 
@@ -162,6 +177,13 @@ int OpenForWriting(const fs::path& path, int flags) {
   if (errno != EEXIST || (flags & O_EXCL) != 0) return -1;
   // Made meanwhile by another writer, or a link to a missing file: opened as before.
   return ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, 0666);
+}
+
+// Lets the disk begin writing what has just been written while the next
+// piece is made; the flush at the end then waits for less. Nothing is
+// flushed by it (a file system that cannot is no failure).
+void StartWritingOut(int fd, off_t from, off_t length) {
+  if (length > 0) (void)::sync_file_range(fd, from, length, SYNC_FILE_RANGE_WRITE);
 }
 
 std::function<int(const fs::path&)>& FolderSyncOverride() {
@@ -336,6 +358,17 @@ bool WriteFileBytes(const fs::path& path, std::string_view bytes) {
   return ok;
 }
 
+std::optional<FileFingerprint> FingerprintOfFile(const fs::path& path) {
+  FileLines file(path);
+  if (!file.opened()) return std::nullopt;
+  const std::optional<FileStamp> stamp = file.Stamp();
+  if (!stamp) return std::nullopt;
+  Fingerprint fingerprint;
+  file.FingerprintInto(&fingerprint);
+  if (!file.ReadToEnd()) return std::nullopt;
+  return FileFingerprint{*stamp, fingerprint.Value()};
+}
+
 FileLines::FileLines(const fs::path& path) {
   // Only a regular file: a named pipe would wait for a writer, a device
   // might never end.
@@ -348,6 +381,9 @@ FileLines::FileLines(const fs::path& path) {
     fd_ = -1;
     return;
   }
+  // Pages cached from an earlier read may hold what another computer has
+  // replaced since; a local disk's cache is the file.
+  if (OnNetworkFileSystem(path)) ::posix_fadvise(fd_, 0, 0, POSIX_FADV_DONTNEED);
   ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
   // A small file gets a buffer of its size (and the byte that finds its
   // end): a large one costs its pages at every open.
@@ -385,6 +421,14 @@ bool FileLines::Fill() {
     end_ += static_cast<size_t>(n);
     return true;
   }
+}
+
+bool FileLines::ReadToEnd() {
+  if (fd_ < 0 || failed_) return false;
+  // The lines are not looked at: each fill only passes by the fingerprint.
+  begin_ = scanned_ = end_ = 0;
+  while (!atEnd_ && Fill()) begin_ = scanned_ = end_ = 0;
+  return !failed_;
 }
 
 bool FileLines::Next(std::string_view& line) {
@@ -430,7 +474,13 @@ namespace {
 bool WriteFlushed(const fs::path& path, int flags, const std::function<bool(const PieceWriter&)>& produce) {
   const int fd = OpenForWriting(path, flags);
   if (fd < 0) return false;
-  const PieceWriter write = [fd](std::string_view piece) { return WriteAll(fd, piece); };
+  off_t written = 0;
+  const PieceWriter write = [fd, &written](std::string_view piece) {
+    if (!WriteAll(fd, piece)) return false;
+    StartWritingOut(fd, written, static_cast<off_t>(piece.size()));
+    written += static_cast<off_t>(piece.size());
+    return true;
+  };
   bool ok = produce(write) && ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
   if (!ok) ::unlink(path.c_str());
@@ -594,12 +644,15 @@ bool CannotCopyInKernel(int error) {
 // cannot copy these files and `buffered` allows, through a buffer here.
 FileSystemCopy CopyBetween(const fs::path& to, int in, int out, bool buffered) {
   bool first = true;
+  off_t copied = 0;
   for (;;) {
     const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, kPieceSize * 16, 0);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && first && CannotCopyInKernel(errno)) break;
     first = false;
     if (n <= 0) return CloseCopyEnds(to, in, out, n == 0) ? FileSystemCopy::kCopied : FileSystemCopy::kFailed;
+    StartWritingOut(out, copied, n);
+    copied += n;
   }
   if (!buffered) {
     CloseCopyEnds(to, in, out, false);

@@ -37,9 +37,13 @@ struct FileStamp {
   bool operator==(const FileStamp&) const = default;
 };
 // The stamp of a regular file as the file system has it now (a share asks
-// its server, whatever its cache of attributes holds); nothing when there is
-// no such file.
+// its server where its client lets it: NFS and SMB do, sshfs answers from a
+// cache of its own); nothing when there is no such file.
 std::optional<FileStamp> StampOf(const fs::path& path);
+// Tests put in a source of stamps (a share's cache that still shows an old
+// one): it gets the path and the stamp the file system gives; nullptr: that one.
+using StampSource = std::function<std::optional<FileStamp>(const fs::path& path, std::optional<FileStamp> real)>;
+void SetStampOverride(StampSource source);
 
 // Two folders name the same place (compared as canonical paths, so that
 // "a/b/" and "a/./b" and a link to it match). Two empty paths are the same.
@@ -112,6 +116,14 @@ std::optional<std::string> ReadFileBytes(const fs::path& path, FileKind kind = F
                                          ReadRefusal* refusal = nullptr, bool report = true);
 // Whether both files can be read and hold the same bytes.
 bool SameFileBytes(const fs::path& a, const fs::path& b);
+// The fingerprint of all bytes of a regular file (on a network file system
+// read from the server, past this computer's cache) and its stamp as opened;
+// nothing when it cannot be opened or read to its end.
+struct FileFingerprint {
+  FileStamp stamp;
+  std::uint64_t value = 0;
+};
+std::optional<FileFingerprint> FingerprintOfFile(const fs::path& path);
 // Creates or truncates the file and writes the bytes, flushed to disk.
 bool WriteFileBytes(const fs::path& path, std::string_view bytes);
 // Writes to a temporary file in the same folder, flushes it and renames it
@@ -142,6 +154,8 @@ void SetFolderSyncOverride(std::function<int(const fs::path& folder)> sync);
 // The lines of a file, read through one buffer: split at LF, a CR right
 // before the LF belongs to the line end (as the C library's text mode reads
 // them). A line stays valid until the next call. Only a regular file opens.
+// On a network file system the bytes come from the server: what this
+// computer has cached of the file is dropped first.
 class FileLines {
  public:
   explicit FileLines(const fs::path& path);
@@ -156,6 +170,9 @@ class FileLines {
   void FingerprintInto(Fingerprint* fingerprint) { fingerprint_ = fingerprint; }
   // False at the end of the file and when reading fails (then failed()).
   bool Next(std::string_view& line);
+  // Reads what is left without splitting it into lines (for the
+  // fingerprint); false when reading fails.
+  bool ReadToEnd();
   bool failed() const { return failed_; }
 
  private:

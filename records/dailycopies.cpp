@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "i18n/translation.h"
+#include "platform/datetime.h"
 #include "platform/files.h"
 #include "platform/messagebox.h"
 #include "platform/sharedfolder.h"
@@ -81,6 +82,28 @@ DailyCopyNeed DailyCopyDue(const NewestDailyCopy& newest, const std::string& tod
   if (!newest.day.empty() && (newest.day == today || newest.day == NextDay(today))) return DailyCopyNeed::kTaken;
   if (!newest.day.empty() && newest.fingerprint == fingerprint) return DailyCopyNeed::kUnchanged;
   return DailyCopyNeed::kDue;
+}
+
+bool NewestDailyCopyHolds(const fs::path& recordFile, const platform::FileStamp& stamp, std::uint64_t fingerprint) {
+  const auto newest = platform::StampOf(DailyCopyName(recordFile, 1));
+  if (!newest || newest->size != stamp.size) return false;
+  if (newest->device == stamp.device && newest->inode == stamp.inode) return true;
+  const auto bytes = platform::FingerprintOfFile(DailyCopyName(recordFile, 1));
+  return bytes && bytes->value == fingerprint;
+}
+
+std::optional<bool> NewestDailyCopyOfToday(const fs::path& recordFile) {
+  const auto newest = platform::StampOf(DailyCopyName(recordFile, 1));
+  if (!newest) return false;
+  const fs::path probe = platform::TemporarySibling(DailyCopyName(recordFile, 1));
+  if (!platform::CreateNewFile(probe, [](const platform::PieceWriter&) { return true; })) return std::nullopt;
+  const auto now = platform::StampOf(probe);
+  platform::DeleteFile(probe);
+  if (!now) return std::nullopt;
+  auto day = [](std::int64_t ns) {
+    return platform::FormatLocalTime("%Y%m%d", static_cast<std::time_t>(ns / 1000000000));
+  };
+  return day(newest->modifiedNs) == day(now->modifiedNs);
 }
 
 bool RotateDailyCopies(const fs::path& recordFile, DailyCopyWay way, const std::function<void()>& beforeCopying) {

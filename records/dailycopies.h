@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "platform/files.h"
 #include "records/recordfile.h"
 
 // The newest daily copy as the profile keeps it: the day it covers
@@ -29,6 +31,17 @@ enum class DailyCopyNeed {
 // ("YYYYMMDD"). Without a first copy a copy is always due.
 DailyCopyNeed DailyCopyDue(const NewestDailyCopy& newest, const std::string& today, std::uint64_t fingerprint,
                            bool firstCopyPresent);
+
+// Whether the newest copy ("data.db.01") holds what "data.db" holds, whose
+// stamp and fingerprint are given: the same file (a second name made today
+// and no save since) or the same bytes. A copy then would copy nothing new.
+bool NewestDailyCopyHolds(const std::filesystem::path& recordFile, const platform::FileStamp& stamp,
+                          std::uint64_t fingerprint);
+// Whether the newest copy was made today, by the clock of the folder's file
+// system: its time against the time of a file written beside it now (a
+// share's server stamps both, so a server clock that is off shifts both
+// alike). Nothing when no file can be written there to tell.
+std::optional<bool> NewestDailyCopyOfToday(const std::filesystem::path& recordFile);
 
 // Rotates the copies: the newest is made first under a temporary name, a
 // second name of the record file (a hard link) where the file system allows

@@ -1,13 +1,20 @@
 #include "records/recordfile.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "i18n/translation.h"
 #include "platform/datetime.h"
@@ -116,6 +123,70 @@ ScanResult ScanRecordLines(Lines& reader, RecordList* records, bool forLoading, 
   return ScanResult::Sound;
 }
 
+// The length of the text's beginning that is ASCII without a line feed: the
+// first byte that has its high bit set, or is a line feed, ends it. Looked
+// at sixteen bytes at a time where the processor can, then eight at a time,
+// the last few one by one.
+size_t PlainPrefix(std::string_view s) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i lineFeeds = _mm_set1_epi8('\n');
+  for (; s.size() - i >= 16; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
+    if (const int ends = _mm_movemask_epi8(_mm_or_si128(bytes, _mm_cmpeq_epi8(bytes, lineFeeds))))
+      return i + static_cast<size_t>(std::countr_zero(static_cast<unsigned>(ends)));
+  }
+#endif
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+  constexpr std::uint64_t kLineFeeds = 0x0A0A0A0A0A0A0A0Aull;
+  for (; s.size() - i >= 8; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, s.data() + i, 8);
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    // A zero byte where a line feed was; a borrow from it may mark bytes
+    // above it, never one below.
+    const std::uint64_t lf = word ^ kLineFeeds;
+    if (const std::uint64_t ends = (word | ((lf - kOnes) & ~lf)) & kHigh)
+      return i + static_cast<size_t>(std::countr_zero(ends)) / 8;
+  }
+  while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80 && s[i] != '\n') ++i;
+  return i;
+}
+
+// Appends the text with every line break (LF, or CR LF) as "#CRLF#"; each
+// run of bytes above ASCII goes through `appendHigh` (a character is never
+// split: its bytes are all above ASCII).
+template <class AppendHigh>
+void AppendMarkedLine(std::string& out, std::string_view text, AppendHigh appendHigh) {
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t at = start + PlainPrefix(text.substr(start));
+    if (at == text.size()) {
+      out.append(text, start, std::string_view::npos);
+      return;
+    }
+    if (text[at] == '\n') {
+      // A CR right before belongs to the line break: it is in this plain run.
+      const size_t end = at > start && text[at - 1] == '\r' ? at - 1 : at;
+      out.append(text, start, end - start);
+      out += kLineBreakMark;
+      start = at + 1;
+      continue;
+    }
+    out.append(text, start, at - start);
+    size_t high = at;
+    while (high < text.size() && static_cast<unsigned char>(text[high]) >= 0x80) ++high;
+    appendHigh(text.substr(at, high - at));
+    start = high;
+  }
+}
+
+// A field's text as the file holds it, appended in one pass: code page
+// 1252, every line break as "#CRLF#".
+void AppendStoredField(std::string& out, std::string_view text) {
+  AppendMarkedLine(out, text, [&out](std::string_view high) { platform::AppendCp1252(out, high); });
+}
+
 // The file's bytes, handed on in pieces of about `pieceSize`. Fields are
 // converted one by one, so that a line break in a field can never become a
 // line end of the file.
@@ -138,7 +209,7 @@ bool FormatRecordBytes(const std::vector<const CVersuch*>& records, size_t piece
                              static_cast<char>('0' + field % 10), '~'};
       out.append(prefix, sizeof prefix);
       const std::string& text = field == 18 ? (field18 = record->GetFieldForStore(field)) : record->GetField(field);
-      AppendFieldLine(out, platform::ToCp1252(text));
+      AppendStoredField(out, text);
     }
     if (out.size() >= pieceSize) {
       if (!write(out)) return false;
@@ -199,8 +270,7 @@ ScanResult ScanRecordFile(const fs::path& path, RecordList* records, bool forLoa
   // A file that reads sound has been read to its last line; the rest of an
   // unsound one does not matter.
   if (traces) {
-    std::string_view rest;
-    while (lines.Next(rest)) {}
+    lines.ReadToEnd();
     traces->fingerprint = fingerprint.Value();
   }
   return result;
@@ -221,6 +291,15 @@ ScanResult ScanFreshRecordFile(const fs::path& path, RecordList* records, bool f
 
 
 enum class StepResult { Done, Failed, FolderLost, FolderTaken };
+
+std::function<void(SaveStep)>& SaveStepHook() {
+  static std::function<void(SaveStep)> hook;
+  return hook;
+}
+
+void RunSaveStepHook(SaveStep step) {
+  if (SaveStepHook()) SaveStepHook()(step);
+}
 
 // Tries a step up to three times, waiting between the attempts. Before each
 // attempt the data folder must still be the one this program locked: a
@@ -310,14 +389,7 @@ void TellDamagedDataFile(const fs::path& folder, const fs::path& tempFile, long 
 }  // namespace
 
 void AppendFieldLine(std::string& out, std::string_view text) {
-  size_t start = 0;
-  for (size_t lf = text.find('\n'); lf != std::string_view::npos; lf = text.find('\n', start)) {
-    const size_t end = lf > start && text[lf - 1] == '\r' ? lf - 1 : lf;
-    out.append(text, start, end - start);
-    out += kLineBreakMark;
-    start = lf + 1;
-  }
-  out.append(text, start, std::string_view::npos);
+  AppendMarkedLine(out, text, [&out](std::string_view high) { out.append(high); });
 }
 
 bool ValidateRecordFile(const fs::path& path) {
@@ -514,27 +586,23 @@ bool WriteRecordFile(const RecordList& records, const fs::path& path) {
 namespace {
 
 // Whether "data.db" still holds what `known` says. Its stamp decides where it
-// is the same, unless `readBytes`; where it is not (a share's cache, a file
-// touched or copied back unchanged) its bytes do, read again after pauses on
-// a share before they count as changed. `seen` gets the stamp found.
-bool StillAsKnown(const fs::path& dataFile, const RecordFileState& known, bool readBytes,
-                  std::optional<platform::FileStamp>& seen) {
+// is `expected` (the stamp it had when it was last found so), unless
+// `bytesDecide`; elsewhere (a file touched, copied back unchanged, its mode
+// or attributes changed) its bytes do, read again after pauses on a share
+// before they count as changed. `seen` gets the stamp found.
+bool StillAsKnown(const fs::path& dataFile, const RecordFileState& known, const std::optional<platform::FileStamp>& expected,
+                  bool bytesDecide, std::optional<platform::FileStamp>& seen) {
   auto same = [&] {
     seen = platform::StampOf(dataFile);
     // Not there, or no file (a folder, a pipe: replacing it fails or takes
     // no records): as known when none was there.
     if (!seen) return !known.present;
     if (!known.present) return false;
-    if (*seen == known.stamp && !readBytes) return true;
-    platform::Fingerprint now;
-    platform::FileLines lines(dataFile);
-    if (!lines.opened()) return false;
-    seen = lines.Stamp();
-    lines.FingerprintInto(&now);
-    std::string_view line;
-    while (lines.Next(line)) {}
-    if (lines.failed()) return false;
-    return now.Value() == known.fingerprint || now.Value() == known.recordsFingerprint;
+    if (seen == expected && !bytesDecide) return true;
+    const std::optional<platform::FileFingerprint> now = platform::FingerprintOfFile(dataFile);
+    if (!now) return false;
+    seen = now->stamp;
+    return now->value == known.fingerprint || now->value == known.recordsFingerprint;
   };
   return platform::ReadAgainWhileStale(dataFile, same);
 }
@@ -582,9 +650,39 @@ void TellNotWrittenAside(const fs::path& folder) {
 
 }  // namespace
 
+void SetSaveStepHook(std::function<void(SaveStep)> hook) { SaveStepHook() = std::move(hook); }
+
 fs::path AsideRecordFileName(const fs::path& folder, const std::string& computer, std::time_t when) {
   return folder / (std::string(kAsidePrefix) + SafeFileNamePart(computer) + "_" +
                    platform::FormatLocalTime("%Y%m%d_%H%M%S", when) + ".db");
+}
+
+std::vector<RecordFilePutAside> RecordFilesPutAsideBy(const fs::path& folder, const std::string& computer) {
+  const std::string prefix = std::string(kAsidePrefix) + SafeFileNamePart(computer) + "_";
+  std::vector<RecordFilePutAside> found;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!name.starts_with(prefix) || !name.ends_with(".db")) continue;
+    // "YYYYMMDD_hhmmss", maybe "_<n>": another computer's name may begin as ours.
+    const std::string rest = name.substr(prefix.size(), name.size() - prefix.size() - 3);
+    std::tm when{};
+    int used = 0;
+    if (std::sscanf(rest.c_str(), "%4d%2d%2d_%2d%2d%2d%n", &when.tm_year, &when.tm_mon, &when.tm_mday, &when.tm_hour,
+                    &when.tm_min, &when.tm_sec, &used) != 6 ||
+        used != 15)
+      continue;
+    if (used < static_cast<int>(rest.size()) &&
+        (rest[used] != '_' || rest.find_first_not_of("0123456789", used + 1) != std::string::npos ||
+         used + 1 == static_cast<int>(rest.size())))
+      continue;
+    when.tm_year -= 1900;
+    when.tm_mon -= 1;
+    when.tm_isdst = -1;
+    found.push_back({it->path(), std::mktime(&when)});
+  }
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.file < b.file; });
+  return found;
 }
 
 std::optional<fs::path> WriteRecordsAside(const std::vector<const CVersuch*>& records, const fs::path& folder,
@@ -605,149 +703,288 @@ std::optional<fs::path> WriteRecordsAside(const std::vector<const CVersuch*>& re
   return std::nullopt;
 }
 
-SaveResult SaveRecordFileChecked(const std::vector<const CVersuch*>& records, const fs::path& folder,
-                                 RecordFileState& known, const fs::path& rescueFolder, fs::path* aside,
-                                 RecordCopyWay way) {
-  const fs::path tempFile = folder / kRecordTempFileName;
-  const fs::path dataFile = folder / kRecordFileName;
-  std::string other;
-  auto putAside = [&]() {
-    const std::optional<fs::path> written = WriteRecordsAside(records, folder, rescueFolder);
-    if (!written) {
-      TellNotWrittenAside(folder);
-      return SaveResult::kFailed;
+namespace {
+
+// One checked save, in its steps: the check that the folder is still ours
+// and "data.db" as this program knows it; "data_tmp.db" written and checked;
+// a checked copy of it that replaces "data.db" after the same check again;
+// and how it ends: saved, the records put beside "data.db", or told why not.
+class CheckedSave {
+ public:
+  CheckedSave(const std::vector<const CVersuch*>& records, const fs::path& folder, RecordFileState& known,
+              const fs::path& rescueFolder, RecordCopyWay way, fs::path* aside, SaveFailure& why)
+      : records_(records),
+        folder_(folder),
+        tempFile_(folder / kRecordTempFileName),
+        dataFile_(folder / kRecordFileName),
+        known_(known),
+        rescueFolder_(rescueFolder),
+        way_(way),
+        aside_(aside),
+        why_(why) {}
+
+  SaveResult Run() {
+    why_ = SaveFailure::kNone;
+    if (!CheckBeforeWriting()) return PutAside();
+    RunSaveStepHook(SaveStep::kChecked);
+    StepResult result = hold_.kind == platform::FolderHold::kOurs ? WriteTempCopy() : StepResult::FolderLost;
+    const bool replacing = result == StepResult::Done;
+    if (replacing) result = ReplaceDataFile();
+    if (changedMeanwhile_) return KeepTempCopyAside();
+    switch (result) {
+      case StepResult::Done:
+        return Saved();
+      case StepResult::FolderTaken:
+        // A "data_tmp.db" of ours stays until the other program's next save.
+        return PutAside();
+      case StepResult::FolderLost:
+      case StepResult::Failed:
+        break;
     }
-    if (aside) *aside = *written;
-    TellWrittenAside(folder, other, *written);
-    return SaveResult::kWrittenAside;
-  };
-
-  // Another program holds the folder now, or has saved since: nothing of
-  // theirs is touched, not even "data_tmp.db".
-  const platform::FolderHold hold = platform::HeldFolderState(folder);
-  if (hold.kind == platform::FolderHold::kTakenOver) {
-    other = hold.otherComputer;
-    return putAside();
+    TellFailure(result, replacing);
+    return SaveResult::kFailed;
   }
-  std::optional<platform::FileStamp> seen;
-  if (hold.kind == platform::FolderHold::kOurs && known.known &&
-      !StillAsKnown(dataFile, known, hold.lockWrittenAgain != known.lockWrittenAgain, seen))
-    return putAside();
 
-  if (way == RecordCopyWay::kFileSystemWherePossible && !platform::FileSystemCopiesItself(folder))
-    way = RecordCopyWay::kFromMemory;
-  bool began = false;
-  platform::Fingerprint written;
-  StepResult result = StepResult::FolderLost;
-  if (hold.kind == platform::FolderHold::kOurs) {
-    result = WithRetries(
-        folder,
+ private:
+  // Whether the save may write: false when another program holds the folder
+  // now, or has saved since (nothing of theirs is touched then, not even
+  // "data_tmp.db"). A folder that is not ours any more is left to the steps,
+  // which write nothing into it.
+  bool CheckBeforeWriting() {
+    hold_ = platform::HeldFolderState(folder_);
+    if (hold_.kind == platform::FolderHold::kTakenOver) {
+      other_ = hold_.otherComputer;
+      return false;
+    }
+    // Once the lock had to be written again the folder was nobody's for a
+    // while, and a share's cache may show another computer's save late.
+    const bool bytesDecide = hold_.lockWrittenAgain != known_.lockWrittenAgain;
+    // A share's client may answer with a stamp from its cache (sshfs keeps
+    // one for some seconds whatever is asked), so that a change made just
+    // before shows none: there the bytes decide before the replace.
+    bytesDecideAtReplace_ = bytesDecide || platform::OnNetworkFileSystem(dataFile_);
+    if (hold_.kind != platform::FolderHold::kOurs || !known_.known) return true;
+    switch (LookAtDataFile(known_.present ? std::optional(known_.stamp) : std::nullopt, bytesDecide, seen_)) {
+      case DataFile::kAsKnown:
+        return true;
+      case DataFile::kChanged:
+        return false;
+      case DataFile::kFolderGone:
+        hold_.kind = platform::FolderHold::kLost;
+        return true;
+    }
+    return true;
+  }
+
+  // "data.db" as the check finds it: as known, changed by another program, or
+  // gone with its folder (a share that drops off shows no "data.db" and
+  // reads nothing, which is nobody's save).
+  enum class DataFile { kAsKnown, kChanged, kFolderGone };
+  DataFile LookAtDataFile(const std::optional<platform::FileStamp>& expected, bool bytesDecide,
+                          std::optional<platform::FileStamp>& seen) {
+    if (StillAsKnown(dataFile_, known_, expected, bytesDecide, seen)) return DataFile::kAsKnown;
+    const platform::FolderHold hold = platform::HeldFolderState(folder_);
+    if (hold.kind == platform::FolderHold::kLost) return DataFile::kFolderGone;
+    if (hold.kind == platform::FolderHold::kTakenOver) other_ = hold.otherComputer;
+    return DataFile::kChanged;
+  }
+
+  // "data_tmp.db" written from the records and checked; its fingerprint kept.
+  StepResult WriteTempCopy() {
+    if (way_ == RecordCopyWay::kFileSystemWherePossible && !platform::FileSystemCopiesItself(folder_))
+      way_ = RecordCopyWay::kFromMemory;
+    return WithRetries(
+        folder_,
         [&] {
-          written = {};
-          return WriteRecordBytes(records, tempFile, &written) && ValidateRecordFile(tempFile);
+          written_ = {};
+          return WriteRecordBytes(records_, tempFile_, &written_) && ValidateRecordFile(tempFile_);
         },
-        began, other, true);
+        began_, other_, true);
   }
-  const bool replacing = result == StepResult::Done;
-  bool changedMeanwhile = false;
-  if (replacing) {
-    result = WithRetries(
-        folder,
+
+  // The copy of "data_tmp.db" over "data.db": made and checked under a name
+  // of its own, then renamed over "data.db" while that is still as known.
+  StepResult ReplaceDataFile() {
+    return WithRetries(
+        folder_,
         [&] {
-          // The copy over "data.db": by the file system itself where it can,
-          // else from the records again; checked before it takes the name.
-          const fs::path copy = platform::TemporarySibling(dataFile);
-          bool made = false;
-          if (way != RecordCopyWay::kFromMemory) {
-            switch (platform::CopyFileInFileSystem(tempFile, copy)) {
-              case platform::FileSystemCopy::kCopied: made = true; break;
-              case platform::FileSystemCopy::kFailed: break;
-              case platform::FileSystemCopy::kUnsupported: way = RecordCopyWay::kFromMemory; break;
-            }
-          }
-          if (way == RecordCopyWay::kFromMemory) {
-            platform::Fingerprint again;
-            made = platform::WriteFilePieces(copy, RecordBytes(records, &again)) && again.Value() == written.Value();
-          }
-          if (!made || !ValidateRecordFile(copy)) {
+          const fs::path copy = platform::TemporarySibling(dataFile_);
+          if (!MakeCheckedCopy(copy)) {
             platform::DeleteFile(copy);
             return false;
           }
-          // Another save may have come while this one wrote.
-          if (known.known && platform::StampOf(dataFile) != seen) {
-            platform::DeleteFile(copy);
-            changedMeanwhile = true;
-            return true;
+          RunSaveStepHook(SaveStep::kReplacing);
+          // Another save may have come while this one wrote: decided as the
+          // check before, the same bytes are no change.
+          std::optional<platform::FileStamp> now;
+          switch (known_.known ? LookAtDataFile(seen_, bytesDecideAtReplace_, now) : DataFile::kAsKnown) {
+            case DataFile::kAsKnown:
+              break;
+            case DataFile::kChanged:
+              platform::DeleteFile(copy);
+              changedMeanwhile_ = true;
+              return true;
+            case DataFile::kFolderGone:
+              // The next attempt finds the folder gone and says so.
+              platform::DeleteFile(copy);
+              return false;
           }
-          if (platform::ReplaceFile(copy, dataFile)) return true;
+          seen_ = now;
+          if (platform::ReplaceFile(copy, dataFile_)) return true;
           platform::DeleteFile(copy);
           return false;
         },
-        began, other);
+        began_, other_);
   }
-  if (changedMeanwhile) {
-    // Our "data_tmp.db" would pass for the newer state: it becomes the file
-    // beside "data.db" instead.
-    const fs::path name = AsideRecordFileName(folder, platform::HostName(), platform::Now());
-    if (!platform::PathTaken(name) && platform::RenameFile(tempFile, name)) {
-      platform::SyncFolder(folder);
-      if (aside) *aside = name;
-      TellWrittenAside(folder, other, name);
-      return SaveResult::kWrittenAside;
-    }
-    return putAside();
-  }
-  switch (result) {
-    case StepResult::Done:
-      known.known = true;
-      known.present = true;
-      known.sound = true;
-      known.stamp = platform::StampOf(dataFile).value_or(platform::FileStamp{});
-      known.fingerprint = known.recordsFingerprint = written.Value();
-      known.lockWrittenAgain = hold.lockWrittenAgain;
-      return SaveResult::kSaved;
-    case StepResult::FolderTaken:
-      // A "data_tmp.db" of ours stays until the other program's next save.
-      return putAside();
-    case StepResult::FolderLost:
-      if (!began) {
-        ShowFolderMessage(64000,
-                          "Der Datenordner\n%s\nist nicht erreichbar oder nicht mehr der Ordner, der beim "
-                          "Programmstart gesperrt wurde. Es wurde nichts gespeichert.\nDie Daten im Programm "
-                          "bleiben erhalten. Bitte speichern Sie erneut, sobald der Datenordner wieder "
-                          "erreichbar ist.",
-                          folder);
-        break;
+
+  // By the file system itself where it can, else from the records again
+  // (the same bytes as "data_tmp.db"); then read and checked.
+  bool MakeCheckedCopy(const fs::path& copy) {
+    bool made = false;
+    if (way_ != RecordCopyWay::kFromMemory) {
+      switch (platform::CopyFileInFileSystem(tempFile_, copy)) {
+        case platform::FileSystemCopy::kCopied: made = true; break;
+        case platform::FileSystemCopy::kFailed: break;
+        case platform::FileSystemCopy::kUnsupported: way_ = RecordCopyWay::kFromMemory; break;
       }
+    }
+    if (way_ == RecordCopyWay::kFromMemory) {
+      platform::Fingerprint again;
+      made = platform::WriteFilePieces(copy, RecordBytes(records_, &again)) && again.Value() == written_.Value();
+    }
+    return made && ValidateRecordFile(copy);
+  }
+
+  SaveResult Saved() {
+    known_.known = true;
+    known_.present = true;
+    known_.sound = true;
+    known_.stamp = platform::StampOf(dataFile_).value_or(platform::FileStamp{});
+    known_.fingerprint = known_.recordsFingerprint = written_.Value();
+    known_.lockWrittenAgain = hold_.lockWrittenAgain;
+    return SaveResult::kSaved;
+  }
+
+  // The records in a file of their own beside "data.db" (or in the rescue
+  // folder), and the user told where.
+  SaveResult PutAside() {
+    const std::optional<fs::path> written = WriteRecordsAside(records_, folder_, rescueFolder_);
+    if (!written) {
+      TellNotWrittenAside(folder_);
+      why_ = SaveFailure::kChangedByAnother;
+      return SaveResult::kFailed;
+    }
+    return Told(*written);
+  }
+
+  // "data.db" changed while this save wrote: our "data_tmp.db" would pass
+  // for the newer state, so it becomes the file beside "data.db" instead.
+  SaveResult KeepTempCopyAside() {
+    const fs::path name = AsideRecordFileName(folder_, platform::HostName(), platform::Now());
+    if (platform::PathTaken(name) || !platform::RenameFile(tempFile_, name)) return PutAside();
+    platform::SyncFolder(folder_);
+    return Told(name);
+  }
+
+  SaveResult Told(const fs::path& file) {
+    if (aside_) *aside_ = file;
+    TellWrittenAside(folder_, other_, file);
+    return SaveResult::kWrittenAside;
+  }
+
+  void TellFailure(StepResult result, bool replacing) {
+    if (result == StepResult::FolderLost && !began_) {
+      why_ = SaveFailure::kFolderAway;
+      ShowFolderMessage(64000,
+                        "Der Datenordner\n%s\nist nicht erreichbar oder nicht mehr der Ordner, der beim "
+                        "Programmstart gesperrt wurde. Es wurde nichts gespeichert.\nDie Daten im Programm "
+                        "bleiben erhalten. Bitte speichern Sie erneut, sobald der Datenordner wieder "
+                        "erreichbar ist.",
+                        folder_);
+    } else if (result == StepResult::FolderLost) {
       // A rename whose answer was lost with the connection may well have
       // reached the server: nobody can tell until the folder is back.
+      why_ = SaveFailure::kFolderLostWhileSaving;
       ShowFolderMessage(67300,
                         "Der Datenordner\n%s\nist während des Speicherns nicht erreichbar geworden oder nicht "
                         "mehr der Ordner, der beim Programmstart gesperrt wurde. Ob das Speichern ihn noch erreicht "
                         "hat, ist nicht bekannt: Die Daten wurden möglicherweise nicht gespeichert.\nDie Daten im "
                         "Programm bleiben erhalten. Bitte speichern Sie erneut, sobald der Datenordner wieder "
                         "erreichbar ist.",
-                        folder);
-      break;
-    case StepResult::Failed:
+                        folder_);
+    } else if (replacing && platform::SameFileBytes(tempFile_, dataFile_)) {
       // Only flushing the folder fails after the rename over "data.db".
-      if (replacing && platform::SameFileBytes(tempFile, dataFile)) {
-        ShowFolderMessage(67301,
-                          "Die Daten stehen in data.db im Datenordner\n%s\naber der Ordner konnte nicht auf den "
-                          "Datenträger geschrieben werden: Der neue Eintrag von data.db ist möglicherweise noch "
-                          "nicht dauerhaft gespeichert.\nDie Daten im Programm bleiben erhalten. Bitte speichern "
-                          "Sie erneut.",
-                          folder);
-        break;
-      }
+      why_ = SaveFailure::kFolderNotFlushed;
+      ShowFolderMessage(67301,
+                        "Die Daten stehen in data.db im Datenordner\n%s\naber der Ordner konnte nicht auf den "
+                        "Datenträger geschrieben werden: Der neue Eintrag von data.db ist möglicherweise noch "
+                        "nicht dauerhaft gespeichert.\nDie Daten im Programm bleiben erhalten. Bitte speichern "
+                        "Sie erneut.",
+                        folder_);
+    } else {
+      why_ = SaveFailure::kNotWritten;
       ShowFolderMessage(5061,
                         "Die Datenbank konnte nicht gespeichert werden!\nDatenordner:\n%s\nDie Daten "
                         "im Programm bleiben erhalten. Bitte prüfen Sie den Zugriff auf den "
                         "Datenordner und speichern Sie erneut.",
-                        folder);
-      break;
+                        folder_);
+    }
   }
-  return SaveResult::kFailed;
+
+  const std::vector<const CVersuch*>& records_;
+  const fs::path& folder_;
+  const fs::path tempFile_;
+  const fs::path dataFile_;
+  RecordFileState& known_;
+  const fs::path& rescueFolder_;
+  RecordCopyWay way_;
+  fs::path* aside_;
+  SaveFailure& why_;
+
+  platform::FolderHold hold_;
+  std::optional<platform::FileStamp> seen_;  // "data.db" when last found as known
+  bool bytesDecideAtReplace_ = false;
+  platform::Fingerprint written_;  // of "data_tmp.db"
+  bool began_ = false;             // something may have been written into the folder
+  std::string other_;              // the computer that holds the folder now
+  bool changedMeanwhile_ = false;
+};
+
+}  // namespace
+
+SaveResult SaveRecordFileChecked(const std::vector<const CVersuch*>& records, const fs::path& folder,
+                                 RecordFileState& known, const fs::path& rescueFolder, fs::path* aside,
+                                 RecordCopyWay way, SaveFailure* failure) {
+  SaveFailure unused;
+  return CheckedSave(records, folder, known, rescueFolder, way, aside, failure ? *failure : unused).Run();
+}
+
+std::string SaveFailureText(SaveFailure failure) {
+  switch (failure) {
+    case SaveFailure::kNone:
+      break;
+    case SaveFailure::kFolderAway:
+      return TranslateString(69816,
+                             "Der Datenordner war nicht erreichbar oder nicht mehr der Ordner, der beim Programmstart "
+                             "gesperrt wurde. Es wurde nichts gespeichert.");
+    case SaveFailure::kFolderLostWhileSaving:
+      return TranslateString(69817,
+                             "Der Datenordner ist während des Speicherns nicht erreichbar geworden. Ob das Speichern "
+                             "ihn noch erreicht hat, war nicht bekannt.");
+    case SaveFailure::kFolderNotFlushed:
+      return TranslateString(69818,
+                             "Die Daten standen in data.db, aber der Ordner konnte nicht auf den Datenträger "
+                             "geschrieben werden: Der neue Eintrag von data.db war möglicherweise noch nicht "
+                             "dauerhaft gespeichert.");
+    case SaveFailure::kNotWritten:
+      return TranslateString(69819, "Die Datenbank konnte nicht gespeichert werden.");
+    case SaveFailure::kChangedByAnother:
+      return TranslateString(69820,
+                             "Die Daten im Datenordner waren von einem anderen Rechner oder Programm gespeichert "
+                             "worden, seit dieses Programm sie geladen oder zuletzt gespeichert hatte. Damit nichts "
+                             "verloren ging, wurde data.db nicht überschrieben.");
+  }
+  return {};
 }
 
 bool SaveRecordFileSafely(const std::vector<const CVersuch*>& records, const fs::path& folder) {

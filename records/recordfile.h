@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -160,21 +161,54 @@ enum class RecordCopyWay { kFileSystemWherePossible, kFromMemory, kByTheFileSyst
 // time; where the stamp differs, or the lock had to be written again since
 // (deleted by hand: the folder was nobody's, and a share's cache may show
 // another computer's save late), the fingerprint of its bytes does, read
-// again after pauses on a share before it counts as changed. Otherwise "data.db" and "data_tmp.db" stay
+// again after pauses on a share before it counts as changed. The same check
+// is made again right before the checked copy takes the name "data.db" (a
+// program may change it while this one writes); on a network file system,
+// whose client may answer with a stamp from its cache, the bytes decide
+// there every time. Where "data.db" changed before anything was written, "data.db" and "data_tmp.db" stay
 // untouched, the records are written beside them under a name that says
 // this computer, the date and the time (AsideRecordFileName), or into
 // `rescueFolder` when the data folder takes no new file, and the user is
 // told where. `known` follows every save; `aside` gets the file written.
+// `failure` gets why a save that returns kFailed did not save.
+enum class SaveFailure {
+  kNone,
+  kFolderAway,             // nothing written: the folder not reachable or no longer ours
+  kFolderLostWhileSaving,  // the folder went away after writing began
+  kFolderNotFlushed,       // the records in "data.db", its folder entry maybe not on the disk
+  kNotWritten,             // writing or a check failed three times; the previous copy stays
+  kChangedByAnother,       // "data.db" changed by another program: not replaced, and no file
+                           // beside it could be written
+};
 SaveResult SaveRecordFileChecked(const std::vector<const CVersuch*>& records, const std::filesystem::path& folder,
                                  RecordFileState& known, const std::filesystem::path& rescueFolder = {},
                                  std::filesystem::path* aside = nullptr,
-                                 RecordCopyWay way = RecordCopyWay::kFileSystemWherePossible);
+                                 RecordCopyWay way = RecordCopyWay::kFileSystemWherePossible,
+                                 SaveFailure* failure = nullptr);
+// What the failure was, told of a program that has ended (for the next start).
+std::string SaveFailureText(SaveFailure failure);
+
+// The moments of a checked save at which tests run code of their own (another
+// program changing "data.db" meanwhile): after the check before anything is
+// written, and right before the copy over "data.db" takes its name (once per
+// attempt). nullptr: nothing.
+enum class SaveStep { kChecked, kReplacing };
+void SetSaveStepHook(std::function<void(SaveStep)> hook);
 
 // "data_von_<computer>_YYYYMMDD_hhmmss.db": the records of this computer that
 // were not allowed to replace "data.db" (characters a file name cannot hold
 // become "_").
 std::filesystem::path AsideRecordFileName(const std::filesystem::path& folder, const std::string& computer,
                                           std::time_t when);
+// The files of AsideRecordFileName that `computer` wrote into the folder
+// (also those with a number added), oldest name first, with the time their
+// name gives (by that computer's clock).
+struct RecordFilePutAside {
+  std::filesystem::path file;
+  std::time_t when = 0;
+};
+std::vector<RecordFilePutAside> RecordFilesPutAsideBy(const std::filesystem::path& folder,
+                                                      const std::string& computer);
 // Writes the records as a sound record file under a name of AsideRecordFileName
 // that is not taken, in the folder or, where that takes no new file, in
 // `rescueFolder` (made when missing). Gives the file, or nothing.

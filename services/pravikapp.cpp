@@ -72,6 +72,14 @@ void CPravikApp::ReportSettingsWriteFailure() const {
              "Spaltenbreiten, die Erinnerung an die Datensicherung und die zuletzt verwendeten Einträge werden "
              "deshalb nicht gespeichert.\nDieser Hinweis erscheint in diesem Programmlauf nur einmal.");
   StrReplace(text, "%s", m_Settings.m_IniPath.string(), false);
+  // The daily copies go on without the profile; said before the last line.
+  const std::string copies = TranslateString(63507,
+                                             "Die Tageskopie von data.db wird deshalb nach dem Tag der neuesten Kopie "
+                                             "data.db.01 angelegt, wie ihn die Uhr des Datenträgers mit dem "
+                                             "Datenordner angibt: höchstens eine an jedem Tag, an dem sich die Daten "
+                                             "geändert haben.");
+  const size_t last = text.rfind('\n');
+  text.insert(last == std::string::npos ? text.size() : last, "\n" + copies);
   platform::ShowMessageBox(text, platform::MB_OK | platform::MB_ICONWARNING);
 }
 

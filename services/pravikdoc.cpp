@@ -38,7 +38,11 @@ SaveResult CPravikDoc::SaveRecords(const std::vector<const CVersuch*>& records) 
   CPravikWinApp* app = GetApp();
   if (!app) return SaveResult::kFailed;
   MakeDailyCopyIfDue();
-  return SaveRecordFileChecked(records, app->m_Settings.m_DataFolder, m_RecordFile, m_RescueFolder, &writtenAside_);
+  const SaveResult result = SaveRecordFileChecked(records, app->m_Settings.m_DataFolder, m_RecordFile, m_RescueFolder,
+                                                  &writtenAside_, RecordCopyWay::kFileSystemWherePossible,
+                                                  &lastFailure_);
+  if (result == SaveResult::kWrittenAside) lastFailure_ = SaveFailure::kChangedByAnother;
+  return result;
 }
 
 void CPravikDoc::MakeDailyCopyIfDue() {
@@ -49,16 +53,23 @@ void CPravikDoc::MakeDailyCopyIfDue() {
   // have taken that day's copy meanwhile).
   if (copiedDay_ == today) return;
   const std::filesystem::path recordFile = app->m_Settings.m_DataFolder / kRecordFileName;
-  const NewestDailyCopy newest = ParseNewestDailyCopy(app->GetProfileString(kCopySection, kCopyKey));
+  const std::string kept = app->GetProfileString(kCopySection, kCopyKey);
   const bool firstCopy = platform::FileExists(DailyCopyName(recordFile, 1));
-  switch (DailyCopyDue(newest, today, m_RecordFile.fingerprint, firstCopy)) {
+  DailyCopyNeed need = DailyCopyDue(ParseNewestDailyCopy(kept), today, m_RecordFile.fingerprint, firstCopy);
+  // The profile may not know it (it could not be written), but a copy now
+  // would copy nothing new.
+  if (need == DailyCopyNeed::kDue && firstCopy &&
+      NewestDailyCopyHolds(recordFile, m_RecordFile.stamp, m_RecordFile.fingerprint))
+    need = DailyCopyNeed::kUnchanged;
+  const std::string newest = FormatNewestDailyCopy({today, m_RecordFile.fingerprint});
+  switch (need) {
     case DailyCopyNeed::kTaken:
       copiedDay_ = today;
       return;
     case DailyCopyNeed::kUnchanged:
       // The newest copy holds the state this day begins with.
       copiedDay_ = today;
-      app->WriteProfileString(kCopySection, kCopyKey, FormatNewestDailyCopy({today, m_RecordFile.fingerprint}));
+      app->WriteProfileString(kCopySection, kCopyKey, newest);
       return;
     case DailyCopyNeed::kDue:
       break;
@@ -66,10 +77,25 @@ void CPravikDoc::MakeDailyCopyIfDue() {
   // Only of the file this program knows: one that another computer has
   // replaced is that computer's to copy.
   if (platform::StampOf(recordFile) != m_RecordFile.stamp) return;
+  // The day is claimed in the profile first. Where the profile cannot be
+  // written, the day of the newest copy decides, by the clock of the
+  // folder's file system; that copy is then made with its own time (a
+  // second name would bear the time of the last save).
+  const bool claimed = app->m_Settings.Profile().WriteString(kCopySection, kCopyKey, newest);
+  if (!claimed) {
+    app->ReportSettingsWriteFailure();
+    if (firstCopy && NewestDailyCopyOfToday(recordFile).value_or(true)) {
+      copiedDay_ = today;
+      return;
+    }
+  }
   std::optional<WaitWindowScope> wait;  // a copy of a large file takes a while
-  if (!RotateDailyCopies(recordFile, DailyCopyWay::LinkWherePossible, [&wait] { wait.emplace(); })) return;
+  if (!RotateDailyCopies(recordFile, claimed ? DailyCopyWay::LinkWherePossible : DailyCopyWay::Copy,
+                         [&wait] { wait.emplace(); })) {
+    if (claimed) app->m_Settings.Profile().WriteString(kCopySection, kCopyKey, kept);
+    return;
+  }
   copiedDay_ = today;
-  app->WriteProfileString(kCopySection, kCopyKey, FormatNewestDailyCopy({today, m_RecordFile.fingerprint}));
 }
 
 void CPravikDoc::OnCloseDocument() {

@@ -44,12 +44,17 @@ class CPravikDoc {
   SaveResult SaveRecords(const std::vector<const CVersuch*>& records);
   // The file the last save put beside "data.db" (kWrittenAside).
   const std::filesystem::path& WrittenAside() const { return writtenAside_; }
+  // Why the last save did not reach "data.db", told of a program that has
+  // ended (the note of an unattended end); empty after a save that did.
+  std::string LastSaveFailureText() const { return SaveFailureText(lastFailure_); }
 
   // The daily copy of "data.db", once for each day on which the records
   // changed: due when the newest copy this program made (kept in the
   // profile, "Allgemeines", "Tageskopie") is of another day and of other
-  // bytes, or when there is no first copy. Taken only of a "data.db" that is
-  // sound and still as this program knows it.
+  // bytes, or when there is no first copy; never while "data.db.01" holds
+  // what "data.db" holds. Where the profile cannot be written, the day of
+  // "data.db.01" by the clock of the folder's file system decides instead.
+  // Taken only of a "data.db" that is sound and still as this program knows it.
   void MakeDailyCopyIfDue();
 
   // Shows the wait window while the program closes.
@@ -57,5 +62,6 @@ class CPravikDoc {
 
  private:
   std::filesystem::path writtenAside_;
+  SaveFailure lastFailure_ = SaveFailure::kNone;
   std::string copiedDay_;  // the day of the newest copy, once known
 };

@@ -356,6 +356,10 @@ platform::FolderHold CLock::CheckHold() {
   // A share's cache may still show a lock file that was deleted by hand (it
   // cannot be read, or not created anew) for a moment: it is looked at again
   // after pauses, as the start does, before the folder counts as lost.
+  // A line that names nobody (emptied or cut off while we run) may be the
+  // lock another computer has just created and is writing: on a local disk
+  // its writer is done within moments, on a share it may show late.
+  const size_t incompleteLooks = platform::OnNetworkFileSystem(folder) ? std::size(kShareLookPauses) : 3;
   for (size_t look = 0;; ++look) {
     if (look > 0) platform::PauseForShare(kShareLookPauses[look - 1]);
     const std::optional<std::string> line = ReadLine(lockFile_);
@@ -370,6 +374,10 @@ platform::FolderHold CLock::CheckHold() {
     if (line && IsCompleteLockLine(*line)) return {FolderHold::kTakenOver, ParseLockLine(*line).computer, writtenAgain_};
     // Deleted by hand in our own folder: nobody else holds it, it is ours again.
     if (!line && !LockFileExists(lockFile_) && CreateExclusive(lockFile_, platform::ToCp1252(ownLine_)))
+      return {FolderHold::kOurs, {}, ++writtenAgain_};
+    // Still naming nobody: as deleted by hand, once it is surely ours to remove.
+    if (line && !IsCompleteLockLine(*line) && look == incompleteLooks && RemoveStale(lockFile_, *line) &&
+        CreateExclusive(lockFile_, platform::ToCp1252(ownLine_)))
       return {FolderHold::kOurs, {}, ++writtenAgain_};
     if (look == std::size(kShareLookPauses)) return {FolderHold::kLost, {}};
   }

@@ -72,9 +72,11 @@ class CLock {
   bool IsLocked() const { return owned_; }
   // Whether the data folder is still the one we locked: the lock file there
   // holds our own line. A lock file deleted by hand while we run is written
-  // again when the folder is still the same file-system object; a folder
-  // that is gone, or replaced (the empty mount point of a share that dropped
-  // off), or locked by someone else is not ours.
+  // again when the folder is still the same file-system object, so is one
+  // emptied or cut off (once a line that another computer might still be
+  // writing would have shown: moments on a local disk, some seconds on a
+  // share); a folder that is gone, or replaced (the empty mount point of a
+  // share that dropped off), or locked by someone else is not ours.
   bool StillHeld();
   // The same, and who has taken the folder over when it is still there but
   // another program's lock stands in it now.

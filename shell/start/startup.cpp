@@ -37,16 +37,13 @@
 namespace fs = std::filesystem;
 
 // The boxes of an unattended end: written to standard error (a session log
-// keeps them), answered with their default button. The last text is kept
-// for the note of an end whose records were not saved.
+// keeps them), answered with their default button.
 class UnattendedMessageBoxes : public platform::MessageBoxHandler {
  public:
   int Show(const platform::MessageBoxRequest& request) override {
     std::cerr << request.caption << ": " << request.text << std::endl;
-    last = request.text;
     return platform::DefaultMessageBoxAnswer(request.flags);
   }
-  std::string last;
 };
 
 namespace {
@@ -267,17 +264,21 @@ int CStartup::ExitInstance(int status) {
 }
 
 void CStartup::SaveAtUnattendedEnd() {
+  if (unattendedSaveDone_ || !frame_) return;
+  unattendedSaveDone_ = true;
   frame_->SetUnattendedClose();
   CForm1View* view = frame_->view();
-  // Records put beside "data.db" earlier were told while somebody watched.
+  // Records put beside "data.db" earlier were told while somebody watched
+  // (and the next start tells their file again).
   if (!view || !document_ || view->RecordsWrittenAside()) return;
   const bool saved = view->SaveAllRecords();
+  // The window closes without a save of its own: this one has told.
   frame_->SetCloseWithoutSaving();
   if (saved) return;
   UnsavedEnd end;
   end.dataFolder = app_.m_Settings.m_DataFolder;
   end.when = platform::Now();
-  end.reason = unattendedBoxes_ ? unattendedBoxes_->last : std::string();
+  end.cause = document_->LastSaveFailureText();
   if (view->RecordsWrittenAside()) {
     end.recordsFile = document_->WrittenAside();
   } else if (const auto kept = WriteRecordsAside(view->model()->Records(), end.dataFolder, document_->m_RescueFolder)) {
@@ -303,8 +304,10 @@ void CStartup::SaveForSessionEnd(bool mayAsk) {
 
 bool CStartup::CloseMainWindow() {
   if (!frame_ || !frame_->isVisible()) return true;
-  // Also a frame made after the end was asked for (during the start).
-  if (endingUnattended_) frame_->SetUnattendedClose();
+  // Also a frame made after the end was asked for (during the start): its
+  // save happens here, before the window goes, so that what it did not
+  // save is noted for the next start.
+  if (endingUnattended_) SaveAtUnattendedEnd();
   return frame_->close();
 }
 

@@ -134,8 +134,9 @@ class CStartup {
  private:
   bool Fail(int status);
   bool ReadDataFolder();
-  // The save of an unattended end: once; records that do not reach
-  // "data.db" go into a file of their own, noted for the next start.
+  // The save of an unattended end: once, before the main window closes;
+  // records that do not reach "data.db" go into a file of their own (or
+  // stay where the save put them), noted for the next start.
   void SaveAtUnattendedEnd();
 
   CPravikWinApp& app_;
@@ -148,6 +149,7 @@ class CStartup {
   std::unique_ptr<UnattendedMessageBoxes> unattendedBoxes_;
   platform::MessageBoxHandler* attendedBoxes_ = nullptr;
   bool endingUnattended_ = false;
+  bool unattendedSaveDone_ = false;
   bool lockTaken_ = false;
   bool exited_ = false;
   int exitStatus_ = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iostream>
 #include <map>
 
 #include "i18n/translation.h"
@@ -9,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/inifile.h"
 #include "platform/messagebox.h"
+#include "platform/process.h"
 #include "platform/userfolder.h"
 #include "records/recordfile.h"
 #include "records/strutil.h"
@@ -46,16 +48,63 @@ std::string Fields(const CVersuch& record) {
 
 fs::path DefaultRescueFolder() { return platform::UserFolder() / "nicht-gespeichert"; }
 
-bool NoteUnsavedEnd(const fs::path& rescueFolder, const UnsavedEnd& end) {
+namespace {
+
+bool WriteNote(const fs::path& rescueFolder, const UnsavedEnd& end) {
   if (!platform::CreateFolder(rescueFolder)) return false;
   fs::path note = rescueFolder / (kNotePrefix + platform::FormatLocalTime("%Y%m%d_%H%M%S", end.when) + ".ini");
   for (int n = 2; platform::PathTaken(note) && n < 100; ++n)
     note = rescueFolder / (kNotePrefix + platform::FormatLocalTime("%Y%m%d_%H%M%S", end.when) + "_" +
                            std::to_string(n) + ".ini");
-  return platform::WritePrivateProfileString(kSection, "Datenordner", end.dataFolder.string(), note) &&
-         platform::WritePrivateProfileString(kSection, "Zeit", std::to_string(end.when), note) &&
-         platform::WritePrivateProfileString(kSection, "Datei", end.recordsFile.string(), note) &&
-         platform::WritePrivateProfileString(kSection, "Grund", OneLine(end.reason), note);
+  if (platform::WritePrivateProfileString(kSection, "Datenordner", end.dataFolder.string(), note) &&
+      platform::WritePrivateProfileString(kSection, "Zeit", std::to_string(end.when), note) &&
+      platform::WritePrivateProfileString(kSection, "Datei", end.recordsFile.string(), note) &&
+      platform::WritePrivateProfileString(kSection, "Ursache", OneLine(end.cause), note))
+    return true;
+  // Half a note would be told without its cause.
+  platform::DeleteFile(note);
+  return false;
+}
+
+}  // namespace
+
+bool NoteUnsavedEnd(const fs::path& rescueFolder, const UnsavedEnd& end) {
+  if (WriteNote(rescueFolder, end)) return true;
+  std::string text = TranslateString(69822,
+                                     "Der Hinweis für den nächsten Start konnte nicht in den Ordner\n%1\n"
+                                     "geschrieben werden. Er lautet:");
+  StrReplace(text, "%1", rescueFolder.string(), false);
+  std::cerr << text << "\n" << UnsavedEndText(end) << std::endl;
+  return false;
+}
+
+std::string UnsavedEndText(const UnsavedEnd& end) {
+  std::string text;
+  if (!end.cause.empty() || end.reason.empty()) {
+    text = TranslateString(69821,
+                           "Beim letzten Ende des Programms am %1 (die Sitzung wurde beendet) konnten die Daten "
+                           "nicht in den Datenordner\n%2\ngespeichert werden.\n%3");
+    StrReplace(text, "%3", end.cause, false);
+  } else {
+    text = TranslateString(69810,
+                           "Beim letzten Ende des Programms am %1 (die Sitzung wurde beendet) konnten die "
+                           "Daten nicht in den Datenordner\n%2\ngespeichert werden. Die Meldung damals:\n"
+                           "\"%3\"");
+    StrReplace(text, "%3", end.reason, false);
+  }
+  StrReplace(text, "%1", platform::FormatLocalTime("%d.%m.%Y %H:%M:%S", end.when), false);
+  StrReplace(text, "%2", end.dataFolder.string(), false);
+  text += "\n\n";
+  if (!end.recordsFile.empty() && platform::FileExists(end.recordsFile)) {
+    std::string where = TranslateString(69813, "Die Datensätze dieses Programms stehen in\n%1");
+    StrReplace(where, "%1", end.recordsFile.string(), false);
+    text += where;
+  } else {
+    text += TranslateString(69814,
+                            "Die Datensätze dieses Programms konnten nirgends gespeichert werden: Die Änderungen "
+                            "seit dem letzten Speichern fehlen.");
+  }
+  return text;
 }
 
 std::vector<std::pair<fs::path, UnsavedEnd>> UnsavedEndsOf(const fs::path& rescueFolder, const fs::path& dataFolder) {
@@ -69,6 +118,7 @@ std::vector<std::pair<fs::path, UnsavedEnd>> UnsavedEndsOf(const fs::path& rescu
     if (end.dataFolder.empty() || !SameFolder(end.dataFolder, dataFolder)) continue;
     end.when = std::atoll(platform::GetPrivateProfileString(kSection, "Zeit", "0", 64, it->path()).c_str());
     end.recordsFile = platform::GetPrivateProfileString(kSection, "Datei", "", 4096, it->path());
+    end.cause = platform::GetPrivateProfileString(kSection, "Ursache", "", 4096, it->path());
     end.reason = platform::GetPrivateProfileString(kSection, "Grund", "", 4096, it->path());
     ends.emplace_back(it->path(), end);
   }
@@ -102,32 +152,55 @@ std::string UnsavedRecordsText(const RecordList& kept, const std::vector<const C
   return text;
 }
 
+namespace {
+
+// The files this computer put beside "data.db" since it was last saved
+// (both times by the clock of the folder's file system), but those named.
+std::vector<RecordFilePutAside> UntoldFilesPutAside(const fs::path& dataFolder, const std::vector<fs::path>& told) {
+  std::vector<RecordFilePutAside> untold;
+  const auto saved = platform::StampOf(dataFolder / kRecordFileName);
+  for (const RecordFilePutAside& aside : RecordFilesPutAsideBy(dataFolder, platform::HostName())) {
+    const auto stamp = platform::StampOf(aside.file);
+    if (!stamp || (saved && stamp->modifiedNs <= saved->modifiedNs)) continue;
+    if (std::any_of(told.begin(), told.end(), [&](const fs::path& file) {
+          std::error_code ec;
+          return fs::equivalent(file, aside.file, ec);
+        }))
+      continue;
+    untold.push_back(aside);
+  }
+  return untold;
+}
+
+void TellWithRecords(std::string text, const fs::path& recordsFile, const std::vector<const CVersuch*>& loaded) {
+  if (!recordsFile.empty() && platform::FileExists(recordsFile)) {
+    RecordList kept;
+    ReadRecordFile(recordsFile, kept);
+    const std::string unsaved = UnsavedRecordsText(kept, loaded);
+    if (!unsaved.empty()) text += "\n" + unsaved;
+  }
+  text += "\n\n" + TranslateString(69815, "Geladen wurde, was der Datenordner enthält.");
+  platform::ShowMessageBox(text, platform::MB_OK | platform::MB_ICONWARNING);
+}
+
+}  // namespace
+
 void TellUnsavedEnds(const fs::path& rescueFolder, const fs::path& dataFolder,
                      const std::vector<const CVersuch*>& loaded) {
+  std::vector<fs::path> told;
   for (const auto& [note, end] : UnsavedEndsOf(rescueFolder, dataFolder)) {
-    std::string text = TranslateString(69810,
-                                       "Beim letzten Ende des Programms am %1 (die Sitzung wurde beendet) konnten die "
-                                       "Daten nicht in den Datenordner\n%2\ngespeichert werden. Die Meldung damals:\n"
-                                       "\"%3\"");
-    StrReplace(text, "%1", platform::FormatLocalTime("%d.%m.%Y %H:%M:%S", end.when), false);
-    StrReplace(text, "%2", dataFolder.string(), false);
-    StrReplace(text, "%3", end.reason, false);
-    RecordList kept;
-    if (!end.recordsFile.empty()) ReadRecordFile(end.recordsFile, kept);
-    text += "\n\n";
-    if (!end.recordsFile.empty() && platform::FileExists(end.recordsFile)) {
-      std::string where = TranslateString(69813, "Die Datensätze dieses Programms stehen in\n%1");
-      StrReplace(where, "%1", end.recordsFile.string(), false);
-      text += where;
-      const std::string unsaved = UnsavedRecordsText(kept, loaded);
-      if (!unsaved.empty()) text += "\n" + unsaved;
-    } else {
-      text += TranslateString(69814,
-                              "Die Datensätze dieses Programms konnten nirgends gespeichert werden: Die Änderungen "
-                              "seit dem letzten Speichern fehlen.");
-    }
-    text += "\n\n" + TranslateString(69815, "Geladen wurde, was der Datenordner enthält.");
-    platform::ShowMessageBox(text, platform::MB_OK | platform::MB_ICONWARNING);
+    TellWithRecords(UnsavedEndText(end), end.recordsFile, loaded);
+    if (!end.recordsFile.empty()) told.push_back(end.recordsFile);
     platform::DeleteFile(note);
+  }
+  for (const RecordFilePutAside& aside : UntoldFilesPutAside(dataFolder, told)) {
+    std::string text = TranslateString(69823,
+                                       "Am %1 konnten die Datensätze dieses Rechners nicht in den Datenordner\n%2\n"
+                                       "gespeichert werden. Sie wurden daneben gespeichert als\n%3\nSeitdem wurde "
+                                       "data.db nicht mehr gespeichert.");
+    StrReplace(text, "%1", platform::FormatLocalTime("%d.%m.%Y %H:%M:%S", aside.when), false);
+    StrReplace(text, "%2", dataFolder.string(), false);
+    StrReplace(text, "%3", aside.file.string(), false);
+    TellWithRecords(text, aside.file, loaded);
   }
 }

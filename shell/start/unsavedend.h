@@ -21,12 +21,16 @@ struct UnsavedEnd {
   std::filesystem::path dataFolder;
   std::time_t when = 0;
   std::filesystem::path recordsFile;  // where the records went; empty: nowhere
-  std::string reason;                 // what the failed save said
+  std::string cause;                  // why the save did not reach "data.db", told of the ended program
+  std::string reason;                 // notes of older versions: what the failed save said then
 };
 
-// Writes the note into the rescue folder (made when missing). False when it
-// cannot be written.
+// Writes the note into the rescue folder (made when missing). One that
+// cannot be written goes to standard error, with what it would have told;
+// false then.
 bool NoteUnsavedEnd(const std::filesystem::path& rescueFolder, const UnsavedEnd& end);
+// What a note tells: when the program ended, the cause, where the records are.
+std::string UnsavedEndText(const UnsavedEnd& end);
 // The notes of the rescue folder about the data folder, oldest first.
 std::vector<std::pair<std::filesystem::path, UnsavedEnd>> UnsavedEndsOf(const std::filesystem::path& rescueFolder,
                                                                         const std::filesystem::path& dataFolder);
@@ -37,6 +41,10 @@ std::vector<std::pair<std::filesystem::path, UnsavedEnd>> UnsavedEndsOf(const st
 std::string UnsavedRecordsText(const RecordList& kept, const std::vector<const CVersuch*>& loaded);
 
 // Tells each note about the data folder once (the start has loaded what the
-// folder holds) and removes it.
+// folder holds) and removes it. Then the files this computer put beside
+// "data.db" that no note named (a note that could not be written, records
+// put aside while somebody watched): each is told at every start until
+// "data.db" has been saved after it, which the started program does at the
+// latest when it closes.
 void TellUnsavedEnds(const std::filesystem::path& rescueFolder, const std::filesystem::path& dataFolder,
                      const std::vector<const CVersuch*>& loaded);

@@ -14,6 +14,7 @@
 
 #include "platform/datetime.h"
 #include "platform/files.h"
+#include "platform/fingerprint.h"
 #include "platform/messagebox.h"
 #include "platform/numbers.h"
 #include "platform/textcodec.h"
@@ -552,4 +553,36 @@ TEST(MessageBoxes, ScriptedAnswersAndDefaults) {
   ASSERT_EQ(boxes.shown().size(), 3u);
   EXPECT_EQ(boxes.shown()[0].caption, "Pravik");
   EXPECT_EQ(boxes.shown()[0].flags & MB_ICONMASK, MB_ICONQUESTION);
+}
+
+// The fingerprint of bytes does not depend on how they are handed over, and
+// any other bytes give another one: a byte changed anywhere (in a whole
+// block or in the unfinished tail), a zero byte more at the end, two words
+// swapped.
+TEST(Fingerprint, TheSameBytesInAnyPiecesAndNoOthers) {
+  std::string bytes;
+  for (int i = 0; i < 1000; ++i) bytes += static_cast<char>((i * 37 + 11) % 256);
+  auto whole = [](std::string_view text) {
+    platform::Fingerprint f;
+    f.Add(text);
+    return f.Value();
+  };
+  const std::uint64_t value = whole(bytes);
+  for (size_t piece : {1, 3, 7, 8, 9, 31, 32, 33, 100, 999}) {
+    platform::Fingerprint f;
+    for (size_t at = 0; at < bytes.size(); at += piece) f.Add(std::string_view(bytes).substr(at, piece));
+    EXPECT_EQ(f.Value(), value) << "pieces of " << piece;
+  }
+  std::vector<std::string> others;
+  for (size_t at : {0, 7, 8, 31, 32, 500, 990, 999}) {
+    std::string changed = bytes;
+    changed[at] = static_cast<char>(changed[at] ^ 1);
+    others.push_back(changed);
+  }
+  others.push_back(bytes + '\0');
+  others.push_back(bytes.substr(0, 999));
+  others.push_back(bytes.substr(8, 8) + bytes.substr(0, 8) + bytes.substr(16));
+  others.push_back(bytes.substr(32, 32) + bytes.substr(0, 32) + bytes.substr(64));
+  for (const std::string& other : others) EXPECT_NE(whole(other), value);
+  EXPECT_NE(whole(""), whole(std::string(1, '\0')));
 }

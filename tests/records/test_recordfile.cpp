@@ -241,6 +241,45 @@ TEST(RecordFile, LineBreaksInFieldsStayInTheirLine) {
   EXPECT_EQ(loaded[1]->GetValue(1, 0), "12-34-0002");
 }
 
+// Every field is written as the plain conversion to code page 1252 gives
+// it, with each line break marked: also where a character beyond ASCII, a
+// line feed or a cut-off character falls on either side of the eight-byte
+// steps in which the writer looks at a field.
+TEST(RecordFile, FieldsAreWrittenAsThePlainConversionGivesThem) {
+  auto reference = [](const std::string& text) {
+    std::string bytes = platform::plain::ToCp1252(text);
+    for (size_t at; (at = bytes.find("\r\n")) != std::string::npos;) bytes.replace(at, 2, "#CRLF#");
+    for (size_t at; (at = bytes.find('\n')) != std::string::npos;) bytes.replace(at, 1, "#CRLF#");
+    return bytes;
+  };
+  std::vector<std::string> texts = {"", "plain", "Zeile 1\nZeile 2", "a\r\nb\rc\n", "\n\n\r\n\r",
+                                    "äöüÄÖÜß€°¿", "≤ 5 Ω", "\xC3\n", "cut \xE2\x82", "\x80\x8D raw",
+                                    "tab\tand \x1F"};
+  for (size_t at : {0, 6, 7, 8, 9, 15, 16, 17, 31, 32, 63}) {
+    for (const char* special : {"ü", "\n", "\r\n", "€", "\xC3"}) {
+      std::string text(64, 'x');
+      text.insert(at, special);
+      texts.push_back(text);
+    }
+  }
+  TempFolder dir;
+  RecordList records;
+  for (const std::string& text : texts) {
+    records.push_back(std::make_unique<CVersuch>());
+    records.back()->SetField(0, "12-34-" + std::to_string(records.size()));
+    records.back()->SetField(21, text);
+  }
+  ASSERT_TRUE(WriteRecordFile(records, dir / "data.db"));
+  const std::string bytes = *ReadFileBytes(dir / "data.db");
+  size_t from = 0;
+  for (const std::string& text : texts) {
+    const std::string line = "\r\n21~" + reference(text) + "\r\n22~";
+    const size_t at = bytes.find(line, from);
+    EXPECT_NE(at, std::string::npos) << ::testing::PrintToString(text);
+    if (at != std::string::npos) from = at + line.size();
+  }
+}
+
 TEST(RecordFile, ReaderFallsBackToTemporaryCopy) {
   const std::string sound = FileWith("[VERSION=3001]\r\n[ANZ=1]", RecordLines(33, "t"));
   struct Case {

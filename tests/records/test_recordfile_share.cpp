@@ -172,6 +172,14 @@ void SetWriteTime(const fs::path& path, std::time_t seconds) {
   ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
 }
 
+// The bytes of a record file that holds the records, as another program
+// writes it.
+std::string RecordFileBytes(const RecordList& records) {
+  TempFolder scratch;
+  EXPECT_TRUE(WriteRecordFile(records, scratch / "data.db"));
+  return platform::ReadFileBytes(scratch / "data.db").value_or("");
+}
+
 }  // namespace
 
 // Before a save replaces "data.db" it must still be what this program
@@ -226,9 +234,7 @@ TEST(RecordFileOnShare, ASaveReplacesDataDbOnlyWhenItIsStillAsThisProgramKnowsIt
     RecordList records;
     RecordFileState known;
     ASSERT_TRUE(LoadRecordFile(records, dir.path(), &known));
-    ASSERT_TRUE(WriteRecordFile(Records(3, "andere"), dir / "other"));
-    const std::string other = *platform::ReadFileBytes(dir / "other");
-    fs::remove(dir / "other");
+    const std::string other = RecordFileBytes(Records(3, "andere"));
     c.meanwhile(dir.path(), other);
     const auto before = platform::ReadFileBytes(dir / "data.db");
     const auto tempBefore = platform::ReadFileBytes(dir / "data_tmp.db");
@@ -344,5 +350,182 @@ TEST(RecordFileOnShare, AfterTheLockWasWrittenAgainTheBytesDecide) {
     RecordList loaded;
     ASSERT_TRUE(LoadRecordFile(loaded, dir.path()));
     EXPECT_EQ(Tags(loaded), writtenAgain ? "ihr;ihr;" : "neu;alt;");
+  }
+}
+
+// Something changes "data.db" while a save writes (a nightly backup that
+// sets its times back, a chmod, an extended attribute, a copy of the same
+// bytes put back): the step that replaces it decides as the check before
+// it, so only other bytes put the records aside. (Before, any other stamp
+// there did, and the program ended for a touch.)
+TEST(RecordFileOnShare, ASameByteChangeWhileTheSaveWritesIsNoChange) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& dataFile, const std::string& other)> meanwhile;
+    bool aside;
+  } cases[] = {
+      {"nothing", [](const fs::path&, const std::string&) {}, false},
+      {"touched", [](const fs::path& f, const std::string&) { SetWriteTime(f, 1765400000); }, false},
+      {"its mode changed", [](const fs::path& f, const std::string&) { ASSERT_EQ(::chmod(f.c_str(), 0640), 0); }, false},
+      {"the same bytes copied back",
+       [](const fs::path& f, const std::string&) {
+         ASSERT_TRUE(platform::WriteFileAtomic(f, *platform::ReadFileBytes(f)));
+       },
+       false},
+      {"another program saved", [](const fs::path& f, const std::string& other) { ASSERT_TRUE(platform::WriteFileAtomic(f, other)); },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder dir;
+    ASSERT_TRUE(SaveRecordFileSafely(Records(2, "alt"), dir.path()));
+    RecordList records;
+    RecordFileState known;
+    ASSERT_TRUE(LoadRecordFile(records, dir.path(), &known));
+    const std::string other = RecordFileBytes(Records(3, "andere"));
+    int replacing = 0;
+    SetSaveStepHook([&](SaveStep step) {
+      if (step == SaveStep::kReplacing && replacing++ == 0) c.meanwhile(dir / "data.db", other);
+    });
+    records[0]->SetField(kTagField, "neu");
+    platform::ScriptedMessageBoxes boxes;
+    const SaveResult result = SaveRecordFileChecked(Pointers(records), dir.path(), known);
+    SetSaveStepHook(nullptr);
+    EXPECT_EQ(replacing, 1);
+    EXPECT_EQ(result, c.aside ? SaveResult::kWrittenAside : SaveResult::kSaved);
+    EXPECT_EQ(AsideFiles(dir.path()).size(), c.aside ? 1u : 0u);
+    EXPECT_EQ(boxes.shown().size(), c.aside ? 1u : 0u);
+    RecordList loaded;
+    ASSERT_TRUE(LoadRecordFile(loaded, dir.path()));
+    EXPECT_EQ(Tags(loaded), c.aside ? "andere;andere;andere;" : "neu;alt;");
+    if (c.aside) continue;
+    // The next save knows the file it wrote.
+    records[1]->SetField(kTagField, "neu");
+    EXPECT_EQ(SaveRecordFileChecked(Pointers(records), dir.path(), known), SaveResult::kSaved);
+  }
+}
+
+// On a share whose client answers with a stamp from its cache (sshfs keeps
+// one for some seconds, whatever the caller asks), another program's change
+// of "data.db" shows no other stamp: a change just after our last save, one
+// while this save writes, and one of the same size whose time was set back.
+// There the bytes decide before every replace, and nothing of the other
+// program's is overwritten; a share without a change saves without a pause.
+// (Before, the next save replaced "data.db" without a word.)
+TEST(RecordFileOnShare, OnAShareTheBytesDecideBeforeEveryReplace) {
+  struct Case {
+    const char* name;
+    bool duringTheSave;  // else before it
+    bool sameSizeTimeSetBack;
+    bool changed;
+  } cases[] = {
+      {"no change", false, false, false},
+      {"another program saved just after our last save", false, false, true},
+      {"the same size, its time set back", false, true, true},
+      {"another program saved while this save wrote", true, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder dir;
+    const fs::path dataFile = dir / "data.db";
+    ShareSeams seams(true);
+    RecordList records = Records(2, "alt");
+    RecordFileState known;
+    ASSERT_EQ(SaveRecordFileChecked(Pointers(records), dir.path(), known), SaveResult::kSaved);
+    // The client's cache keeps the stamp of our own save.
+    const platform::FileStamp cached = known.stamp;
+    platform::SetStampOverride([&](const fs::path& path, std::optional<platform::FileStamp> real) {
+      return path == dataFile && real ? std::optional(cached) : real;
+    });
+    std::string theirs;
+    auto change = [&] {
+      if (!c.changed) return;
+      std::string bytes = *platform::ReadFileBytes(dataFile);
+      if (c.sameSizeTimeSetBack) {
+        bytes[bytes.find("\r\n21~alt") + 5] = 'A';
+      } else {
+        bytes = RecordFileBytes(Records(3, "andere"));
+      }
+      ASSERT_TRUE(platform::WriteFileBytes(dataFile, bytes));
+      SetWriteTime(dataFile, cached.modifiedNs / 1000000000);
+      theirs = bytes;
+    };
+    if (!c.duringTheSave) change();
+    SetSaveStepHook([&](SaveStep step) {
+      if (step == SaveStep::kChecked && c.duringTheSave) change();
+    });
+    records[0]->SetField(kTagField, "neu");
+    platform::ScriptedMessageBoxes boxes;
+    fs::path aside;
+    const SaveResult result = SaveRecordFileChecked(Pointers(records), dir.path(), known, {}, &aside);
+    SetSaveStepHook(nullptr);
+    platform::SetStampOverride(nullptr);
+    EXPECT_EQ(result, c.changed ? SaveResult::kWrittenAside : SaveResult::kSaved);
+    if (!c.changed) {
+      EXPECT_TRUE(seams.pauses.empty());
+      EXPECT_TRUE(boxes.shown().empty());
+      continue;
+    }
+    EXPECT_EQ(platform::ReadFileBytes(dataFile), theirs);
+    RecordList kept;
+    ASSERT_TRUE(ReadRecordFile(aside, kept));
+    EXPECT_EQ(Tags(kept), "neu;alt;");
+    RecordList loaded;
+    ASSERT_TRUE(LoadRecordFile(loaded, dir.path()));
+    EXPECT_EQ(Tags(loaded), c.sameSizeTimeSetBack ? "Alt;alt;" : "andere;andere;andere;");
+  }
+}
+
+// The share drops off while a save looks at "data.db" (the empty mount point
+// shows none): that is no other program's save. The save says that the
+// folder is not reachable, and nothing is put aside; the next save, once the
+// folder is back, goes through. (Before, a drop in that moment put the
+// records aside and ended the program.)
+TEST(RecordFileOnShare, AShareThatDropsOffWhileTheSaveLooksIsNoOtherSave) {
+  struct Case {
+    const char* name;
+    bool atTheReplace;  // else at the check before anything is written
+    const char* says;
+  } cases[] = {
+      {"at the check", false, "Es wurde nichts gespeichert"},
+      {"at the replace", true, "nicht erreichbar geworden"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder root;
+    const fs::path data = root / "daten";
+    const fs::path away = root / "weg";
+    ASSERT_TRUE(platform::CreateFolder(data));
+    ShareSeams seams(true);
+    RecordList records = Records(2, "alt");
+    RecordFileState known;
+    ASSERT_EQ(SaveRecordFileChecked(Pointers(records), data, known), SaveResult::kSaved);
+    // The folder is ours until it has gone; the first look after the check
+    // before writing (or the first one at all) finds it still there.
+    int looks = 0;
+    const int dropAtLook = c.atTheReplace ? 1000 : 1;
+    platform::HoldFolder(data, [&] {
+      if (++looks == dropAtLook) fs::rename(data, away);
+      return platform::FolderExists(data);
+    });
+    SetSaveStepHook([&](SaveStep step) {
+      if (step == SaveStep::kReplacing && c.atTheReplace) fs::rename(data, away);
+    });
+    records[0]->SetField(kTagField, "neu");
+    platform::ScriptedMessageBoxes boxes;
+    fs::path aside;
+    EXPECT_EQ(SaveRecordFileChecked(Pointers(records), data, known, {}, &aside), SaveResult::kFailed);
+    SetSaveStepHook(nullptr);
+    EXPECT_TRUE(aside.empty());
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_NE(boxes.shown()[0].text.find(c.says), std::string::npos) << boxes.shown()[0].text;
+    EXPECT_TRUE(AsideFiles(away).empty());
+    // Back again: the save goes through.
+    fs::rename(away, data);
+    EXPECT_EQ(SaveRecordFileChecked(Pointers(records), data, known), SaveResult::kSaved);
+    platform::ReleaseHeldFolder(data);
+    RecordList loaded;
+    ASSERT_TRUE(LoadRecordFile(loaded, data));
+    EXPECT_EQ(Tags(loaded), "neu;alt;");
   }
 }

@@ -448,6 +448,19 @@ std::vector<std::string> Names(const fs::path& folder) {
   return names;
 }
 
+// A data folder "daten" that this process has locked, and its lock line.
+struct LockedDataFolder {
+  LockedDataFolder() {
+    EXPECT_TRUE(platform::CreateFolder(data));
+    EXPECT_TRUE(lock.Lock(data));
+    ownLine = Content(data / "lock.lck");
+  }
+  TempFolder root;
+  const fs::path data = root / "daten";
+  CLock lock;
+  std::string ownLine;
+};
+
 }  // namespace
 
 // Every save first makes sure that the data folder is still the locked one.
@@ -583,13 +596,12 @@ TEST_F(LockTest, ALockDeletedByHandIsWrittenAgainAReplacedFolderIsNot) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TempFolder root;
-    const fs::path data = root / "daten";
-    ASSERT_TRUE(platform::CreateFolder(data));
     platform::TestUi ui;
-    CLock lock;
-    ASSERT_TRUE(lock.Lock(data));
-    const std::string ownLine = Content(data / "lock.lck");
+    LockedDataFolder locked;
+    const fs::path& data = locked.data;
+    const TempFolder& root = locked.root;
+    CLock& lock = locked.lock;
+    const std::string& ownLine = locked.ownLine;
     ASSERT_TRUE(SaveRecordFileSafely(OneRecord("eins"), data));
 
     if (c.replaced) {
@@ -613,5 +625,60 @@ TEST_F(LockTest, ALockDeletedByHandIsWrittenAgainAReplacedFolderIsNot) {
       EXPECT_EQ(Content(data / "lock.lck"), c.saved ? ownLine : "<missing>");
     }
     lock.Unlock();
+  }
+}
+
+// "lock.lck" emptied or cut off while the program runs (a tool that
+// truncates it, a full disk): the folder is still ours and reachable. Once a
+// line another computer might still be writing would have shown (three short
+// looks on a local disk, the start's seven on a share), the lock is written
+// again as after a deletion by hand and the save goes on; "data.db" changed
+// meanwhile puts the records beside it. (Before, every save waited 6.4 s and
+// said that the folder was not reachable.)
+TEST_F(LockTest, ALockEmptiedOrCutWhileRunningIsWrittenAgain) {
+  struct Case {
+    const char* name;
+    bool network;
+    bool cut;              // else emptied
+    bool dataChanged;      // another program saved "data.db" meanwhile
+    size_t pauses;
+  } cases[] = {
+      {"emptied", false, false, false, 3},
+      {"cut off", false, true, false, 3},
+      {"share: emptied", true, false, false, 7},
+      {"emptied, data.db changed meanwhile", false, false, true, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::TestUi ui;
+    LockedDataFolder locked;
+    const fs::path& data = locked.data;
+    CLock& lock = locked.lock;
+    const std::string& ownLine = locked.ownLine;
+    RecordList records = OneRecord("eins");
+    RecordFileState known;
+    ASSERT_EQ(SaveRecordFileChecked({records[0].get()}, data, known), SaveResult::kSaved);
+
+    if (c.dataChanged) {
+      ASSERT_TRUE(WriteRecordFile(OneRecord("fremd"), data / "fremd"));
+      fs::rename(data / "fremd", data / "data.db");
+    }
+    ASSERT_TRUE(platform::WriteFileBytes(data / "lock.lck", c.cut ? ownLine.substr(0, ownLine.size() / 2) : ""));
+    ShareSeams seams(c.network);
+    records[0]->SetField(21, "zwei");
+    if (c.dataChanged) ui.ExpectMessageBox(IDOK, "Das Programm wird jetzt beendet");
+    fs::path aside;
+    EXPECT_EQ(SaveRecordFileChecked({records[0].get()}, data, known, {}, &aside),
+              c.dataChanged ? SaveResult::kWrittenAside : SaveResult::kSaved);
+    EXPECT_EQ(seams.pauses.size(), c.pauses);
+    EXPECT_EQ(Content(data / "lock.lck"), ownLine);
+    EXPECT_EQ(SavedTag(data), c.dataChanged ? "fremd" : "zwei");
+    if (c.dataChanged) { EXPECT_EQ(aside.parent_path(), data); }
+    // The lock stands again: the next check finds it at once.
+    seams.pauses.clear();
+    EXPECT_TRUE(lock.StillHeld());
+    EXPECT_TRUE(seams.pauses.empty());
+    lock.Unlock();
+    EXPECT_FALSE(fs::exists(data / "lock.lck"));
   }
 }

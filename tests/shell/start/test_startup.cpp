@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <signal.h>
+#include <sys/fsuid.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 
 #include "evaluation/wasserbausteine/groessenverteilung.h"
 #include "evaluation/wasserbausteine/massenverteilung.h"
@@ -415,6 +417,46 @@ class StartupTest : public ::testing::Test {
       dialog.SelectRow(0);
     }, platform::IDOK);
   }
+  // The program started on the demo plant, to be ended by a signal (the
+  // session ends) once its message loop runs.
+  struct RunEndedBySignal {
+    explicit RunEndedBySignal(const StartupOptions& options) : startup(app, options) { OpenDemoPlant(ui); }
+    // SIGTERM: gives the exit status; what went to standard error is `told`.
+    int End() {
+      QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+      ::testing::internal::CaptureStderr();
+      RunMessageLoop(startup);
+      const int status = startup.ExitInstance();
+      told = ::testing::internal::GetCapturedStderr();
+      return status;
+    }
+    CVersuch* Record(int row) { return startup.Frame()->view()->model()->RecordAt(row); }
+
+    platform::TestUi ui;
+    CPravikWinApp app;
+    CStartup startup;
+    platform::TerminationSignals sessionEnd{[this](int) { startup.EndUnattended(); }};
+    std::string told;
+  };
+
+  // The next two starts after an end that nobody watched: the first tells
+  // it in a message that holds `told`, the second says nothing. Gives the
+  // first one's text.
+  static std::string ToldAtTheNextStartOnly(const StartupOptions& options, const std::string& told) {
+    std::string text;
+    for (int run = 0; run < 2; ++run) {
+      SCOPED_TRACE(run == 0 ? "the next start" : "the one after");
+      platform::TestUi ui;
+      OpenDemoPlant(ui);
+      if (run == 0) ui.ExpectMessageBox(platform::IDOK, told);
+      CPravikWinApp app;
+      CStartup startup(app, options);
+      EXPECT_TRUE(startup.InitInstance());
+      EXPECT_EQ(startup.ExitInstance(), 0);
+      if (run == 0 && !ui.shown().empty()) text = ui.shown().back().text;
+    }
+    return text;
+  }
 
   TempFolder program_;
   TempFolder guardFolder_;
@@ -727,6 +769,25 @@ TEST_F(StartupTest, ASignalEndsTheProgramAsClosingItsWindowWithoutAsking) {
   }
 }
 
+// "lock.lck" emptied while the program runs, then the session ends: the
+// save at the end writes the lock again after a few short looks and saves,
+// and the program ends within moments. (Before, every check of the folder
+// waited 6.4 s and found it unreachable: the end took 84 s and saved nothing.)
+TEST_F(StartupTest, ASignalAfterTheLockWasEmptiedEndsWithinMoments) {
+  RunEndedBySignal run(options_);
+  ASSERT_TRUE(run.startup.InitInstance());
+  run.Record(0)->SetValue(1, 21, "nach-leerer-sperre");
+  ASSERT_TRUE(platform::WriteFileBytes(lockFile(), ""));
+  ShareSeams seams(false);
+  EXPECT_EQ(run.End(), 0);
+  EXPECT_EQ(run.told.find("nicht erreichbar"), std::string::npos) << run.told;
+  std::chrono::milliseconds waited{0};
+  for (const auto pause : seams.pauses) waited += pause;
+  EXPECT_LE(waited, std::chrono::milliseconds(1000));
+  EXPECT_NE(Bytes(dataFolder() / "data.db").find("nach-leerer-sperre"), std::string::npos);
+  EXPECT_FALSE(fs::exists(lockFile()));
+}
+
 // The program runs while another computer saves "data.db" (its lock was
 // deleted by hand): the program's next save puts its records beside it,
 // tells where, and the program ends by itself, so that nobody works on
@@ -775,45 +836,82 @@ TEST_F(StartupTest, AFailedSaveAtASignalIsToldAtTheNextStart) {
   const fs::path blocker = dataFolder() / "data_tmp.db";
   std::string number;
   {
-    platform::TestUi ui;
-    OpenDemoPlant(ui);
-    CPravikWinApp app;
-    CStartup startup(app, options_);
-    platform::TerminationSignals sessionEnd([&startup](int) { startup.EndUnattended(); });
-    ASSERT_TRUE(startup.InitInstance());
-    CVersuch* record = startup.Frame()->view()->model()->RecordAt(0);
-    number = record->GetValue(1, 0);
-    record->SetValue(1, 21, "not-saved");
+    RunEndedBySignal run(options_);
+    ASSERT_TRUE(run.startup.InitInstance());
+    number = run.Record(0)->GetValue(1, 0);
+    run.Record(0)->SetValue(1, 21, "not-saved");
     fs::remove(blocker);
     fs::create_directory(blocker);
-    QTimer::singleShot(0, [] { ::raise(SIGTERM); });
-    ::testing::internal::CaptureStderr();
-    RunMessageLoop(startup);
-    EXPECT_EQ(startup.ExitInstance(), kExitNotSaved);
-    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(run.End(), kExitNotSaved);
   }
   fs::remove(blocker);
   EXPECT_FALSE(fs::exists(lockFile()));
   EXPECT_EQ(Bytes(dataFolder() / "data.db").find("not-saved"), std::string::npos);
   const std::vector<fs::path> kept = AsideFiles(dataFolder());
   ASSERT_EQ(kept.size(), 1u);
-  for (int run = 0; run < 2; ++run) {
-    platform::TestUi ui;  // the second start says nothing: told once
-    OpenDemoPlant(ui);
-    if (run == 0) ui.ExpectMessageBox(platform::IDOK, "Beim letzten Ende des Programms am");
-    CPravikWinApp app;
-    CStartup startup(app, options_);
-    ASSERT_TRUE(startup.InitInstance());
-    EXPECT_EQ(startup.ExitInstance(), 0);
-    if (run == 1) break;
-    ui.VerifyAllShown();
-    const std::string text = ui.shown().back().text;
-    EXPECT_NE(text.find("Beim letzten Ende des Programms am"), std::string::npos) << text;
-    EXPECT_NE(text.find("konnte nicht gespeichert werden"), std::string::npos) << text;
-    EXPECT_NE(text.find("Die Datensätze dieses Programms stehen in\n" + kept[0].string()), std::string::npos) << text;
-    EXPECT_NE(text.find("1 Datensätze fehlen im Datenordner oder sind dort anders: " + number), std::string::npos)
+  // Told once: the start after the next says nothing.
+  const std::string text = ToldAtTheNextStartOnly(options_, "Beim letzten Ende des Programms am");
+  EXPECT_NE(text.find("Beim letzten Ende des Programms am"), std::string::npos) << text;
+  EXPECT_NE(text.find("konnte nicht gespeichert werden"), std::string::npos) << text;
+  EXPECT_NE(text.find("Die Datensätze dieses Programms stehen in\n" + kept[0].string()), std::string::npos) << text;
+  EXPECT_NE(text.find("1 Datensätze fehlen im Datenordner oder sind dort anders: " + number), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("Geladen wurde, was der Datenordner enthält."), std::string::npos) << text;
+  // Of the program that ended, not of one that still holds the data.
+  EXPECT_EQ(text.find("bleiben erhalten"), std::string::npos) << text;
+  EXPECT_EQ(text.find("speichern Sie erneut"), std::string::npos) << text;
+}
+
+// The session ends after another program saved "data.db": the save at the
+// end puts the records beside it, and a note tells the next start on this
+// folder, once, what was not saved and where the records are. A note that
+// cannot be written goes to standard error; the next start then finds the
+// file beside "data.db" itself, newer than "data.db", and tells it until
+// "data.db" is saved again. (Before, the end only wrote to standard error,
+// and the next start said nothing.)
+TEST_F(StartupTest, RecordsPutAsideAtASignalAreToldAtTheNextStart) {
+  for (const bool noteWritable : {true, false}) {
+    SCOPED_TRACE(noteWritable ? "the note is written" : "the note cannot be written");
+    TempFolder program;
+    ASSERT_TRUE(demo::MakeDemoInstallation(program.path(), program / "demo-data").ok);
+    StartupOptions options = options_;
+    options.programFolder = program.path();
+    const fs::path data = program / "demo-data";
+    // A file where the rescue folder would be made: no note can go there.
+    const fs::path rescue = noteWritable ? program / "rescue" : program / "rescue-file" / "nicht-gespeichert";
+    options.rescueFolder = rescue;
+    if (!noteWritable) { ASSERT_TRUE(platform::WriteFileBytes(program / "rescue-file", "x")); }
+    std::string number, their;
+    {
+      RunEndedBySignal run(options);
+      ASSERT_TRUE(run.startup.InitInstance());
+      RecordList theirs;
+      ASSERT_TRUE(LoadRecordFile(theirs, data));
+      theirs[1]->SetValue(1, 21, "other-program");
+      ASSERT_TRUE(WriteRecordFile(theirs, data / "theirs"));
+      fs::rename(data / "theirs", data / "data.db");
+      their = Bytes(data / "data.db");
+      number = run.Record(0)->GetValue(1, 0);
+      run.Record(0)->SetValue(1, 21, "this-program");
+      EXPECT_EQ(run.End(), kExitNotSaved);
+      EXPECT_EQ(run.told.find("Der Hinweis für den nächsten Start konnte nicht") != std::string::npos, !noteWritable)
+          << run.told;
+    }
+    EXPECT_EQ(Bytes(data / "data.db"), their);
+    const std::vector<fs::path> kept = AsideFiles(data);
+    ASSERT_EQ(kept.size(), 1u);
+    // Told once: the start after the next says nothing.
+    const std::string text = ToldAtTheNextStartOnly(options, kept[0].string());
+    EXPECT_NE(text.find(noteWritable ? "Beim letzten Ende des Programms am" : "konnten die Datensätze dieses Rechners"),
+              std::string::npos)
         << text;
-    EXPECT_NE(text.find("Geladen wurde, was der Datenordner enthält."), std::string::npos) << text;
+    if (noteWritable) {
+      EXPECT_NE(text.find("von einem anderen Rechner oder Programm gespeichert worden"), std::string::npos) << text;
+    }
+    // Ours and the one the other program changed.
+    EXPECT_NE(text.find("2 Datensätze fehlen im Datenordner oder sind dort anders: " + number), std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("bleiben erhalten"), std::string::npos) << text;
   }
 }
 
@@ -910,6 +1008,73 @@ TEST_F(StartupTest, OneDailyCopyForEachDayOnWhichTheRecordsChanged) {
   // Thursday without a change since: the newest copy holds that state already.
   run(LocalTime(2025, 6, 19, 8, 0), nullptr);
   EXPECT_EQ(generations(), "XDIEX;XABDX;start;");
+}
+
+// "pravik.ini" that the lab's user may read but not replace: it belongs to
+// another user (the administrator) in a shared folder with the sticky bit.
+// Four starts on one day, with or without saves between them, take one daily
+// copy: none while "data.db.01" holds what "data.db" holds, and none while
+// "data.db.01" was made today by the clock of the folder's disk. The message
+// about the settings says so. (Before, every start rotated the copies, and
+// those of earlier days were pushed out.)
+TEST_F(StartupTest, FourStartsWithSettingsThatCannotBeWrittenMakeOneDailyCopy) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving the settings to another user needs root";
+  constexpr uid_t kOrdinaryUser = 65534;
+  // The folder's clock decides the day: the four starts must not span a midnight.
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&now, &local);
+  if (local.tm_hour == 23 && local.tm_min == 59) std::this_thread::sleep_for(std::chrono::seconds(61 - local.tm_sec));
+  for (const bool saves : {false, true}) {
+    SCOPED_TRACE(saves ? "a save at every start" : "no saves");
+    TempFolder program;
+    ASSERT_TRUE(demo::MakeDemoInstallation(program.path(), program / "demo-data").ok);
+    const fs::path data = program / "demo-data";
+    const fs::path record = data / "data.db";
+    StartupOptions options = options_;
+    options.programFolder = program.path();
+    options.skipInstanceGuard = true;
+    options.rescueFolder = program / "rescue";
+    // Yesterday's copy, and the profile's day of an earlier copy.
+    RecordList older;
+    ASSERT_TRUE(LoadRecordFile(older, data));
+    older[0]->SetValue(1, 21, "XYESTERDAYX");
+    ASSERT_TRUE(WriteRecordFile(older, CopyName(record, 1)));
+    SetWriteTime(CopyName(record, 1), std::chrono::hours(30));
+    ASSERT_TRUE(ProgramProfile(data / "pravik.ini").WriteString("Allgemeines", "Tageskopie", "20250101 00000000000000ab"));
+    for (const auto& entry : fs::recursive_directory_iterator(program.path())) {
+      ASSERT_EQ(::lchown(entry.path().c_str(), kOrdinaryUser, static_cast<gid_t>(-1)), 0);
+    }
+    ASSERT_EQ(::chown(program.path().c_str(), kOrdinaryUser, static_cast<gid_t>(-1)), 0);
+    ASSERT_EQ(::chown(data.c_str(), 0, static_cast<gid_t>(-1)), 0);
+    ASSERT_EQ(::chmod(data.c_str(), 01777), 0);
+    ASSERT_EQ(::chown((data / "pravik.ini").c_str(), 0, static_cast<gid_t>(-1)), 0);
+    const std::string atFirstStart = Bytes(record);
+    for (int start = 1; start <= 4; ++start) {
+      SCOPED_TRACE("start " + std::to_string(start));
+      ::setfsuid(kOrdinaryUser);
+      {
+        platform::TestUi ui;
+        OpenDemoPlant(ui);
+        ui.ExpectMessageBox(platform::IDOK, "Die Tageskopie von data.db wird deshalb nach dem Tag der neuesten Kopie");
+        CPravikWinApp app;
+        CStartup startup(app, options);
+        EXPECT_TRUE(startup.InitInstance());
+        if (saves && startup.Frame()) {
+          startup.Frame()->view()->model()->RecordAt(0)->SetValue(1, 21, "XSTART" + std::to_string(start) + "X");
+          EXPECT_TRUE(startup.Frame()->view()->SaveAllRecords());
+        }
+        EXPECT_EQ(startup.ExitInstance(), 0);
+        ui.VerifyAllShown();
+      }
+      ::setfsuid(0);
+    }
+    EXPECT_EQ(ProgramProfile(data / "pravik.ini").GetString("Allgemeines", "Tageskopie", ""), "20250101 00000000000000ab");
+    EXPECT_TRUE(Bytes(CopyName(record, 1)) == atFirstStart);  // (the bytes are too many to print)
+    EXPECT_NE(Bytes(CopyName(record, 2)).find("XYESTERDAYX"), std::string::npos);
+    EXPECT_FALSE(fs::exists(CopyName(record, 3)));
+    EXPECT_EQ(Bytes(record).find("XSTART4X") != std::string::npos, saves);
+  }
 }
 
 TEST_F(StartupTest, WithoutPlantsTheStartKeepsTheFolderAndLeavesTheIdentityEmpty) {

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QToolTip>
 
+#include "platform/widgetcolors.h"
+
 ButtonStLook ButtonStLookFor(const ButtonStState& state) {
   ButtonStLook look;
   if (state.pressed) {
@@ -128,10 +130,8 @@ void CButtonST::paintEvent(QPaintEvent*) {
     painter.fillRect(QRect(0, h - 1, w, 1), bottomRight);
   }
   // As on the desktops: the frame shows once the keyboard moved the focus.
-  if (look.focusFrame && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
-    painter.setPen(QPen(pal.color(QPalette::ButtonText), 1, Qt::DotLine));
-    painter.drawRect(r.adjusted(2, 2, -3, -3));
-  }
+  if (look.focusFrame && window()->testAttribute(Qt::WA_KeyboardFocusChange))
+    platform::DrawFocusFrame(painter, *this, r.adjusted(2, 2, -2, -2), pal.color(QPalette::Button));
 
   const QString caption = text();
   if (caption.isEmpty()) return;

@@ -33,7 +33,7 @@ void DrawMarkText(QPainter& painter, const QRect& rect, const QString& text, con
 }
 
 // The bars of the record's tests, then its marks, all clipped to the cell.
-void DrawStatusCell(QPainter& painter, const QRect& cell, const CVersuch& record) {
+void DrawStatusCell(QPainter& painter, const QRect& cell, const CVersuch& record, const MarkPlaces& places) {
   painter.save();
   painter.setClipRect(cell, Qt::IntersectClip);
   const platform::Rect rect = ToRect(cell);
@@ -43,8 +43,9 @@ void DrawStatusCell(QPainter& painter, const QRect& cell, const CVersuch& record
   }
 
   const RecordMarks marks = MarksOf(record);
-  if (marks.noStatistics) DrawNoStatisticsMark(painter, cell.left() + kNoStatisticsOffset, rect.top, rect.bottom);
-  const CheckMarkShape check = CheckMark(marks.checkMark, cell.left() + kCheckMarkOffset, rect.top, rect.bottom);
+  if (marks.noStatistics)
+    DrawNoStatisticsMark(painter, cell.left() + places.noStatistics, rect.top, rect.bottom, places.strikeLength);
+  const CheckMarkShape check = CheckMark(marks.checkMark, cell.left() + places.check, rect.top, rect.bottom);
   if (!check.polygons.empty()) {
     painter.setPen(ToQColor(check.color));
     painter.setBrush(ToQColor(check.color));
@@ -54,7 +55,7 @@ void DrawStatusCell(QPainter& painter, const QRect& cell, const CVersuch& record
       painter.drawPolygon(shape);
     }
   }
-  if (marks.remark) DrawRemarkMark(painter, cell.left() + kRemarkOffset, rect.top, rect.bottom);
+  if (marks.remark) DrawRemarkMark(painter, cell.left() + places.remark, rect.top, rect.bottom);
   painter.restore();
 }
 
@@ -66,21 +67,29 @@ bool IsKeyForReceiver(const QKeyEvent& event) {
 
 }  // namespace
 
-void DrawNoStatisticsMark(QPainter& painter, int x, int top, int bottom) {
-  // The text stays within its strike, which ends clear of the tick: where
-  // the face is too wide for that room, a narrower one.
+QFont NoStatisticsFont(const QFont& face) {
+  // Where the face is too wide for the strike, a narrower one.
   const QString text = QString::fromLatin1(kNoStatisticsText);
   const int room = kNoStatisticsStrikeLength - 1;
-  const QFont face = painter.font();
   QFont font = face;
   const int wide = QFontMetrics(font).horizontalAdvance(text);
   if (wide > room) font.setStretch(std::max(50, room * 100 / wide));
-  painter.setFont(font);
-  DrawMarkText(painter, QRect(x, top, room + 1, bottom - top), text, Qt::black);
+  return font;
+}
+
+MarkPlaces MarkPlacesInFont(const QFont& face) {
+  return PlaceMarks(QFontMetrics(NoStatisticsFont(face)).horizontalAdvance(QString::fromLatin1(kNoStatisticsText)));
+}
+
+void DrawNoStatisticsMark(QPainter& painter, int x, int top, int bottom, int strikeLength) {
+  // The text stays within its strike, which ends clear of the tick.
+  const QFont face = painter.font();
+  painter.setFont(NoStatisticsFont(face));
+  DrawMarkText(painter, QRect(x, top, strikeLength, bottom - top), QString::fromLatin1(kNoStatisticsText), Qt::black);
   painter.setFont(face);
   const int ym = (top + bottom) / 2;
   painter.setPen(ToQColor(kStrikeColor));
-  painter.drawLine(x, ym, x + kNoStatisticsStrikeLength - 1, ym);  // the end point is not drawn
+  painter.drawLine(x, ym, x + strikeLength - 1, ym);  // the end point is not drawn
 }
 
 void DrawRemarkMark(QPainter& painter, int x, int top, int bottom) {
@@ -163,7 +172,7 @@ void CExListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
   if (column > 0) painter->fillRect(QRect(rect.left(), rect.top(), 1, rect.height()), ToQColor(kSeparatorColor));
 
   if (column == kStatusColumn) {
-    if (record) DrawStatusCell(*painter, rect, *record);
+    if (record) DrawStatusCell(*painter, rect, *record, MarkPlacesInFont(painter->font()));
   } else {
     const QString text = index.data(Qt::DisplayRole).toString();
     if (!text.isEmpty()) {
@@ -259,8 +268,9 @@ double CExListCtrl::DigitWidth() const {
 }
 
 int CExListCtrl::StatusMarksWidth() const {
+  const MarkPlaces places = MarkPlacesInFont(font());
   const int text = QFontMetrics(font()).horizontalAdvance(QString::fromStdString(RemarkMarkText()));
-  return std::max(kRemarkStripeEnd, kRemarkOffset + text) + 3;
+  return std::max(places.remarkStripeEnd, places.remark + text) + 3;
 }
 
 void CExListCtrl::TrackRemark(const QPoint& viewportPos, const QPoint& globalPos) {
@@ -271,7 +281,7 @@ void CExListCtrl::TrackRemark(const QPoint& viewportPos, const QPoint& globalPos
   }
   const int row = rowAt(viewportPos.y());
   const int xInCell = viewportPos.x() - columnViewportPosition(kStatusColumn);
-  const RemarkHover hover = RemarkHoverFor(row, model()->rowCount(), xInCell, remarkRow_);
+  const RemarkHover hover = RemarkHoverFor(row, model()->rowCount(), xInCell, remarkRow_, MarkPlacesInFont(font()));
   switch (hover.action) {
     case RemarkHover::kForget: remarkRow_ = -1; break;
     case RemarkHover::kHide: HideRemark(); break;

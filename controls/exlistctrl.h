@@ -57,6 +57,7 @@
 #include <QTableView>
 #include <vector>
 
+#include "controls/liststatus.h"
 #include "platform/drawtypes.h"
 
 class CVersuch;
@@ -78,8 +79,11 @@ CVersuch* RecordOfIndex(const QModelIndex& index);
 // strike, clear of the tick behind it) and the remark mark at x. Also for
 // pictures of them elsewhere.
 class QPainter;
-void DrawNoStatisticsMark(QPainter& painter, int x, int top, int bottom);
+void DrawNoStatisticsMark(QPainter& painter, int x, int top, int bottom,
+                          int strikeLength = liststatus::kNoStatisticsStrikeLength);
 void DrawRemarkMark(QPainter& painter, int x, int top, int bottom);
+// The places of the marks for "Stat" in this font (narrowed where it is wide).
+liststatus::MarkPlaces MarkPlacesInFont(const QFont& face);
 
 // A report list whose font and row height are scaled in percent of the
 // parent's font.

@@ -1,5 +1,7 @@
 #include "controls/liststatus.h"
 
+#include <algorithm>
+
 #include "i18n/translation.h"
 #include "records/strutil.h"
 #include "records/versuch.h"
@@ -80,11 +82,11 @@ CheckMarkShape CheckMark(int value, int x, int top, int bottom) {
   if (value == 0) return shape;
   const int ym = (top + bottom) / 2;
   if (value == 1) {
-    shape.color = platform::RGB(0, 127, 0);
+    shape.color = kTickColor;
     shape.polygons.push_back({{x, ym + 3}, {x, ym}, {x + 3, ym + 3}, {x + 9, ym - 6},
                               {x + 9, ym - 3}, {x + 3, ym + 6}, {x, ym + 3}});
   } else {
-    shape.color = platform::RGB(191, 0, 0);
+    shape.color = kExclamationColor;
     shape.polygons.push_back({{x + 3, ym - 6}, {x + 4, ym + 1}, {x + 6, ym + 1}, {x + 7, ym - 6}});
     shape.polygons.push_back({{x + 4, ym + 3}, {x + 4, ym + 6}, {x + 6, ym + 6}, {x + 6, ym + 3}});
   }
@@ -93,7 +95,7 @@ CheckMarkShape CheckMark(int value, int x, int top, int bottom) {
 
 ColorRef RowFill(bool selected, bool recordSelectionFlag) {
   if (!selected) return kWhite;
-  return recordSelectionFlag ? platform::RGB(192, 192, 80) : platform::RGB(255, 255, 127);
+  return recordSelectionFlag ? kSelectedAloneRow : kSelectedRow;
 }
 
 RemarkTexts RemarkTextsOf(const CVersuch& record) {
@@ -106,9 +108,20 @@ RemarkTexts RemarkTextsOf(const CVersuch& record) {
   return texts;
 }
 
-RemarkHover RemarkHoverFor(int row, int rowCount, int xInCell, int rememberedRow) {
+MarkPlaces PlaceMarks(int statWidth) {
+  MarkPlaces places;
+  places.strikeLength = std::max(kNoStatisticsStrikeLength, statWidth + 1);
+  // The tick, the remark mark and its stripe keep their distances behind the strike.
+  const int shift = places.strikeLength - kNoStatisticsStrikeLength;
+  places.check += shift;
+  places.remark += shift;
+  places.remarkStripeEnd += shift;
+  return places;
+}
+
+RemarkHover RemarkHoverFor(int row, int rowCount, int xInCell, int rememberedRow, const MarkPlaces& places) {
   if (row < 0 || row >= rowCount) return {RemarkHover::kForget, -1};
-  if (xInCell < kRemarkOffset || xInCell > kRemarkStripeEnd) return {RemarkHover::kHide, -1};
+  if (xInCell < places.remark || xInCell > places.remarkStripeEnd) return {RemarkHover::kHide, -1};
   if (row == rememberedRow) return {RemarkHover::kKeep, row};
   return {RemarkHover::kShow, row};
 }

@@ -43,12 +43,17 @@ struct Bar {
   bool operator==(const Bar&) const = default;
 };
 
-inline constexpr ColorRef kGrey = platform::RGB(191, 191, 191);
-inline constexpr ColorRef kGreen = platform::RGB(0, 191, 0);
-inline constexpr ColorRef kRed = platform::RGB(255, 0, 0);
-inline constexpr ColorRef kOrange = platform::RGB(255, 128, 0);
+// The mark colours: each reads at 3:1 or more on a white row and on both
+// selection colours (RowFill), as on the test-type panel's button faces.
+inline constexpr ColorRef kGrey = platform::RGB(115, 115, 115);
+inline constexpr ColorRef kGreen = platform::RGB(0, 130, 0);
+inline constexpr ColorRef kRed = platform::RGB(210, 0, 0);
+inline constexpr ColorRef kOrange = platform::RGB(200, 90, 0);
+inline constexpr ColorRef kMagenta = platform::RGB(200, 0, 200);
 inline constexpr ColorRef kBlack = platform::RGB(0, 0, 0);
 inline constexpr ColorRef kWhite = platform::RGB(255, 255, 255);
+inline constexpr ColorRef kTickColor = platform::RGB(0, 127, 0);
+inline constexpr ColorRef kExclamationColor = platform::RGB(191, 0, 0);
 
 // The bar of a status at x within a cell from top to bottom: 5 pixels wide,
 // 3 pixels free above and below. An unknown status is grey like a test the
@@ -76,7 +81,20 @@ inline constexpr int kRemarkOffset = 150;
 // The remark stripe that opens the popup: from +150 to +162 inclusive.
 inline constexpr int kRemarkStripeEnd = 162;
 inline constexpr int kNoStatisticsStrikeLength = 22;
-inline constexpr ColorRef kStrikeColor = platform::RGB(255, 0, 0);
+
+// Where the record marks stand from the status cell's left edge: the places
+// above, moved right where "Stat" in the list's font needs a longer strike.
+struct MarkPlaces {
+  int noStatistics = kNoStatisticsOffset;
+  int strikeLength = kNoStatisticsStrikeLength;
+  int check = kCheckMarkOffset;
+  int remark = kRemarkOffset;
+  int remarkStripeEnd = kRemarkStripeEnd;
+  bool operator==(const MarkPlaces&) const = default;
+};
+// statWidth: "Stat" as the list draws it, in pixels.
+MarkPlaces PlaceMarks(int statWidth);
+inline constexpr ColorRef kStrikeColor = kRed;
 inline constexpr ColorRef kRemarkColor = platform::RGB(63, 63, 255);
 inline constexpr const char* kNoStatisticsText = "Stat";
 // The translated remark mark ("i.B.").
@@ -95,7 +113,10 @@ inline constexpr ColorRef kNumberHighlight = platform::RGB(0, 255, 255);
 inline constexpr ColorRef kSeparatorColor = platform::RGB(191, 191, 191);
 inline constexpr ColorRef kBallastMaterialText = platform::RGB(0, 0, 255);
 // The fill of a row: white unless selected; a selected row is darker when it
-// is the record that was last selected alone (its selection flag).
+// is the record that was last selected alone (its selection flag), but light
+// enough for every mark.
+inline constexpr ColorRef kSelectedRow = platform::RGB(255, 255, 127);
+inline constexpr ColorRef kSelectedAloneRow = platform::RGB(228, 228, 120);
 ColorRef RowFill(bool selected, bool recordSelectionFlag);
 
 // The popup's header (test number, two blanks, material name) and remark
@@ -119,7 +140,7 @@ struct RemarkHover {
 };
 // row: the row under the mouse (-1 or >= rowCount when below the rows);
 // xInCell: the mouse x minus the status cell's left edge.
-RemarkHover RemarkHoverFor(int row, int rowCount, int xInCell, int rememberedRow);
+RemarkHover RemarkHoverFor(int row, int rowCount, int xInCell, int rememberedRow, const MarkPlaces& places = {});
 
 // Scaling of the list's font and rows: percent of a font height (halves away
 // from zero) and of a row height (truncated; 100 keeps it).

@@ -176,11 +176,28 @@ std::string ZelmoLangFile::Encode(std::string_view utf8) const {
   return utf8_ ? std::string(utf8) : platform::ToCp1252(utf8);
 }
 
+bool ZelmoLangFile::FindKeyLine(const std::string& key) {
+  const std::string& content = Content();
+  std::size_t end = content.find(kSectionLimit, Cursor());
+  if (end == std::string::npos) end = content.size();
+  // A key counts only where a line begins: a value may hold the text of a key
+  // (a German text such as "IDS-60001=" on the "-de" line in front of it).
+  for (std::size_t pos = content.find(key, Cursor()); pos != std::string::npos && pos < end;
+       pos = content.find(key, pos + 1)) {
+    if (pos > 0 && content[pos - 1] == '\n') {
+      SetCursor(pos + key.size());
+      return true;
+    }
+  }
+  SetCursor(end);
+  return false;
+}
+
 std::optional<std::string> ZelmoLangFile::Lookup(const std::string& key, std::size_t limit) {
   auto start = SectionStart();
   if (!start) return std::nullopt;
   SetCursor(*start);
-  if (!FindBeforeAndSkip(key, kSectionLimit)) return std::nullopt;
+  if (!FindKeyLine(key)) return std::nullopt;
   std::size_t lineStart = Cursor();
   std::string raw = ReadLine(Content().size() + 1);
   if (std::size_t lf = raw.find('\n'); lf != std::string::npos) {  // a line end without CR
@@ -252,7 +269,7 @@ std::string ZelmoLangFile::LookupOrAppendText(int textId, const std::string& ger
   if (padded && extendable_) {
     // A corrected pair behind the entry, for the translator; once only.
     std::size_t behindEntry = Cursor();
-    bool present = FindBefore(key, kSectionLimit);
+    bool present = FindKeyLine(key);
     SetCursor(behindEntry);
     if (!present) {
       std::string corrected = stored;

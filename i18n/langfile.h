@@ -93,6 +93,9 @@ class ZelmoLangFile : public CFileTool {
   // is made when the file is first written.
   bool OpenOne(const std::filesystem::path& folder, bool makeFolder);
   std::optional<std::size_t> SectionStart() const;
+  // From the cursor to the end of the section: the first line that begins
+  // with the key; the cursor then stands behind the key, else at the end.
+  bool FindKeyLine(const std::string& key);
   std::string Encode(std::string_view utf8) const;
   // The lines of one entry (texts already escaped), a line end in front.
   std::string EntryText(const std::string& key, const std::string& storedGerman,

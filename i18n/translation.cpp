@@ -50,6 +50,20 @@ void SetLanguageFolder(const std::filesystem::path& folder) { g_languageFolder =
 
 std::string TranslateString(int textId, const std::string& german) { return TranslateString(textId, german, false); }
 
+std::string ShownDefaultText(const std::string& kept, std::span<const DefaultText> defaults, bool forPrint) {
+  for (const DefaultText& d : defaults)
+    if (kept == d.german) return TranslateString(d.textId, d.german, forPrint);
+  return kept;
+}
+
+std::string KeptDefaultText(const std::string& shown, std::span<const DefaultText> defaults) {
+  for (const DefaultText& d : defaults)
+    if (shown == d.german || shown == TranslateString(d.textId, d.german)) return d.german;
+  return shown;
+}
+
+std::string MassPercent(bool forPrint) { return TranslateString(7662, "M.-%", forPrint); }
+
 std::string ListWithRest(const std::vector<std::string>& names, size_t shown) {
   std::string text;
   for (size_t i = 0; i < names.size() && i < shown; ++i) text += (i ? ", " : "") + names[i];

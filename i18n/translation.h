@@ -4,6 +4,7 @@
 // text the file does not hold yet is machine-translated and added to it,
 // unless it is shorter than three characters.
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,22 @@ std::string TranslateString(int textId, const std::string& german);
 // forPrint: a text that goes onto a printed report; it stays German while
 // reports are printed in German.
 std::string TranslateString(int textId, const std::string& german, bool forPrint);
+
+// A text the program fills in and the user may change (a caption, a name):
+// a record keeps it in German while it is the program's own, so that every
+// language shows it in its own words; a text the user typed stays as typed.
+struct DefaultText {
+  int textId;
+  const char* german;
+};
+// The kept text as shown: one of the defaults in the language, any other as kept.
+std::string ShownDefaultText(const std::string& kept, std::span<const DefaultText> defaults, bool forPrint = false);
+// The shown text as kept: one that reads as a default in the language (or in
+// German) as that default's German, any other as it stands.
+std::string KeptDefaultText(const std::string& shown, std::span<const DefaultText> defaults);
+
+// The unit of mass percentages, "M.-%" in German.
+std::string MassPercent(bool forPrint = false);
 
 // Names for a message: the first `shown` of them joined by ", ", then
 // "und n weitere" for the rest.

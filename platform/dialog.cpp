@@ -27,6 +27,7 @@
 
 #include "platform/datetimectrl.h"
 #include "platform/fontfit.h"
+#include "platform/mnemonics.h"
 #include "platform/screenfit.h"
 #include "platform/textguard.h"
 #include "platform/uiseam.h"
@@ -245,7 +246,7 @@ std::string Dialog::GetItemText(int id) const {
   else if (auto* t = qobject_cast<QTextEdit*>(w)) text = t->toPlainText();
   else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) text = p->toPlainText();
   else if (auto* c = qobject_cast<QComboBox*>(w)) text = c->currentText();
-  else if (auto* l = qobject_cast<QLabel*>(w)) text = l->text();
+  else if (auto* l = qobject_cast<QLabel*>(w)) text = l->buddy() ? WithoutMnemonic(l->text()) : l->text();
   else if (auto* b = qobject_cast<QAbstractButton*>(w)) text = b->text();
   else if (auto* g = qobject_cast<QGroupBox*>(w)) text = g->title();
   else if (auto* s = qobject_cast<QAbstractSpinBox*>(w)) text = s->text();
@@ -329,9 +330,7 @@ void Dialog::TellDateRefusal(DateTimeCtrl& field) {
 std::string Dialog::FieldLabel(const QWidget* field) const {
   for (const QLabel* label : findChildren<QLabel*>()) {
     if (label->buddy() != field) continue;
-    QString name = label->text();
-    name.remove(u'&');
-    name = name.trimmed();
+    QString name = WithoutMnemonic(label->text()).trimmed();
     while (name.endsWith(u':')) name.chop(1);
     for (QWidget* w = label->parentWidget(); w && w != this; w = w->parentWidget())
       if (auto* group = qobject_cast<QGroupBox*>(w); group && !group->title().isEmpty()) {

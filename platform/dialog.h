@@ -90,8 +90,9 @@ class Dialog : public QDialog {
   template <class T>
   T* Item(int id) const { return qobject_cast<T*>(GetDlgItem(id)); }
   std::vector<int> ItemIds() const;
-  // Text of line edits, text edits, combo boxes, labels, buttons, group
-  // boxes and spin boxes; "" for an unknown id.
+  // Text of line edits, text edits, combo boxes, labels (of a field without
+  // its underlined letter's "&"), buttons, group boxes and spin boxes; ""
+  // for an unknown id.
   std::string GetItemText(int id) const;
   // Sets the text; a non-editable combo box selects the entry with it, a
   // date edit reads it in its display format. False for an unknown id, a

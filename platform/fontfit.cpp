@@ -72,7 +72,7 @@ void FitField(QLineEdit* field, const QSize& limits) {
 void FitTemplateWidthsToFont(QWidget* window) {
   if (!window) return;
   for (QWidget* w : window->findChildren<QWidget*>()) {
-    if (!HoldsText(w) || InsideItemView(w, window)) continue;
+    if (!HoldsText(w) || InsideItemView(w, window) || w->property(kShowsBeginningProperty).toBool()) continue;
     // The limits as a size: minimum as its width, maximum as its height.
     QVariant kept = w->property(kTemplateWidths);
     const bool first = !kept.isValid();

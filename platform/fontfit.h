@@ -30,6 +30,9 @@ int TextRoomOf(const QLineEdit& field);
 
 // Every line edit, combo box, button and text label under the window whose
 // width is limited (fixed or a maximum) gets its limits fitted to its font.
+// A field with the property below set keeps its template width: it shows
+// the beginning of a long text and the whole of it when the mouse is on it.
 void FitTemplateWidthsToFont(QWidget* window);
+inline constexpr char kShowsBeginningProperty[] = "pravikShowsBeginning";
 
 }  // namespace platform

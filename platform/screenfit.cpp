@@ -1,6 +1,7 @@
 #include "platform/screenfit.h"
 
 #include <QBoxLayout>
+#include <QLabel>
 #include <QPointer>
 #include <vector>
 #include <QGuiApplication>
@@ -170,12 +171,41 @@ BodyScrollArea* BodyAboveTheButtons(QWidget* window, const QSize& room) {
   return PutBodyInScrollArea(window, body);
 }
 
+// A window too wide for the room: its widest labels that may wrap give up
+// the excess (they share a column, as the row labels of a table).
+void WrapLabelsToFit(QWidget* window, int room) {
+  if (!window->isWindow() || !window->layout()) return;
+  QList<QLabel*> labels;
+  int widest = 0;
+  for (QLabel* label : window->findChildren<QLabel*>()) {
+    if (!label->property(kMayWrapProperty).toBool() || label->wordWrap()) continue;
+    labels.append(label);
+    widest = std::max(widest, label->sizeHint().width());
+  }
+  if (labels.isEmpty()) return;
+  window->layout()->activate();
+  const int excess = window->sizeHint().width() - room;
+  if (excess <= 0) return;
+  const int target = std::max(widest / 2, widest - excess);
+  for (QLabel* label : labels) {
+    if (label->sizeHint().width() <= target) continue;
+    label->setWordWrap(true);
+    // As wide as the room leaves and as high as its lines need there: a
+    // table's layout would give it neither by itself.
+    label->setFixedWidth(target);
+    label->setMinimumHeight(label->heightForWidth(target));
+  }
+  window->layout()->invalidate();
+  window->layout()->activate();
+}
+
 }  // namespace
 
 void FitIntoWorkArea(QWidget* window) {
   if (!window) return;
   const QRect area = WorkAreaOf(window);
   const QSize room = ClientRoomIn(area);
+  WrapLabelsToFit(window, room.width());
   // Limits the body to the room the window's other parts leave.
   const auto limitBody = [&](BodyScrollArea* body) {
     body->SetLimit({});

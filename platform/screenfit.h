@@ -60,9 +60,11 @@ class BodyScrollArea : public QScrollArea {
 // area at its place; nullptr when the window has no such layout.
 BodyScrollArea* PutBodyInScrollArea(QWidget* window, QLayout* body);
 
-// Fits the window into the work area of its screen: its scrolling bodies take
-// no more than the room its other parts leave, and a window placed or sized
-// beyond the area is moved and shrunk into it.
+// Fits the window into the work area of its screen: labels that may wrap
+// (the property below) take more lines where the window is too wide, its
+// scrolling bodies take no more than the room its other parts leave, and a
+// window placed or sized beyond the area is moved and shrunk into it.
 void FitIntoWorkArea(QWidget* window);
+inline constexpr char kMayWrapProperty[] = "pravikMayWrap";
 
 }  // namespace platform

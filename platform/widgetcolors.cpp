@@ -18,6 +18,12 @@ double Luminance(const QColor& c) {
   return 0.2126 * Channel(c.red()) + 0.7152 * Channel(c.green()) + 0.0722 * Channel(c.blue());
 }
 
+// The colour a fraction t of the way from a to b.
+QColor Mix(const QColor& a, const QColor& b, double t) {
+  return QColor::fromRgbF(a.redF() + t * (b.redF() - a.redF()), a.greenF() + t * (b.greenF() - a.greenF()),
+                          a.blueF() + t * (b.blueF() - a.blueF()));
+}
+
 }  // namespace
 
 double ContrastRatio(const QColor& a, const QColor& b) {
@@ -33,12 +39,8 @@ QColor TextColorOn(const QColor& background) {
 
 QColor ReadOnlyFieldBackground(const QColor& window, const QColor& base, const QColor& text) {
   QColor shown = window;
-  for (int step = 1; step <= 20 && ContrastRatio(shown, base) < kReadOnlyFieldContrast; ++step) {
-    const double t = step * 0.025;
-    shown = QColor::fromRgbF(window.redF() + t * (text.redF() - window.redF()),
-                             window.greenF() + t * (text.greenF() - window.greenF()),
-                             window.blueF() + t * (text.blueF() - window.blueF()));
-  }
+  for (int step = 1; step <= 20 && ContrastRatio(shown, base) < kReadOnlyFieldContrast; ++step)
+    shown = Mix(window, text, step * 0.025);
   return shown;
 }
 
@@ -55,15 +57,48 @@ void SetFixedColors(QWidget* widget, const QColor& text, const QColor& backgroun
   widget->setAutoFillBackground(true);
 }
 
-void DrawFocusFrame(QPainter& painter, const QWidget& widget, const QRect& rect, const QColor& background) {
-  QColor color = widget.palette().color(QPalette::Active, QPalette::Highlight);
-  if (ContrastRatio(color, background) < kFocusFrameContrast) color = TextColorOn(background);
+QColor ContrastingColor(const QColor& colour, std::initializer_list<QColor> backgrounds, double ratio) {
+  if (backgrounds.size() == 0) return colour;
+  const QColor target = TextColorOn(*backgrounds.begin());
+  const auto lowest = [&](const QColor& c) {
+    double low = 21.0;
+    for (const QColor& background : backgrounds) low = std::min(low, ContrastRatio(c, background));
+    return low;
+  };
+  QColor shown = colour;
+  for (int step = 1; step <= 20 && lowest(shown) < ratio; ++step) shown = Mix(colour, target, step * 0.05);
+  return shown;
+}
+
+QColor FieldBorderColor(const QPalette& palette) {
+  const QColor window = palette.color(QPalette::Window);
+  const QColor base = palette.color(QPalette::Base);
+  const QColor text = palette.color(QPalette::WindowText);
+  QColor shown = window;
+  for (int step = 1; step <= 40; ++step) {
+    if (ContrastRatio(shown, window) >= kFieldBorderContrast && ContrastRatio(shown, base) >= kFieldBorderContrast)
+      break;
+    shown = Mix(window, text, step * 0.025);
+  }
+  return shown;
+}
+
+QColor FocusColor(const QPalette& palette, const QColor& background) {
+  const QColor highlight = palette.color(QPalette::Active, QPalette::Highlight);
+  return ContrastRatio(highlight, background) >= kFocusFrameContrast ? highlight : TextColorOn(background);
+}
+
+void FillFrame(QPainter& painter, const QRect& rect, const QColor& colour, int width) {
   const QRect r = rect.normalized();
-  const int w = std::min(2, std::max(1, std::min(r.width(), r.height()) / 4));
-  painter.fillRect(QRect(r.left(), r.top(), r.width(), w), color);
-  painter.fillRect(QRect(r.left(), r.bottom() - w + 1, r.width(), w), color);
-  painter.fillRect(QRect(r.left(), r.top(), w, r.height()), color);
-  painter.fillRect(QRect(r.right() - w + 1, r.top(), w, r.height()), color);
+  const int w = std::min(width, std::max(1, std::min(r.width(), r.height()) / 4));
+  painter.fillRect(QRect(r.left(), r.top(), r.width(), w), colour);
+  painter.fillRect(QRect(r.left(), r.bottom() - w + 1, r.width(), w), colour);
+  painter.fillRect(QRect(r.left(), r.top(), w, r.height()), colour);
+  painter.fillRect(QRect(r.right() - w + 1, r.top(), w, r.height()), colour);
+}
+
+void DrawFocusFrame(QPainter& painter, const QWidget& widget, const QRect& rect, const QColor& background) {
+  FillFrame(painter, rect, FocusColor(widget.palette(), background), 2);
 }
 
 }  // namespace platform

@@ -7,6 +7,9 @@
 //   platform::SetFixedColors(warning, QColor(255, 0, 0), Qt::white);
 //   if (platform::ContrastRatio(mark, face) < 2.0) ...  // frame the mark
 #include <QColor>
+#include <initializer_list>
+
+class QPalette;
 
 class QPainter;
 class QRect;
@@ -31,12 +34,28 @@ QColor ReadOnlyFieldBackground(const QColor& window, const QColor& base, const Q
 // background, in every colour group; the background is filled.
 void SetFixedColors(QWidget* widget, const QColor& text, const QColor& background);
 
+// The colour moved from `colour` toward black or white, whichever reads
+// better on the first background, until it stands at `ratio` against every
+// one of them.
+QColor ContrastingColor(const QColor& colour, std::initializer_list<QColor> backgrounds, double ratio);
+
+// The border of a control a user must find (an input field, a list, a check
+// box): the window's colour moved toward its text until it stands at 3:1
+// against both the window and the field's own background.
+inline constexpr double kFieldBorderContrast = 3.0;
+QColor FieldBorderColor(const QPalette& palette);
+
+// The colour of the keyboard focus on a background: the desktop's highlight,
+// or black or white where the highlight does not stand at 3:1 against it (a
+// selected row, a field of its own colour).
+inline constexpr double kFocusFrameContrast = 3.0;
+QColor FocusColor(const QPalette& palette, const QColor& background);
+// Two pixels (one on a tiny rectangle) inside the rectangle.
+void FillFrame(QPainter& painter, const QRect& rect, const QColor& colour, int width);
+
 // The frame of the keyboard focus around an item that a widget draws itself
 // (a cell, a row, a small button): two pixels inside the rectangle in the
-// desktop's highlight colour, as its fields show the focus, or in black or
-// white where the highlight does not stand out from the item's background
-// (a selected row).
-inline constexpr double kFocusFrameContrast = 2.0;
+// focus colour for the item's background.
 void DrawFocusFrame(QPainter& painter, const QWidget& widget, const QRect& rect, const QColor& background);
 
 }  // namespace platform

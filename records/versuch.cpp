@@ -92,7 +92,7 @@ std::string CVersuch::GetGroupValue(int field, int group, int part) const {
 
 std::string CVersuch::GetInfo1Label() const {
   std::string label = GetValue(1, 23);
-  return label.empty() ? "Baustelle" : label;
+  return label.empty() ? kInfo1LabelDefault[0].german : label;
 }
 
 void CVersuch::SetSignatureFile(const std::string& path) {
@@ -102,7 +102,7 @@ void CVersuch::SetSignatureFile(const std::string& path) {
 
 std::string CVersuch::GetInfo2Label() const {
   std::string label = GetValue(1, 24);
-  return label.empty() ? "Schicht" : label;
+  return label.empty() ? kInfo2LabelDefault[0].german : label;
 }
 
 std::string CVersuch::GetMaterialId() const { return StrGetField(GetField(5), ';', 8); }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "i18n/translation.h"
+
 class CDib;
 class CDruckSeite;
 
@@ -31,6 +33,10 @@ std::string GetTodayText();
 // "YYYYMMDD" as "YYYY-MM-DD", "YYYYMMDDhhmmss" as "YYYY-MM-DD hh:mm:ss";
 // shorter texts unchanged.
 std::string FormatStoredDate(const std::string& stored);
+
+// The captions of the information fields while they are the program's own.
+inline constexpr DefaultText kInfo1LabelDefault[] = {{7658, "Baustelle"}};
+inline constexpr DefaultText kInfo2LabelDefault[] = {{7659, "Schicht"}};
 
 class CVersuch {
  public:
@@ -86,6 +92,8 @@ class CVersuch {
   // Field 1 part 25; the loaded signature bitmap is dropped, so that the
   // next print reads the new file.
   void SetSignatureFile(const std::string& path);
+  // The captions of the two information fields as kept (the German default
+  // when none is); shown through ShownDefaultText with the defaults below.
   std::string GetInfo1Label() const;
   std::string GetInfo2Label() const;
   void SetInfo1Label(const std::string& label) { SetValue(1, 23, label); }

@@ -173,7 +173,7 @@ void CDruckSeite::Print(DrawContext& dc, int left, int top, int right, int botto
   const bool ballast = m_pVersuch->IsGleisschotter();
   if (m_nPage == 1) {
     DrawLogoBox(dc);
-    DrawTitleBox(dc, m_Letter == 'E' ? "WASSERBAUSTEINE" : "KORNSUMMENLINIE");
+    DrawTitleBox(dc, m_Letter == 'E' ? PrintText(7661, "WASSERBAUSTEINE") : PrintText(7660, "KORNSUMMENLINIE"));
     if (!ballast) {
       DrawSeparatorLines(dc);
       DrawSignatureBox(dc);

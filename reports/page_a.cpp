@@ -108,7 +108,7 @@ void CDruckSeite::DrawSieveTable(DrawContext& dc) {
 
   const std::string heads[5] = {PrintText(6137, "Siebgröße"), PrintText(6138, "Rückstand"), PrintText(6139, "Rückstand"),
                                 PrintText(6140, "Durchg."), PrintText(6141, "Werktyp.")};
-  const char* units[5] = {"[mm]", "[g]", "[M.-%]", "[M.-%]", "[M.-%]"};
+  const std::string units[5] = {"[mm]", "[g]", PrintUnit("[M.-%]"), PrintUnit("[M.-%]"), PrintUnit("[M.-%]")};
   const unsigned format = platform::DT_CENTER | platform::DT_WORDBREAK | platform::DT_NOPREFIX;
   for (int i = 0; i < 5; ++i) {
     dc.DrawText(heads[i], Rect{c[i], y0 - 50, c[i + 1], h}, format);
@@ -201,7 +201,7 @@ int CDruckSeite::DrawSieveValueList(DrawContext& dc, int y) {
     const std::string label = StrGetFieldS(values, "@", k);
     if (label.empty()) break;
     dc.SelectFont(m_Fonts.serif);
-    dc.TextOut(x, y, label);
+    dc.TextOut(x, y, PrintUnit(label));
     dc.SelectFont(m_Fonts.text);
     dc.TextOut(x + 2900, y, StrGetFieldS(values, "@", k + 1));
     if (label.compare(0, 2, "U ") == 0 && !note.empty()) {

@@ -145,7 +145,7 @@ void CDruckSeite::DrawPetrographyPage(DrawContext& dc) {
       {9200, -20700, 0, "C:", kHeadFoot, kHeadTop},
       {9200, -20320, 6172, "quellfähige, organische Bestandteile", kHeadFoot, kHeadTop},
   };
-  auto say = [](const PlacedText& t) { return t.id ? PrintText(t.id, t.german) : std::string(t.german); };
+  auto say = [](const PlacedText& t) { return t.id ? PrintText(t.id, t.german) : PrintUnit(t.german); };
   auto put = [&](const Font& font, const Font& smaller, int x, int y, int low, int high, const std::string& words) {
     // The texts read upwards: the row is their cell.
     dc.SelectFont(font);

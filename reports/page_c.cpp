@@ -236,7 +236,7 @@ int CDruckSeite::DrawBruchflaechigkeitOldMethod(DrawContext& dc) {
   over(8, 10, Y - 850, PrintText(6214, "Oberfläche  > 90%"));
   over(10, 11, Y - 850, "10% - 100%");
   for (int from : {1, 2, 4, 6, 8}) over(from, from + 1, Y - 1250, "[g]");
-  for (int from : {3, 5, 7, 9, 10}) over(from, from + 1, Y - 1250, "[M.-%]");
+  for (int from : {3, 5, 7, 9, 10}) over(from, from + 1, Y - 1250, PrintUnit("[M.-%]"));
 
   ForEachFilledRow(r, [&](int k, int row, const std::string&) { over(0, 1, Y - 1640 - kRowStep * k, ClassLabel(r, row, true)); });
 

@@ -207,9 +207,9 @@ void CDruckSeite::DrawLaenger100(DrawContext& dc, int d) {
   TextOutCentredPair(dc, first, Y0 - 1160, "[g]");
   TextOutCentredPair(dc, second, Y0 - 550, PrintText(6360, "Anteil der Körner"));
   TextOutCentredPair(dc, second, Y0 - 880, PrintText(6361, "länger als 100 mm"));
-  TextOutCentredPair(dc, second, Y0 - 1160, "[M.-%]");
+  TextOutCentredPair(dc, second, Y0 - 1160, PrintUnit("[M.-%]"));
   TextOutCentredPair(dc, third, Y0 - 550, PrintText(6362, "Soll"));
-  TextOutCentredPair(dc, third, Y0 - 880, "[M.-%]");
+  TextOutCentredPair(dc, third, Y0 - 880, PrintUnit("[M.-%]"));
 
   dc.SelectFont(m_Fonts.text);
   TextOutCentredPair(dc, first, Y0 - 1690, r.GetValue(16, 10));

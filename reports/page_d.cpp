@@ -269,7 +269,8 @@ constexpr char kAlkaliLines[] =
     "{06 29 07 29 1}{07 29 08 29 1}{08 29 09 29 1}{09 29 10 29 1}";
 
 // The texts of the template in the printed language: the words by their
-// text ids; units, size classes and class names stay as they are.
+// text ids, the mass percentage in the language; other units, size classes
+// and class names stay as they are.
 std::string PrintedCellText(const std::string& german) {
   static const std::pair<const char*, int> kIds[] = {
       {"Korngrößenverteilung (Abschnitte A.4.2 und A.4.3)", 67620},
@@ -296,7 +297,7 @@ std::string PrintedCellText(const std::string& german) {
   };
   for (const auto& [text, id] : kIds)
     if (german == text) return PrintText(id, text);
-  return german;
+  return german == "M.-%" ? MassPercent(true) : german;
 }
 
 // Column widths of the grid, ended by -1.

@@ -344,7 +344,7 @@ void CDruckSeite::DrawWBSSiebtabelle(DrawContext& dc, int x, int y, const std::s
     const int left = x + kColumns[c], right = x + kColumns[c + 1];
     dc.DrawText(PrintText(kHeads[c].id, kHeads[c].heading), Rect{left, y - 50, right, y - 800},
                 platform::DT_CENTER | platform::DT_WORDBREAK);
-    dc.DrawText(kHeads[c].unit, Rect{left, y - 400, right, y - 800}, platform::DT_CENTER | platform::DT_WORDBREAK);
+    dc.DrawText(PrintUnit(kHeads[c].unit), Rect{left, y - 400, right, y - 800}, platform::DT_CENTER | platform::DT_WORDBREAK);
   }
   int printed = 0;
   double sum = 0;

@@ -50,8 +50,8 @@ int CDruckSeite::BuildHeaderFields(std::vector<HeaderField>& fields, std::vector
   text(PrintText(6112, "geprüft durch:"), r.GetValue(1, 10));
   text(PrintText(6113, "geprüft am:"), FormatTimeStamp(r.GetValue(1, 9)));
   gap();
-  if (!r.GetValue(1, 7).empty()) text(r.GetInfo1Label() + ":", r.GetValue(1, 7));
-  if (!r.GetValue(1, 8).empty()) text(r.GetInfo2Label() + ":", r.GetValue(1, 8));
+  if (!r.GetValue(1, 7).empty()) text(ShownDefaultText(r.GetInfo1Label(), kInfo1LabelDefault, true) + ":", r.GetValue(1, 7));
+  if (!r.GetValue(1, 8).empty()) text(ShownDefaultText(r.GetInfo2Label(), kInfo2LabelDefault, true) + ":", r.GetValue(1, 8));
   if (!r.GetValue(1, 12).empty()) text(PrintText(6116, "Entnahmestelle:"), r.GetValue(1, 12));
   text(PrintText(6117, "Entnahme durch:"), r.GetValue(1, 13));
   text(PrintText(6118, "Entnahme am:"), FormatTimeStamp(r.GetValue(1, 11)));

@@ -241,12 +241,12 @@ void CDruckSeite::DrawBallastSieveTable(DrawContext& dc) {
       {PrintText(6282, "Durchgang"), {l + 5400, t - 50, right, t - 1200}},
       {"[mm]", {l, t - 800, l + 2400, t - 1200}},
       {"[g]", {l + 2400, t - 800, l + 4000, t - 1200}},
-      {"[M.-%]", {l + 4000, t - 800, l + 5400, t - 1200}},
+      {PrintUnit("[M.-%]"), {l + 4000, t - 800, l + 5400, t - 1200}},
       {PrintText(6283, "Sieböffnung"), {l + 5400, t - 450, l + 6950, t - 1200}},
       {"[mm]", {l + 5400, t - 800, l + 6950, t - 1200}},
-      {"[M.-%]", {l + 6950, t - 800, l + 8350, t - 1200}},
+      {PrintUnit("[M.-%]"), {l + 6950, t - 800, l + 8350, t - 1200}},
       {PrintText(6284, "Soll"), {l + 8350, t - 450, l + 9750, t - 1200}},
-      {"[M.-%]", {l + 8350, t - 800, l + 9750, t - 1200}},
+      {PrintUnit("[M.-%]"), {l + 8350, t - 800, l + 9750, t - 1200}},
       {PrintText(6286, "erfüllt?"), {l + 9750, t - 800, right, t - 1200}},
   };
   // A heading too long for its column takes the small face rather than a

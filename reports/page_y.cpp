@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "evaluation/kristallisation/kristallisation.h"
+#include "evaluation/reinheit/reinheit.h"
 #include "records/requirement.h"
 #include "records/strutil.h"
 #include "records/versuch.h"
@@ -221,7 +223,7 @@ void CDruckSeite::DrawBallastPurity(DrawContext& dc) {
     const std::string name = r.GetValue(14, 10 + 3 * i);
     if (name.empty()) continue;
     const int rowY = y - 500 - 310 * i;
-    Put(dc, m_Fonts.text, kLeftTop, x + 100, rowY, name);
+    Put(dc, m_Fonts.text, kLeftTop, x + 100, rowY, ShownDefaultText(name, kPurityDefaultNames, true));
     Put(dc, m_Fonts.text, kRightTop, x + 11500, rowY, r.GetValue(14, 11 + 3 * i));
     Put(dc, m_Fonts.text, kCentreTop, x + 13000, rowY, r.GetValue(14, 12 + 3 * i));
   }
@@ -282,7 +284,7 @@ void CDruckSeite::DrawBallastShapeBlock(DrawContext& dc, int variant) {
                      c4,
                      {PrintText(6377, "Gewicht der Körner"), PrintText(6379, "Siebung mit"),
                       PrintText(6380, "Stabsieben"), "[g]"}},
-      Column{c4, c5, {soll, "[M.-%]", "", ""}},
+      Column{c4, c5, {soll, PrintUnit("[M.-%]"), "", ""}},
   };
   dc.SetTextAlign(kCentreTop);
   for (const Column& column : columns) {
@@ -346,8 +348,8 @@ void CDruckSeite::DrawBallastGrainsOver100(DrawContext& dc) {
 
   const std::string headings[3][3] = {
       {PrintText(6350, "Körner länger"), PrintText(6351, "als 100 mm"), "[g]"},
-      {PrintText(6352, "Anteil der Körner"), PrintText(6353, "länger als 100 mm"), "[M.-%]"},
-      {PrintText(6354, "Soll"), "[M.-%]", ""},
+      {PrintText(6352, "Anteil der Körner"), PrintText(6353, "länger als 100 mm"), PrintUnit("[M.-%]")},
+      {PrintText(6354, "Soll"), PrintUnit("[M.-%]"), ""},
   };
   const int centres[3] = {x + 1400, x + 4200, x + 6500};
   const int parts[3] = {10, 0, 2};
@@ -425,7 +427,8 @@ void CDruckSeite::DrawBallastCrystallisation(DrawContext& dc) {
   const unsigned baseline = platform::TA_LEFT | platform::TA_BASELINE;
   Put(dc, m_Fonts.serifLarge, baseline, x, y + 100, PrintText(6321, "Kristallisation"));
   if (!r.GetValue(13, 2).empty())
-    Put(dc, m_Fonts.serif, baseline, x + 2600, y + 100, PrintText(6322, "mit ") + r.GetValue(13, 2));
+    Put(dc, m_Fonts.serif, baseline, x + 2600, y + 100,
+        PrintText(6322, "mit ") + ShownDefaultText(r.GetValue(13, 2), kSaltNames, true));
   DrawSerifVerdictLine(dc, x, hb - 1160,
                        VerdictText(BallastVerdictOfCode(r.GetValue(13, 17), "1", "0"), 6323,
                                    "Der Kristallisationsversuch ist bedingungsgemäß.", 6324,
@@ -441,7 +444,7 @@ void CDruckSeite::DrawBallastCrystallisation(DrawContext& dc) {
                      {5150, 660, "[g]"},
                      {7750, 100, PrintText(6329, "Anteil < 22.4 mm")},
                      {6850, 660, "[g]"},
-                     {8600, 660, "[M.-%]"},
+                     {8600, 660, PrintUnit("[M.-%]")},
                      {10400, 100, PrintText(6284, "Soll")},
                      {10400, 380, "<= 3.0 %"},
                      {10400, 660, PrintText(6331, "erfüllt?")}});

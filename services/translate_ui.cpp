@@ -41,14 +41,14 @@ bool HasText(const QWidget* w) {
          qobject_cast<const QGroupBox*>(w);
 }
 
-// The controls of the window in the order of its children, without those of
-// windows inside it.
-void CollectControls(QWidget* parent, std::vector<QWidget*>& controls) {
+// The controls of the window in the order of its children (with a control id
+// or, `all`, any), without those of windows inside it.
+void CollectControls(QWidget* parent, std::vector<QWidget*>& controls, bool all = false) {
   for (QObject* child : parent->children()) {
     auto* w = qobject_cast<QWidget*>(child);
     if (!w || w->isWindow() || qobject_cast<platform::Dialog*>(w)) continue;
-    if (platform::ControlId(w) != 0 && HasText(w)) controls.push_back(w);
-    CollectControls(w, controls);
+    if ((all || platform::ControlId(w) != 0) && HasText(w)) controls.push_back(w);
+    CollectControls(w, controls, all);
   }
 }
 
@@ -89,6 +89,20 @@ void PutBack(const std::vector<MenuItemText>& texts, const std::vector<ActionTre
   }
 }
 
+// The unit of mass percentages in the language, also in the texts that are
+// no words to translate ("[M.-%]") or belong to no control.
+void ShowMassPercentUnits(QWidget* window) {
+  static const QString german = QStringLiteral("M.-%");
+  const QString unit = FromUtf8(MassPercent());
+  if (unit == german) return;
+  std::vector<QWidget*> controls;
+  CollectControls(window, controls, true);
+  for (QWidget* w : controls) {
+    const QString text = FromUtf8(ControlText(w));
+    if (text.contains(german)) SetControlText(w, QString(text).replace(german, unit).toStdString());
+  }
+}
+
 }  // namespace
 
 void TranslateDialog(QWidget* window, int templateId, int subId) {
@@ -103,6 +117,7 @@ void TranslateDialog(QWidget* window, int templateId, int subId) {
   if (texts.caption != german.caption) window->setWindowTitle(FromUtf8(texts.caption));
   for (std::size_t i = 0; i < controls.size(); ++i)
     if (texts.controls[i].text != german.controls[i].text) SetControlText(controls[i], texts.controls[i].text);
+  ShowMassPercentUnits(window);
 }
 
 void TranslateMenu(QWidget* menu, int menuId, int subId, int count) {

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QStringList>
+#include <algorithm>
 
 #include "controls/columnwidth.h"
 #include "controls/restokenlist.h"
@@ -35,16 +36,20 @@ void CPvGridCtrl::SetHeaderRows(std::span<const int> widths, int textId1, int te
   std::size_t w = 0;
   const auto width = [&](std::size_t i) { return i < widths.size() ? widths[i] : 0; };
   const QFontMetrics metrics(font());
+  ScreenMeasure screen;
   for (int col = 0; col < GetColumnCount(); ++col) {
     QStringList heading;
+    int cells = 0;  // the heading cells as they draw themselves: font, margins and edges
     for (int row = 0; row < 3; ++row) {
       if (!lists[row]) continue;
       SetCellText(row, col, lists[row]->GetNextToken());
       heading << QString::fromStdString(GetItemText(row, col));
+      if (const CGridCellBase* cell = GetCell(row, col); cell && screen.dc())
+        cells = std::max(cells, cell->GetCellExtent(screen.dc()).cx);
     }
     if (width(w) == 0) continue;
     // Given for the Windows font: fitted to this one and to the heading.
-    SetColumnWidth(col, FitColumnWidth(width(w), metrics, heading.join(u'\n')));
+    SetColumnWidth(col, std::max(FitColumnWidth(width(w), metrics, heading.join(u'\n')), cells));
     if (width(w + 1) != 0) ++w;
   }
 }

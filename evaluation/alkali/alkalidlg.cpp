@@ -9,6 +9,7 @@
 
 #include "evaluation/frame/statusmarks.h"
 #include "i18n/translation.h"
+#include "platform/mnemonics.h"
 #include "platform/screenfit.h"
 #include "records/strutil.h"
 #include "ui_alkalidlg.h"
@@ -125,7 +126,8 @@ CAlkaliDlg::CAlkaliDlg(QWidget* parent) : CEntryDialog(kTemplateId, parent) {
   for (int row = 0; row < kAlkaliRows; ++row) {
     ++gridRow;
     const RowLabel& label = kRowLabels[static_cast<size_t>(row)];
-    grid->addWidget(Label(this, kFirstRowLabel + row, QString::fromUtf8(label.label)), gridRow, kLabelColumn);
+    QLabel* rowLabel = Label(this, kFirstRowLabel + row, QString::fromUtf8(label.label));
+    grid->addWidget(rowLabel, gridRow, kLabelColumn);
     QLabel* symbol = Label(this, 0, label.symbol ? QString::fromUtf8(label.symbol) : NaohSampleSymbol());
     symbol->setTextFormat(Qt::RichText);
     grid->addWidget(symbol, gridRow, kSymbolColumn);
@@ -133,6 +135,8 @@ CAlkaliDlg::CAlkaliDlg(QWidget* parent) : CEntryDialog(kTemplateId, parent) {
     for (int c = 0; c < kSizeClasses; ++c) {
       QLineEdit* cell = Cell(this, CellId(c, row), !IsAlkaliInputRow(row));
       if (!IsShownCell(c, row)) cell->hide();
+      // The label of an input row names its first cell.
+      else if (IsAlkaliInputRow(row) && !rowLabel->buddy()) rowLabel->setBuddy(cell);
       grid->addWidget(cell, gridRow, SizeClassColumn(c));
     }
     if (IsAlkaliInputRow(row) || row == kSampleMass || row == kOpalineNaoh)
@@ -165,9 +169,11 @@ CAlkaliDlg::CAlkaliDlg(QWidget* parent) : CEntryDialog(kTemplateId, parent) {
 
   // Grain group, overall classes and the plant's required classes.
   ++gridRow;
-  grid->addWidget(Label(this, kGrainGroupLabel, "Korngruppe:"), gridRow, kLabelColumn);
+  QLabel* grainGroupLabel = Label(this, kGrainGroupLabel, "Korngruppe:");
+  grid->addWidget(grainGroupLabel, gridRow, kLabelColumn);
   for (int id : {kGrainGroup1, kGrainGroup2}) {
     auto* combo = new QComboBox(this);
+    if (id == kGrainGroup1) grainGroupLabel->setBuddy(combo);
     platform::SetControlId(combo, id);
     for (const char* item : {" ", "0", "1", "2", "4", "8", "16", "32"}) combo->addItem(item);
     if (id == kGrainGroup2) combo->addItem(">32");
@@ -215,6 +221,7 @@ bool CAlkaliDlg::OnInitDialog() {
   SetItemText(kGrainGroup1, stored_.grainGroup1);
   SetItemText(kGrainGroup2, stored_.grainGroup2);
   ComputeAll();
+  platform::GiveFieldsLetters(this);
   return true;
 }
 

@@ -10,6 +10,7 @@
 #include "evaluation/grunddaten/grundcontrols.h"
 #include "i18n/translation.h"
 #include "platform/datetimectrl.h"
+#include "platform/mnemonics.h"
 #include "platform/textfile.h"
 #include "platform/uiseam.h"
 #include "records/archive.h"
@@ -48,6 +49,11 @@ const CustomerMap& CGrundBase::Customers() const {
   static const CustomerMap none;
   CPravikWinApp* app = GetApp();
   return app ? app->CustomerNameMap : none;
+}
+
+void CGrundBase::AfterInitDialog() {
+  CpvDialog::AfterInitDialog();
+  platform::GiveFieldsLetters(this);
 }
 
 bool CGrundBase::OnInitDialog() {

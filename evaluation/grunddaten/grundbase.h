@@ -58,6 +58,8 @@ class CGrundBase : public CpvDialog {
 
  protected:
   bool OnInitDialog() override;
+  // The fields' underlined letters, once the texts are in their language.
+  void AfterInitDialog() override;
   // Takes the controls, lets the derived dialog store the record, stores
   // the recent lists of the people, writes the takeover file and ends the
   // dialog with OK.

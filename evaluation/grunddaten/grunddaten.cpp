@@ -185,8 +185,8 @@ BasicData ReadBasicData(const CVersuch& r, const CustomerMap& customers, const s
   d.samplingPoint = r.GetValue(1, 12);
   d.info1 = r.GetValue(1, 7);
   d.info2 = r.GetValue(1, 8);
-  d.info1Label = r.GetInfo1Label();
-  d.info2Label = r.GetInfo2Label();
+  d.info1Label = ShownDefaultText(r.GetInfo1Label(), kInfo1LabelDefault);
+  d.info2Label = ShownDefaultText(r.GetInfo2Label(), kInfo2LabelDefault);
   return d;
 }
 
@@ -218,8 +218,8 @@ std::string StoreBasicData(CVersuch& r, const BasicData& d, const CustomerMap& c
   StorePeopleAndDates(r, d);
   r.SetValue(1, 12, CutText(TrimWhite(d.samplingPoint), kSamplingPointLength));
   r.SetRemark(StoredRemark(d.internalRemark));
-  r.SetInfo1Label(TrimWhite(d.info1Label));
-  r.SetInfo2Label(TrimWhite(d.info2Label));
+  r.SetInfo1Label(KeptDefaultText(TrimWhite(d.info1Label), kInfo1LabelDefault));
+  r.SetInfo2Label(KeptDefaultText(TrimWhite(d.info2Label), kInfo2LabelDefault));
   StoreCommonRest(r, d, customers);
   return BasicDataStatus(d);
 }

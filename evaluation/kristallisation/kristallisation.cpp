@@ -110,7 +110,7 @@ std::string CrystallisationResult::ResultText() const {
     return loss.grams + "|" + loss.percent + "|" + loss.flag + "|";
   };
   const bool salt = inputs.saltIndex >= 0 && inputs.saltIndex < kSaltCount;
-  return "|" + std::to_string(salt ? inputs.saltIndex : -1) + "|" + (salt ? kSaltNames[inputs.saltIndex] : "") + "|" +
+  return "|" + std::to_string(salt ? inputs.saltIndex : -1) + "|" + (salt ? kSaltNames[inputs.saltIndex].german : "") + "|" +
          inputs.initial4050 + "|" +
          inputs.final4050 + "|" + lossText(loss4050) + inputs.initial3140 + "|" + inputs.final3140 + "|" +
          lossText(loss3140) + sumInitial + "|" + sumFinal + "|" + lossText(lossSum);

@@ -14,11 +14,13 @@
 
 #include "evaluation/frame/inputfaults.h"
 #include "evaluation/frame/testentryframe.h"
+#include "i18n/translation.h"
 
 inline constexpr double kCrystallisationLimit = 3.0;
 
-// The entries of the salt list, which the dialog carries but does not show.
-inline constexpr const char* kSaltNames[] = {"Natriumsulfat (Na)", "Magnesiumsulfat (Mg)", ""};
+// The entries of the salt list, which the dialog carries but does not show;
+// the record keeps the German name, the report prints it in its language.
+inline constexpr DefaultText kSaltNames[] = {{7664, "Natriumsulfat (Na)"}, {7665, "Magnesiumsulfat (Mg)"}, {0, ""}};
 inline constexpr int kSaltCount = 3;
 
 // The inputs as the faults name them.

@@ -63,7 +63,7 @@ CKristallisationDlg::CKristallisationDlg(QWidget* parent) : CEntryDialog(kTempla
   // The salt list is kept but not shown: its choice is only carried along.
   auto* salt = new QComboBox(this);
   platform::SetControlId(salt, kSalt);
-  for (const char* name : kSaltNames) salt->addItem(QString::fromUtf8(name));
+  for (const DefaultText& name : kSaltNames) salt->addItem(QString::fromUtf8(name.german));
   salt->hide();
   AddOkCancelRow(this, layout);
 

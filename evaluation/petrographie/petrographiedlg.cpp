@@ -12,6 +12,9 @@
 #include "evaluation/frame/statusmarks.h"
 #include "evaluation/petrographie/petrotexteditdlg.h"
 #include "i18n/translation.h"
+#include "platform/fontfit.h"
+#include "platform/mnemonics.h"
+#include "platform/screenfit.h"
 #include "ui_petrographiedlg.h"
 
 namespace {
@@ -71,7 +74,10 @@ CPetrographieDlg::CPetrographieDlg(QWidget* parent) : CEntryDialog(kTemplateId, 
   std::vector<int> inputs;
   for (int row = 0; row < kPetroRows; ++row) {
     const int gridRow = kFirstRowOfGrid + row;
-    grid->addWidget(Label(this, kFirstRowLabel + row, kRowLabels[static_cast<size_t>(row)]), gridRow, kLabelColumn);
+    QLabel* label = Label(this, kFirstRowLabel + row, kRowLabels[static_cast<size_t>(row)]);
+    // In a large font on a small screen the labels take more lines.
+    label->setProperty(platform::kMayWrapProperty, true);
+    grid->addWidget(label, gridRow, kLabelColumn);
     const int text = TextIndexOfRow(row);
     if (text >= 0) {
       auto* button = new QPushButton("...", this);
@@ -82,12 +88,16 @@ CPetrographieDlg::CPetrographieDlg(QWidget* parent) : CEntryDialog(kTemplateId, 
       grid->addWidget(button, gridRow, kButtonColumn);
       QLineEdit* field = MakeRowField(this, kFirstText + text, true, 220);
       field->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+      // Its beginning; the info label shows it whole on hover.
+      field->setProperty(platform::kShowsBeginningProperty, true);
       field->installEventFilter(this);
       grid->addWidget(field, gridRow, kTextColumn);
     }
-    grid->addWidget(MakeRowField(this, kFirstMass + row, row == kPetroSumA), gridRow, kMassColumn);
+    QLineEdit* mass = MakeRowField(this, kFirstMass + row, row == kPetroSumA);
+    grid->addWidget(mass, gridRow, kMassColumn);
     grid->addWidget(MakeRowField(this, kFirstShare + row, true), gridRow, kShareColumn);
     if (row != kPetroSumA) {
+      label->setBuddy(mass);
       inputs.push_back(kFirstMass + row);
       NumberField(kFirstMass + row, {kMassHead, kFirstRowLabel + row});
     }
@@ -141,6 +151,7 @@ bool CPetrographieDlg::OnInitDialog() {
   info_->SetTextColor(colour(palette.color(QPalette::ToolTipText)));
   info_->SetBkColor(colour(palette.color(QPalette::ToolTipBase)));
   ComputePetrography();
+  platform::GiveFieldsLetters(this);
   return true;
 }
 

@@ -8,13 +8,6 @@
 #include "records/requirement.h"
 #include "records/strutil.h"
 
-const std::array<const char*, 7> kPurityDefaultNames = {
-    "organische Verunreinigung",     "mergelige Bestandteile",
-    "tonige Bestandteile",           "eisenhaltiges Gestein",
-    "'Sonnenbrand (SB)'-Gestein",    "minderfestes Rand- und Kontaktgestein",
-    "verwittertes Rand- und Kontaktgestein",
-};
-
 namespace {
 
 constexpr int kDecimals = 1;
@@ -94,7 +87,8 @@ PurityResult ComputePurityBallast(const PurityInput& input) {
 std::string PurityResult::ResultText() const {
   std::string text = evaluation + "|" + sumMasses + "|" + sumShares + "|" + "|||||||";
   for (size_t i = 0; i < kPurityRows; ++i)
-    text += SafeFieldValue(inputs.names[i]) + "|" + inputs.masses[i] + "|" + shares[i] + "|";
+    text += SafeFieldValue(KeptDefaultText(inputs.names[i], kPurityDefaultNames)) + "|" + inputs.masses[i] + "|" +
+            shares[i] + "|";
   return text;
 }
 
@@ -107,11 +101,12 @@ std::string PuritySampleMassNote() {
 PurityInput PurityInputFromField(const std::string& field14) {
   PurityInput in;
   if (field14.empty()) {
-    for (size_t i = 0; i < kPurityDefaultNames.size(); ++i) in.names[i] = kPurityDefaultNames[i];
+    for (size_t i = 0; i < kPurityDefaultNames.size(); ++i)
+      in.names[i] = ShownDefaultText(kPurityDefaultNames[i].german, kPurityDefaultNames);
     return in;
   }
   for (int i = 0; i < kPurityRows; ++i) {
-    in.names[static_cast<size_t>(i)] = StrGetField(field14, '|', 10 + 3 * i);
+    in.names[static_cast<size_t>(i)] = ShownDefaultText(StrGetField(field14, '|', 10 + 3 * i), kPurityDefaultNames);
     in.masses[static_cast<size_t>(i)] = StrGetField(field14, '|', 11 + 3 * i);
   }
   return in;

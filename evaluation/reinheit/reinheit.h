@@ -11,10 +11,20 @@
 
 #include "evaluation/frame/inputfaults.h"
 #include "evaluation/frame/testentryframe.h"
+#include "i18n/translation.h"
 
 inline constexpr int kPurityRows = 14;
-// The names of rows 1 to 7 of a new test (not translated, editable).
-extern const std::array<const char*, 7> kPurityDefaultNames;
+// The names of rows 1 to 7 of a new test (editable): kept in German and
+// shown in the program's language while they are unchanged.
+inline constexpr std::array<DefaultText, 7> kPurityDefaultNames = {{
+    {7651, "organische Verunreinigung"},
+    {7652, "mergelige Bestandteile"},
+    {7653, "tonige Bestandteile"},
+    {7654, "eisenhaltiges Gestein"},
+    {7655, "'Sonnenbrand (SB)'-Gestein"},
+    {7656, "minderfestes Rand- und Kontaktgestein"},
+    {7657, "verwittertes Rand- und Kontaktgestein"},
+}};
 
 using PurityRowTexts = std::array<std::string, kPurityRows>;
 

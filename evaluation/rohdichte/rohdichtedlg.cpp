@@ -14,7 +14,7 @@ struct Row {
 };
 // In the order of the ids kRhoW .. kRhoRd.
 constexpr std::array<Row, 7> kRows = {{
-    {"Dichte von Wasser bei Prüftemperatur, in Mengen je Kubikzentimeter (siehe EN 1097-6:200 Anhang D)", "ρw",
+    {"Dichte von Wasser bei Prüftemperatur, in Mengen je Kubikzentimeter (siehe EN 1097-6:2000 Anhang D)", "ρw",
      "[ Mg/m³ ]"},
     {"Temperatur", "T", "[ °C ]"},
     {"Masse der wassergesättigten und oberflächengetrockneten Gesteinskörnung in Luft", "M1", "[ g ]"},

@@ -14,6 +14,7 @@
 #include "evaluation/wasserbausteine/wbskatlistctrl.h"
 #include "evaluation/wasserbausteine/wbsklassen.h"
 #include "i18n/translation.h"
+#include "platform/mnemonics.h"
 #include "records/strutil.h"
 
 namespace {
@@ -47,9 +48,11 @@ CWBS1PropPage1::CWBS1PropPage1(QWidget* parent) : CWBSDataPage(kTemplateId, pare
   layout->addLayout(left);
 
   auto* top = new QHBoxLayout;
-  top->addWidget(MakeRowLabel(this, kCategoryLabel, "Kategorie:"));
+  QLabel* categoryLabel = MakeRowLabel(this, kCategoryLabel, "Kategorie:");
+  top->addWidget(categoryLabel);
   category_ = new QComboBox(this);
   platform::SetControlId(category_, kCategory);
+  categoryLabel->setBuddy(category_);
   for (const std::string& name : WBSSizeCategoryNames()) category_->addItem(Q(name));
   top->addWidget(category_);
   top->addStretch();
@@ -124,6 +127,7 @@ bool CWBS1PropPage1::OnInitDialog() {
   category_->setCurrentIndex(index < 0 ? 0 : index);
   ComputeGroessenverteilung();
   MarkFaults();
+  platform::GiveFieldsLetters(this);
   return true;
 }
 
@@ -202,12 +206,16 @@ CWBS1PropPageSt::CWBS1PropPageSt(CWBS1PropPage1* dataPage, QWidget* parent)
 
   auto* right = new QGridLayout;
   layout->addLayout(right);
-  right->addWidget(MakeRowLabel(this, kShapeCategoryLabel, "Kategorie Steinform:"), 0, 0);
+  QLabel* shapeLabel = MakeRowLabel(this, kShapeCategoryLabel, "Kategorie Steinform:");
+  right->addWidget(shapeLabel, 0, 0);
   shape_ = new QComboBox(this);
   platform::SetControlId(shape_, kShapeCategory);
+  shapeLabel->setBuddy(shape_);
   right->addWidget(shape_, 0, 1);
-  right->addWidget(MakeRowLabel(this, kLimitLabel, "Anforderung schlecht geform <= [%] "), 1, 0);
+  QLabel* limitLabel = MakeRowLabel(this, kLimitLabel, "Anforderung schlecht geformt <= [%] ");
+  right->addWidget(limitLabel, 1, 0);
   QLineEdit* limit = MakeRowField(this, kLimit, false);
+  limitLabel->setBuddy(limit);
   right->addWidget(limit, 1, 1);
   static const char* const kResultLabels[] = {"Anzahl gültige Werte:", "Anzahl schlecht geformt:",
                                               "Anteil schlecht geformt [%]:", "Sollwert [%]:", "Anforderung erfüllt:"};
@@ -254,6 +262,7 @@ bool CWBS1PropPageSt::OnInitDialog() {
   ComputeSteinform();
   grid_->SetRedraw(true, true);
   grid_->SetModified(false);
+  platform::GiveFieldsLetters(this);
   return true;
 }
 

@@ -18,6 +18,7 @@
 #include "evaluation/wasserbausteine/wbsklassen.h"
 #include "i18n/translation.h"
 #include "platform/dialog.h"
+#include "platform/mnemonics.h"
 #include "records/strutil.h"
 
 namespace {
@@ -79,17 +80,23 @@ CWBS2PropPage1::CWBS2PropPage1(QWidget* parent) : CWBSDataPage(kTemplateId, pare
   layout->addLayout(right, 1);
   auto* choices = new QGridLayout;
   right->addLayout(choices);
-  choices->addWidget(MakeRowLabel(this, kCategoryLabel, "Kategorie:"), 0, 0);
+  QLabel* categoryLabel = MakeRowLabel(this, kCategoryLabel, "Kategorie:");
+  choices->addWidget(categoryLabel, 0, 0);
   category_ = new QComboBox(this);
   platform::SetControlId(category_, kCategory);
+  categoryLabel->setBuddy(category_);
   for (const std::string& name : WBSMassCategoryNames()) category_->addItem(Q(name));
   choices->addWidget(category_, 0, 1);
-  choices->addWidget(MakeRowLabel(this, kMassClassLabel, "Gewichtsklasse:"), 0, 2);
+  QLabel* massClassLabel = MakeRowLabel(this, kMassClassLabel, "Gewichtsklasse:");
+  choices->addWidget(massClassLabel, 0, 2);
   massClass_ = new QComboBox(this);
   platform::SetControlId(massClass_, kMassClass);
+  massClassLabel->setBuddy(massClass_);
   choices->addWidget(massClass_, 0, 3);
-  choices->addWidget(MakeRowLabel(this, kDustLabel, "Staub [kg]:"), 0, 4);
+  QLabel* dustLabel = MakeRowLabel(this, kDustLabel, "Staub [kg]:");
+  choices->addWidget(dustLabel, 0, 4);
   QLineEdit* dust = MakeRowField(this, kDust, false, 70);
+  dustLabel->setBuddy(dust);
   choices->addWidget(dust, 0, 5);
   choices->setColumnStretch(6, 1);
 
@@ -145,7 +152,7 @@ bool CWBS2PropPage1::OnInitDialog() {
   list_->SetColumns({{TranslateString(7443, "Bereich") + " [kg]", 200},
                      {TranslateString(7444, "Ist"), 100},
                      {TranslateString(7444, "Ist") + " [%]", 100},
-                     {TranslateString(7445, "Soll") + " [M.-%]", 100},
+                     {TranslateString(7445, "Soll") + " [" + MassPercent() + "]", 100},
                      {TranslateString(7446, "erfüllt"), 40}},
                     6);
 
@@ -165,6 +172,7 @@ bool CWBS2PropPage1::OnInitDialog() {
   initialised_ = true;
   OnKillFocusStaub();
   MarkFaults();
+  platform::GiveFieldsLetters(this);
   return true;
 }
 

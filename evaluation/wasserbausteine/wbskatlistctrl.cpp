@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 
@@ -72,6 +73,12 @@ void CWBSKatListCtrl::SetColumns(const std::vector<std::pair<std::string, int>>&
       setColumnWidth(c, FitColumnWidth(width, horizontalHeader()->fontMetrics(), QString::fromStdString(heading)));
     }
   }
+  // Every column in view, the last one too ("erfüllt"), in a font larger than
+  // the layout's.
+  int wide = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+  for (int c = 0; c < model_->columnCount(); ++c)
+    if (!isColumnHidden(c)) wide += columnWidth(c);
+  setMinimumWidth(std::max(minimumWidth(), wide));
   ClearCells();
 }
 

@@ -179,7 +179,8 @@ void CForm1View::CreateControls() {
   reminder_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   reminder_->setFrameShape(QFrame::Box);
   // Red on white on every desktop: on a dark one's background red reads badly.
-  platform::SetFixedColors(reminder_, QColor(255, 0, 0), QColor(255, 255, 255));
+  // A deeper red than the pure one, which stands at 4:1 on white.
+  platform::SetFixedColors(reminder_, QColor(204, 0, 0), QColor(255, 255, 255));
   hideReminder_ = new QCheckBox(this);
   platform::SetControlId(hideReminder_, kHideReminderCheck);
 
@@ -433,6 +434,9 @@ void CForm1View::ApplyColumnLayout(const std::string& widths, const std::string&
   const ColumnLayout layout = ParseColumnLayout(widths, order, reset, defaultColumnWidths_);
   QHeaderView* header = list_->horizontalHeader();
   for (size_t i = 0; i < layout.widths.size(); ++i) header->resizeSection(static_cast<int>(i), layout.widths[i]);
+  // A width kept from a smaller font would cut the status marks.
+  if (header->sectionSize(kStatusColumn) < list_->StatusMarksWidth())
+    header->resizeSection(kStatusColumn, list_->StatusMarksWidth());
   for (size_t position = 0; position < layout.order.size(); ++position)
     header->moveSection(header->visualIndex(layout.order[position]), static_cast<int>(position));
 }
@@ -483,6 +487,9 @@ void CForm1View::LayoutControls() {
   button(kNewRecordButton)->setGeometry(kColumnLeft, 5, columnWidth, buttonHeight);
   button(kDeleteButton)->setGeometry(kColumnLeft, 5 + buttonHeight + 2, columnWidth, buttonHeight);
   const int panelTop = 5 + 2 * (buttonHeight + 2) + 4;
+  // The buttons under the panel stay in the form: on a low screen with a
+  // large font the panel's buttons grow less.
+  panel_->SetRoomHeight(std::max(0, h - 5 - panelTop - 8 - 3 * buttonHeight - 2 * 2));
   panel_->setGeometry(kColumnLeft, panelTop, columnWidth, panel_->height());
   int y = panelTop + panel_->height() + 8;
   button(kPeriodStatisticsButton)->setGeometry(kColumnLeft, y, columnWidth, buttonHeight);

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "controls/liststatus.h"
 #include "i18n/translation.h"
 #include "platform/dialog.h"
 #include "platform/widgetcolors.h"
@@ -19,14 +20,14 @@ QColor ToQColor(platform::ColorRef c) {
 }  // namespace
 
 platform::ColorRef StatusColor(int code) {
-  using platform::RGB;
+  // The colours of the record list's marks, so that a status looks alike in both.
   switch (code) {
-    case 0: return RGB(255, 255, 255);
-    case 1: return RGB(0, 0, 0);
-    case 7: return RGB(255, 128, 0);
-    case 8: return RGB(0, 191, 0);
-    case 9: return RGB(255, 0, 0);
-    default: return RGB(255, 0, 255);
+    case 0: return liststatus::kWhite;
+    case 1: return liststatus::kBlack;
+    case 7: return liststatus::kOrange;
+    case 8: return liststatus::kGreen;
+    case 9: return liststatus::kRed;
+    default: return liststatus::kMagenta;
   }
 }
 
@@ -207,7 +208,18 @@ void CButtonListbox::SetAltMode(bool alt) {
   if (state_.SetAltMode(alt)) update();
 }
 
-int CButtonListbox::ItemHeight() const { return std::max(kItemHeight, fontMetrics().height() + 8); }
+int CButtonListbox::ItemHeight() const {
+  const int wanted = std::max(kItemHeight, fontMetrics().height() + 8);
+  if (room_ <= 0 || ItemCount() == 0) return wanted;
+  const int least = fontMetrics().height() + 2;
+  return std::max(least, std::min(wanted, (room_ - 2) / ItemCount()));
+}
+
+void CButtonListbox::SetRoomHeight(int room) {
+  if (room == room_) return;
+  room_ = room;
+  RebuildItems();
+}
 
 QRect CButtonListbox::ItemRect(int item) const { return QRect(0, item * ItemHeight(), width(), ItemHeight()); }
 
@@ -315,13 +327,7 @@ void CButtonListbox::DrawButton(QPainter& painter, const QRect& rect, const QStr
   const QString shown = painter.fontMetrics().elidedText(caption, Qt::ElideRight, textRect.width());
   painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
 
-  if (focusFrame) {
-    painter.save();
-    painter.setPen(QPen(palette.color(QPalette::ButtonText), 1, Qt::DotLine));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRect(QPoint(l + 2, t + 2), QPoint(r - 4, b - 4)));
-    painter.restore();
-  }
+  if (focusFrame) platform::FillFrame(painter, QRect(QPoint(l + 2, t + 2), QPoint(r - 4, b - 4)), platform::FocusColor(palette, face), 2);
 }
 
 void CButtonListbox::paintEvent(QPaintEvent*) {

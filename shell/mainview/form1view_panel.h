@@ -27,7 +27,7 @@ platform::ColorRef StatusColor(int code);
 // in a mark rectangle, as whole pixels of the layout.
 std::vector<QPoint> StatusFacePixels(const QRect& rect, int code);
 // Below this contrast with the button's face a mark gets an outline.
-inline constexpr double kMarkOutlineContrast = 2.0;
+inline constexpr double kMarkOutlineContrast = 3.0;
 
 // How one button is drawn.
 struct PanelButtonLook {
@@ -113,8 +113,12 @@ class CButtonListbox : public QWidget {
  public:
   static constexpr int kControlId = 1268;
   static constexpr int kItemHeight = 28;
-  // 28, or taller where the panel's font needs more.
+  // 28, or taller where the panel's font needs more; lower, down to what the
+  // caption needs, where the room the form gives the panel is less.
   int ItemHeight() const;
+  // The height the form has for the panel (0: as much as it needs); the
+  // panel fits its items into it.
+  void SetRoomHeight(int room);
   // Room of a caption: the button's width less the status mark before it.
   static constexpr int kCaptionIndent = 18;
 
@@ -171,4 +175,5 @@ class CButtonListbox : public QWidget {
 
  private:
   PanelState state_;
+  int room_ = 0;
 };

@@ -103,9 +103,11 @@ void CStatusSortierungDlg::PaintOrderPicture(QPainter& p, int order, const QFont
     case 0:
       DrawStatusBars(p, height);
       break;
-    case 1:
-      DrawNoStatisticsMark(p, (kPictureWidth - liststatus::kNoStatisticsStrikeLength) / 2, 0, height);
+    case 1: {
+      const int strike = MarkPlacesInFont(font).strikeLength;
+      DrawNoStatisticsMark(p, (kPictureWidth - strike) / 2, 0, height, strike);
       break;
+    }
     case 2:
       DrawCheckMark(p, 2, 26, height);
       DrawCheckMark(p, 1, 46, height);

@@ -10,6 +10,7 @@
 #include <iostream>
 
 #include "i18n/translation.h"
+#include "platform/controlstyle.h"
 #include "platform/datetime.h"
 #include "platform/displayloss.h"
 #include "platform/files.h"
@@ -335,6 +336,7 @@ void CStartup::OnAppAbout() {
 
 int RunApplication(int argc, char** argv, const StartupOptions& options) {
   QApplication qtApp(argc, argv);
+  platform::UseControlStyle();
   // Qt takes the locale from the environment; numbers are never locale-dependent.
   std::setlocale(LC_NUMERIC, "C");
   CPravikWinApp app;

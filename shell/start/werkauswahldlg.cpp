@@ -17,6 +17,7 @@
 #include "platform/dialog.h"
 #include "platform/messagebox.h"
 #include "platform/uiseam.h"
+#include "platform/widgetcolors.h"
 #include "services/pravikapp.h"
 
 namespace {
@@ -62,7 +63,8 @@ class FolderButton : public QPushButton {
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     const QRect r = rect();
-    painter.fillRect(r, isDown() ? QColor(170, 170, 170) : QColor(191, 191, 191));
+    const QColor face = isDown() ? QColor(170, 170, 170) : QColor(191, 191, 191);
+    painter.fillRect(r, face);
     painter.setPen(QColor(239, 239, 239));
     painter.drawLine(r.topLeft(), r.topRight());
     painter.drawLine(r.topLeft(), r.bottomLeft());
@@ -71,10 +73,8 @@ class FolderButton : public QPushButton {
     painter.drawLine(r.topRight(), r.bottomRight());
     painter.setPen(Qt::black);
     painter.drawText(r, Qt::AlignCenter, text());
-    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
-      painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
-      painter.drawRect(r.adjusted(1, 1, -2, -2));
-    }
+    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange))
+      platform::DrawFocusFrame(painter, *this, r.adjusted(1, 1, -1, -1), face);
   }
 };
 

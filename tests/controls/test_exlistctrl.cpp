@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <memory>
@@ -105,15 +106,16 @@ int CountColor(const QImage& image, const QRect& area, ColorRef color) {
   return n;
 }
 
-// A list in a form whose font is 13 pixels high, with a wide status column.
+// A list in a form whose font is 13 pixels high (or as the test asks), with a
+// wide status column.
 class ListFixture : public ::testing::Test {
  protected:
-  void Show(std::vector<ListedRecord> rows) {
+  void Show(std::vector<ListedRecord> rows, int fontPixels = 13) {
     std::vector<std::unique_ptr<CVersuch>> records;
     for (const auto& row : rows) records.push_back(MakeRecord(row));
     model = std::make_unique<TestRecordModel>(std::move(records));
     QFont font = form.font();
-    font.setPixelSize(13);
+    font.setPixelSize(fontPixels);
     form.setFont(font);
     form.resize(900, 400);
     list = new CExListCtrl(&form);
@@ -246,13 +248,13 @@ TEST(ListStatus, MarksReadFromTheRecord) {
 TEST(ListStatus, CheckMarkShapes) {
   EXPECT_TRUE(CheckMark(0, 0, 0, 20).polygons.empty());
   const CheckMarkShape tick = CheckMark(1, 100, 0, 21);  // ym = 10
-  EXPECT_EQ(tick.color, RGB(0, 127, 0));
+  EXPECT_EQ(tick.color, kTickColor);
   ASSERT_EQ(tick.polygons.size(), 1u);
   EXPECT_EQ(tick.polygons[0].size(), 7u);
   EXPECT_EQ(tick.polygons[0][3], (Point{109, 4}));
   for (int value : {2, 5, -1}) {
     const CheckMarkShape bang = CheckMark(value, 100, 0, 21);
-    EXPECT_EQ(bang.color, RGB(191, 0, 0));
+    EXPECT_EQ(bang.color, kExclamationColor);
     ASSERT_EQ(bang.polygons.size(), 2u);
     EXPECT_EQ(bang.polygons[1][1], (Point{104, 16}));
   }
@@ -260,8 +262,29 @@ TEST(ListStatus, CheckMarkShapes) {
 
 TEST(ListStatus, RowFillBySelection) {
   EXPECT_EQ(RowFill(false, true), kWhite);
-  EXPECT_EQ(RowFill(true, true), RGB(192, 192, 80));
-  EXPECT_EQ(RowFill(true, false), RGB(255, 255, 127));
+  EXPECT_EQ(RowFill(true, true), kSelectedAloneRow);
+  EXPECT_EQ(RowFill(true, false), kSelectedRow);
+}
+
+// Every mark reads at 3:1 on the row it stands on: white, selected, and the
+// record selected alone.
+TEST(ListStatus, EveryMarkReadsOnEveryRowFill) {
+  std::vector<std::pair<std::string, ColorRef>> marks;
+  for (int status : {kNotInRecord, kUnknown, 0, 1, 7, 8, 9})
+    marks.emplace_back("bar " + std::to_string(status), ResultBar(0, 0, 20, status).fill);
+  marks.emplace_back("tick", CheckMark(1, 0, 0, 20).color);
+  marks.emplace_back("exclamation mark", CheckMark(2, 0, 0, 20).color);
+  marks.emplace_back("strike", kStrikeColor);
+  marks.emplace_back("remark", kRemarkColor);
+  marks.emplace_back("text", kBlack);
+  const auto qt = [](ColorRef c) { return QColor(platform::GetRValue(c), platform::GetGValue(c), platform::GetBValue(c)); };
+  for (const bool selected : {false, true}) {
+    for (const bool alone : {false, true}) {
+      const ColorRef row = RowFill(selected, alone);
+      for (const auto& [name, colour] : marks)
+        EXPECT_GE(platform::ContrastRatio(qt(colour), qt(row)), 3.0) << name << " selected " << selected << " alone " << alone;
+    }
+  }
 }
 
 TEST(ListStatus, RemarkTextsOfTheRecord) {
@@ -285,6 +308,18 @@ TEST(ListStatus, RemarkHoverRule) {
   for (const auto& c : cases)
     EXPECT_EQ(RemarkHoverFor(c.row, 10, c.xInCell, c.remembered).action, c.action)
         << c.row << " " << c.xInCell << " " << c.remembered;
+}
+
+// "Stat" wider than its strike moves the marks behind it right, keeping
+// their distances; the remark's stripe moves with its mark.
+TEST(ListStatus, MarksMoveRightBehindAWideStat) {
+  EXPECT_EQ(PlaceMarks(15), MarkPlaces{});
+  EXPECT_EQ(PlaceMarks(21), MarkPlaces{});
+  const MarkPlaces wide = PlaceMarks(30);
+  EXPECT_EQ(wide, (MarkPlaces{110, 31, 144, 159, 171}));
+  EXPECT_EQ(RemarkHoverFor(2, 10, 158, -1, wide).action, RemarkHover::kHide);
+  EXPECT_EQ(RemarkHoverFor(2, 10, 159, -1, wide).action, RemarkHover::kShow);
+  EXPECT_EQ(RemarkHoverFor(2, 10, 171, -1, wide).action, RemarkHover::kShow);
 }
 
 TEST(ListStatus, FontAndRowScaling) {
@@ -397,6 +432,31 @@ TEST_F(ListFixture, MarksStayInsideTheStatusCell) {
   EXPECT_EQ(CountColor(image, Cell(0, 2), kRemarkColor), 0);
 }
 
+// In the font of a 14 pt desktop (25 pixels in the list) "Stat" is drawn
+// whole, and the tick and the remark mark stand behind its strike.
+TEST_F(ListFixture, RecordMarksOfALargeFontAreWhole) {
+  Show({{.statisticsFlag = "0", .checkMark = "1", .remark = "x"}}, 19);
+  list->clearFocus();
+  list->setColumnWidth(kStatusColumn, list->StatusMarksWidth());
+  const QImage image = Render();
+  const MarkPlaces places = MarkPlacesInFont(list->font());
+  ASSERT_GT(places.strikeLength, kNoStatisticsStrikeLength);
+  const QRect cell = Cell(0, kStatusColumn);
+  // The struck "Stat" as drawn without any bound.
+  QImage alone(200, cell.height(), QImage::Format_RGB32);
+  alone.fill(Qt::white);
+  QPainter painter(&alone);
+  painter.setFont(list->font());
+  DrawNoStatisticsMark(painter, 0, 0, cell.height(), 200);
+  painter.end();
+  const int whole = CountColor(alone, alone.rect(), kBlack);
+  EXPECT_EQ(CountColor(image, QRect(cell.left() + places.noStatistics, cell.top(), places.strikeLength, cell.height()),
+                       kBlack),
+            whole);
+  EXPECT_GT(CountColor(image, QRect(cell.left() + places.check, cell.top(), 10, cell.height()), kTickColor), 10);
+  EXPECT_GT(CountColor(image, QRect(cell.left() + places.remark, cell.top(), 60, cell.height()), kRemarkColor), 3);
+}
+
 TEST_F(ListFixture, NumberHighlightAndSelectionColours) {
   Show({{.highlight = "1"}, {}, {}});
   list->selectRow(1);
@@ -407,8 +467,8 @@ TEST_F(ListFixture, NumberHighlightAndSelectionColours) {
   EXPECT_EQ(Pixel(image, number.right() - 2, number.top() + 1), kNumberHighlight);
   EXPECT_EQ(Pixel(image, number.right() - 2, number.top()), kWhite);
   const QRect empty1 = Cell(1, 6), empty2 = Cell(2, 6);  // column 6 has no text
-  EXPECT_EQ(Pixel(image, empty1.center().x(), empty1.center().y()), RGB(255, 255, 127));
-  EXPECT_EQ(Pixel(image, empty2.center().x(), empty2.center().y()), RGB(192, 192, 80));
+  EXPECT_EQ(Pixel(image, empty1.center().x(), empty1.center().y()), kSelectedRow);
+  EXPECT_EQ(Pixel(image, empty2.center().x(), empty2.center().y()), kSelectedAloneRow);
   EXPECT_EQ(Pixel(image, Cell(0, 6).center().x(), Cell(0, 6).center().y()), kWhite);
   // The column separator.
   EXPECT_EQ(Pixel(image, Cell(0, 6).left(), Cell(0, 6).center().y()), kSeparatorColor);

@@ -23,7 +23,7 @@ int FuzzLanguageFile(const std::uint8_t* data, std::size_t size) {
   ZelmoLangFile lang;
   FUZZ_CHECK(lang.OpenLangFile(ScratchFolder(), "xx"));
   lang.SelectSection("\r\n[MsgString]");
-  lang.Lookup(key, ZelmoLangFile::kMessageLimit);
+  const bool present = lang.Lookup(key, ZelmoLangFile::kMessageLimit).has_value();
   FUZZ_CHECK(lang.Close());
   FUZZ_CHECK(platform::ReadFileBytes(file) == std::string(bytes));  // nothing added, nothing written
 
@@ -40,12 +40,9 @@ int FuzzLanguageFile(const std::uint8_t* data, std::size_t size) {
     // stored UTF-8 answers in code page files): not a text this file can keep.
     if (encoded != *text && platform::IsUtf8(encoded)) return 0;
   }
-  // A key that occurs already would be found first; so would one inside the
-  // German line as it is stored (its "&" removed), which stands before the key.
-  if (lang.Content().find(key) != std::string::npos ||
-      EscapeLangText(RemoveMnemonics(german)).find(key) != std::string::npos ||
-      translation.find(key) != std::string::npos)
-    return 0;
+  // A key the file holds already is found there first. The texts may hold
+  // the key's text anywhere: only a line that begins with it counts.
+  if (present) return 0;
   lang.AddEntry(key, german, translation, atStart);
   FUZZ_CHECK(lang.Close());
 

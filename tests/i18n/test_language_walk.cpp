@@ -13,6 +13,11 @@
 #include <string>
 #include <vector>
 
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+
 #include "platform/files.h"
 #include "support/demo_walk.h"
 
@@ -54,12 +59,31 @@ std::string AddedEntries(const fs::path& shipped, const fs::path& walked) {
 
 using LanguageWalk = DemoWalk;
 
+// No dialog shows the program's own German words either: the unit of mass
+// percentages, the default captions and names a record keeps in German.
 TEST_F(LanguageWalk, EveryWindowOfTheDemoFindsItsEnglishInTheShippedFile) {
+  std::set<std::string> german;
+  ui_.LookAtEveryDialog([&german](platform::Dialog& dialog) {
+    for (QWidget* w : dialog.findChildren<QWidget*>()) {
+      QString text;
+      if (auto* label = qobject_cast<QLabel*>(w)) text = label->text();
+      else if (auto* field = qobject_cast<QLineEdit*>(w)) text = field->text();
+      else if (auto* combo = qobject_cast<QComboBox*>(w)) text = combo->currentText();
+      else if (auto* box = qobject_cast<QGroupBox*>(w)) text = box->title();
+      for (const char* word : {"M.-%", "Baustelle", "Schicht", "organische Verunreinigung", "EN 1097-6:200 "})
+        if (text == word || (std::string(word).size() > 4 && text.contains(QString::fromUtf8(word))) ||
+            text.contains(QStringLiteral("M.-%")))
+          german.insert(std::to_string(dialog.template_id()) + ": " + text.toStdString());
+    }
+  });
   WalkEverywhere("en");
   Close();
 
   EXPECT_EQ(AddedEntries(kShippedEnglish, program_ / "PravikLang-en.txt"), "")
       << "the shipped English language file lacks these texts (\"#\" and the German text as the program shows them)";
+  std::string shown;
+  for (const std::string& line : german) shown += line + "\n";
+  EXPECT_EQ(shown, "");
 }
 
 // A data folder held by someone else: the notice that says who.

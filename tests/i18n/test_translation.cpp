@@ -217,6 +217,21 @@ TEST_F(Translation, MissingTextIsTranslatedOnceAndAppendedToItsSection) {
   EXPECT_EQ(ToolCalls().back()[4], "fr");
 }
 
+// A text may hold the text of a key; only a line that begins with the key is
+// its entry, also for the German line the program writes in front of it.
+TEST_F(Translation, KeyTextInsideAValueIsNoEntry) {
+  ASSERT_TRUE(WriteFileBytes(LangFile("en"), "#Zelmo-Manager Language-File: en\r\n\r\n[MsgString]"
+                                             "\r\nIDS-5041-de=Siehe IDS-5042=alt\r\nIDS-5041=See IDS-5042=old"
+                                             "\r\nIDS-5042-de=Neu\r\nIDS-5042=New"));
+  EXPECT_EQ(TranslateString(5042, "Neu"), "New");
+  EXPECT_EQ(TranslateString(5041, "Siehe IDS-5042=alt"), "See IDS-5042=old");
+
+  // Stored without its "&", the German line holds the entry's own key.
+  for (int i = 0; i < 2; ++i)
+    EXPECT_EQ(TranslateString(5043, "Schl&üssel IDS-5043= im Text"), "T[Schlüssel IDS-5043= im Text]");
+  EXPECT_EQ(ToolCalls().size(), 1u);
+}
+
 TEST_F(Translation, MissingFileIsCreatedWithTheFirstEntry) {
   SetCurrentLangCode("it");
   EXPECT_EQ(TranslateString(5100, "Neuer Text"), "T[Neuer Text]");

@@ -285,7 +285,10 @@ TEST_F(PrintedWords, EveryPageInGerman) {
 }
 
 // In English every printed text has its entry in the shipped language file
-// (the fixture's translation tool would mark one without it "T[...]").
+// (the fixture's translation tool would mark one without it "T[...]"), and
+// no German word of the program's own is left: the headings, the unit of mass
+// percentages, the default captions of the information fields, the default
+// names of the purity test, the salt of the crystallisation.
 TEST_F(PrintedWords, EveryPageInEnglish) {
   const EnglishLanguage english(kShippedEnglish);
   const PrintedJob job = PrintRecords("pages_en.pdf");
@@ -295,4 +298,10 @@ TEST_F(PrintedWords, EveryPageInEnglish) {
   for (const Word& w : job.text.words)
     if (w.text.find("T[") != std::string::npos) untranslated.push_back(job.Name(w.page) + ": " + w.text);
   EXPECT_EQ(Lines(untranslated), "");
+  std::vector<std::string> german;
+  for (const Word& w : job.text.words)
+    for (const char* word :
+         {"KORNSUMMENLINIE", "WASSERBAUSTEINE", "M.-%", "Baustelle:", "Schicht:", "Verunreinigung", "sulfat"})
+      if (w.text.find(word) != std::string::npos) german.push_back(job.Name(w.page) + ": " + w.text);
+  EXPECT_EQ(Lines(german), "");
 }

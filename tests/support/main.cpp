@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <clocale>
 
+#include "platform/controlstyle.h"
 #include "platform/messagebox.h"
 #include "platform/userfolder.h"
 #include "support/temp_folder.h"
@@ -16,6 +17,8 @@ platform::ScriptedMessageBoxes* g_unscripted = nullptr;
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
+  // The program's look, over the style Qt offers without a desktop.
+  platform::UseControlStyle();
   std::setlocale(LC_NUMERIC, "C");
   g_unscripted = new platform::ScriptedMessageBoxes();
   // What the program keeps for the user goes to a folder of the run, never

@@ -17,6 +17,7 @@
 #include "evaluation/grunddaten/grunddatengsdlg.h"
 #include "platform/datetimectrl.h"
 #include "platform/files.h"
+#include "platform/mnemonics.h"
 #include "platform/textguard.h"
 #include "platform/textfile.h"
 #include "platform/uiseam.h"
@@ -25,6 +26,7 @@
 #include "services/pravikapp.h"
 #include "services/settings.h"
 #include "services/sysfuncs.h"
+#include "fixtures/dlgbase/english_language.h"
 #include "support/local_time.h"
 #include "support/record_values.h"
 #include "support/scripted_ui_gtest.h"
@@ -42,6 +44,9 @@ using GsDlg = CGrunddatenGSDlg;
 namespace {
 
 const std::string kSixBreaks = "#CRLF##CRLF##CRLF##CRLF##CRLF#";
+
+// A control's text as the dialog shows it, without its underlined letter's "&".
+std::string Shown(DialogDriver& d, int id) { return platform::WithoutMnemonic(QString::fromStdString(d.Text(id))).toStdString(); }
 
 class BasicDataDialogs : public ::testing::Test {
  protected:
@@ -134,6 +139,32 @@ TEST_F(BasicDataDialogs, OkStoresFieldOneStatusRecentListsAndTakeoverFile) {
   EXPECT_EQ((*lines)[0], "12-34-2517");
   EXPECT_EQ((*lines)[1].rfind("BV Nord¿¿20250305143000¿K. Öztürk¿20250305081500¿Halde 3¿J. Brandt¿K-1¿0¿", 0), 0u)
       << (*lines)[1];
+}
+
+// In English the captions of the information fields read in English while
+// they are the program's own; the record keeps them in German, so that a
+// German colleague reads them in German. A caption the lab typed stays.
+TEST_F(BasicDataDialogs, DefaultCaptionsInTheProgramsLanguageTypedOnesAsTyped) {
+  ordinary_.SetValue(1, 7, "BV Nord");
+  ordinary_.SetValue(1, 24, "Kolonne");
+  {
+    const EnglishLanguage english(fs::path(PRAVIK_FIXTURES) / ".." / ".." / "resources" / "programfolder" /
+                                  "PravikLang-en.txt");
+    platform::TestUi ui;
+    ui.ExpectDialog(Dlg::kTemplateId, [](DialogDriver& d) {
+      EXPECT_EQ(d.Text(Dlg::kInfo1Label), "Site");
+      EXPECT_EQ(d.Text(Dlg::kInfo2Label), "Kolonne");
+    }, IDOK);
+    ASSERT_TRUE(Edit(ordinary_));
+    ui.VerifyAllShown();
+  }
+  ExpectValues(ordinary_, {{1, 23, "Baustelle"}, {1, 24, "Kolonne"}});
+  platform::TestUi german;
+  german.ExpectDialog(Dlg::kTemplateId, [](DialogDriver& d) {
+    EXPECT_EQ(d.Text(Dlg::kInfo1Label), "Baustelle");
+    EXPECT_EQ(d.Text(Dlg::kInfo2Label), "Kolonne");
+  }, IDCANCEL);
+  EXPECT_FALSE(Edit(ordinary_));
 }
 
 TEST_F(BasicDataDialogs, NoInformationFieldsDisablesThemAndStoresNoneOfTheirLists) {
@@ -272,8 +303,8 @@ TEST_F(BasicDataDialogs, TrackBallastOpensTheProtocolDialog) {
   platform::TestUi ui;
   ui.ExpectDialog(GsDlg::kTemplateId, [](DialogDriver& d) {
     EXPECT_EQ(d.dialog().windowTitle().toStdString(), "Grunddaten    Prüf-Nr.: 12-34-2521");
-    EXPECT_EQ(d.Text(1208), "im Werk");
-    EXPECT_EQ(d.Text(1209), "an der Bahn-");
+    EXPECT_EQ(Shown(d, 1208), "im Werk");
+    EXPECT_EQ(Shown(d, 1209), "an der Bahn-");
     EXPECT_FALSE(d.IsChecked(GsDlg::kInTrack));
     for (const auto& group : GsDlg::ChoiceIds())
       for (int id : group) EXPECT_FALSE(d.IsChecked(id)) << id;
@@ -341,8 +372,8 @@ TEST_F(BasicDataDialogs, RecycledBallastShowsTheRecyclingPlant) {
   ballast_.SetValue(1, 1, "-1");
   platform::TestUi ui;
   ui.ExpectDialog(GsDlg::kTemplateId, [](DialogDriver& d) {
-    EXPECT_EQ(d.Text(1208), "an der RC-Anlage");
-    EXPECT_EQ(d.Text(1209), "Bahn-");
+    EXPECT_EQ(Shown(d, 1208), "an der RC-Anlage");
+    EXPECT_EQ(Shown(d, 1209), "Bahn-");
     d.Click(1208);
     d.Check(GsDlg::kInTrack);  // a new record: no notice
   }, IDOK);

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <string>
 
@@ -18,7 +19,10 @@
 #include "platform/textguard.h"
 #include "records/strutil.h"
 #include "services/appflags.h"
+#include "platform/screenfit.h"
+#include "support/desktop_look.h"
 #include "support/scripted_ui_gtest.h"
+#include "support/work_area.h"
 
 using platform::DialogDriver;
 using platform::IDCANCEL;
@@ -196,6 +200,41 @@ TEST(PetrographyDialog, RefusesWhatNoOneCanHaveWeighed) {
   ExpectNumberSlipsRefused<Dlg>(Dlg::kFirstMass + kPetroA2, "Einwaage [g], A2: poröse Kalk- und Mergelsteine", before,
                                 edit, noVerdict);
   EXPECT_EQ(record.GetField(21), "");
+}
+
+// A 14 pt desktop font on a screen of 1366 x 768: the dialog fits without
+// scrolling, the requirement columns and every heading show whole; a long
+// property text shows its beginning, the whole of it over the field on hover.
+TEST(PetrographyDialog, FitsALowScreenWithALargeFont) {
+  looktest::DesktopFont fourteen("DejaVu Sans", 14);
+  WorkAreaGuard screen(QRect(0, 0, 1366, 768));
+  SetEditAllowed(true);
+  std::string field(52, '|');
+  StrSetField(field, '|', 14, "Limonit, braun bis rotbraun, teilweise mit Krusten#CRLF#");
+  CVersuch record = Record(field);
+  platform::TestUi ui;
+  ui.ExpectDialog(Dlg::kTemplateId, [](DialogDriver& d) {
+    QWidget& dialog = d.dialog();
+    EXPECT_TRUE(dialog.findChildren<platform::BodyScrollArea*>().isEmpty());
+    EXPECT_LE(dialog.sizeHint().width(), platform::ClientRoomIn(QRect(0, 0, 1366, 768)).width());
+    dialog.adjustSize();  // as it opens
+    dialog.layout()->activate();
+    for (QLabel* label : dialog.findChildren<QLabel*>()) {
+      if (label->isHidden() || label->text().isEmpty()) continue;
+      if (label->wordWrap())
+        EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
+      else
+        EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+    }
+    for (int judged = 0; judged < 3; ++judged)
+      for (int use = 0; use < kPetroUses; ++use)
+        EXPECT_TRUE(looktest::ShowsWholeText(*d.dialog().Item<QLineEdit>(Dlg::RequirementField(judged, use))));
+    for (int row = 0; row < kPetroRows; ++row) {
+      EXPECT_TRUE(looktest::ShowsWholeText(*d.dialog().Item<QLineEdit>(Dlg::kFirstMass + row)));
+      EXPECT_TRUE(looktest::ShowsWholeText(*d.dialog().Item<QLineEdit>(Dlg::kFirstShare + row)));
+    }
+  }, IDCANCEL);
+  EXPECT_FALSE(EditPetrography(record, nullptr));
 }
 
 // Typed key by key into the editor: Shift+Enter starts a line as Enter

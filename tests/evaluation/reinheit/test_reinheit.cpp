@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "evaluation/frame/refusals.h"
@@ -12,6 +13,7 @@
 #include "evaluation/frame/statusmarks.h"
 #include "evaluation/reinheit/reinheit.h"
 #include "evaluation/reinheit/reinheitgsdlg.h"
+#include "fixtures/dlgbase/english_language.h"
 #include "records/strutil.h"
 #include "services/appflags.h"
 #include "support/scripted_ui_gtest.h"
@@ -165,6 +167,38 @@ TEST(PurityDialog, RemovedNamesAndTwoMassesGiveTheVerdict) {
   EXPECT_FALSE(EditBallastPurity(record, nullptr));
 }
 
+
+// In English the default names read in English; the record keeps them in
+// German, so that a German colleague reads them in German. A name the lab
+// typed stays as typed.
+TEST(PurityDialog, DefaultNamesInTheProgramsLanguageTypedOnesAsTyped) {
+  CVersuch record = BallastTestRecord("[VA_GS_REINHEIT|1_LE]", "20000.0");
+  std::optional<TestEntryResult> result;
+  {
+    const EnglishLanguage english(std::filesystem::path(PRAVIK_FIXTURES) / ".." / ".." / "resources" /
+                                  "programfolder" / "PravikLang-en.txt");
+    platform::TestUi ui;
+    ui.ExpectDialog(Dlg::kTemplateId, [](DialogDriver& d) {
+      EXPECT_EQ(d.Text(Dlg::kFirstName), "organic impurities");
+      EXPECT_EQ(d.Text(Dlg::kFirstName + 6), "weathered marginal and contact rock");
+      d.SetText(Dlg::kFirstName + 1, "Lehmklumpen");
+      for (int row = 0; row < 7; ++row) d.SetText(Dlg::kFirstMass + row, "1");
+    }, IDOK);
+    result = EditBallastPurity(record, nullptr);
+    ui.VerifyAllShown();
+  }
+  ASSERT_TRUE(result);
+  EXPECT_EQ(StrGetField(result->resultText, '|', 10), "organische Verunreinigung");
+  EXPECT_EQ(StrGetField(result->resultText, '|', 13), "Lehmklumpen");
+  EXPECT_EQ(StrGetField(result->resultText, '|', 28), "verwittertes Rand- und Kontaktgestein");
+  record.SetField(14, result->resultText);
+  platform::TestUi german;
+  german.ExpectDialog(Dlg::kTemplateId, [](DialogDriver& d) {
+    EXPECT_EQ(d.Text(Dlg::kFirstName), "organische Verunreinigung");
+    EXPECT_EQ(d.Text(Dlg::kFirstName + 1), "Lehmklumpen");
+  }, platform::IDCANCEL);
+  EXPECT_FALSE(EditBallastPurity(record, nullptr));
+}
 
 // A record without the sample mass of its sieving: the dialog says what
 // the shares need and where it is entered; the typed masses are kept, and

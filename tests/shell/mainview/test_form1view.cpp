@@ -21,6 +21,7 @@
 #include <set>
 
 #include "controls/exlistctrl.h"
+#include "controls/liststatus.h"
 #include "mainview_testing.h"
 #include "platform/files.h"
 #include "platform/textfile.h"
@@ -196,7 +197,7 @@ TEST(PanelState, LooksOfTheButtons) {
   // Enabled without a status: the magenta mark.
   panel.EnableKey("VA_GRUND", true);
   EXPECT_EQ(panel.LookOf(0).mark, -1);
-  EXPECT_EQ(StatusColor(-1), platform::RGB(255, 0, 255));
+  EXPECT_EQ(StatusColor(-1), liststatus::kMagenta);
   // Disabled: grey, no mark; with Alt held drawn like an enabled one, still without a mark.
   EXPECT_EQ(panel.LookOf(4).text, PanelButtonLook::kGrayText);
   EXPECT_FALSE(panel.LookOf(4).mark);
@@ -211,8 +212,8 @@ TEST(PanelState, LooksOfTheButtons) {
   ASSERT_EQ(panel.ItemCount(), 9);
   EXPECT_EQ(panel.GetKeyAt(8), "VA_GS_UMWELT");
   EXPECT_EQ(panel.CaptionAt(4), "Wasseraufnahme");
-  EXPECT_EQ(StatusColor(7), platform::RGB(255, 128, 0));
-  EXPECT_EQ(StatusColor(8), platform::RGB(0, 191, 0));
+  EXPECT_EQ(StatusColor(7), liststatus::kOrange);
+  EXPECT_EQ(StatusColor(8), liststatus::kGreen);
 }
 
 // On a dark desktop every status mark stands out from the button's face: the
@@ -382,7 +383,11 @@ TEST_F(MainView, ListsEveryRecordByTestNumberWithColumnsAndStatusBars) {
   const int row = RowOf("12-05-0003");  // [GRUND:1][SIEBL:1][KORNF:7][PLATT:8][PETRO:9][ALKALI:7]
   const QRect cell = view.list()->visualRect(model().index(row, kStatusColumn));
   const QImage image = view.list()->viewport()->grab().toImage();
-  const QColor black(0, 0, 0), grey(191, 191, 191), green(0, 191, 0), red(255, 0, 0), orange(255, 128, 0);
+  const auto qt = [](platform::ColorRef c) {
+    return QColor(platform::GetRValue(c), platform::GetGValue(c), platform::GetBValue(c));
+  };
+  const QColor black(0, 0, 0), grey = qt(liststatus::kGrey), green = qt(liststatus::kGreen),
+               red = qt(liststatus::kRed), orange = qt(liststatus::kOrange);
   const std::vector<QColor> expected = {black, black, orange, green, grey, grey, red, grey,
                                         grey,  grey,  grey,  orange, grey, grey, grey};
   for (size_t k = 0; k < expected.size(); ++k) {
@@ -399,6 +404,42 @@ TEST_F(MainView, ListsEveryRecordByTestNumberWithColumnsAndStatusBars) {
 // The user who asks for a larger desktop font gets a larger list and panel:
 // the list shows 130 % of the desktop's font, the panel and the buttons the
 // desktop's font itself, each as tall as its text needs.
+// The backup reminder is read at a glance: its text at 4.5:1 on its ground.
+TEST_F(MainView, BackupReminderReadsClearly) {
+  CForm1View& view = Open();
+  QLabel* reminder = nullptr;
+  for (QLabel* label : view.findChildren<QLabel*>())
+    if (platform::ControlId(label) == 1554) reminder = label;
+  ASSERT_NE(reminder, nullptr);
+  const QImage image = reminder->grab().toImage();
+  EXPECT_GE(looktest::TextContrastIn(image, image.rect().adjusted(2, 2, -2, -2)), 4.5);
+  view_.reset();
+}
+
+// A 14 pt desktop font on a screen of 1366 x 768: the status column is as
+// wide as its marks also where the widths were kept at a smaller font; the
+// form under the menu, toolbar and status bar is about 620 pixels high, and
+// the buttons under the panel stay whole in it; the panel's buttons give up
+// height for them.
+TEST_F(MainView, ItsMarksAndButtonsFitALowScreenWithALargeFont) {
+  looktest::DesktopFont fourteen("DejaVu Sans", 14);
+  // Column widths kept from the first start at the small font.
+  app_.WriteProfileString("Layout", "Spaltenbreiten", "83;147;67;76;200;96;77;77;74;66;69;81;68;75;75;75;75;");
+  CForm1View& view = Open();
+  EXPECT_GE(view.list()->horizontalHeader()->sectionSize(kStatusColumn), view.list()->StatusMarksWidth());
+  EXPECT_EQ(view.list()->horizontalHeader()->sectionSize(0), 83);
+  view.resize(1366, 620);
+  view.show();
+  QApplication::processEvents();
+  for (QAbstractButton* button : view.findChildren<QAbstractButton*>()) {
+    if (!button->isVisibleTo(&view)) continue;
+    EXPECT_LE(button->geometry().bottom(), view.height() - 1) << button->text().toStdString();
+    EXPECT_GE(button->height(), button->fontMetrics().height() + 4) << button->text().toStdString();
+  }
+  EXPECT_GE(view.panel()->ItemHeight(), view.panel()->fontMetrics().height() + 2);
+  view_.reset();
+}
+
 TEST_F(MainView, ListAndPanelFollowTheDesktopsFont) {
   looktest::DesktopFont fourteen("Liberation Sans", 14);
   const QFont large = QApplication::font();

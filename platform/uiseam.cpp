@@ -162,13 +162,21 @@ QString QtFileFilter(const std::string& filter) {
   return out.join(";;");
 }
 
+namespace {
+
+// The application, when it has windows (readers also run under a bare
+// QCoreApplication, where qApp must not be taken for one).
+QApplication* WidgetApplication() { return qobject_cast<QApplication*>(QCoreApplication::instance()); }
+
+}  // namespace
+
 QWidget* DialogOwner() {
-  if (!qApp) return nullptr;
+  if (!WidgetApplication()) return nullptr;
   if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible()) return modal;
   return QApplication::activeWindow();
 }
 
-FocusReturn::FocusReturn() : window_(qApp ? QApplication::activeWindow() : nullptr) {}
+FocusReturn::FocusReturn() : window_(WidgetApplication() ? QApplication::activeWindow() : nullptr) {}
 
 FocusReturn::~FocusReturn() {
   if (!window_ || !window_->isVisible()) return;

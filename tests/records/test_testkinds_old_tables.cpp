@@ -1,0 +1,192 @@
+// While the old tables of test kinds still stand beside the one list, the
+// list gives back each of them: the public ones compared as they are, the
+// private ones as copied here from their files. Goes with the last of them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "controls/liststatus.h"
+#include "evaluation/frame/testentryframe.h"
+#include "records/matdef.h"
+#include "records/testkinds.h"
+#include "records/versuch.h"
+#include "shell/mainview/form1view_panel.h"
+
+namespace {
+
+TEST(OldKindTables, PanelKeysAreTestTypeKeys) {
+  EXPECT_EQ(KeysIn(KindList::kPanel), std::vector<std::string>(TestTypeKeys.begin(), TestTypeKeys.end()));
+}
+
+// records/versuch_kinds.cpp: kSideTestKeys and the rules of HasTestType.
+TEST(OldKindTables, SideTestKeysAndRules) {
+  const std::vector<std::string> sideTestKeys = {
+      "VA_KORNF",       "VA_PLATT",     "VA_100MM",     "VA_ORGAN",       "VA_BRUCH",
+      "VA_PETRO",       "VA_ALKALI",    "VA_ROHDI",     "VA_WBS",         "VA_RCZUS",
+      "VA_WASSERG",     "VA_SANDEQ",    "VA_FLIESSK",   "VA_GS_KORNFORM", "VA_GS_UMWELT",
+      "VA_GS_WASSER",   "VA_GS_KRISTALL", "VA_GS_PLATTIGKEIT", "VA_GS_LAENGER100", "VA_GS_REINHEIT"};
+  std::vector<std::string> fromList;
+  for (const TestKind& kind : TestKinds())
+    if (kind.applies == KindApplies::kSideTestEntry) fromList.emplace_back(kind.key);
+  std::vector<std::string> sorted = sideTestKeys;
+  std::sort(sorted.begin(), sorted.end());
+  std::sort(fromList.begin(), fromList.end());
+  EXPECT_EQ(fromList, sorted);
+  EXPECT_EQ(FindTestKind("VA_GRUND")->applies, KindApplies::kAlways);
+  EXPECT_EQ(FindTestKind("VA_SIEBL")->applies, KindApplies::kSieveTower);
+  std::vector<std::pair<std::string, KindApplies>> rules;
+  for (const TestKind& kind : TestKinds())
+    if (kind.command.enablingKey) rules.emplace_back(kind.command.enablingKey, kind.command.enablingRule);
+  EXPECT_EQ(rules, (std::vector<std::pair<std::string, KindApplies>>{{"VA_UMWEL", KindApplies::kRecycledBallast},
+                                                                     {"VA_KRIST", KindApplies::kNewBallast},
+                                                                     {"VA_REINH", KindApplies::kKindFlag3}}));
+}
+
+// records/versuch_kinds.cpp: IsPageNeeded and kPageAKeys.
+TEST(OldKindTables, Pages) {
+  std::vector<std::pair<std::string, std::string>> printing;
+  std::vector<std::string> onPageA;
+  for (const TestKind* kind : KindsIn(KindList::kPanel)) {
+    if (kind->report.printsPage) printing.emplace_back(std::string(1, kind->report.page), kind->key);
+    if (kind->report.page == 'A' && !kind->report.printsPage) onPageA.emplace_back(kind->key);
+  }
+  EXPECT_EQ(printing, (std::vector<std::pair<std::string, std::string>>{{"A", "VA_SIEBL"},
+                                                                        {"C", "VA_BRUCH"},
+                                                                        {"B", "VA_PETRO"},
+                                                                        {"C", "VA_RCZUS"},
+                                                                        {"C", "VA_SANDEQ"},
+                                                                        {"D", "VA_ALKALI"},
+                                                                        {"E", "VA_WBS"},
+                                                                        {"C", "VA_100MM"}}));
+  EXPECT_EQ(onPageA, (std::vector<std::string>{"VA_KORNF", "VA_PLATT", "VA_ORGAN", "VA_WASSERG", "VA_FLIESSK",
+                                               "VA_ROHDI"}));
+}
+
+// records/matdef.cpp: the names of GetTestTypeName.
+TEST(OldKindTables, TypeNames) {
+  const std::vector<std::tuple<std::string, int, std::string>> names = {
+      {"VA_KORNF", 5003, "Kornform"},           {"VA_PLATT", 5004, "Plattigkeit"},
+      {"VA_ORGAN", 5005, "Stoffe org. Urspr."}, {"VA_BRUCH", 5006, "Bruchflächigkeit"},
+      {"VA_PETRO", 5007, "Petrographie"},       {"VA_RCZUS", 5008, "stoffl. Zusammens."},
+      {"VA_WASSERG", 5009, "Wassergehalt"},     {"VA_FLIESSK", 5010, "Fließkoeffizient"},
+      {"VA_ALKALI", 5011, "Alkali"},            {"VA_ROHDI", 5012, "Rohdichte"},
+      {"VA_WBS", 5013, "Wasserbausteine"},      {"VA_100MM", 5014, "Länge > 100 mm"},
+      {"VA_UWERT", 7245, "U-Wert"},             {"VA_SANDEQ", 7502, "Sandäquivalent"},
+      {"VA_GRUND", 5001, "Grunddaten"},         {"VA_SIEBL", 5002, "Sieblinie"}};
+  int named = 0;
+  for (const TestKind& kind : TestKinds()) named += kind.typeName;
+  EXPECT_EQ(named, static_cast<int>(names.size()));
+  for (const auto& [key, id, german] : names) {
+    const TestKind* kind = FindTestKind(key);
+    ASSERT_TRUE(kind) << key;
+    EXPECT_TRUE(kind->typeName) << key;
+    EXPECT_EQ(kind->name.id, id) << key;
+    EXPECT_EQ(kind->name.german, german) << key;
+  }
+}
+
+// records/statisticsfile.cpp: kColumns and kBallastColumns.
+TEST(OldKindTables, StatisticsColumns) {
+  struct Column {
+    int field, part;
+    std::string key;
+    StatisticsForm form = StatisticsForm::kPlain;
+    bool operator==(const Column&) const = default;
+  };
+  auto columns = [](KindList list) {
+    std::vector<Column> out;
+    for (const TestKind* kind : KindsIn(list))
+      out.push_back({kind->statistics.value.field, kind->statistics.value.part, kind->key, kind->statistics.form});
+    return out;
+  };
+  const std::vector<Column> ordinary = {
+      {10, 10, "VA_KORNF", StatisticsForm::kShape}, {23, 6, "VA_PLATT"},   {13, 5, "VA_FLIESSK"},
+      {10, 13, "VA_BRUCH", StatisticsForm::kPair},  {17, 0, "VA_WASSERG"}, {19, 1, "VA_ORGAN"},
+      {15, 1, "VA_RCZUS"},                          {16, 0, "VA_100MM"},   {21, 1, "VA_PETRO"},
+      {24, 1, "VA_ALKALI"},                         {26, 21, "VA_ROHDI"},  {26, 14, "VA_WBS"},
+  };
+  const std::vector<Column> builtin = {
+      {12, 1, "VA_GS_KORNFORM", StatisticsForm::kShape}, {23, 1, "VA_GS_PLATTIGKEIT"}, {17, 4, "VA_GS_WASSER"},
+      {13, 16, "VA_GS_KRISTALL"}, {16, 0, "VA_GS_LAENGER100"}, {14, 2, "VA_GS_REINHEIT"}, {22, 3, "VA_GS_UMWELT"},
+  };
+  EXPECT_EQ(columns(KindList::kOrdinaryStatistics), ordinary);
+  EXPECT_EQ(columns(KindList::kBuiltinStatistics), builtin);
+}
+
+// controls/liststatus.cpp and the panel sets of shell/mainview/form1view_panel.cpp.
+TEST(OldKindTables, MarksAndPanelSets) {
+  EXPECT_EQ(KeysIn(KindList::kOrdinaryMarks), liststatus::NormalListKeys());
+  EXPECT_EQ(KeysIn(KindList::kBallastMarks), liststatus::BallastListKeys());
+  auto items = [](KindList list) {
+    std::vector<std::string> out;
+    for (const TestKind* kind : KindsIn(list)) out.push_back(std::string(kind->key) + "|" + KindName(*kind));
+    return out;
+  };
+  PanelState state;
+  EXPECT_EQ(items(KindList::kOrdinaryMarks), state.Items());
+  state.SetMixtureMode(true);
+  EXPECT_EQ(items(KindList::kMixturePanel), state.Items());
+  state.SetBallastMode(true);
+  EXPECT_EQ(items(KindList::kBallastMarks), state.Items());
+}
+
+// evaluation/frame/testentryframe.cpp: TestEntryFieldList.
+TEST(OldKindTables, EntryFields) {
+  const std::vector<TestEntryFields>& old = TestEntryFieldList();
+  const std::vector<const TestKind*> kinds = KindsIn(KindList::kPanel);
+  ASSERT_EQ(kinds.size(), old.size());
+  for (size_t i = 0; i < old.size(); ++i) {
+    SCOPED_TRACE(old[i].key);
+    EXPECT_STREQ(kinds[i]->key, old[i].key);
+    EXPECT_EQ(kinds[i]->entry.resultField, old[i].resultField);
+    EXPECT_EQ(kinds[i]->entry.dialogWrites, old[i].dialogWrites);
+    EXPECT_EQ(kinds[i]->entry.statisticsPart, old[i].statisticsPart);
+  }
+}
+
+// reports/page_x.cpp: the rows of the summary.
+TEST(OldKindTables, BallastSummaryRows) {
+  std::vector<std::tuple<int, std::string, std::string>> rows;
+  for (const TestKind* kind : KindsIn(KindList::kBallastSummary))
+    rows.emplace_back(kind->report.summaryName.id, kind->report.summaryName.german, kind->key);
+  EXPECT_EQ(rows, (std::vector<std::tuple<int, std::string, std::string>>{
+                      {6242, "Körnung", "VA_SIEBL"},
+                      {6243, "Kornformkennzahl", "VA_GS_KORNFORM"},
+                      {6244, "Plattigkeitskennzahl", "VA_GS_PLATTIGKEIT"},
+                      {6245, "Reinheit/Gesteinsbeschaffenheit", "VA_GS_REINHEIT"},
+                      {5015, "Wasseraufnahme", "VA_GS_WASSER"},
+                      {6247, "Kristallisation", "VA_GS_KRISTALL"},
+                  }));
+}
+
+// shell/mainview/form1view.cpp: kTestCommands (id, the opener's key, the enabling key).
+TEST(OldKindTables, Commands) {
+  std::vector<std::tuple<int, std::string, std::string>> commands;
+  for (const TestKind& kind : TestKinds())
+    if (kind.command.id)
+      commands.emplace_back(kind.command.id, kind.command.opens ? kind.key : "",
+                            kind.command.enablingKey ? kind.command.enablingKey : kind.key);
+  std::sort(commands.begin(), commands.end());
+  EXPECT_EQ(commands, (std::vector<std::tuple<int, std::string, std::string>>{
+                          {9201, "VA_100MM", "VA_100MM"},
+                          {9202, "VA_RCZUS", "VA_RCZUS"},
+                          {9203, "VA_WASSERG", "VA_WASSERG"},
+                          {9204, "VA_BRUCH", "VA_BRUCH"},
+                          {9205, "VA_GS_KRISTALL", "VA_KRIST"},
+                          {9206, "VA_PETRO", "VA_PETRO"},
+                          {9207, "VA_GS_REINHEIT", "VA_REINH"},
+                          {9208, "VA_ORGAN", "VA_ORGAN"},
+                          {9209, "VA_GS_UMWELT", "VA_UMWEL"},
+                          {9210, "", "VA_FLIESSK"},
+                          {9211, "VA_SIEBL", "VA_SIEBL"},
+                          {9212, "VA_GRUND", "VA_GRUND"},
+                          {9214, "VA_KORNF", "VA_KORNF"},
+                          {9215, "VA_PLATT", "VA_PLATT"},
+                      }));
+}
+
+}  // namespace

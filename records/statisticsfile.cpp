@@ -367,10 +367,10 @@ StatisticsFile WriteMaterialStatistics(const std::vector<const CVersuch*>& set, 
     out.Key(key);
   out.Raw("\n");
   const CVersuch& last = *set.back();
-  for (const char* test : TestTypeKeys) {
+  for (const std::string& test : TestTypeKeys()) {
     const bool needed = last.ContainsTestType(test);
-    out.Raw(std::string("\nIS_NOETIG_") + test + "=" + (needed ? "1" : "0"));
-    if (needed && std::string(test) == "VA_RCZUS")
+    out.Raw("\nIS_NOETIG_" + test + "=" + (needed ? "1" : "0"));
+    if (needed && test == "VA_RCZUS")
       out.Raw("\nVA_RCZUS_MATERIALIEN=" + StrGetField(material.GetSideTestEntry("VA_RCZUS"), '|', 1));
   }
   for (const std::string& line : lines) out.Raw("\nVERSUCH=" + line);
@@ -419,10 +419,10 @@ StatisticsFile WritePeriodStatistics(const std::vector<const CVersuch*>& set, co
   out.Raw("\n\n");
   out.Key("SIEBTURM");
   out.Raw("\n");
-  for (const char* test : TestTypeKeys) {
+  for (const std::string& test : TestTypeKeys()) {
     const bool needed = std::any_of(set.begin(), set.end(),
-                                    [test](const CVersuch* record) { return record->ContainsTestType(test); });
-    out.Raw(std::string("\nIS_NOETIG_") + test + "=" + (needed ? "1" : "0") + "\n");
+                                    [&test](const CVersuch* record) { return record->ContainsTestType(test); });
+    out.Raw("\nIS_NOETIG_" + test + "=" + (needed ? "1" : "0") + "\n");
   }
   for (const CVersuch* record : set) out.Raw("\nVERSUCH=" + BuildStatisticsLine(*record, tower));
   out.Raw("\n");

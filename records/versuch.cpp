@@ -3,13 +3,12 @@
 #include "platform/datetime.h"
 #include "records/matdef.h"
 #include "records/strutil.h"
+#include "records/testkinds.h"
 
-const std::array<const char*, 22> TestTypeKeys = {
-    "VA_GRUND",       "VA_SIEBL",          "VA_KORNF",         "VA_PLATT",      "VA_ORGAN",
-    "VA_BRUCH",       "VA_PETRO",          "VA_RCZUS",         "VA_WASSERG",    "VA_SANDEQ",
-    "VA_FLIESSK",     "VA_ALKALI",         "VA_ROHDI",         "VA_WBS",        "VA_100MM",
-    "VA_GS_KORNFORM", "VA_GS_UMWELT",      "VA_GS_WASSER",     "VA_GS_KRISTALL", "VA_GS_PLATTIGKEIT",
-    "VA_GS_LAENGER100", "VA_GS_REINHEIT"};
+const std::vector<std::string>& TestTypeKeys() {
+  static const std::vector<std::string> keys = KeysIn(KindList::kPanel);
+  return keys;
+}
 
 std::string GetTodayText() { return platform::FormatLocalTime("%Y%m%d"); }
 

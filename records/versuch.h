@@ -11,8 +11,9 @@
 class CDib;
 class CDruckSeite;
 
-// The 22 test keys of the panel in their fixed order.
-extern const std::array<const char*, 22> TestTypeKeys;
+// The test keys of the panel in their fixed order (the panel kinds of
+// records/testkinds.h).
+const std::vector<std::string>& TestTypeKeys();
 
 // One character per test.
 namespace TestStatus {

@@ -8,6 +8,7 @@
 #include "records/matdef.h"
 #include "records/matdef_file.h"
 #include "records/strutil.h"
+#include "records/testkinds.h"
 #include "records/versuch.h"
 #include "records/wbsfield.h"
 
@@ -20,15 +21,22 @@ bool HasDoneEntry(const std::string& statusList, const std::string& key) {
   return Contains(statusList, ("[" + key + ":").c_str()) && !Contains(statusList, ("[" + key + ":0]").c_str());
 }
 
+// Whether the rule applies to the record; `key` for the side-test entry.
+bool MeetsRule(const CVersuch& record, KindApplies rule, const std::string& key) {
+  switch (rule) {
+    case KindApplies::kNever: return false;
+    case KindApplies::kAlways: return true;
+    case KindApplies::kSieveTower: return !record.GetGroupValue(25, 1, 2).empty();
+    case KindApplies::kSideTestEntry: return record.GetSideTests().find(key) != std::string::npos;
+    case KindApplies::kKindFlag3: return record.GetValue(1, 2) == "3";
+    case KindApplies::kNewBallast: return record.IsGleisschotterNeu();
+    case KindApplies::kRecycledBallast: return record.IsGleisschotterRecycling();
+  }
+  return false;
+}
+
 constexpr std::array<const char*, 8> kPageKeys = {"SEITE_A", "SEITE_B", "SEITE_C", "SEITE_D",
                                                   "SEITE_E", "SEITE_F", "SEITE_X", "SEITE_Y"};
-
-// Side tests that apply when their key occurs in the material's NEBENPRUEFUNGEN.
-constexpr std::array<const char*, 20> kSideTestKeys = {
-    "VA_KORNF",       "VA_PLATT",     "VA_100MM",     "VA_ORGAN",       "VA_BRUCH",
-    "VA_PETRO",       "VA_ALKALI",    "VA_ROHDI",     "VA_WBS",         "VA_RCZUS",
-    "VA_WASSERG",     "VA_SANDEQ",    "VA_FLIESSK",   "VA_GS_KORNFORM", "VA_GS_UMWELT",
-    "VA_GS_WASSER",   "VA_GS_KRISTALL", "VA_GS_PLATTIGKEIT", "VA_GS_LAENGER100", "VA_GS_REINHEIT"};
 
 // Standard upper ("O") and lower ("U") target curves of the built-in grading
 // mixtures, by the number's remainder modulo 100.
@@ -106,49 +114,50 @@ bool CVersuch::GetKorngemischNumber(int& number) const {
 }
 
 bool CVersuch::HasTestType(const std::string& testKey) const {
-  if (testKey == "VA_GRUND") return true;
-  if (testKey == "VA_SIEBL") return !GetGroupValue(25, 1, 2).empty();
-  for (const char* key : kSideTestKeys)
-    if (testKey == key) return GetSideTests().find(testKey) != std::string::npos;
-  if (testKey == "VA_REINH") return GetValue(1, 2) == "3";
-  if (testKey == "VA_KRIST") return IsGleisschotterNeu();
-  if (testKey == "VA_UMWEL") return IsGleisschotterRecycling();
+  if (const TestKind* kind = FindTestKind(testKey)) return MeetsRule(*this, kind->applies, testKey);
+  // The enabling keys of commands that name a rule of their own.
+  for (const TestKind& kind : TestKinds())
+    if (kind.command.enablingKey && testKey == kind.command.enablingKey)
+      return MeetsRule(*this, kind.command.enablingRule, testKey);
   return false;
 }
 
 void CVersuch::InitTestStatusList() {
   std::string list;
-  for (const char* key : TestTypeKeys)
-    if (HasTestType(key)) list += std::string("[") + key + ":0]";
+  for (const std::string& key : TestTypeKeys())
+    if (HasTestType(key)) list += "[" + key + ":0]";
   SetTestStatusList(list);
 }
 
 bool CVersuch::IsPageNeeded(const std::string& pageKey) const {
-  const std::string list = GetTestStatusList();
   const bool ballast = IsGleisschotter();
-  if (pageKey == "SEITE_A") return !ballast && HasDoneEntry(list, "VA_SIEBL");
-  if (pageKey == "SEITE_B") return !ballast && HasDoneEntry(list, "VA_PETRO");
-  if (pageKey == "SEITE_C")
-    return !ballast && (HasDoneEntry(list, "VA_BRUCH") || HasDoneEntry(list, "VA_RCZUS") ||
-                        HasDoneEntry(list, "VA_SANDEQ") || HasDoneEntry(list, "VA_100MM"));
-  if (pageKey == "SEITE_D") return !ballast && HasDoneEntry(list, "VA_ALKALI");
-  // An armourstone test never entered prints page E, saying so, and no
-  // stone list.
-  if (pageKey == "SEITE_E") return !ballast && Contains(list, "[VA_WBS:");
-  if (pageKey == "SEITE_F") return !ballast && Contains(list, "[VA_WBS:") && HasWBSEntry(GetField(26));
   if (pageKey == "SEITE_X" || pageKey == "SEITE_Y") return ballast;
-  return false;
+  if (ballast || pageKey.size() != 7 || pageKey.compare(0, 6, "SEITE_") != 0) return false;
+  const char letter = pageKey[6];
+  if (letter < 'A' || letter > 'F') return false;
+  // Page F is the stone list of page E's armourstone, when it has an entry.
+  const char page = letter == 'F' ? 'E' : letter;
+  const std::string list = GetTestStatusList();
+  bool needed = false;
+  for (const TestKind& kind : TestKinds()) {
+    if (kind.report.page != page || !kind.report.printsPage) continue;
+    // An armourstone test never entered prints page E, saying so, and no
+    // stone list.
+    needed = needed || (page == 'E' ? Contains(list, ("[" + std::string(kind.key) + ":").c_str())
+                                    : HasDoneEntry(list, kind.key));
+  }
+  if (letter == 'F') return needed && HasWBSEntry(GetField(recordfield::kArmourstone));
+  return needed;
 }
 
 std::vector<std::string> CVersuch::GetTestsWithoutPage() const {
-  // The side tests whose rows stand in the requirement tables of page A.
-  static constexpr std::array<const char*, 6> kPageAKeys = {"VA_KORNF", "VA_PLATT",   "VA_ORGAN",
-                                                            "VA_WASSERG", "VA_FLIESSK", "VA_ROHDI"};
   std::vector<std::string> keys;
   if (IsGleisschotter() || IsPageNeeded("SEITE_A")) return keys;
+  // The side tests whose rows stand in the requirement tables of page A.
   const std::string list = GetTestStatusList();
-  for (const char* key : kPageAKeys)
-    if (HasDoneEntry(list, key)) keys.emplace_back(key);
+  for (const TestKind* kind : KindsIn(KindList::kPanel))
+    if (kind->report.page == 'A' && !kind->report.printsPage && HasDoneEntry(list, kind->key))
+      keys.emplace_back(kind->key);
   return keys;
 }
 

@@ -655,7 +655,7 @@ void CForm1View::ShowPanelSetOf(const CVersuch& record) {
 }
 
 void CForm1View::EnablePanelKeys(bool oneSelected) {
-  for (const char* key : TestTypeKeys) panel_->EnableKey(key, oneSelected && HasCurrentRecordTestType(key));
+  for (const std::string& key : TestTypeKeys()) panel_->EnableKey(key, oneSelected && HasCurrentRecordTestType(key));
 }
 
 void CForm1View::UpdatePanelKeys() {

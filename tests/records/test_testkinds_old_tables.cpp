@@ -18,54 +18,6 @@
 
 namespace {
 
-TEST(OldKindTables, PanelKeysAreTestTypeKeys) {
-  EXPECT_EQ(KeysIn(KindList::kPanel), std::vector<std::string>(TestTypeKeys.begin(), TestTypeKeys.end()));
-}
-
-// records/versuch_kinds.cpp: kSideTestKeys and the rules of HasTestType.
-TEST(OldKindTables, SideTestKeysAndRules) {
-  const std::vector<std::string> sideTestKeys = {
-      "VA_KORNF",       "VA_PLATT",     "VA_100MM",     "VA_ORGAN",       "VA_BRUCH",
-      "VA_PETRO",       "VA_ALKALI",    "VA_ROHDI",     "VA_WBS",         "VA_RCZUS",
-      "VA_WASSERG",     "VA_SANDEQ",    "VA_FLIESSK",   "VA_GS_KORNFORM", "VA_GS_UMWELT",
-      "VA_GS_WASSER",   "VA_GS_KRISTALL", "VA_GS_PLATTIGKEIT", "VA_GS_LAENGER100", "VA_GS_REINHEIT"};
-  std::vector<std::string> fromList;
-  for (const TestKind& kind : TestKinds())
-    if (kind.applies == KindApplies::kSideTestEntry) fromList.emplace_back(kind.key);
-  std::vector<std::string> sorted = sideTestKeys;
-  std::sort(sorted.begin(), sorted.end());
-  std::sort(fromList.begin(), fromList.end());
-  EXPECT_EQ(fromList, sorted);
-  EXPECT_EQ(FindTestKind("VA_GRUND")->applies, KindApplies::kAlways);
-  EXPECT_EQ(FindTestKind("VA_SIEBL")->applies, KindApplies::kSieveTower);
-  std::vector<std::pair<std::string, KindApplies>> rules;
-  for (const TestKind& kind : TestKinds())
-    if (kind.command.enablingKey) rules.emplace_back(kind.command.enablingKey, kind.command.enablingRule);
-  EXPECT_EQ(rules, (std::vector<std::pair<std::string, KindApplies>>{{"VA_UMWEL", KindApplies::kRecycledBallast},
-                                                                     {"VA_KRIST", KindApplies::kNewBallast},
-                                                                     {"VA_REINH", KindApplies::kKindFlag3}}));
-}
-
-// records/versuch_kinds.cpp: IsPageNeeded and kPageAKeys.
-TEST(OldKindTables, Pages) {
-  std::vector<std::pair<std::string, std::string>> printing;
-  std::vector<std::string> onPageA;
-  for (const TestKind* kind : KindsIn(KindList::kPanel)) {
-    if (kind->report.printsPage) printing.emplace_back(std::string(1, kind->report.page), kind->key);
-    if (kind->report.page == 'A' && !kind->report.printsPage) onPageA.emplace_back(kind->key);
-  }
-  EXPECT_EQ(printing, (std::vector<std::pair<std::string, std::string>>{{"A", "VA_SIEBL"},
-                                                                        {"C", "VA_BRUCH"},
-                                                                        {"B", "VA_PETRO"},
-                                                                        {"C", "VA_RCZUS"},
-                                                                        {"C", "VA_SANDEQ"},
-                                                                        {"D", "VA_ALKALI"},
-                                                                        {"E", "VA_WBS"},
-                                                                        {"C", "VA_100MM"}}));
-  EXPECT_EQ(onPageA, (std::vector<std::string>{"VA_KORNF", "VA_PLATT", "VA_ORGAN", "VA_WASSERG", "VA_FLIESSK",
-                                               "VA_ROHDI"}));
-}
-
 // records/matdef.cpp: the names of GetTestTypeName.
 TEST(OldKindTables, TypeNames) {
   const std::vector<std::tuple<std::string, int, std::string>> names = {

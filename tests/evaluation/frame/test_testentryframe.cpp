@@ -228,8 +228,8 @@ TEST(EntryDialogTitle, TheTestNumberPartFollowsTheLanguage) {
 
 TEST(EntryTable, HasEveryPanelKeyOnceInPanelOrder) {
   const auto& list = TestEntryFieldList();
-  ASSERT_EQ(list.size(), TestTypeKeys.size());
-  for (size_t i = 0; i < list.size(); ++i) EXPECT_STREQ(list[i].key, TestTypeKeys[i]);
+  ASSERT_EQ(list.size(), TestTypeKeys().size());
+  for (size_t i = 0; i < list.size(); ++i) EXPECT_EQ(list[i].key, TestTypeKeys()[i]);
   const TestEntryFields* flakiness = FindTestEntryFields("VA_PLATT");
   ASSERT_NE(flakiness, nullptr);
   EXPECT_EQ(flakiness->resultField, 23);

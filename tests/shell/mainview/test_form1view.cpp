@@ -341,7 +341,7 @@ class MainView : public MainViewTesting {
 
   std::set<std::string> EnabledKeys() {
     std::set<std::string> keys;
-    for (const char* key : TestTypeKeys)
+    for (const std::string& key : TestTypeKeys())
       if (view_->panel()->state().IsKeyEnabled(key)) keys.insert(key);
     return keys;
   }

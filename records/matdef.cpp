@@ -1,8 +1,8 @@
 #include "records/matdef.h"
 
-#include "i18n/translation.h"
 #include "records/matdef_file.h"
 #include "records/strutil.h"
+#include "records/testkinds.h"
 
 const std::array<const char*, 17> MatDefKeys = {
     "ID",     "BEZEICHNUNG", "SIEBTURM", "WTS",     "CTIME",      "MTIME",
@@ -101,21 +101,6 @@ std::string GetCreationTimeFromId(const std::string& id) {
 }
 
 std::string GetTestTypeName(const std::string& testKey) {
-  struct Name {
-    const char* key;
-    int textId;
-    const char* german;
-  };
-  static constexpr Name kNames[] = {
-      {"VA_KORNF", 5003, "Kornform"},           {"VA_PLATT", 5004, "Plattigkeit"},
-      {"VA_ORGAN", 5005, "Stoffe org. Urspr."}, {"VA_BRUCH", 5006, "Bruchflächigkeit"},
-      {"VA_PETRO", 5007, "Petrographie"},       {"VA_RCZUS", 5008, "stoffl. Zusammens."},
-      {"VA_WASSERG", 5009, "Wassergehalt"},     {"VA_FLIESSK", 5010, "Fließkoeffizient"},
-      {"VA_ALKALI", 5011, "Alkali"},            {"VA_ROHDI", 5012, "Rohdichte"},
-      {"VA_WBS", 5013, "Wasserbausteine"},      {"VA_100MM", 5014, "Länge > 100 mm"},
-      {"VA_UWERT", 7245, "U-Wert"},             {"VA_SANDEQ", 7502, "Sandäquivalent"},
-      {"VA_GRUND", 5001, "Grunddaten"},         {"VA_SIEBL", 5002, "Sieblinie"}};
-  for (const Name& n : kNames)
-    if (testKey == n.key) return TranslateString(n.textId, n.german);
-  return testKey;
+  const TestKind* kind = FindTestKind(testKey);
+  return kind && kind->typeName ? KindName(*kind) : testKey;
 }

@@ -18,29 +18,6 @@
 
 namespace {
 
-// records/matdef.cpp: the names of GetTestTypeName.
-TEST(OldKindTables, TypeNames) {
-  const std::vector<std::tuple<std::string, int, std::string>> names = {
-      {"VA_KORNF", 5003, "Kornform"},           {"VA_PLATT", 5004, "Plattigkeit"},
-      {"VA_ORGAN", 5005, "Stoffe org. Urspr."}, {"VA_BRUCH", 5006, "Bruchflächigkeit"},
-      {"VA_PETRO", 5007, "Petrographie"},       {"VA_RCZUS", 5008, "stoffl. Zusammens."},
-      {"VA_WASSERG", 5009, "Wassergehalt"},     {"VA_FLIESSK", 5010, "Fließkoeffizient"},
-      {"VA_ALKALI", 5011, "Alkali"},            {"VA_ROHDI", 5012, "Rohdichte"},
-      {"VA_WBS", 5013, "Wasserbausteine"},      {"VA_100MM", 5014, "Länge > 100 mm"},
-      {"VA_UWERT", 7245, "U-Wert"},             {"VA_SANDEQ", 7502, "Sandäquivalent"},
-      {"VA_GRUND", 5001, "Grunddaten"},         {"VA_SIEBL", 5002, "Sieblinie"}};
-  int named = 0;
-  for (const TestKind& kind : TestKinds()) named += kind.typeName;
-  EXPECT_EQ(named, static_cast<int>(names.size()));
-  for (const auto& [key, id, german] : names) {
-    const TestKind* kind = FindTestKind(key);
-    ASSERT_TRUE(kind) << key;
-    EXPECT_TRUE(kind->typeName) << key;
-    EXPECT_EQ(kind->name.id, id) << key;
-    EXPECT_EQ(kind->name.german, german) << key;
-  }
-}
-
 // records/statisticsfile.cpp: kColumns and kBallastColumns.
 TEST(OldKindTables, StatisticsColumns) {
   struct Column {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <span>
 
 #include "i18n/translation.h"
 #include "platform/datetime.h"
@@ -13,6 +12,7 @@
 #include "records/matdef.h"
 #include "records/requirement.h"
 #include "records/strutil.h"
+#include "records/testkinds.h"
 #include "records/versuch.h"
 
 namespace {
@@ -79,26 +79,11 @@ std::vector<std::string> Towers(const std::vector<const CVersuch*>& set) {
   return towers;
 }
 
-// The side-test values of a VERSUCH line: field, part and test key; the
-// grain shape's "not met" mark becomes "_#", the crushed surfaces give two
-// values.
-struct SideTestColumn {
-  enum Kind { Plain, Shape, Pair };
-  int field;
-  int part;
-  const char* key;
-  Kind kind = Plain;
-};
-constexpr SideTestColumn kColumns[] = {
-    {10, 10, "VA_KORNF", SideTestColumn::Shape}, {23, 6, "VA_PLATT"},    {13, 5, "VA_FLIESSK"},
-    {10, 13, "VA_BRUCH", SideTestColumn::Pair},  {17, 0, "VA_WASSERG"},  {19, 1, "VA_ORGAN"},
-    {15, 1, "VA_RCZUS"},                         {16, 0, "VA_100MM"},    {21, 1, "VA_PETRO"},
-    {24, 1, "VA_ALKALI"},                        {26, 21, "VA_ROHDI"},   {26, 14, "VA_WBS"},
-};
-constexpr SideTestColumn kBallastColumns[] = {
-    {12, 1, "VA_GS_KORNFORM", SideTestColumn::Shape}, {23, 1, "VA_GS_PLATTIGKEIT"}, {17, 4, "VA_GS_WASSER"},
-    {13, 16, "VA_GS_KRISTALL"}, {16, 0, "VA_GS_LAENGER100"}, {14, 2, "VA_GS_REINHEIT"}, {22, 3, "VA_GS_UMWELT"},
-};
+// The side-test columns of a VERSUCH line, of the built-in materials or of
+// the plant's own; the shape column comes first.
+std::vector<const TestKind*> SideTestColumns(bool builtin) {
+  return KindsIn(builtin ? KindList::kBuiltinStatistics : KindList::kOrdinaryStatistics);
+}
 
 // Running figures of one column.
 struct Column {
@@ -185,7 +170,7 @@ std::string BuildStatisticsLine(const CVersuch& record, const std::string& merge
   std::string flag = "1";
   for (int i = 0, n = StrCountChar(status, '['); i < n; ++i) {
     const std::string entry = StrGetToken(status, "[", "]", i);
-    if (entry.rfind("VA_KORNF", 0) != 0 && entry.find(":9") != std::string::npos) {
+    if (entry.rfind(testkey::kShapeIndex, 0) != 0 && entry.find(":9") != std::string::npos) {
       flag = "0";
       break;
     }
@@ -200,18 +185,19 @@ std::string BuildStatisticsLine(const CVersuch& record, const std::string& merge
 
   // Sieve columns with the failed sieves marked.
   std::string failed = record.GetValue(10, 1);
-  if (failed.empty() && PlainAtof(record.GetValue(2, 0)) < 2 && status.find("[VA_SIEBL:9]") != std::string::npos)
+  const bool gradingNotMet = status.find(std::string("[") + testkey::kGrading + ":9]") != std::string::npos;
+  if (failed.empty() && PlainAtof(record.GetValue(2, 0)) < 2 && gradingNotMet)
     failed = ListFailedSieves(record);
   const std::string sieves = BuildSieveColumns(mergedTower, record.GetValue(6, 0), record.GetValue(10, 0), failed);
 
   // One statistics value per side test.
   std::string side;
-  using Columns = std::span<const SideTestColumn>;
-  const Columns columns = record.IsDbMaterial() ? Columns(kBallastColumns) : Columns(kColumns);
-  for (const SideTestColumn& column : columns) {
-    std::string value = record.GetStatisticsValue(column.field, column.part, status, column.key);
-    if (column.kind == SideTestColumn::Shape) StrReplace(value, "_*", "_#");
-    if (column.kind == SideTestColumn::Pair)
+  // The grain shape's "not met" mark becomes "_#"; the crushed surfaces give two values.
+  for (const TestKind* column : SideTestColumns(record.IsDbMaterial())) {
+    const FieldPart at = column->statistics.value;
+    std::string value = record.GetStatisticsValue(at.field, at.part, status, column->key);
+    if (column->statistics.form == StatisticsForm::kShape) StrReplace(value, "_*", "_#");
+    if (column->statistics.form == StatisticsForm::kPair)
       side += StrGetField(value, '@', 0) + ";" + StrGetField(value, '@', 1) + ";";
     else
       side += value + ";";
@@ -353,7 +339,7 @@ StatisticsFile WriteMaterialStatistics(const std::vector<const CVersuch*>& set, 
   lines.reserve(set.size());
   for (const CVersuch* record : set) lines.push_back(BuildStatisticsLine(*record, tower));
 
-  const char* shapeKey = reference.IsDbMaterial() ? "VA_GS_KORNFORM" : "VA_KORNF";
+  const char* shapeKey = SideTestColumns(reference.IsDbMaterial()).front()->key;
   const std::string code = StrGetField(FindSideTestEntry(reference.GetField(25), shapeKey), '|', 1);
   const std::array<std::string, 6> rows = ComputeStatisticsRows(lines, code);
 
@@ -370,8 +356,8 @@ StatisticsFile WriteMaterialStatistics(const std::vector<const CVersuch*>& set, 
   for (const std::string& test : TestTypeKeys()) {
     const bool needed = last.ContainsTestType(test);
     out.Raw("\nIS_NOETIG_" + test + "=" + (needed ? "1" : "0"));
-    if (needed && test == "VA_RCZUS")
-      out.Raw("\nVA_RCZUS_MATERIALIEN=" + StrGetField(material.GetSideTestEntry("VA_RCZUS"), '|', 1));
+    if (needed && test == testkey::kRecycledComposition)
+      out.Raw("\n" + test + "_MATERIALIEN=" + StrGetField(material.GetSideTestEntry(test), '|', 1));
   }
   for (const std::string& line : lines) out.Raw("\nVERSUCH=" + line);
   out.Raw("\n");

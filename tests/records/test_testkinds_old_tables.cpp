@@ -18,34 +18,6 @@
 
 namespace {
 
-// records/statisticsfile.cpp: kColumns and kBallastColumns.
-TEST(OldKindTables, StatisticsColumns) {
-  struct Column {
-    int field, part;
-    std::string key;
-    StatisticsForm form = StatisticsForm::kPlain;
-    bool operator==(const Column&) const = default;
-  };
-  auto columns = [](KindList list) {
-    std::vector<Column> out;
-    for (const TestKind* kind : KindsIn(list))
-      out.push_back({kind->statistics.value.field, kind->statistics.value.part, kind->key, kind->statistics.form});
-    return out;
-  };
-  const std::vector<Column> ordinary = {
-      {10, 10, "VA_KORNF", StatisticsForm::kShape}, {23, 6, "VA_PLATT"},   {13, 5, "VA_FLIESSK"},
-      {10, 13, "VA_BRUCH", StatisticsForm::kPair},  {17, 0, "VA_WASSERG"}, {19, 1, "VA_ORGAN"},
-      {15, 1, "VA_RCZUS"},                          {16, 0, "VA_100MM"},   {21, 1, "VA_PETRO"},
-      {24, 1, "VA_ALKALI"},                         {26, 21, "VA_ROHDI"},  {26, 14, "VA_WBS"},
-  };
-  const std::vector<Column> builtin = {
-      {12, 1, "VA_GS_KORNFORM", StatisticsForm::kShape}, {23, 1, "VA_GS_PLATTIGKEIT"}, {17, 4, "VA_GS_WASSER"},
-      {13, 16, "VA_GS_KRISTALL"}, {16, 0, "VA_GS_LAENGER100"}, {14, 2, "VA_GS_REINHEIT"}, {22, 3, "VA_GS_UMWELT"},
-  };
-  EXPECT_EQ(columns(KindList::kOrdinaryStatistics), ordinary);
-  EXPECT_EQ(columns(KindList::kBuiltinStatistics), builtin);
-}
-
 // controls/liststatus.cpp and the panel sets of shell/mainview/form1view_panel.cpp.
 TEST(OldKindTables, MarksAndPanelSets) {
   EXPECT_EQ(KeysIn(KindList::kOrdinaryMarks), liststatus::NormalListKeys());

@@ -4,22 +4,18 @@
 
 #include "i18n/translation.h"
 #include "records/strutil.h"
+#include "records/testkinds.h"
 #include "records/versuch.h"
 
 namespace liststatus {
 
 const std::vector<std::string>& NormalListKeys() {
-  static const std::vector<std::string> keys = {
-      "VA_GRUND", "VA_SIEBL",  "VA_KORNF",   "VA_PLATT",  "VA_ORGAN",
-      "VA_BRUCH", "VA_PETRO",  "VA_RCZUS",   "VA_WASSERG", "VA_SANDEQ",
-      "VA_FLIESSK", "VA_ALKALI", "VA_ROHDI", "VA_WBS",    "VA_100MM"};
+  static const std::vector<std::string> keys = KeysIn(KindList::kOrdinaryMarks);
   return keys;
 }
 
 const std::vector<std::string>& BallastListKeys() {
-  static const std::vector<std::string> keys = {
-      "VA_GRUND",          "VA_SIEBL",     "VA_GS_KORNFORM",   "VA_GS_PLATTIGKEIT", "VA_GS_WASSER",
-      "VA_GS_KRISTALL",    "VA_GS_LAENGER100", "VA_GS_REINHEIT", "VA_GS_UMWELT"};
+  static const std::vector<std::string> keys = KeysIn(KindList::kBallastMarks);
   return keys;
 }
 

@@ -24,8 +24,8 @@ using platform::Rect;
 inline constexpr int kNotInRecord = -1;
 inline constexpr int kUnknown = -2;
 
-// The test keys of the status column, one bar each: 15 for normal records,
-// 9 for track-ballast records.
+// The test keys of the status column, one bar each: the list marks of
+// ordinary and of track-ballast records (records/testkinds.h).
 const std::vector<std::string>& NormalListKeys();
 const std::vector<std::string>& BallastListKeys();
 const std::vector<std::string>& ListKeysFor(bool ballast);

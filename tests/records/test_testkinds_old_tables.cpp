@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "controls/liststatus.h"
 #include "evaluation/frame/testentryframe.h"
 #include "records/matdef.h"
 #include "records/testkinds.h"
@@ -18,10 +17,8 @@
 
 namespace {
 
-// controls/liststatus.cpp and the panel sets of shell/mainview/form1view_panel.cpp.
-TEST(OldKindTables, MarksAndPanelSets) {
-  EXPECT_EQ(KeysIn(KindList::kOrdinaryMarks), liststatus::NormalListKeys());
-  EXPECT_EQ(KeysIn(KindList::kBallastMarks), liststatus::BallastListKeys());
+// The panel sets of shell/mainview/form1view_panel.cpp.
+TEST(OldKindTables, PanelSets) {
   auto items = [](KindList list) {
     std::vector<std::string> out;
     for (const TestKind* kind : KindsIn(list)) out.push_back(std::string(kind->key) + "|" + KindName(*kind));

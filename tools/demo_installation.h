@@ -268,7 +268,7 @@ class RecordMaker {
   void FillBallastSideTests(CVersuch& r, bool impure) {
     const double sample = platform::ParseDouble(r.GetValue(18, 2));
     auto store = [&r](const char* key, const std::string& text, const std::string& status) {
-      if (const TestEntryFields* entry = FindTestEntryFields(key)) StoreTestEntryResult(r, *entry, {status, text, {}, {}});
+      if (const TestKind* kind = FindEntryKind(key)) StoreTestEntryResult(r, *kind, {status, text, {}, {}});
     };
     auto requirement = [&r](const char* key) { return StrGetField(r.GetSideTestEntry(key), '|', 1); };
     auto judged = [](const std::string& code, const std::string& value) { return CheckRequirement(code, value); };
@@ -402,8 +402,8 @@ class RecordMaker {
     in.m0 = platform::FormatFixed(sum + platform::ParseDouble(in.passing4) + Real(1, 5), 1);
     in.requirement = FlakinessRequirement(r);
     const FlakinessResult result = ComputeFlakiness(in);
-    if (const TestEntryFields* entry = FindTestEntryFields("VA_PLATT"))
-      StoreTestEntryResult(r, *entry, FlakinessEntryResult(result));
+    if (const TestKind* kind = FindEntryKind("VA_PLATT"))
+      StoreTestEntryResult(r, *kind, FlakinessEntryResult(result));
   }
 
   std::string Fixed(double value, int decimals) { return platform::FormatFixed(value, decimals); }
@@ -418,8 +418,8 @@ class RecordMaker {
       if (row != kPetroSumA) in.masses[static_cast<size_t>(row)] = Fixed(masses[static_cast<size_t>(row)], 1);
     in.propertyTexts = {"Flint mit Kreidekruste#CRLF#grau bis weiß#CRLF#", "Kalkstein, porös#CRLF##CRLF#",
                         "Tonstein, mürbe#CRLF##CRLF#", "Limonit#CRLF##CRLF#", "Holz, Kohle#CRLF##CRLF#"};
-    if (const TestEntryFields* entry = FindTestEntryFields("VA_PETRO"))
-      StoreTestEntryResult(r, *entry, PetrographyEntryResult(ComputePetrography(in)));
+    if (const TestKind* kind = FindEntryKind("VA_PETRO"))
+      StoreTestEntryResult(r, *kind, PetrographyEntryResult(ComputePetrography(in)));
   }
 
   // Sand equivalent, flow coefficient, organic matter and particle density
@@ -440,12 +440,12 @@ class RecordMaker {
     for (std::string& time : flow.times) time = Fixed(mean + Real(-0.6, 0.6), 1);
     flow.ecse = Fixed(Real(28, 31), 0);
     flow.density = Fixed(Real(2.6, 2.7), 2);
-    if (const TestEntryFields* entry = FindTestEntryFields("VA_FLIESSK"))
-      StoreTestEntryResult(r, *entry, FlowCoefficientEntryResult(r, ComputeFlowCoefficient(flow)));
+    if (const TestKind* kind = FindEntryKind("VA_FLIESSK"))
+      StoreTestEntryResult(r, *kind, FlowCoefficientEntryResult(r, ComputeFlowCoefficient(flow)));
 
     const OrganicInput organic{"farblos bis gelb", kComparisonLighter};
-    if (const TestEntryFields* entry = FindTestEntryFields("VA_ORGAN"))
-      StoreTestEntryResult(r, *entry, OrganicEntryResult(organic));
+    if (const TestKind* kind = FindEntryKind("VA_ORGAN"))
+      StoreTestEntryResult(r, *kind, OrganicEntryResult(organic));
 
     ParticleDensityInput density;
     const double m4 = Real(480, 520);
@@ -505,8 +505,8 @@ class RecordMaker {
     } else {
       return;
     }
-    if (const TestEntryFields* entry = FindTestEntryFields("VA_WBS"))
-      StoreTestEntryResult(r, *entry, TestEntryResult{status, field, {}, std::nullopt});
+    if (const TestKind* kind = FindEntryKind("VA_WBS"))
+      StoreTestEntryResult(r, *kind, TestEntryResult{status, field, {}, std::nullopt});
   }
 
   void FillWaterContent(CVersuch& r) {
@@ -514,8 +514,8 @@ class RecordMaker {
     const double dry = Real(900, 1300);
     water.dry = Fixed(dry, 1);
     water.wet = Fixed(dry * Real(1.02, 1.07), 1);
-    if (const TestEntryFields* entry = FindTestEntryFields("VA_WASSERG"))
-      StoreTestEntryResult(r, *entry, WaterContentEntryResult(r, ComputeWassergehalt(water)));
+    if (const TestKind* kind = FindEntryKind("VA_WASSERG"))
+      StoreTestEntryResult(r, *kind, WaterContentEntryResult(r, ComputeWassergehalt(water)));
   }
 
   // A sorting of about 4 kg by EN 933-11.
@@ -525,8 +525,8 @@ class RecordMaker {
                                           Real(0, 20), Real(0, 9)};
     for (size_t i = 0; i < masses.size(); ++i) in.masses[i] = Fixed(masses[i], 1);
     in.masses[kFloatingRow] = Fixed(Real(2, 18), 1);
-    if (const TestEntryFields* entry = FindTestEntryFields("VA_RCZUS"))
-      StoreTestEntryResult(r, *entry, RecycEntryResult(ComputeZusammensetzung(in)));
+    if (const TestKind* kind = FindEntryKind("VA_RCZUS"))
+      StoreTestEntryResult(r, *kind, RecycEntryResult(ComputeZusammensetzung(in)));
   }
 
   // The masses of the size fractions < 1 to > 32 mm of the sieving, as the

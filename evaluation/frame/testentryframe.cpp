@@ -2,44 +2,16 @@
 
 #include "records/strutil.h"
 
-const std::vector<TestEntryFields>& TestEntryFieldList() {
-  static const std::vector<TestEntryFields> list = {
-      {"VA_GRUND", 1, true, -1},
-      {"VA_SIEBL", -1, true, -1},  // handed to the sieve program, nothing stored here
-      {"VA_KORNF", 12, false, 10},
-      {"VA_PLATT", 23, false, 11},
-      {"VA_ORGAN", 19, false, 15},
-      {"VA_BRUCH", 20, true, 13},
-      {"VA_PETRO", 21, false, 20},
-      {"VA_RCZUS", 15, false, 25},
-      {"VA_WASSERG", 17, false, 14},
-      {"VA_SANDEQ", 31, true, -1},
-      {"VA_FLIESSK", 13, false, 12},
-      {"VA_ALKALI", 24, false, -1},
-      {"VA_ROHDI", 26, true, -1},
-      {"VA_WBS", 26, false, -1},
-      {"VA_100MM", 16, false, -1},
-      {"VA_GS_KORNFORM", 12, false, -1},
-      {"VA_GS_UMWELT", 22, false, -1},
-      {"VA_GS_WASSER", 17, false, -1},
-      {"VA_GS_KRISTALL", 13, false, -1},
-      {"VA_GS_PLATTIGKEIT", 23, false, -1},
-      {"VA_GS_LAENGER100", 16, false, -1},
-      {"VA_GS_REINHEIT", 14, false, -1},
-  };
-  return list;
+const TestKind* FindEntryKind(const std::string& key) {
+  const TestKind* kind = FindTestKind(key);
+  return kind && kind->places.panel >= 0 ? kind : nullptr;
 }
 
-const TestEntryFields* FindTestEntryFields(const std::string& key) {
-  for (const TestEntryFields& entry : TestEntryFieldList())
-    if (key == entry.key) return &entry;
-  return nullptr;
-}
-
-void StoreTestEntryResult(CVersuch& record, const TestEntryFields& entry, const TestEntryResult& result) {
+void StoreTestEntryResult(CVersuch& record, const TestKind& kind, const TestEntryResult& result) {
+  const TestKind::Entry& entry = kind.entry;
   if (!entry.dialogWrites && entry.resultField >= 0) record.SetField(entry.resultField, result.resultText);
   for (const FieldPartText& part : result.parts) record.SetValue(part.field, part.part, part.text);
-  record.UpdateTestStatus(entry.key, result.status);
+  record.UpdateTestStatus(kind.key, result.status);
   if (result.statisticsValue && entry.statisticsPart >= 0)
     record.SetStatisticsValue(entry.statisticsPart, MarkedStatisticsValue(*result.statisticsValue, result.status));
 }
@@ -52,14 +24,14 @@ bool RunTestEntry(TestEntryView& view, const std::string& testKey, const TestEnt
 }
 
 bool RunTestEntry(TestEntryView& view, const std::string& testKey, const TestEntryEditWithApply& edit) {
-  const TestEntryFields* entry = FindTestEntryFields(testKey);
-  if (!entry || !edit) return false;
+  const TestKind* kind = FindEntryKind(testKey);
+  if (!kind || !edit) return false;
   int row = -1;
   CVersuch* record = view.GetCurrentRecord(&row);
   if (!record) return false;
   const TestEntryCommit commit = [&](const TestEntryResult& result) {
     // Every text is in the record before the row is redrawn and the file written.
-    StoreTestEntryResult(*record, *entry, result);
+    StoreTestEntryResult(*record, *kind, result);
     view.RefreshRecordRow(row);
     view.SaveAllRecords();
   };

@@ -22,19 +22,12 @@
 #include <vector>
 
 #include "records/requirement.h"
+#include "records/testkinds.h"
 #include "records/versuch.h"
 
-// Where a test key's texts go in the record. Every panel key has one entry.
-struct TestEntryFields {
-  const char* key;
-  int resultField;      // the field that takes the result text
-  bool dialogWrites;    // the dialog writes its field itself
-  int statisticsPart;   // part of field 10, -1 when the test has none
-};
-// The 22 keys in panel order.
-const std::vector<TestEntryFields>& TestEntryFieldList();
-// nullptr for a key that is not a test key.
-const TestEntryFields* FindTestEntryFields(const std::string& key);
+// The kind of a panel key, whose entry says where its texts go in the record
+// (records/testkinds.h); nullptr for a key that is not a panel key.
+const TestKind* FindEntryKind(const std::string& key);
 
 // One text to store in a part of a record field.
 struct FieldPartText {
@@ -52,7 +45,7 @@ struct TestEntryResult {
 };
 
 // Stores a confirmed result in the record (steps 3 above).
-void StoreTestEntryResult(CVersuch& record, const TestEntryFields& entry, const TestEntryResult& result);
+void StoreTestEntryResult(CVersuch& record, const TestKind& kind, const TestEntryResult& result);
 
 // The main view as the openers need it.
 class TestEntryView {

@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "evaluation/frame/testentryframe.h"
 #include "records/matdef.h"
 #include "records/testkinds.h"
 #include "records/versuch.h"
@@ -30,20 +29,6 @@ TEST(OldKindTables, PanelSets) {
   EXPECT_EQ(items(KindList::kMixturePanel), state.Items());
   state.SetBallastMode(true);
   EXPECT_EQ(items(KindList::kBallastMarks), state.Items());
-}
-
-// evaluation/frame/testentryframe.cpp: TestEntryFieldList.
-TEST(OldKindTables, EntryFields) {
-  const std::vector<TestEntryFields>& old = TestEntryFieldList();
-  const std::vector<const TestKind*> kinds = KindsIn(KindList::kPanel);
-  ASSERT_EQ(kinds.size(), old.size());
-  for (size_t i = 0; i < old.size(); ++i) {
-    SCOPED_TRACE(old[i].key);
-    EXPECT_STREQ(kinds[i]->key, old[i].key);
-    EXPECT_EQ(kinds[i]->entry.resultField, old[i].resultField);
-    EXPECT_EQ(kinds[i]->entry.dialogWrites, old[i].dialogWrites);
-    EXPECT_EQ(kinds[i]->entry.statisticsPart, old[i].statisticsPart);
-  }
 }
 
 // reports/page_x.cpp: the rows of the summary.

@@ -244,7 +244,7 @@ TEST_F(PageA, PrintsTheGrainShapeRows) {
   in.fraction[1] = "8-16", in.residue[1] = "300.0", in.bad[1] = "12", in.good[1] = "88";
   const ShapeIndexResult shape = ComputeShapeIndex(in);
   ASSERT_EQ(shape.si, "14.0");
-  StoreTestEntryResult(record, *FindTestEntryFields("VA_KORNF"), ShapeIndexEntryResult(shape));
+  StoreTestEntryResult(record, *FindEntryKind("VA_KORNF"), ShapeIndexEntryResult(shape));
   PdfText pdf = reporttest::PrintRecordToPdf(record, folder_.path(), "page_a_shape_index").pdf;
   const Word* index = pdf.Find("Kornformkennzahl:");
   ASSERT_TRUE(index);
@@ -262,7 +262,7 @@ TEST_F(PageA, PrintsTheGrainShapeRows) {
 
   // A grading mixture: the one "Kornform:" row of field 4 part 2.
   CVersuch mixture = reporttest::PageARecord();
-  StoreTestEntryResult(mixture, *FindTestEntryFields("VA_GS_KORNFORM"),
+  StoreTestEntryResult(mixture, *FindEntryKind("VA_GS_KORNFORM"),
                        MixtureShapeEntryResult(ComputeMixtureShape("30", "70", "25_LE")));
   ASSERT_EQ(mixture.GetValue(4, 2), "Kornform:@@30.0@<= 25@1");
   pdf = reporttest::PrintRecordToPdf(mixture, folder_.path(), "page_a_mixture").pdf;
@@ -293,7 +293,7 @@ TEST_F(PageA, PrintsTiesRoundedUp) {
   in.passing4 = "5.0";
   const FlakinessResult flakiness = ComputeFlakiness(in);
   ASSERT_EQ(flakiness.fi, "21");
-  StoreTestEntryResult(record, *FindTestEntryFields("VA_PLATT"), FlakinessEntryResult(flakiness));
+  StoreTestEntryResult(record, *FindEntryKind("VA_PLATT"), FlakinessEntryResult(flakiness));
   const PdfText pdf = reporttest::PrintRecordToPdf(record, folder_.path(), "page_a_ties").pdf;
 
   const Word* index = pdf.Find("Plattigkeitskennzahl");

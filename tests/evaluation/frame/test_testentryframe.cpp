@@ -226,15 +226,18 @@ TEST(EntryDialogTitle, TheTestNumberPartFollowsTheLanguage) {
   EXPECT_EQ(EntryDialogTitle("Grain shape", "  ", "12-34-2501"), "Grain shape  T[Prüf-Nr.]: 12-34-2501");
 }
 
-TEST(EntryTable, HasEveryPanelKeyOnceInPanelOrder) {
-  const auto& list = TestEntryFieldList();
-  ASSERT_EQ(list.size(), TestTypeKeys().size());
-  for (size_t i = 0; i < list.size(); ++i) EXPECT_EQ(list[i].key, TestTypeKeys()[i]);
-  const TestEntryFields* flakiness = FindTestEntryFields("VA_PLATT");
+TEST(EntryTable, EveryPanelKeyHasItsEntryAndNoOtherKey) {
+  for (const std::string& key : TestTypeKeys()) {
+    const TestKind* kind = FindEntryKind(key);
+    ASSERT_NE(kind, nullptr) << key;
+    EXPECT_EQ(kind->key, key);
+  }
+  const TestKind* flakiness = FindEntryKind("VA_PLATT");
   ASSERT_NE(flakiness, nullptr);
-  EXPECT_EQ(flakiness->resultField, 23);
-  EXPECT_EQ(flakiness->statisticsPart, 11);
-  EXPECT_EQ(FindTestEntryFields("VA_KRIST"), nullptr);  // a command key, not a panel key
+  EXPECT_EQ(flakiness->entry.resultField, 23);
+  EXPECT_EQ(flakiness->entry.statisticsPart, 11);
+  EXPECT_EQ(FindEntryKind("VA_KRIST"), nullptr);  // a command key, not a panel key
+  EXPECT_EQ(FindEntryKind("VA_UWERT"), nullptr);  // a name, not a panel key
 }
 
 TEST(EntryStore, StatusDerivedRowsAndStatisticsMarks) {
@@ -261,7 +264,7 @@ TEST(EntryStore, ResultTextFirstThenPartsStatusAndStatistics) {
   result.resultText = "1|2";
   result.parts = {{23, 9, "5_LE"}, {23, 10, "row|with~bad$chars"}};
   result.statisticsValue = "2";
-  StoreTestEntryResult(record, *FindTestEntryFields("VA_PLATT"), result);
+  StoreTestEntryResult(record, *FindEntryKind("VA_PLATT"), result);
   // The old parts beyond the result text are gone unless stored anew.
   EXPECT_EQ(record.GetField(23), "1|2||||||||5_LE|row#with#bad#chars");
   EXPECT_EQ(record.GetField(10), "a|b||||||||||2_*");

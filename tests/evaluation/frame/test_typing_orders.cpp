@@ -177,7 +177,7 @@ TEST(TypingOrders, FlowCoefficientOfTheWorkedExample) {
   const auto result = EditFlowCoefficient(record, nullptr);
   ui.VerifyAllShown();
   ASSERT_TRUE(result);
-  StoreTestEntryResult(record, *FindTestEntryFields("VA_FLIESSK"), *result);
+  StoreTestEntryResult(record, *FindEntryKind("VA_FLIESSK"), *result);
   EXPECT_EQ(record.GetValue(13, 11), "30.4");
   EXPECT_EQ(record.GetValue(13, 5), "22");
 }

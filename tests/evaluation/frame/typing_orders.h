@@ -62,7 +62,7 @@ TypingOutcome TypeReading(CVersuch record, const std::string& key, const TestEnt
   // Refusals, not notes such as the one of an incomplete purity test.
   for (const platform::MessageBoxRequest& box : boxes.shown()) out.refusals += box.caption == "Eingabe prüfen";
   if (result) {
-    StoreTestEntryResult(record, *FindTestEntryFields(key), *result);
+    StoreTestEntryResult(record, *FindEntryKind(key), *result);
     out.stored = record;
   }
   return out;
@@ -72,9 +72,9 @@ template <class Dialog>
 void ExpectOneResultInEveryOrder(const TypedReading& reading, const CVersuch& record, const std::string& key,
                                  const TestEntryEdit& edit, const DialogLook& look) {
   SCOPED_TRACE(reading.name);
-  const TestEntryFields& entry = *FindTestEntryFields(key);
-  const auto stored = [&entry](const TypingOutcome& o) {
-    return o.stored ? o.stored->GetField(entry.resultField) + " " + o.stored->GetTestStatusList() : "";
+  const TestKind& kind = *FindEntryKind(key);
+  const auto stored = [&kind](const TypingOutcome& o) {
+    return o.stored ? o.stored->GetField(kind.entry.resultField) + " " + o.stored->GetTestStatusList() : "";
   };
   std::vector<std::pair<int, std::string>> reversed(reading.values.rbegin(), reading.values.rend());
   const TypingOutcome wholeFirst = TypeReading<Dialog>(record, key, edit, reading.values, false, look);

@@ -9,6 +9,7 @@
 
 #include "charts/chartpens.h"
 #include "records/strutil.h"
+#include "records/testkinds.h"
 #include "records/versuch.h"
 #include "reports/ballast_report.h"
 #include "reports/dib.h"
@@ -316,29 +317,20 @@ void CDruckSeite::DrawBallastSummary(DrawContext& dc) {
     dc.TextOut(x + 200, y, PrintText(6240, "Zusammenfassende Bewertung /"));
     dc.TextOut(x + 200, y - 400, PrintText(6241, "Ergebnisse"));
 
-    struct Row {
-      int id;
-      const char* name;
-      const char* key;
-    };
-    static constexpr Row kRows[] = {
-        {6242, "Körnung", "VA_SIEBL"},
-        {6243, "Kornformkennzahl", "VA_GS_KORNFORM"},
-        {6244, "Plattigkeitskennzahl", "VA_GS_PLATTIGKEIT"},
-        {6245, "Reinheit/Gesteinsbeschaffenheit", "VA_GS_REINHEIT"},
-        {5015, "Wasseraufnahme", "VA_GS_WASSER"},
-        {6247, "Kristallisation", "VA_GS_KRISTALL"},
-    };
     dc.SelectFont(m_Fonts.serif);
-    for (int i = 0; i < static_cast<int>(std::size(kRows)); ++i) {
-      const Row& row = kRows[i];
+    const std::vector<const TestKind*> rows = KindsIn(KindList::kBallastSummary);
+    for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+      const TestKind& row = *rows[static_cast<size_t>(i)];
       const int rowY = y - 80 - 340 * i;
-      dc.TextOut(x + 6000, rowY, PrintText(6248, "Bestimmung der ") + PrintText(row.id, row.name) + ":");
+      dc.TextOut(x + 6000, rowY,
+                 PrintText(6248, "Bestimmung der ") + PrintText(row.report.summaryName.id, row.report.summaryName.german) +
+                     ":");
       std::string verdict;
       switch (BallastSummaryVerdict(r, row.key)) {
         case BallastVerdict::kMet:
-          verdict = std::string(row.key) == "VA_SIEBL" && r.IsBallastToleranceOn() ? PrintText(6252, "bedingungsgemäß")
-                                                                                   : PrintText(6249, "bedingungsgemäß");
+          verdict = std::string(row.key) == testkey::kGrading && r.IsBallastToleranceOn()
+                        ? PrintText(6252, "bedingungsgemäß")
+                        : PrintText(6249, "bedingungsgemäß");
           break;
         case BallastVerdict::kNotMet: verdict = PrintText(6250, "nicht bedingungsgemäß"); break;
         default: verdict = PrintText(6251, "nicht bearbeitet"); break;

@@ -31,21 +31,6 @@ TEST(OldKindTables, PanelSets) {
   EXPECT_EQ(items(KindList::kBallastMarks), state.Items());
 }
 
-// reports/page_x.cpp: the rows of the summary.
-TEST(OldKindTables, BallastSummaryRows) {
-  std::vector<std::tuple<int, std::string, std::string>> rows;
-  for (const TestKind* kind : KindsIn(KindList::kBallastSummary))
-    rows.emplace_back(kind->report.summaryName.id, kind->report.summaryName.german, kind->key);
-  EXPECT_EQ(rows, (std::vector<std::tuple<int, std::string, std::string>>{
-                      {6242, "Körnung", "VA_SIEBL"},
-                      {6243, "Kornformkennzahl", "VA_GS_KORNFORM"},
-                      {6244, "Plattigkeitskennzahl", "VA_GS_PLATTIGKEIT"},
-                      {6245, "Reinheit/Gesteinsbeschaffenheit", "VA_GS_REINHEIT"},
-                      {5015, "Wasseraufnahme", "VA_GS_WASSER"},
-                      {6247, "Kristallisation", "VA_GS_KRISTALL"},
-                  }));
-}
-
 // shell/mainview/form1view.cpp: kTestCommands (id, the opener's key, the enabling key).
 TEST(OldKindTables, Commands) {
   std::vector<std::tuple<int, std::string, std::string>> commands;

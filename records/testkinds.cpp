@@ -39,10 +39,10 @@ constexpr TestKind kKinds[] = {
      .name = {5004, "Plattigkeit"},
      .typeName = true,
      .applies = kSideTestEntry,
-     .places = {.panel = 3, .ordinaryMarks = 3, .mixturePanel = 3, .statistics = 1},
+     .places = {.panel = 3, .ordinaryMarks = 3, .mixturePanel = 3, .statistics = 1, .requirementTable = 1},
      .entry = {.resultField = kFlakiness, .statisticsPart = kFlakinessStatistics},
      .statistics = {.value = kFlakinessValue},
-     .report = {.page = 'A'},
+     .report = {.page = 'A', .tableRows = {kFlakinessRow}},
      .command = {.id = 9215}},
     {.key = testkey::kOrganicMatter,
      .name = {5005, "Stoffe org. Urspr."},
@@ -84,10 +84,10 @@ constexpr TestKind kKinds[] = {
      .name = {5009, "Wassergehalt"},
      .typeName = true,
      .applies = kSideTestEntry,
-     .places = {.panel = 8, .ordinaryMarks = 8, .mixturePanel = 8, .statistics = 4},
+     .places = {.panel = 8, .ordinaryMarks = 8, .mixturePanel = 8, .statistics = 4, .requirementTable = 0},
      .entry = {.resultField = kWaterContent, .statisticsPart = kWaterContentStatistics},
      .statistics = {.value = kWaterContentValue},
-     .report = {.page = 'A'},
+     .report = {.page = 'A', .tableRows = {kWaterContentRow}},
      .command = {.id = 9203}},
     {.key = testkey::kSandEquivalent,
      .name = {7502, "Sandäquivalent"},
@@ -101,10 +101,10 @@ constexpr TestKind kKinds[] = {
      .name = {5010, "Fließkoeffizient"},
      .typeName = true,
      .applies = kSideTestEntry,
-     .places = {.panel = 10, .ordinaryMarks = 10, .mixturePanel = 10, .statistics = 2},
+     .places = {.panel = 10, .ordinaryMarks = 10, .mixturePanel = 10, .statistics = 2, .requirementTable = 3},
      .entry = {.resultField = kFlowCoefficient, .statisticsPart = kFlowCoefficientStatistics},
      .statistics = {.value = kFlowCoefficientValue},
-     .report = {.page = 'A'},
+     .report = {.page = 'A', .tableRows = {kFlowCoefficientRow, kFlowDensityRow}},
      .command = {.id = 9210, .opens = false}},
     {.key = testkey::kAlkali,
      .name = {5011, "Alkali"},
@@ -118,10 +118,10 @@ constexpr TestKind kKinds[] = {
      .name = {5012, "Rohdichte"},
      .typeName = true,
      .applies = kSideTestEntry,
-     .places = {.panel = 12, .ordinaryMarks = 12, .mixturePanel = 12, .statistics = 10},
+     .places = {.panel = 12, .ordinaryMarks = 12, .mixturePanel = 12, .statistics = 10, .requirementTable = 2},
      .entry = {.resultField = kParticleDensity, .dialogWrites = true},
      .statistics = {.value = kParticleDensityValue},
-     .report = {.page = 'A'}},
+     .report = {.page = 'A', .tableRows = {kParticleDensityValue}, .tableValueUnit = " [Mg/m³]"}},
     // Page E prints once the test is in the record, entered or not.
     {.key = testkey::kArmourstone,
      .name = {5013, "Wasserbausteine"},
@@ -209,6 +209,7 @@ int TestKind::PlaceIn(KindList list) const {
     case KindList::kOrdinaryStatistics: return statistics.builtin ? -1 : places.statistics;
     case KindList::kBuiltinStatistics: return statistics.builtin ? places.statistics : -1;
     case KindList::kBallastSummary: return places.ballastSummary;
+    case KindList::kRequirementTable: return places.requirementTable;
   }
   return -1;
 }

@@ -147,6 +147,7 @@ enum class KindList {
   kOrdinaryStatistics, // side-test columns of the statistics files of own materials
   kBuiltinStatistics,  // side-test columns of the built-in materials
   kBallastSummary,     // rows of the summary on page X
+  kRequirementTable,   // rows of the second requirement table on page A
 };
 
 // How a statistics column shows its value: as stored, the "not met" mark
@@ -169,6 +170,7 @@ struct TestKind {
     int mixturePanel = -1;
     int statistics = -1;  // in the column list of its statistics set
     int ballastSummary = -1;
+    int requirementTable = -1;
   } places{};
 
   // What the entry frame stores on OK: the result text in the result field
@@ -189,11 +191,15 @@ struct TestKind {
 
   // The report page its result stands on ('A' to 'E', 'Y'; 0: none) and
   // whether a done test of the kind prints that page (the others print only
-  // with it); its row of page X's summary.
+  // with it); its row of page X's summary; its rows in the second
+  // requirement table of page A: the report rows its entry stored, or with a
+  // unit its value under its name.
   struct Report {
     char page = 0;
     bool printsPage = false;
     KindText summaryName{};
+    FieldPart tableRows[2]{};
+    const char* tableValueUnit = nullptr;
   } report{};
 
   // The command routed to the kind's opener (0: none); it is enabled when

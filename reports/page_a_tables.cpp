@@ -13,6 +13,7 @@
 #include "i18n/translation.h"
 #include "records/requirement.h"
 #include "records/strutil.h"
+#include "records/testkinds.h"
 #include "records/versuch.h"
 #include "reports/dib.h"
 #include "reports/drucktabelle.h"
@@ -86,12 +87,14 @@ int CDruckSeite::DrawRequirementTables(DrawContext& dc, int y) {
   }
 
   std::string second = r.GetValue(4, 1);
-  AppendBraced(second, r.GetValue(17, 3));
-  AppendBraced(second, r.GetValue(23, 10));
-  if (!r.GetValue(26, 21).empty())
-    second += "{" + PrintText(5012, "Rohdichte") + " [Mg/m³]:@@" + r.GetValue(26, 21) + "@@}";
-  AppendBraced(second, r.GetValue(13, 8));
-  AppendBraced(second, r.GetValue(13, 10));
+  for (const TestKind* kind : KindsIn(KindList::kRequirementTable))
+    for (const FieldPart& at : kind->report.tableRows) {
+      if (at.field < 0) continue;
+      const std::string row = r.GetValue(at.field, at.part);
+      if (!kind->report.tableValueUnit) AppendBraced(second, row);
+      else if (!row.empty())
+        second += "{" + PrintText(kind->name.id, kind->name.german) + kind->report.tableValueUnit + ":@@" + row + "@@}";
+    }
   for (int i = 0, rows = CountBraced(second); i < rows; ++i) {
     y -= 350;
     DrawRequirementRow(dc, x, y, StrGetToken(second, "{", "}", i), false);

@@ -22,7 +22,8 @@ TEST(TestKinds, KeysOnceAndEveryListARunOfPlaces) {
   }
   EXPECT_EQ(FindTestKind("VA_KRIST"), nullptr);  // an enabling key, no kind
   for (KindList list : {KindList::kPanel, KindList::kOrdinaryMarks, KindList::kBallastMarks, KindList::kMixturePanel,
-                        KindList::kOrdinaryStatistics, KindList::kBuiltinStatistics, KindList::kBallastSummary}) {
+                        KindList::kOrdinaryStatistics, KindList::kBuiltinStatistics, KindList::kBallastSummary,
+                        KindList::kRequirementTable}) {
     SCOPED_TRACE(static_cast<int>(list));
     const std::vector<const TestKind*> kinds = KindsIn(list);
     EXPECT_FALSE(kinds.empty());

@@ -6,10 +6,9 @@
 #include <algorithm>
 
 #include "controls/liststatus.h"
-#include "i18n/translation.h"
 #include "platform/dialog.h"
 #include "platform/widgetcolors.h"
-#include "records/matdef.h"
+#include "records/testkinds.h"
 
 namespace {
 
@@ -36,28 +35,14 @@ platform::ColorRef StatusColor(int code) {
 PanelState::PanelState() { FillTestTypeButtons(); }
 
 void PanelState::FillTestTypeButtons() {
-  normalSet_.clear();
-  ballastSet_.clear();
-  for (const char* key : {"VA_GRUND", "VA_SIEBL", "VA_KORNF", "VA_PLATT", "VA_ORGAN", "VA_BRUCH", "VA_PETRO",
-                          "VA_RCZUS", "VA_WASSERG", "VA_SANDEQ", "VA_FLIESSK", "VA_ALKALI", "VA_ROHDI", "VA_WBS",
-                          "VA_100MM"})
-    normalSet_.push_back(std::string(key) + "|" + GetTestTypeName(key));
-  struct Entry {
-    const char* key;
-    int textId;
-    const char* german;
+  auto items = [](KindList list) {
+    std::vector<std::string> items;
+    for (const TestKind* kind : KindsIn(list)) items.push_back(std::string(kind->key) + "|" + KindName(*kind));
+    return items;
   };
-  static constexpr Entry kBallast[] = {
-      {"VA_GRUND", 5001, "Grunddaten"},          {"VA_SIEBL", 5002, "Sieblinie"},
-      {"VA_GS_KORNFORM", 5003, "Kornform"},      {"VA_GS_PLATTIGKEIT", 5004, "Plattigkeit"},
-      {"VA_GS_WASSER", 5015, "Wasseraufnahme"},  {"VA_GS_KRISTALL", 5016, "Kristallisation"},
-      {"VA_GS_LAENGER100", 5014, "Länge > 100 mm"}, {"VA_GS_REINHEIT", 5017, "Reinheit"},
-      {"VA_GS_UMWELT", 5018, "Umweltverträglichkeit"},
-  };
-  for (const Entry& e : kBallast) ballastSet_.push_back(std::string(e.key) + "|" + TranslateString(e.textId, e.german));
-  mixtureSet_ = normalSet_;
-  for (std::string& item : mixtureSet_)
-    if (item.rfind("VA_KORNF|", 0) == 0) item = "VA_GS_KORNFORM|" + TranslateString(5003, "Kornform");
+  normalSet_ = items(KindList::kOrdinaryMarks);
+  ballastSet_ = items(KindList::kBallastMarks);
+  mixtureSet_ = items(KindList::kMixturePanel);
 }
 
 std::string PanelState::GetKeyAt(int item) const {

@@ -12,24 +12,8 @@
 #include "records/matdef.h"
 #include "records/testkinds.h"
 #include "records/versuch.h"
-#include "shell/mainview/form1view_panel.h"
 
 namespace {
-
-// The panel sets of shell/mainview/form1view_panel.cpp.
-TEST(OldKindTables, PanelSets) {
-  auto items = [](KindList list) {
-    std::vector<std::string> out;
-    for (const TestKind* kind : KindsIn(list)) out.push_back(std::string(kind->key) + "|" + KindName(*kind));
-    return out;
-  };
-  PanelState state;
-  EXPECT_EQ(items(KindList::kOrdinaryMarks), state.Items());
-  state.SetMixtureMode(true);
-  EXPECT_EQ(items(KindList::kMixturePanel), state.Items());
-  state.SetBallastMode(true);
-  EXPECT_EQ(items(KindList::kBallastMarks), state.Items());
-}
 
 // shell/mainview/form1view.cpp: kTestCommands (id, the opener's key, the enabling key).
 TEST(OldKindTables, Commands) {

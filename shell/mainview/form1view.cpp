@@ -20,6 +20,7 @@
 #include "platform/printdriver.h"
 #include "platform/widgetcolors.h"
 #include "records/recordfile.h"
+#include "records/testkinds.h"
 #include "services/appflags.h"
 #include "services/longwait.h"
 #include "services/pravikapp.h"
@@ -77,6 +78,7 @@ struct OpenerRoute {
   const char* key;
   Opener opener;
 };
+// The opener of every panel key (records/testkinds.h).
 constexpr OpenerRoute kOpenerRoutes[] = {
     {"VA_GRUND", &CForm1View::EditGrunddaten},
     {"VA_SIEBL", &CForm1View::StartSieveProgram},
@@ -100,31 +102,6 @@ constexpr OpenerRoute kOpenerRoutes[] = {
     {"VA_GS_PLATTIGKEIT", &CForm1View::EditPlattigkeitGS},
     {"VA_GS_LAENGER100", &CForm1View::EditLaenger100GS},
     {"VA_GS_REINHEIT", &CForm1View::EditReinheitGS},
-};
-
-// The test commands: id, opener and the key of their enabling rule.
-struct TestCommand {
-  int id;
-  Opener opener;  // null: the command does nothing
-  const char* key;
-};
-constexpr TestCommand kTestCommands[] = {
-    // Enabled by "VA_100MM", so it opens the test of that key (the ballast
-    // variant would store a key the record does not carry).
-    {9201, &CForm1View::EditLaenger100, "VA_100MM"},
-    {9202, &CForm1View::EditRCZusammensetzung, "VA_RCZUS"},
-    {9203, &CForm1View::EditWassergehalt, "VA_WASSERG"},
-    {9204, &CForm1View::EditBruchflaechigkeit, "VA_BRUCH"},
-    {9205, &CForm1View::EditKristallisation, "VA_KRIST"},
-    {9206, &CForm1View::EditPetrographie, "VA_PETRO"},
-    {9207, &CForm1View::EditReinheitGS, "VA_REINH"},
-    {9208, &CForm1View::EditOrganischeStoffe, "VA_ORGAN"},
-    {9209, &CForm1View::EditUmweltvertraeglichkeit, "VA_UMWEL"},
-    {9210, nullptr, "VA_FLIESSK"},
-    {9211, &CForm1View::StartSieveProgram, "VA_SIEBL"},
-    {9212, &CForm1View::EditGrunddaten, "VA_GRUND"},
-    {9214, &CForm1View::EditKornform, "VA_KORNF"},
-    {9215, &CForm1View::EditPlattigkeit, "VA_PLATT"},
 };
 
 }  // namespace
@@ -723,6 +700,12 @@ bool CForm1View::OpenTestOfKey(const std::string& key) {
   return false;
 }
 
+std::vector<std::string> CForm1View::OpenerKeys() {
+  std::vector<std::string> keys;
+  for (const OpenerRoute& route : kOpenerRoutes) keys.emplace_back(route.key);
+  return keys;
+}
+
 void CForm1View::OnTogglePanel() {
   panelExpanded_ = !panelExpanded_;
   button(kTogglePanelButton)->setText(panelExpanded_ ? "<" : ">");
@@ -786,12 +769,20 @@ void CForm1View::RegisterCommands(platform::CommandTable& commands) {
   route(9011, [this] { OnAllgemeineEinstellungen(); });
   route(9012, [this] { OnEinstellungenNeuePruefnummern(); });
   route(9014, [this] { OnTippsUndTricks(); });
-  for (const TestCommand& command : kTestCommands) {
+  // The test commands open their kind's test (one of them nothing) while the
+  // key of their enabling rule applies to the focused record.
+  std::vector<const TestKind*> tests;
+  for (const TestKind& kind : TestKinds())
+    if (kind.command.id) tests.push_back(&kind);
+  std::sort(tests.begin(), tests.end(), [](const TestKind* a, const TestKind* b) { return a->command.id < b->command.id; });
+  for (const TestKind* kind : tests) {
+    const TestKind::Command& command = kind->command;
     std::function<void()> handler = [] {};
-    if (command.opener) handler = [this, opener = command.opener] { (this->*opener)(); };
+    if (command.opens) handler = [this, key = std::string(kind->key)] { OpenTestOfKey(key); };
     route(command.id, handler);
+    const std::string enabling = command.enablingKey ? command.enablingKey : kind->key;
     commands.SetUpdateRule(command.id,
-                           [this, key = std::string(command.key)](platform::CmdUI& ui) { ui.Enable(HasCurrentRecordTestType(key)); });
+                           [this, enabling](platform::CmdUI& ui) { ui.Enable(HasCurrentRecordTestType(enabling)); });
   }
   // Print and preview run one print job over the selected records; the
   // printer setup only chooses the printer.

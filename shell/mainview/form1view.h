@@ -153,6 +153,8 @@ class CForm1View : public CpvFormView {
   void OnLbnSelChangeTestTypePanel(int item, bool withAlt = false);
   // Calls the opener of a test key; false for an unknown key.
   bool OpenTestOfKey(const std::string& key);
+  // The keys that have an opener: every panel key of the list of test kinds.
+  static std::vector<std::string> OpenerKeys();
   void OnTogglePanel();
   bool PanelExpanded() const { return panelExpanded_; }
 

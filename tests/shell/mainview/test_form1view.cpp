@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
 #include <functional>
 #include <QAbstractButton>
 #include <set>
@@ -771,6 +772,16 @@ TEST_F(MainView, EveryPanelKeyHasItsOpener) {
   }
   EXPECT_EQ(reached.size(), openers.size());
   EXPECT_FALSE(view.OpenTestOfKey("VA_UNKNOWN"));
+}
+
+// The view's map from key to opener holds every panel key of the list of
+// test kinds, each once, and no other key.
+TEST(OpenerMap, HoldsEveryPanelKeyOnce) {
+  std::vector<std::string> openers = CForm1View::OpenerKeys();
+  std::vector<std::string> panel = TestTypeKeys();
+  std::sort(openers.begin(), openers.end());
+  std::sort(panel.begin(), panel.end());
+  EXPECT_EQ(openers, panel);
 }
 
 TEST_F(MainView, SieveProgramGuardRefusesTheOpeners) {

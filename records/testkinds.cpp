@@ -129,7 +129,7 @@ constexpr TestKind kKinds[] = {
      .applies = kSideTestEntry,
      .places = {.panel = 13, .ordinaryMarks = 13, .mixturePanel = 13, .statistics = 11},
      .entry = {.resultField = kArmourstone},
-     .statistics = {.value = kArmourstoneValue},
+     .statistics = {.value = kArmourstoneTotal},
      .report = {.page = 'E', .printsPage = true}},
     // Command 9201 opens this test (the ballast variant would store a key
     // the record does not carry).
@@ -155,7 +155,7 @@ constexpr TestKind kKinds[] = {
      .applies = kSideTestEntry,
      .places = {.panel = 16, .ballastMarks = 8, .statistics = 6},
      .entry = {.resultField = kEnvironment},
-     .statistics = {.builtin = true, .value = kEnvironmentValue},
+     .statistics = {.builtin = true, .value = kEnvironmentVerdict},
      .report = {.page = 'Y'},
      .command = {.id = 9209, .enablingKey = "VA_UMWEL", .enablingRule = kRecycledBallast}},
     {.key = testkey::kWaterAbsorption,

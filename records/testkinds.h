@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "records/versuch.h"
+
 // ------------------------------------------------------------ the keys
 
 namespace testkey {
@@ -45,65 +47,69 @@ inline constexpr char kUValue[] = "VA_UWERT";
 
 // ------------------------------------------------------------ the fields
 
-// One part of a record field ("|"-separated).
-struct FieldPart {
-  int field = -1;
-  int part = -1;
-};
-
 // Where the kinds keep their results: the result field of each kind (two
 // kinds share a field where an ordinary and a track-ballast test never meet
-// in one record), and the parts the statistics, the pages and other tests
-// read. The entry dialog of the kind writes them.
+// in one record), and the parts that others read: the statistics columns
+// ("...Value"), the report rows of page A ("...Row") and the verdicts of
+// page Y ("...Verdict"). The entry of the kind writes them.
 namespace recordfield {
 inline constexpr int kBasicData = 1;
 // Report rows of the requirement tables of page A: the sieve analysis
 // (part 0), the second table's own rows (part 1), the grain shape of a
-// grading mixture (part 2) and the shape index's fractions (parts 9 to 24).
+// grading mixture (part 2), the shape index's fractions (parts 9 to 23) and
+// its whole (part 24).
 inline constexpr int kRequirementRows = 4;
 inline constexpr FieldPart kGrainShapeRow{4, 2};
-inline constexpr FieldPart kShapeIndexFirstRow{4, 9};
-inline constexpr FieldPart kShapeIndexLastRow{4, 24};
+inline constexpr FieldPart kShapeIndexFirstFractionRow{4, 9};
+inline constexpr FieldPart kShapeIndexRow{4, 24};
 // One statistics value per test that feeds the statistics files.
 inline constexpr int kStatisticsValues = 10;
 
 inline constexpr int kShapeIndex = 12;  // and kGrainShape
 inline constexpr int kGrainShape = 12;
 inline constexpr FieldPart kGrainShapeValue{12, 1};
+inline constexpr FieldPart kGrainShapeVerdict{12, 4};
 inline constexpr int kFlowCoefficient = 13;  // and kCrystallisation
 inline constexpr FieldPart kFlowCoefficientValue{13, 5};
 inline constexpr FieldPart kFlowCoefficientRow{13, 8};
 inline constexpr FieldPart kFlowDensityRow{13, 10};
 inline constexpr int kCrystallisation = 13;
 inline constexpr FieldPart kCrystallisationValue{13, 16};
+inline constexpr FieldPart kCrystallisationVerdict{13, 17};
 inline constexpr int kBallastPurity = 14;
 inline constexpr FieldPart kBallastPurityValue{14, 2};
+inline constexpr FieldPart kBallastPurityVerdict{14, 0};
 inline constexpr int kRecycledComposition = 15;
 inline constexpr FieldPart kRecycledCompositionValue{15, 1};
 inline constexpr int kGrains100 = 16;  // and kBallastGrains100
 inline constexpr int kBallastGrains100 = 16;
 inline constexpr FieldPart kGrains100Value{16, 0};
+inline constexpr FieldPart kGrains100Verdict{16, 3};
 inline constexpr int kWaterContent = 17;  // and kWaterAbsorption
 inline constexpr FieldPart kWaterContentValue{17, 0};
 inline constexpr FieldPart kWaterContentRow{17, 3};
 inline constexpr int kWaterAbsorption = 17;
 inline constexpr FieldPart kWaterAbsorptionValue{17, 4};
+inline constexpr FieldPart kWaterAbsorptionVerdict{17, 3};
 inline constexpr int kOrganicMatter = 19;
 inline constexpr FieldPart kOrganicMatterValue{19, 1};
 inline constexpr int kCrushedSurfaces = 20;
 inline constexpr int kPetrography = 21;
 inline constexpr FieldPart kPetrographyValue{21, 1};
 inline constexpr int kEnvironment = 22;
-inline constexpr FieldPart kEnvironmentValue{22, 3};
+// The overall answer, "0" compatible, "1" not.
+inline constexpr FieldPart kEnvironmentVerdict{22, 3};
 inline constexpr int kFlakiness = 23;  // and kBallastFlakiness
 inline constexpr FieldPart kFlakinessValue{23, 6};
 inline constexpr FieldPart kFlakinessRow{23, 10};
 inline constexpr int kBallastFlakiness = 23;
 inline constexpr FieldPart kBallastFlakinessValue{23, 1};
+inline constexpr FieldPart kBallastFlakinessVerdict{23, 4};
 inline constexpr int kAlkali = 24;
 inline constexpr FieldPart kAlkaliValue{24, 1};
 inline constexpr int kArmourstone = 26;  // and kParticleDensity (parts 20 to 27)
-inline constexpr FieldPart kArmourstoneValue{26, 14};
+// The total residue of the sieving form.
+inline constexpr FieldPart kArmourstoneTotal{26, 14};
 inline constexpr int kParticleDensity = 26;
 inline constexpr FieldPart kParticleDensityValue{26, 21};
 inline constexpr int kSandEquivalent = 31;

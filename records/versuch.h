@@ -11,6 +11,12 @@
 class CDib;
 class CDruckSeite;
 
+// One part of a record field ("|"-separated).
+struct FieldPart {
+  int field = -1;
+  int part = -1;
+};
+
 // The test keys of the panel in their fixed order (the panel kinds of
 // records/testkinds.h).
 const std::vector<std::string>& TestTypeKeys();
@@ -55,9 +61,11 @@ class CVersuch {
   const std::string& GetField(int field) const;
   bool SetField(int field, const std::string& text);
   std::string GetValue(int field, int part) const;
+  std::string GetValue(FieldPart at) const { return GetValue(at.field, at.part); }
   int GetValueInt(int field, int part) const;
   // Stores part `part` of the field; "~", "|" and "$" in the value become "#".
   bool SetValue(int field, int part, const std::string& value);
+  bool SetValue(FieldPart at, const std::string& value) { return SetValue(at.field, at.part, value); }
   // Stores the integer as decimal text.
   void SetValueInt(int field, int part, int value) { SetValue(field, part, std::to_string(value)); }
   // As SetField; for field 18 the first ";" is removed unless it is the first

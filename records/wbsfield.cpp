@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "records/strutil.h"
+#include "records/testkinds.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ WBSSizeData ReadWBSSizeData(const std::string& field) {
   Split(Part(field, 10), '@', d.labels);
   Split(Part(field, 12), '@', d.shares);
   Split(Part(field, 13), '@', d.passing);
-  d.total = Part(field, 14);
+  d.total = Part(field, recordfield::kArmourstoneTotal.part);
   std::string sieves = Part(field, 15);
   while (!sieves.empty() && sieves.back() == ' ') sieves.pop_back();
   const int rows = sieves.empty() ? 0 : StrCountFields(sieves, ' ');
@@ -122,7 +123,7 @@ void WriteWBSSizeData(std::string& field, const WBSSizeData& d) {
   SetPart(field, 11, Joined(d.residues, '@'));
   SetPart(field, 12, Joined(d.shares, '@'));
   SetPart(field, 13, Joined(d.passing, '@'));
-  SetPart(field, 14, d.total);
+  SetPart(field, recordfield::kArmourstoneTotal.part, d.total);
   SetPart(field, 15, Terminated(sieves, ' '));
   SetPart(field, 16, Terminated(passing, ' '));
   SetPart(field, 17, Terminated(ranges, ' '));

@@ -12,6 +12,7 @@
 #include "platform/mnemonics.h"
 #include "platform/screenfit.h"
 #include "records/strutil.h"
+#include "records/testkinds.h"
 #include "ui_alkalidlg.h"
 
 namespace {
@@ -322,7 +323,7 @@ std::optional<TestEntryResult> EditAlkaliConstituents(CVersuch& record, QWidget*
   dialog.m_TestNumber = record.GetValue(1, 0);
   dialog.m_Data = record.GetAlkaliData();
   dialog.m_FractionMasses = record.GetFractionMasses();
-  dialog.m_SideTestEntry = record.GetSideTestEntry("VA_ALKALI");
+  dialog.m_SideTestEntry = record.GetSideTestEntry(testkey::kAlkali);
   if (dialog.DoModal() != platform::IDOK) return std::nullopt;
   return AlkaliEntryResult(dialog.Result());
 }

@@ -7,6 +7,7 @@
 #include "platform/numbers.h"
 #include "records/requirement.h"
 #include "records/strutil.h"
+#include "records/testkinds.h"
 
 namespace {
 
@@ -271,7 +272,7 @@ BruchRequirement ParseBruchRequirement(const std::string& item) {
 }
 
 BruchRequirement BruchRequirementOf(const CVersuch& record) {
-  return ParseBruchRequirement(record.GetSideTestEntry("VA_BRUCH"));
+  return ParseBruchRequirement(record.GetSideTestEntry(testkey::kCrushedSurfaces));
 }
 
 // ------------------------------------------------------------ computation
@@ -321,7 +322,7 @@ BruchComputation ComputeBruchMultiClass(const BruchTable& shown, const std::arra
 int NormalizedBruchMode(int mode) { return mode >= kOldMethod && mode <= kSeveralClasses ? mode : kOldMethod; }
 
 int StoredBruchMode(const CVersuch& record, int settingBrechnungModus) {
-  if (record.GetField(20).empty()) return NormalizedBruchMode(1 + settingBrechnungModus);
+  if (record.GetField(recordfield::kCrushedSurfaces).empty()) return NormalizedBruchMode(1 + settingBrechnungModus);
   return NormalizedBruchMode(record.GetValueInt(20, 19));
 }
 

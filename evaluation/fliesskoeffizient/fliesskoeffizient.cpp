@@ -6,13 +6,14 @@
 #include "records/matdef.h"
 #include "records/requirement.h"
 #include "records/strutil.h"
+#include "records/testkinds.h"
 
 FlowCoefficientInput FlowCoefficientInputFromRecord(const CVersuch& record) {
   FlowCoefficientInput in;
-  if (record.GetField(13).empty()) {
+  if (record.GetField(recordfield::kFlowCoefficient).empty()) {
     CMatDef material;
     material.Parse(record.GetField(25));
-    in.requirement = StrGetField(material.GetSideTestEntry("VA_FLIESSK"), '|', 1);
+    in.requirement = StrGetField(material.GetSideTestEntry(testkey::kFlowCoefficient), '|', 1);
     return in;
   }
   for (int i = 0; i < kFlowTimes; ++i) in.times[static_cast<size_t>(i)] = record.GetValue(13, i);
@@ -62,8 +63,9 @@ FlowCoefficientResult ComputeFlowCoefficient(const FlowCoefficientInput& input) 
 TestEntryResult FlowCoefficientEntryResult(const CVersuch& record, const FlowCoefficientResult& r) {
   TestEntryResult out;
   out.status = r.status;
-  out.resultText = record.GetField(13);
-  for (int i = 0; i < kFlowTimes; ++i) out.parts.push_back({13, i, r.inputs.times[static_cast<size_t>(i)]});
+  out.resultText = record.GetField(recordfield::kFlowCoefficient);
+  using namespace recordfield;
+  for (int i = 0; i < kFlowTimes; ++i) out.parts.push_back({kFlowCoefficient, i, r.inputs.times[static_cast<size_t>(i)]});
   const std::string ecsRow = StatusReportRow(TranslateString(5208, "Fließkoeffizient [s]:"), r.ecs,
                                              FormatRequirement(r.inputs.requirement, 1), r.status);
   // The density is reported only beside a coefficient; a density of 0 is
@@ -72,12 +74,12 @@ TestEntryResult FlowCoefficientEntryResult(const CVersuch& record, const FlowCoe
       ecsRow.empty() || !(ParseNumber(r.inputs.density) > 0.0)
           ? ""
           : ReportRequirementRow(TranslateString(5209, "Rohdichte Fließk. [Mg/m³]:"), "", r.inputs.density, "", "0");
-  out.parts.push_back({13, 5, r.ecs});
-  out.parts.push_back({13, 6, r.inputs.requirement});
-  out.parts.push_back({13, 9, r.inputs.density});
-  out.parts.push_back({13, 11, r.inputs.ecse});
-  out.parts.push_back({13, 8, ecsRow});
-  out.parts.push_back({13, 10, densityRow});
+  out.parts.push_back({kFlowCoefficientValue, r.ecs});
+  out.parts.push_back({kFlowCoefficient, 6, r.inputs.requirement});
+  out.parts.push_back({kFlowCoefficient, 9, r.inputs.density});
+  out.parts.push_back({kFlowCoefficient, 11, r.inputs.ecse});
+  out.parts.push_back({kFlowCoefficientRow, ecsRow});
+  out.parts.push_back({kFlowDensityRow, densityRow});
   out.statisticsValue = r.ecs;
   return out;
 }

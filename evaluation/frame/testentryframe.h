@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "records/requirement.h"
@@ -31,6 +32,10 @@ const TestKind* FindEntryKind(const std::string& key);
 
 // One text to store in a part of a record field.
 struct FieldPartText {
+  FieldPartText() = default;
+  FieldPartText(int field, int part, std::string text) : field(field), part(part), text(std::move(text)) {}
+  // In a named part (records/testkinds.h).
+  FieldPartText(FieldPart at, std::string text) : FieldPartText(at.field, at.part, std::move(text)) {}
   int field = 0;
   int part = 0;
   std::string text;

@@ -6,6 +6,7 @@
 #include "records/matdef.h"
 #include "records/requirement.h"
 #include "records/strutil.h"
+#include "records/testkinds.h"
 
 namespace {
 
@@ -86,6 +87,9 @@ std::string BallastResultCode(const std::string& status) {
 }
 
 std::string BallastClassResult::ResultText(const std::string& shownRequirement) const {
+  // The share stands where the statistics read it, the code where page Y reads its verdict.
+  static_assert(recordfield::kGrainShapeValue.part == 1 && recordfield::kBallastFlakinessValue.part == 1);
+  static_assert(recordfield::kGrainShapeVerdict.part == 4 && recordfield::kBallastFlakinessVerdict.part == 4);
   return "2|" + share + "|" + inputs.requirement + "|" + shownRequirement + "|" + BallastResultCode(status) +
          "|||||||" + inputs.total4050 + "|" + inputs.total3140 + "|" + inputs.part4050 + "|" + inputs.part3140 +
          "||" + sumTotals + "|" + sumParts + "|";

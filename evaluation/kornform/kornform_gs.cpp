@@ -4,6 +4,7 @@
 #include "records/materialanforderung.h"
 #include "records/requirement.h"
 #include "records/strutil.h"
+#include "records/testkinds.h"
 
 std::string GrainShapeRequirementText(const Requirement& requirement) {
   const std::string shown = requirement.Format(1);
@@ -25,6 +26,8 @@ MixtureShapeResult ComputeMixtureShape(const std::string& bad, const std::string
 }
 
 std::string MixtureShapeResult::ResultText() const {
+  // The share of bad grains stands where the statistics read it.
+  static_assert(recordfield::kGrainShapeValue.part == 1);
   return "0|" + shares.shareBad + "|" + requirement + "|" + requirementText + "||||||||" + shares.bad + "|" +
          shares.good;
 }
@@ -40,7 +43,7 @@ TestEntryResult MixtureShapeEntryResult(const MixtureShapeResult& result) {
   TestEntryResult out;
   out.status = result.status;
   out.resultText = result.ResultText();
-  out.parts.push_back({4, 2,
+  out.parts.push_back({recordfield::kGrainShapeRow,
                        JudgedReportRow(TranslateString(5204, "Kornform:"), result.shares.shareBad,
                                        result.requirementText, result.status)});
   return out;

@@ -2,6 +2,7 @@
 
 #include "controls/label.h"
 #include "i18n/translation.h"
+#include "records/testkinds.h"
 
 CKornformDlg::CKornformDlg(QWidget* parent) : CBadGoodShareDlg(kTemplateId, parent) {}
 
@@ -26,7 +27,7 @@ bool CKornformDlg::TakeResult() {
 std::optional<TestEntryResult> EditMixtureGrainShape(CVersuch& record, QWidget* parent) {
   CKornformDlg dialog(parent);
   dialog.m_TestNumber = record.GetValue(1, 0);
-  dialog.m_ResultText = record.GetField(12);
+  dialog.m_ResultText = record.GetField(recordfield::kGrainShape);
   dialog.m_Requirement = MixtureShapeRequirement(record);
   if (dialog.DoModal() != platform::IDOK) return std::nullopt;
   return MixtureShapeEntryResult(dialog.Result());

@@ -2,6 +2,7 @@
 
 #include "evaluation/kornform/kornform_gs.h"
 #include "evaluation/kornform/kornformdlg.h"
+#include "records/testkinds.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ const BallastDialogTexts kTexts = {
 }  // namespace
 
 CKornformGleisschotterDlg::CKornformGleisschotterDlg(QWidget* parent)
-    : CBallastClassesDlg(kTexts, "VA_GS_KORNFORM", parent) {}
+    : CBallastClassesDlg(kTexts, testkey::kGrainShape, parent) {}
 
 std::string CKornformGleisschotterDlg::RequirementText(const std::string& code) const {
   return GrainShapeRequirementText(code);
@@ -30,7 +31,7 @@ std::optional<TestEntryResult> EditGrainShape(CVersuch& record, QWidget* parent)
   if (record.IsGleisschotterMaterial()) {
     CKornformGleisschotterDlg dialog(parent);
     dialog.m_pVersuch = &record;
-    dialog.m_ResultText = record.GetField(12);
+    dialog.m_ResultText = record.GetField(recordfield::kGrainShape);
     if (dialog.DoModal() != platform::IDOK) return std::nullopt;
     return dialog.EntryResult();
   }

@@ -7,6 +7,7 @@
 #include "records/matdef.h"
 #include "records/requirement.h"
 #include "records/strutil.h"
+#include "records/testkinds.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ std::string StatusOfFlag(int flag, bool hasValue) {
 
 ShapeIndexEntry ShapeIndexEntryOf(const CVersuch& record) {
   ShapeIndexEntry entry;
-  const std::string item = FindSideTestEntry(record.GetField(25), "VA_KORNF");
+  const std::string item = FindSideTestEntry(record.GetField(25), testkey::kShapeIndex);
   if (item.empty()) return entry;
   entry.present = true;
   entry.limit = TrimWhite(StrGetField(item, '|', 1));
@@ -220,13 +221,13 @@ TestEntryResult ShapeIndexEntryResult(const ShapeIndexResult& result) {
   for (int i = 0; i < kShapeIndexRows; ++i) {
     const auto row = static_cast<size_t>(i);
     const std::string code = i < n ? CodeOfFlag(result.flags[row]) : "";
-    out.parts.push_back({4, 9 + i,
+    out.parts.push_back({recordfield::kRequirementRows, recordfield::kShapeIndexFirstFractionRow.part + i,
                          code.empty() ? ""
                                       : ReportRequirementRow(label, result.inputs.fraction[row], result.sii[row],
                                                              result.inputs.limit, code)});
   }
   const std::string code = CodeOfFlag(result.overallFlag);
-  out.parts.push_back({4, 24,
+  out.parts.push_back({recordfield::kShapeIndexRow,
                        code.empty() ? ""
                                     : ReportRequirementRow(TranslateString(5206, "Kornformkennzahl") + ":", "",
                                                            result.si, result.inputs.limit, code)});
@@ -256,12 +257,13 @@ TestEntryResult SimpleShapeIndexEntryResult(const SimpleShapeIndexResult& result
   out.status = result.status;
   out.resultText = result.ResultText();
   // Only the standard form fills the fraction rows.
-  for (int part = 9; part <= 23; ++part) out.parts.push_back({4, part, ""});
+  for (int part = recordfield::kShapeIndexFirstFractionRow.part; part < recordfield::kShapeIndexRow.part; ++part)
+    out.parts.push_back({recordfield::kRequirementRows, part, ""});
   std::string row;
   if (!ReportCodeForStatus(result.status).empty())
     row = ReportRequirementRow(TranslateString(5204, "Kornform:"), "", result.shares.shareBad, result.requirement,
                                CodeOfFlag(result.flag));
-  out.parts.push_back({4, 24, row});
+  out.parts.push_back({recordfield::kShapeIndexRow, row});
   out.statisticsValue = result.shares.shareBad;
   return out;
 }

@@ -9,6 +9,7 @@
 #include "evaluation/kornform/kornformsdmeinfachdlg.h"
 #include "i18n/translation.h"
 #include "platform/messagebox.h"
+#include "records/testkinds.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ bool StoredInForm(const CVersuch& record, const char* form) { return record.GetV
 CKornformSDMDlg::CKornformSDMDlg(const CVersuch& record, const ShapeIndexEntry& entry, QWidget* parent)
     : CEntryDialog(kTemplateId, parent), testNumber_(record.GetValue(1, 0)) {
   CVersuch source = record;
-  if (!StoredInForm(record, "2")) source.SetField(12, "");
+  if (!StoredInForm(record, "2")) source.SetField(recordfield::kShapeIndex, "");
   stored_ = ShapeIndexInputFor(source, entry);
 
   setWindowTitle(QString::fromUtf8("Kornform"));
@@ -153,7 +154,7 @@ std::optional<TestEntryResult> EditShapeIndex(CVersuch& record, QWidget* parent)
   if (simple) {
     CKornformSDMEinfachDlg dialog(parent);
     dialog.m_TestNumber = record.GetValue(1, 0);
-    dialog.m_ResultText = StoredInForm(record, "1") ? record.GetField(12) : "";
+    dialog.m_ResultText = StoredInForm(record, "1") ? record.GetField(recordfield::kShapeIndex) : "";
     dialog.m_Limit = entry.limit;
     if (dialog.DoModal() != platform::IDOK) return std::nullopt;
     return SimpleShapeIndexEntryResult(dialog.Result());

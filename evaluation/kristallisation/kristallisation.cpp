@@ -5,6 +5,7 @@
 
 #include "i18n/translation.h"
 #include "records/strutil.h"
+#include "records/testkinds.h"
 
 namespace {
 
@@ -110,6 +111,8 @@ std::string CrystallisationResult::ResultText() const {
     return loss.grams + "|" + loss.percent + "|" + loss.flag + "|";
   };
   const bool salt = inputs.saltIndex >= 0 && inputs.saltIndex < kSaltCount;
+  // The loss of the sum: its percentage where the statistics read it, its flag where page Y reads the verdict.
+  static_assert(recordfield::kCrystallisationValue.part == 16 && recordfield::kCrystallisationVerdict.part == 17);
   return "|" + std::to_string(salt ? inputs.saltIndex : -1) + "|" + (salt ? kSaltNames[inputs.saltIndex].german : "") + "|" +
          inputs.initial4050 + "|" +
          inputs.final4050 + "|" + lossText(loss4050) + inputs.initial3140 + "|" + inputs.final3140 + "|" +

@@ -9,6 +9,7 @@
 #include "evaluation/frame/statusmarks.h"
 #include "i18n/translation.h"
 #include "platform/messagebox.h"
+#include "records/testkinds.h"
 
 namespace {
 
@@ -151,7 +152,7 @@ bool CKristallisationDlg::TakeResult() {
 std::optional<TestEntryResult> EditCrystallisation(CVersuch& record, QWidget* parent) {
   CKristallisationDlg dialog(parent);
   dialog.m_TestNumber = record.GetValue(1, 0);
-  dialog.m_ResultText = record.GetField(13);
+  dialog.m_ResultText = record.GetField(recordfield::kCrystallisation);
   dialog.m_pVersuch = &record;
   return ShowForEntryResult(dialog);
 }

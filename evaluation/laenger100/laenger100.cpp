@@ -6,6 +6,7 @@
 #include "i18n/translation.h"
 #include "records/requirement.h"
 #include "records/strutil.h"
+#include "records/testkinds.h"
 
 namespace {
 
@@ -52,6 +53,8 @@ std::string Grains100SampleMassNote() {
 }
 
 std::string Grains100Result::ResultText() const {
+  // The share where the statistics read it, the code where pages C and Y read the verdict.
+  static_assert(recordfield::kGrains100Value.part == 0 && recordfield::kGrains100Verdict.part == 3);
   return share + "|" + inputs.requirement + "|" + requirementDisplay + "|" + BallastResultCode(status) + "|||||||" +
          inputs.mass;
 }

@@ -8,6 +8,7 @@
 #include "evaluation/frame/statusmarks.h"
 #include "i18n/translation.h"
 #include "records/strutil.h"
+#include "records/testkinds.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ template <class Dialog>
 std::optional<TestEntryResult> EditWith(CVersuch& record, QWidget* parent) {
   Dialog dialog(parent);
   dialog.m_SampleMass = record.GetValue(18, 2);
-  dialog.m_ResultText = record.GetField(16);
+  dialog.m_ResultText = record.GetField(recordfield::kGrains100);
   dialog.m_pVersuch = &record;
   return ShowForEntryResult(dialog);
 }

@@ -8,6 +8,7 @@
 
 #include "evaluation/frame/entrydialog.h"
 #include "evaluation/laenger100/laenger100.h"
+#include "records/testkinds.h"
 
 class CLaenger100Dlg : public CEntryDialog {
   Q_OBJECT
@@ -16,7 +17,7 @@ class CLaenger100Dlg : public CEntryDialog {
   static constexpr int kTemplateId = 501;
   enum : int { kMass = 1007, kShare = 1008, kRequirement = 1009, kStatusMark = 1010, kSampleMassNote = 1011 };
 
-  explicit CLaenger100Dlg(QWidget* parent = nullptr) : CLaenger100Dlg(kTemplateId, "VA_100MM", parent) {}
+  explicit CLaenger100Dlg(QWidget* parent = nullptr) : CLaenger100Dlg(kTemplateId, testkey::kGrains100, parent) {}
   CLaenger100Dlg(int templateId, const std::string& testKey, QWidget* parent);
   ~CLaenger100Dlg() override;
 
@@ -48,7 +49,7 @@ class CLaenger100GSDlg : public CLaenger100Dlg {
 
  public:
   static constexpr int kTemplateId = 535;
-  explicit CLaenger100GSDlg(QWidget* parent = nullptr) : CLaenger100Dlg(kTemplateId, "VA_GS_LAENGER100", parent) {}
+  explicit CLaenger100GSDlg(QWidget* parent = nullptr) : CLaenger100Dlg(kTemplateId, testkey::kBallastGrains100, parent) {}
 };
 
 // The dialogs for a record: the result to store on OK, nothing otherwise.

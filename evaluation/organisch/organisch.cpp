@@ -2,6 +2,7 @@
 
 #include "i18n/translation.h"
 #include "records/strutil.h"
+#include "records/testkinds.h"
 
 OrganicInput OrganicInputFromField(const std::string& field19) {
   OrganicInput in;
@@ -26,6 +27,8 @@ std::string OrganicVerdict(int comparison) {
 }
 
 std::string OrganicResultText(const OrganicInput& in) {
+  // The comparison stands where the statistics read it.
+  static_assert(recordfield::kOrganicMatterValue.part == 1);
   std::string colour = in.colour;
   for (char& c : colour)
     if (c == '|' || c == '~' || c == '$') c = '#';

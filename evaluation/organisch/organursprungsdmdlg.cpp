@@ -6,6 +6,7 @@
 
 #include "evaluation/frame/entryform.h"
 #include "i18n/translation.h"
+#include "records/testkinds.h"
 #include "ui_organursprungsdmdlg.h"
 
 COrganUrsprungSDMDlg::COrganUrsprungSDMDlg(QWidget* parent) : CEntryDialog(kTemplateId, parent) {
@@ -69,7 +70,7 @@ bool COrganUrsprungSDMDlg::TakeResult() {
 std::optional<TestEntryResult> EditOrganicMatter(CVersuch& record, QWidget* parent) {
   COrganUrsprungSDMDlg dialog(parent);
   dialog.m_TestNumber = record.GetValue(1, 0);
-  dialog.m_Result = record.GetField(19);
+  dialog.m_Result = record.GetField(recordfield::kOrganicMatter);
   if (dialog.DoModal() != platform::IDOK) return std::nullopt;
   return OrganicEntryResult(dialog.m_Input);
 }

@@ -15,6 +15,7 @@
 #include "platform/fontfit.h"
 #include "platform/mnemonics.h"
 #include "platform/screenfit.h"
+#include "records/testkinds.h"
 #include "ui_petrographiedlg.h"
 
 namespace {
@@ -245,7 +246,7 @@ bool CPetrographieDlg::TakeResult() {
 std::optional<TestEntryResult> EditPetrography(CVersuch& record, QWidget* parent) {
   CPetrographieDlg dialog(parent);
   dialog.m_TestNumber = record.GetValue(1, 0);
-  dialog.m_ResultText = record.GetField(21);
+  dialog.m_ResultText = record.GetField(recordfield::kPetrography);
   if (dialog.DoModal() != platform::IDOK) return std::nullopt;
   return PetrographyEntryResult(dialog.Result());
 }

@@ -7,6 +7,7 @@
 #include "records/matdef.h"
 #include "records/requirement.h"
 #include "records/strutil.h"
+#include "records/testkinds.h"
 
 const std::array<FlakinessClass, kFlakinessRows> kFlakinessClasses = {{
     {"63/80", "40"},
@@ -147,6 +148,8 @@ FlakinessResult ComputeFlakiness(const FlakinessInput& input) {
 }
 
 std::string FlakinessResult::ResultText() const {
+  // fi stands in the part the statistics and page A read.
+  static_assert(recordfield::kFlakinessValue.part == 6);
   return inputs.m0 + "|" + JoinRow(inputs.ri) + "|" + JoinRow(inputs.mi) + "|" + JoinRow(fli) + "|" + m1 + "|" +
          m2 + "|" + fi + "|" + lossCheck;
 }
@@ -169,7 +172,7 @@ FlakinessInput FlakinessInputFromField(const std::string& field23, const std::st
 std::string FlakinessRequirement(const CVersuch& record) {
   CMatDef material;
   material.Parse(record.GetField(25));
-  return StrGetField(material.GetSideTestEntry("VA_PLATT"), '|', 1);
+  return StrGetField(material.GetSideTestEntry(testkey::kFlakiness), '|', 1);
 }
 
 TestEntryResult FlakinessEntryResult(const FlakinessResult& result) {
@@ -179,11 +182,12 @@ TestEntryResult FlakinessEntryResult(const FlakinessResult& result) {
   const std::string row =
       StatusReportRow(TranslateString(5207, "Plattigkeitskennzahl [%]:"), result.fi,
                       FormatRequirement(result.inputs.requirement, kDecimals), result.status);
+  using namespace recordfield;
   out.parts = {
-      {23, 9, result.inputs.requirement},
-      {23, 11, result.inputs.retained80},
-      {23, 12, result.inputs.passing4},
-      {23, 10, row},
+      {kFlakiness, 9, result.inputs.requirement},
+      {kFlakiness, 11, result.inputs.retained80},
+      {kFlakiness, 12, result.inputs.passing4},
+      {kFlakinessRow, row},
   };
   out.statisticsValue = result.fi;
   return out;

@@ -6,6 +6,7 @@
 #include "records/strutil.h"
 #include "i18n/translation.h"
 #include "platform/screenfit.h"
+#include "records/testkinds.h"
 #include "ui_plattigkeitdlg.h"
 
 namespace {
@@ -133,7 +134,7 @@ bool CPlattigkeitDlg::TakeResult() {
 
 std::optional<TestEntryResult> EditFlakiness(CVersuch& record, QWidget* parent) {
   CPlattigkeitDlg dialog(parent);
-  dialog.m_ResultText = record.GetField(23);
+  dialog.m_ResultText = record.GetField(recordfield::kFlakiness);
   dialog.m_TestNumber = record.GetValue(1, 0);
   dialog.m_Retained80 = record.GetValue(23, 11);
   dialog.m_Passing4 = record.GetValue(23, 12);

@@ -1,6 +1,7 @@
 #include "evaluation/plattigkeit/plattigkeitgleisschotterdlg.h"
 
 #include "records/requirement.h"
+#include "records/testkinds.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ const BallastDialogTexts kTexts = {
 }  // namespace
 
 CPlattigkeitGleisschotterDlg::CPlattigkeitGleisschotterDlg(QWidget* parent)
-    : CBallastClassesDlg(kTexts, "VA_GS_PLATTIGKEIT", parent) {}
+    : CBallastClassesDlg(kTexts, testkey::kBallastFlakiness, parent) {}
 
 std::string CPlattigkeitGleisschotterDlg::RequirementText(const std::string& code) const {
   return FormatRequirement(code, 1);
@@ -29,7 +30,7 @@ std::string CPlattigkeitGleisschotterDlg::RequirementText(const std::string& cod
 std::optional<TestEntryResult> EditBallastFlakiness(CVersuch& record, QWidget* parent) {
   CPlattigkeitGleisschotterDlg dialog(parent);
   dialog.m_pVersuch = &record;
-  dialog.m_ResultText = record.GetField(23);
+  dialog.m_ResultText = record.GetField(recordfield::kBallastFlakiness);
   if (dialog.DoModal() != platform::IDOK) return std::nullopt;
   return dialog.EntryResult();
 }

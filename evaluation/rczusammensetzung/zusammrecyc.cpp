@@ -5,6 +5,7 @@
 #include "i18n/translation.h"
 #include "records/requirement.h"
 #include "records/strutil.h"
+#include "records/testkinds.h"
 
 namespace {
 
@@ -134,6 +135,8 @@ RecycResult ComputeZusammensetzung(const RecycInput& input) {
 std::string RecycResult::ResultText() const {
   std::array<std::string, kRecycRows> resultTexts;
   for (size_t i = 0; i < kRecycRows; ++i) resultTexts[i] = StoredResultDigit(results[i]);
+  // The sum of the shares stands where the statistics read it.
+  static_assert(recordfield::kRecycledCompositionValue.part == 1);
   return massSum + "|" + shareSum + "|" + JoinList(inputs.names) + "|" + JoinList(inputs.codes) + "|" +
          JoinList(inputs.masses) + "|" + JoinList(shares) + "|" + JoinList(resultTexts);
 }
@@ -182,6 +185,7 @@ MixtureResult ComputeMixture(const MixtureInput& input) {
 }
 
 std::string MixtureResult::ResultText() const {
+  static_assert(recordfield::kRecycledCompositionValue.part == 1);
   std::string text = massSum + "|" + shareSum + "|";
   for (size_t i = 0; i < kMixtureRows; ++i)
     text += SafeRecordText(inputs.names[i]) + "|" + inputs.masses[i] + "|" + shares[i] + "|";

@@ -7,6 +7,7 @@
 #include "evaluation/frame/entryform.h"
 #include "evaluation/frame/statusmarks.h"
 #include "i18n/translation.h"
+#include "records/testkinds.h"
 #include "ui_zusammrecycdbkgdlg.h"
 #include "ui_zusammrecycdlg.h"
 
@@ -172,7 +173,7 @@ void CZusammRecycDBKGDlg::ComputeZusammensetzung() {
 std::optional<TestEntryResult> EditRecycledCompositionMixture(CVersuch& record, QWidget* parent) {
   CZusammRecycDBKGDlg dialog(parent);
   dialog.m_TestNumber = record.GetValue(1, 0);
-  dialog.m_Result = record.GetField(15);
+  dialog.m_Result = record.GetField(recordfield::kRecycledComposition);
   dialog.m_Preset = true;
   if (dialog.DoModal() != platform::IDOK) return std::nullopt;
   TestEntryResult out;
@@ -184,8 +185,8 @@ std::optional<TestEntryResult> EditRecycledCompositionMixture(CVersuch& record, 
 std::optional<TestEntryResult> EditRecycledComposition(CVersuch& record, QWidget* parent) {
   CZusammRecycDlg dialog(parent);
   dialog.m_TestNumber = record.GetValue(1, 0);
-  dialog.m_Result = record.GetField(15);
-  dialog.m_SideTestEntry = record.GetSideTestEntry("VA_RCZUS");
+  dialog.m_Result = record.GetField(recordfield::kRecycledComposition);
+  dialog.m_SideTestEntry = record.GetSideTestEntry(testkey::kRecycledComposition);
   if (dialog.DoModal() != platform::IDOK) return std::nullopt;
   return RecycEntryResult(dialog.Result());
 }

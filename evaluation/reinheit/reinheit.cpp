@@ -7,6 +7,7 @@
 #include "i18n/translation.h"
 #include "records/requirement.h"
 #include "records/strutil.h"
+#include "records/testkinds.h"
 
 namespace {
 
@@ -85,6 +86,8 @@ PurityResult ComputePurityBallast(const PurityInput& input) {
 }
 
 std::string PurityResult::ResultText() const {
+  // The evaluation where page Y reads the verdict, the sum of the shares where the statistics read it.
+  static_assert(recordfield::kBallastPurityVerdict.part == 0 && recordfield::kBallastPurityValue.part == 2);
   std::string text = evaluation + "|" + sumMasses + "|" + sumShares + "|" + "|||||||";
   for (size_t i = 0; i < kPurityRows; ++i)
     text += SafeFieldValue(KeptDefaultText(inputs.names[i], kPurityDefaultNames)) + "|" + inputs.masses[i] + "|" +

@@ -10,6 +10,7 @@
 #include "evaluation/gleisschotter/ballastclasses.h"
 #include "i18n/translation.h"
 #include "platform/messagebox.h"
+#include "records/testkinds.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ CReinheitGSDlg::~CReinheitGSDlg() = default;
 bool CReinheitGSDlg::OnInitDialog() {
   CEntryDialog::OnInitDialog();
   SetTitleFitting(TranslateString(5330, "Reinheit/Gesteinsbeschaffenheit   Prüf-Nr.: ") + m_TestNumber);
-  if (m_pVersuch) requirement_ = BallastRequirement(*m_pVersuch, "VA_GS_REINHEIT");
+  if (m_pVersuch) requirement_ = BallastRequirement(*m_pVersuch, testkey::kBallastPurity);
   SetDefaultNames(PurityInputFromField(m_ResultText));
   SetItemText(kSampleMassNote, PuritySampleMassNote());
   Recompute();
@@ -120,7 +121,7 @@ std::optional<TestEntryResult> EditBallastPurity(CVersuch& record, QWidget* pare
   CReinheitGSDlg dialog(parent);
   dialog.m_SampleMass = record.GetValue(18, 2);
   dialog.m_TestNumber = record.GetValue(1, 0);
-  dialog.m_ResultText = record.GetField(14);
+  dialog.m_ResultText = record.GetField(recordfield::kBallastPurity);
   dialog.m_pVersuch = &record;
   return ShowForEntryResult(dialog);
 }

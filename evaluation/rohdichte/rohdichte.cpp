@@ -4,6 +4,7 @@
 
 #include "i18n/translation.h"
 #include "records/strutil.h"
+#include "records/testkinds.h"
 
 namespace {
 constexpr int kFirstInputPart = 23;  // T, then M1 .. M4
@@ -64,7 +65,7 @@ ParticleDensityResult ComputeParticleDensity(const ParticleDensityInput& input) 
 void StoreParticleDensity(CVersuch& record, const ParticleDensityResult& r) {
   // Part 20 of an armourstone entry holds its own values.
   if (record.GetValue(26, 0).empty()) record.SetValue(26, 20, r.rhoW);
-  record.SetValue(26, 21, r.rhoRd);
+  record.SetValue(recordfield::kParticleDensityValue, r.rhoRd);
   record.SetValue(26, kFirstInputPart, r.inputs.t);
   for (int i = 0; i < 4; ++i) record.SetValue(26, kFirstInputPart + 1 + i, r.inputs.m[static_cast<size_t>(i)]);
 }

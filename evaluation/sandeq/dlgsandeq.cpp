@@ -5,6 +5,7 @@
 #include "evaluation/frame/entryform.h"
 #include "evaluation/frame/statusmarks.h"
 #include "records/requirement.h"
+#include "records/testkinds.h"
 #include "ui_dlgsandeq.h"
 
 namespace {
@@ -102,7 +103,7 @@ std::vector<FieldFault> CDlgSandEq::FieldFaults() const {
 }
 
 bool CDlgSandEq::TakeResult() {
-  if (record_) record_->SetSandEquivalentData(SandEquivalentField(record_->GetField(31), result_));
+  if (record_) record_->SetSandEquivalentData(SandEquivalentField(record_->GetField(recordfield::kSandEquivalent), result_));
   m_Status = result_.status;
   return true;
 }

@@ -7,10 +7,11 @@
 #include "i18n/translation.h"
 #include "records/requirement.h"
 #include "records/strutil.h"
+#include "records/testkinds.h"
 
 SandEquivalentInput SandEquivalentInputFromRecord(const CVersuch& record) {
   SandEquivalentInput in;
-  const std::string entry = record.GetSideTestEntry("VA_SANDEQ");
+  const std::string entry = record.GetSideTestEntry(testkey::kSandEquivalent);
   in.relation = StrGetField(entry, '|', 1);
   in.required = StrGetField(entry, '|', 2);
   in.suitability = StrGetField(entry, '|', 3);

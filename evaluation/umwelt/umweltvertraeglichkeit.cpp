@@ -2,8 +2,11 @@
 
 #include "i18n/translation.h"
 #include "records/strutil.h"
+#include "records/testkinds.h"
 
 std::string EnvironmentResultText(const EnvironmentInput& input) {
+  // The fourth answer is the overall one, read by page Y and the statistics.
+  static_assert(recordfield::kEnvironmentVerdict.part == 3);
   std::string text;
   for (int choice : input.choices) {
     text += choice == kAffirmed ? "0" : choice == kNegated ? "1" : "";

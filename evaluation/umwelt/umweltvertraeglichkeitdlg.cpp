@@ -8,6 +8,7 @@
 
 #include "evaluation/frame/entryform.h"
 #include "i18n/translation.h"
+#include "records/testkinds.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ bool CUmweltvertraeglichkeitDlg::TakeResult() {
 std::optional<TestEntryResult> EditEnvironment(CVersuch& record, QWidget* parent) {
   CUmweltvertraeglichkeitDlg dialog(parent);
   dialog.m_TestNumber = record.GetValue(1, 0);
-  dialog.m_ResultText = record.GetField(22);
+  dialog.m_ResultText = record.GetField(recordfield::kEnvironment);
   dialog.m_pVersuch = &record;
   return ShowForEntryResult(dialog);
 }

@@ -5,6 +5,7 @@
 #include "i18n/translation.h"
 #include "records/requirement.h"
 #include "records/strutil.h"
+#include "records/testkinds.h"
 
 namespace {
 
@@ -67,6 +68,8 @@ AbsorptionResult ComputeWasseraufnahme(const AbsorptionInput& input) {
 }
 
 std::string AbsorptionResult::ResultText() const {
+  // "1" where page Y reads a failed test, the mean where the statistics read it.
+  static_assert(recordfield::kWaterAbsorptionVerdict.part == 3 && recordfield::kWaterAbsorptionValue.part == 4);
   std::string text = "|" + inputs.requirement + "|" + requirementDisplay + "|" +
                      (status == std::string(1, TestStatus::NotMet) ? "1" : "") + "|" + mean + "|" +
                      StoredResultDigit(meanState) + "|||||";

@@ -8,6 +8,7 @@
 #include "evaluation/frame/statusmarks.h"
 #include "evaluation/gleisschotter/ballastclasses.h"
 #include "i18n/translation.h"
+#include "records/testkinds.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ bool CWasseraufnahmeDlg::OnInitDialog() {
   CEntryDialog::OnInitDialog();
   SetTitleFitting(TranslateString(5370, "Wasseraufnahme    Prüf-Nr.: ") + m_TestNumber);
   for (int row = 0; row < kStoneRows; ++row) SetFixedFont(kFirstRemark + row);
-  if (m_pVersuch) requirement_ = BallastRequirement(*m_pVersuch, "VA_GS_WASSER");
+  if (m_pVersuch) requirement_ = BallastRequirement(*m_pVersuch, testkey::kWaterAbsorption);
   const AbsorptionInput stored = AbsorptionInputFromField(m_ResultText, requirement_);
   for (int row = 0; row < kStoneRows; ++row) {
     const StoneRow& stone = stored.rows[static_cast<size_t>(row)];
@@ -132,6 +133,6 @@ std::optional<TestEntryResult> EditWaterAbsorption(CVersuch& record, QWidget* pa
   CWasseraufnahmeDlg dialog(parent);
   dialog.m_pVersuch = &record;
   dialog.m_TestNumber = record.GetValue(1, 0);
-  dialog.m_ResultText = record.GetField(17);
+  dialog.m_ResultText = record.GetField(recordfield::kWaterAbsorption);
   return ShowForEntryResult(dialog);
 }

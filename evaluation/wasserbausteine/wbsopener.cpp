@@ -3,6 +3,7 @@
 #include "evaluation/wasserbausteine/wbsdlg01.h"
 #include "evaluation/wasserbausteine/wbsdlg02.h"
 #include "evaluation/wasserbausteine/wbsverzweigungdlg.h"
+#include "records/testkinds.h"
 #include "records/wbsfield.h"
 
 namespace {
@@ -15,7 +16,7 @@ std::optional<TestEntryResult> RunSheet(Sheet& sheet, CVersuch& record, const st
   auto& page = sheet.m_DataPage;
   page.m_TestNumber = record.GetValue(1, 0);
   page.m_ResultText = field;
-  std::string stored = record.GetField(26);
+  std::string stored = record.GetField(recordfield::kArmourstone);
   sheet.SetApplyHandler([&] {
     if (page.m_ResultText == stored || !commit) return;
     commit(TestEntryResult{page.m_Status, page.m_ResultText, {}, std::nullopt});
@@ -28,7 +29,7 @@ std::optional<TestEntryResult> RunSheet(Sheet& sheet, CVersuch& record, const st
 }  // namespace
 
 std::optional<TestEntryResult> EditArmourstone(CVersuch& record, QWidget* parent, const TestEntryCommit& commit) {
-  const std::string field = record.GetField(26);
+  const std::string field = record.GetField(recordfield::kArmourstone);
   WBSForm form = GetWBSForm(field);
   if (form == WBSForm::kNone) {
     CWBSVerzweigungDlg chooser(parent);

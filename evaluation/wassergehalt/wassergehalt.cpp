@@ -7,6 +7,7 @@
 #include "records/matdef.h"
 #include "records/requirement.h"
 #include "records/strutil.h"
+#include "records/testkinds.h"
 
 namespace {
 constexpr int kDecimals = 1;
@@ -14,10 +15,10 @@ constexpr int kDecimals = 1;
 
 WaterContentInput WaterContentInputFromRecord(const CVersuch& record) {
   WaterContentInput in;
-  if (record.GetField(17).empty()) {
+  if (record.GetField(recordfield::kWaterContent).empty()) {
     CMatDef material;
     material.Parse(record.GetField(25));
-    in.requirement = StrGetField(material.GetSideTestEntry("VA_WASSERG"), '|', 1);
+    in.requirement = StrGetField(material.GetSideTestEntry(testkey::kWaterContent), '|', 1);
     return in;
   }
   in.water = record.GetValue(17, 0);
@@ -73,11 +74,16 @@ WaterContentResult ComputeWassergehalt(const WaterContentInput& input) {
 TestEntryResult WaterContentEntryResult(const CVersuch& record, const WaterContentResult& r) {
   TestEntryResult out;
   out.status = r.status;
-  out.resultText = record.GetField(17);
+  out.resultText = record.GetField(recordfield::kWaterContent);
   const std::string row = StatusReportRow(TranslateString(5180, "Wassergehalt") + " [%]:", r.water,
                                           FormatRequirement(r.inputs.requirement, kDecimals), r.status);
+  using namespace recordfield;
   out.parts = {
-      {17, 0, r.water}, {17, 1, r.inputs.requirement}, {17, 4, r.inputs.wet}, {17, 5, r.inputs.dry}, {17, 3, row},
+      {kWaterContentValue, r.water},
+      {kWaterContent, 1, r.inputs.requirement},
+      {kWaterContent, 4, r.inputs.wet},
+      {kWaterContent, 5, r.inputs.dry},
+      {kWaterContentRow, row},
   };
   out.statisticsValue = r.water;
   return out;

@@ -93,6 +93,9 @@ inline constexpr FieldPart kWaterAbsorptionValue{17, 4};
 inline constexpr FieldPart kWaterAbsorptionVerdict{17, 3};
 inline constexpr int kOrganicMatter = 19;
 inline constexpr FieldPart kOrganicMatterValue{19, 1};
+// The lines page A prints under the requirement tables.
+inline constexpr FieldPart kOrganicMatterText{19, 2};
+inline constexpr FieldPart kOrganicMatterVerdictText{19, 3};
 inline constexpr int kCrushedSurfaces = 20;
 inline constexpr int kPetrography = 21;
 inline constexpr FieldPart kPetrographyValue{21, 1};

@@ -7,6 +7,7 @@
 #include "i18n/translation.h"
 #include "records/requirement.h"
 #include "records/strutil.h"
+#include "records/testkinds.h"
 #include "records/versuch.h"
 #include "reports/druckseite.h"
 
@@ -96,8 +97,8 @@ std::string FindBallastRangeRow(const std::string& requirementRows) {
 }
 
 BallastVerdict BallastGradingVerdict(const CVersuch& record) {
-  const bool met = HasStatus(record, "VA_SIEBL", '8');
-  const bool notMet = HasStatus(record, "VA_SIEBL", '9');
+  const bool met = HasStatus(record, testkey::kGrading, '8');
+  const bool notMet = HasStatus(record, testkey::kGrading, '9');
   if (record.IsBallastToleranceOn()) {
     if (met) return BallastVerdict::kToleranceNote;
     if (notMet) {
@@ -120,7 +121,7 @@ BallastVerdict BallastGradingVerdict(const CVersuch& record) {
 }
 
 BallastVerdict BallastSummaryVerdict(const CVersuch& record, const std::string& testKey) {
-  if (testKey == "VA_SIEBL") {
+  if (testKey == testkey::kGrading) {
     const BallastVerdict grading = BallastGradingVerdict(record);
     return grading == BallastVerdict::kToleranceNote ? BallastVerdict::kMet : grading;
   }
@@ -136,7 +137,8 @@ bool BallastDefectsStated(const CVersuch& record) {
   if (variant != "0" && variant != "-1" && !variant.empty()) return false;
   // A grading that the summary calls compliant through the tolerance is no defect.
   std::string failures = record.GetField(29);
-  if (BallastGradingVerdict(record) == BallastVerdict::kToleranceNote) StrReplace(failures, "[VA_SIEBL:9]", "");
+  if (BallastGradingVerdict(record) == BallastVerdict::kToleranceNote)
+    StrReplace(failures, std::string("[") + testkey::kGrading + ":9]", "");
   return failures.find(":9") != std::string::npos;
 }
 
@@ -147,8 +149,8 @@ BallastVerdict BallastVerdictOfCode(const std::string& code, const char* met, co
 }
 
 BallastVerdict BallastWaterVerdict(const CVersuch& record) {
-  if (HasStatus(record, "VA_GS_WASSER", '8')) return BallastVerdict::kMet;
-  if (record.GetValue(17, 3) == "1") return BallastVerdict::kNotMet;
+  if (HasStatus(record, testkey::kWaterAbsorption, '8')) return BallastVerdict::kMet;
+  if (record.GetValue(recordfield::kWaterAbsorptionVerdict) == "1") return BallastVerdict::kNotMet;
   return BallastVerdict::kNone;
 }
 

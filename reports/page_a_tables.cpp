@@ -100,13 +100,13 @@ int CDruckSeite::DrawRequirementTables(DrawContext& dc, int y) {
     DrawRequirementRow(dc, x, y, StrGetToken(second, "{", "}", i), false);
   }
 
-  if (!r.GetValue(19, 2).empty()) {
+  if (!r.GetValue(recordfield::kOrganicMatterText).empty()) {
     y -= 450;
     DrawTextLine(dc, x - 2300, y, PrintText(6120, "Stoffe organ. Urspr.:"));
-    DrawTextLine(dc, x + 300, y, r.GetValue(19, 2));
-    if (!r.GetValue(19, 3).empty()) {
+    DrawTextLine(dc, x + 300, y, r.GetValue(recordfield::kOrganicMatterText));
+    if (!r.GetValue(recordfield::kOrganicMatterVerdictText).empty()) {
       y -= 400;
-      DrawTextLine(dc, x + 300, y, r.GetValue(19, 3));
+      DrawTextLine(dc, x + 300, y, r.GetValue(recordfield::kOrganicMatterVerdictText));
     }
   }
 

@@ -9,6 +9,7 @@
 #include "charts/dczustand.h"
 #include "evaluation/petrographie/petrographie.h"
 #include "records/strutil.h"
+#include "records/testkinds.h"
 #include "records/versuch.h"
 #include "reports/drucktabelle.h"
 #include "reports/page_common.h"
@@ -92,7 +93,7 @@ void CDruckSeite::DrawPetrographyVerdict(DrawContext& dc, int x, int y, const st
 
 void CDruckSeite::DrawPetrographyPage(DrawContext& dc) {
   if (!m_pVersuch) return;
-  const std::string field = m_pVersuch->GetField(21);
+  const std::string field = m_pVersuch->GetField(recordfield::kPetrography);
   auto part = [&field](int n) { return StrGetField(field, '|', n); };
   const int P = m_Layout[PetrographyAnchors].left;
   // Below a long header block the upper part of the table moves down and the

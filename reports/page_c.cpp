@@ -9,12 +9,14 @@
 #include "charts/dczustand.h"
 #include "records/requirement.h"
 #include "records/strutil.h"
+#include "records/testkinds.h"
 #include "records/versuch.h"
 #include "reports/drucktabelle.h"
 #include "reports/page_common.h"
 
 using platform::DrawContext;
 using namespace report_detail;
+using namespace recordfield;
 
 namespace {
 
@@ -30,7 +32,7 @@ constexpr int kFrameClearance = 300;
 // Element 1 of a class row is the mass of Mtr: a row without it is empty.
 bool IsFilledClassRow(const std::string& row) { return !StrGetFieldS(row, "@", 1).empty(); }
 
-// The requirement codes of the material's "VA_BRUCH" entry as printed.
+// The requirement codes of the material's crushed-surfaces entry as printed.
 std::string RequirementShown(const std::string& item, int element) {
   return FormatRequirement(StrGetField(item, '|', element), 1);
 }
@@ -38,8 +40,9 @@ std::string RequirementShown(const std::string& item, int element) {
 // The label of class row `row`: older records keep the labels in part 8
 // (at "¿"), this program in part 18 (at "@").
 std::string ClassLabel(const CVersuch& record, int row, bool oldMethod) {
-  if (oldMethod && !record.GetValue(20, 8).empty()) return StrGetFieldS(record.GetValue(20, 8), "¿", row);
-  return StrGetFieldS(record.GetValue(20, 18), "@", row);
+  if (oldMethod && !record.GetValue(kCrushedSurfaces, 8).empty())
+    return StrGetFieldS(record.GetValue(kCrushedSurfaces, 8), "¿", row);
+  return StrGetFieldS(record.GetValue(kCrushedSurfaces, 18), "@", row);
 }
 
 // Calls paint(k, row, values) for the k-th filled class row.
@@ -47,7 +50,7 @@ template <class Paint>
 void ForEachFilledRow(const CVersuch& record, Paint paint) {
   int k = 0;
   for (int row = 0; row < kClassRows; ++row) {
-    const std::string values = record.GetValue(20, 20 + row);
+    const std::string values = record.GetValue(kCrushedSurfaces, 20 + row);
     if (IsFilledClassRow(values)) paint(k++, row, values);
   }
 }
@@ -58,7 +61,7 @@ void CountBruchKornklassen(const CVersuch& record, int& first, int& count) {
   first = 0;
   count = 0;
   for (int row = 0; row < kClassRows; ++row) {
-    if (!IsFilledClassRow(record.GetValue(20, 20 + row))) continue;
+    if (!IsFilledClassRow(record.GetValue(kCrushedSurfaces, 20 + row))) continue;
     if (count == 0) first = row;
     ++count;
   }
@@ -72,14 +75,14 @@ void CDruckSeite::PrintPageC(DrawContext& dc) {
   m_Layout[SideTestAnchors].top += shift;
   // The blocks stack downwards from the anchor; y is the height they took.
   int y = 0;
-  if (m_pVersuch->ContainsTestType("VA_BRUCH")) {
-    const int mode = m_pVersuch->GetValueInt(20, 19);
+  if (m_pVersuch->ContainsTestType(testkey::kCrushedSurfaces)) {
+    const int mode = m_pVersuch->GetValueInt(kCrushedSurfaces, 19);
     y = mode != 0 ? DrawBruchflaechigkeit(dc, mode) : DrawBruchflaechigkeitOldMethod(dc);
   }
-  if (m_pVersuch->ContainsTestType("VA_RCZUS"))
+  if (m_pVersuch->ContainsTestType(testkey::kRecycledComposition))
     y = m_pVersuch->IsKorngemisch() ? DrawZusammRecycKorngemisch(dc, y) : DrawZusammRecyc(dc, y) + 300;
-  if (m_pVersuch->ContainsTestType("VA_SANDEQ")) y = DrawSandaequivalent(dc, y) + 300;
-  if (m_pVersuch->ContainsTestType("VA_100MM")) DrawLaenger100(dc, y);
+  if (m_pVersuch->ContainsTestType(testkey::kSandEquivalent)) y = DrawSandaequivalent(dc, y) + 300;
+  if (m_pVersuch->ContainsTestType(testkey::kGrains100)) DrawLaenger100(dc, y);
 }
 
 int CDruckSeite::DrawBruchflaechigkeit(DrawContext& dc, int mode) {
@@ -162,14 +165,14 @@ int CDruckSeite::DrawBruchflaechigkeit(DrawContext& dc, int mode) {
   dc.SetTextAlign(platform::TA_RIGHT | platform::TA_TOP);
   for (const auto& [part, line] : {std::pair{42, 2}, {38, 3}, {39, 5}, {40, 7}, {41, 9}, {37, 13}, {43, 14}}) {
     dc.SelectFont(m_Fonts.textSmall);
-    right(line, 100, Z - 140, r.GetValue(20, part));
+    right(line, 100, Z - 140, r.GetValue(kCrushedSurfaces, part));
   }
   for (const auto& [part, line] : {std::pair{33, 4}, {32, 6}, {35, 8}, {31, 10}, {36, 11}, {34, 12}}) {
     dc.SelectFont(m_Fonts.textSmall);
-    right(line, 450, Z - 530, r.GetValue(20, part));
+    right(line, 450, Z - 530, r.GetValue(kCrushedSurfaces, part));
   }
 
-  const std::string item = r.GetSideTestEntry("VA_BRUCH");
+  const std::string item = r.GetSideTestEntry(testkey::kCrushedSurfaces);
   dc.SetTextAlign(platform::TA_CENTER | platform::TA_TOP);
   for (const auto& [element, line] : {std::pair{5, 4}, {6, 6}, {7, 8}, {2, 10}, {1, 12}}) {
     dc.SelectFont(m_Fonts.serifSmall);
@@ -177,7 +180,7 @@ int CDruckSeite::DrawBruchflaechigkeit(DrawContext& dc, int mode) {
   }
   for (const auto& [part, line] : {std::pair{6, 4}, {5, 6}, {4, 8}, {3, 10}, {7, 12}}) {
     dc.SelectFont(m_Fonts.textSmall);
-    right(line, 550, Z - 1340, YesNoText(r.GetValue(20, part)));
+    right(line, 550, Z - 1340, YesNoText(r.GetValue(kCrushedSurfaces, part)));
   }
   return 4500 + kRowStep * n;
 }
@@ -255,27 +258,29 @@ int CDruckSeite::DrawBruchflaechigkeitOldMethod(DrawContext& dc) {
 
   // Records of the older dialog (without part 19) keep the column sums as
   // Mtr, Mop, Mpc, Mtc; this dialog as Mtc, Mpc, Mop, Mtr.
-  const bool olderDialog = r.GetValue(20, 19).empty();
+  const bool olderDialog = r.GetValue(kCrushedSurfaces, 19).empty();
   const std::array<int, 4> sums = olderDialog ? std::array<int, 4>{38, 39, 40, 41} : std::array<int, 4>{41, 40, 39, 38};
-  dc.TextOut(x(2) - 100, Z - 140, r.GetValue(20, 37));
-  for (int i = 0; i < 4; ++i) dc.TextOut(x(3 + 2 * i) - 100, Z - 140, r.GetValue(20, sums[static_cast<size_t>(i)]));
+  dc.TextOut(x(2) - 100, Z - 140, r.GetValue(kCrushedSurfaces, 37));
+  for (int i = 0; i < 4; ++i)
+    dc.TextOut(x(3 + 2 * i) - 100, Z - 140, r.GetValue(kCrushedSurfaces, sums[static_cast<size_t>(i)]));
 
-  for (const auto& [part, column] : {std::pair{31, 3}, {35, 5}, {32, 7}, {33, 9}}) dc.TextOut(x(column) + 850, Z - 530, r.GetValue(20, part));
-  dc.TextOut(x(11) - 450, Z - 530, r.GetValue(20, 36));
+  for (const auto& [part, column] : {std::pair{31, 3}, {35, 5}, {32, 7}, {33, 9}})
+    dc.TextOut(x(column) + 850, Z - 530, r.GetValue(kCrushedSurfaces, part));
+  dc.TextOut(x(11) - 450, Z - 530, r.GetValue(kCrushedSurfaces, 36));
 
-  const std::string item = r.GetSideTestEntry("VA_BRUCH");
+  const std::string item = r.GetSideTestEntry(testkey::kCrushedSurfaces);
   dc.SelectFont(m_Fonts.serif);
   for (const auto& [element, column] : {std::pair{2, 3}, {7, 5}, {6, 7}, {5, 9}})
     dc.TextOut(x(column) + 1000, Z - 920, RequirementShown(item, element));
   dc.SelectFont(m_Fonts.text);
   for (const auto& [part, column] : {std::pair{3, 3}, {4, 5}, {5, 7}, {6, 9}})
-    dc.TextOut(x(column) + 900, Z - 1340, YesNoText(r.GetValue(20, part)));
+    dc.TextOut(x(column) + 900, Z - 1340, YesNoText(r.GetValue(kCrushedSurfaces, part)));
 
   // Broken surfaces above 50 % under the table.
   const std::pair<std::string, std::string> lines[] = {
-      {PrintText(6223, "gebr. Oberfläche >50% [M.-%]:"), r.GetValue(20, 34)},
+      {PrintText(6223, "gebr. Oberfläche >50% [M.-%]:"), r.GetValue(kCrushedSurfaces, 34)},
       {PrintText(6224, "Soll [M.-%]:"), RequirementShown(item, 1)},
-      {PrintText(6225, "Soll erfüllt?"), YesNoText(r.GetValue(20, 7))}};
+      {PrintText(6225, "Soll erfüllt?"), YesNoText(r.GetValue(kCrushedSurfaces, 7))}};
   for (int i = 0; i < 3; ++i) {
     const int y = Z - 1800 - 350 * i;
     dc.SelectFont(m_Fonts.serif);

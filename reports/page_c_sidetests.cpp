@@ -10,6 +10,7 @@
 #include "charts/dczustand.h"
 #include "records/requirement.h"
 #include "records/strutil.h"
+#include "records/testkinds.h"
 #include "records/versuch.h"
 #include "reports/druckseite.h"
 #include "reports/drucktabelle.h"
@@ -18,6 +19,7 @@
 using platform::DrawContext;
 using platform::Rect;
 using namespace report_detail;
+using namespace recordfield;
 
 namespace {
 
@@ -53,7 +55,7 @@ int ZusammRecycKorngemischHeight(int rows) { return std::max(kMixtureMinHeight, 
 
 int CDruckSeite::DrawZusammRecyc(DrawContext& dc, int d) {
   const CVersuch& r = *m_pVersuch;
-  if (r.GetValue(15, 0).empty()) return d;
+  if (r.GetValue(kRecycledComposition, 0).empty()) return d;
   CDCSicherung state(dc, platform::TRANSPARENT);
   dc.SetTextColor(kBlack);
   const int X = m_Layout[SideTestAnchors].left;
@@ -70,16 +72,21 @@ int CDruckSeite::DrawZusammRecyc(DrawContext& dc, int d) {
     // The floating particles stand in the band under the sum line.
     const int y = i < kRecycRows - 1 ? Y0 - 850 - kRowStep * i : Y0 - 5470;
     const platform::Font& small = m_Fonts.textSmall;
-    TextInColumn(dc, platform::TA_LEFT, X + 100, y, X, X + 7000, StrGetFieldS(r.GetValue(15, 2), "@", i), small);
-    TextInColumn(dc, platform::TA_RIGHT, X + 8300, y, X + 7000, X + 8500, StrGetFieldS(r.GetValue(15, 4), "@", i), small);
-    TextInColumn(dc, platform::TA_RIGHT, X + 9700, y, X + 8500, X + 9900, StrGetFieldS(r.GetValue(15, 5), "@", i), small);
+    TextInColumn(dc, platform::TA_LEFT, X + 100, y, X, X + 7000,
+                 StrGetFieldS(r.GetValue(kRecycledComposition, 2), "@", i), small);
+    TextInColumn(dc, platform::TA_RIGHT, X + 8300, y, X + 7000, X + 8500,
+                 StrGetFieldS(r.GetValue(kRecycledComposition, 4), "@", i), small);
+    TextInColumn(dc, platform::TA_RIGHT, X + 9700, y, X + 8500, X + 9900,
+                 StrGetFieldS(r.GetValue(kRecycledComposition, 5), "@", i), small);
     TextInColumn(dc, platform::TA_RIGHT, X + 11500, y, X + 9900, X + 11700,
-                 FormatRequirement(StrGetFieldS(r.GetValue(15, 3), "@", i), 1), small);
+                 FormatRequirement(StrGetFieldS(r.GetValue(kRecycledComposition, 3), "@", i), 1), small);
     TextInColumn(dc, platform::TA_CENTER, X + 12600, y, X + 11700, X + 13500,
-                 YesNoText(StrGetFieldS(r.GetValue(15, 6), "@", i)), small);
+                 YesNoText(StrGetFieldS(r.GetValue(kRecycledComposition, 6), "@", i)), small);
   }
-  TextInColumn(dc, platform::TA_RIGHT, X + 8300, Y0 - 4470, X + 7000, X + 8500, r.GetValue(15, 0), m_Fonts.textSmall);
-  TextInColumn(dc, platform::TA_RIGHT, X + 9700, Y0 - 4470, X + 8500, X + 9900, r.GetValue(15, 1), m_Fonts.textSmall);
+  TextInColumn(dc, platform::TA_RIGHT, X + 8300, Y0 - 4470, X + 7000, X + 8500, r.GetValue(kRecycledComposition, 0),
+               m_Fonts.textSmall);
+  TextInColumn(dc, platform::TA_RIGHT, X + 9700, Y0 - 4470, X + 8500, X + 9900, r.GetValue(kRecycledCompositionValue),
+               m_Fonts.textSmall);
 
   dc.SelectFont(m_Fonts.serif);
   TextAt(dc, platform::TA_RIGHT, X + 7000, Y0 - 4470, PrintText(6271, "Summe:") + " ");
@@ -102,7 +109,7 @@ int CDruckSeite::DrawZusammRecyc(DrawContext& dc, int d) {
 
 int CDruckSeite::DrawZusammRecycKorngemisch(DrawContext& dc, int d) {
   const CVersuch& r = *m_pVersuch;
-  if (r.GetValue(15, 0).empty()) return d + kMixtureMinHeight;
+  if (r.GetValue(kRecycledComposition, 0).empty()) return d + kMixtureMinHeight;
   CDCSicherung state(dc, platform::TRANSPARENT);
   dc.SetTextColor(kBlack);
   const int X = m_Layout[SideTestAnchors].left;
@@ -113,7 +120,8 @@ int CDruckSeite::DrawZusammRecycKorngemisch(DrawContext& dc, int d) {
   };
   std::vector<Row> rows;
   for (int i = 0; i < kMixtureTriples; ++i) {
-    Row row{r.GetValue(15, 2 + 3 * i), r.GetValue(15, 3 + 3 * i), r.GetValue(15, 4 + 3 * i)};
+    Row row{r.GetValue(kRecycledComposition, 2 + 3 * i), r.GetValue(kRecycledComposition, 3 + 3 * i),
+            r.GetValue(kRecycledComposition, 4 + 3 * i)};
     if (!row.name.empty() && !row.mass.empty()) rows.push_back(row);
   }
   const int c = static_cast<int>(rows.size());
@@ -132,8 +140,10 @@ int CDruckSeite::DrawZusammRecycKorngemisch(DrawContext& dc, int d) {
     TextInColumn(dc, platform::TA_RIGHT, X + 6600, y, X + 5500, X + 6700, row.share, m_Fonts.textSmall);
   }
   const int sumY = Y0 - 1320 - kRowStep * c;
-  TextInColumn(dc, platform::TA_RIGHT, X + 5400, sumY, X + 4000, X + 5500, r.GetValue(15, 0), m_Fonts.textSmall);
-  TextInColumn(dc, platform::TA_RIGHT, X + 6600, sumY, X + 5500, X + 6700, r.GetValue(15, 1), m_Fonts.textSmall);
+  TextInColumn(dc, platform::TA_RIGHT, X + 5400, sumY, X + 4000, X + 5500, r.GetValue(kRecycledComposition, 0),
+               m_Fonts.textSmall);
+  TextInColumn(dc, platform::TA_RIGHT, X + 6600, sumY, X + 5500, X + 6700, r.GetValue(kRecycledCompositionValue),
+               m_Fonts.textSmall);
   dc.SelectFont(m_Fonts.serif);
   TextAt(dc, platform::TA_RIGHT, X + 4000, sumY, PrintText(6271, "Summe:") + " ");
   dc.DrawText(PrintText(6148, "Stoffliche Zusammensetzung"), Rect{X, Y0 - 40, X + 6700, Y0 - 400}, kHeadingFormat);
@@ -172,10 +182,13 @@ int CDruckSeite::DrawSandaequivalent(DrawContext& dc, int d) {
     TextInColumn(dc, platform::TA_LEFT, X + 200, rowLines[i] - 50, X, X + 4000, captions[i], small);
   }
   dc.SelectFont(m_Fonts.text);
-  TextInColumn(dc, platform::TA_RIGHT, X + 5700, rowLines[0] - 50, X + 4000, X + 5800, r.GetValue(31, 2), small);
+  TextInColumn(dc, platform::TA_RIGHT, X + 5700, rowLines[0] - 50, X + 4000, X + 5800, r.GetValue(kSandEquivalent, 2),
+               small);
   for (int i = 0; i <= 4; ++i) {
     // The fulfilment as the test stored it ("Ja", "Nein") in the printed language.
-    const std::string value = i == 0 ? r.GetValue(31, 6) : i == 4 ? StoredYesNoText(r.GetValue(31, 11)) : r.GetValue(31, 7 + i);
+    const std::string value = i == 0   ? r.GetValue(kSandEquivalent, 6)
+                              : i == 4 ? StoredYesNoText(r.GetValue(kSandEquivalent, 11))
+                                       : r.GetValue(kSandEquivalent, 7 + i);
     TextInColumn(dc, platform::TA_RIGHT, X + 7500, rowLines[static_cast<size_t>(i)] - 50, X + 5800, X + 7600, value, small);
   }
   return d + 3000;
@@ -196,7 +209,7 @@ void CDruckSeite::DrawLaenger100(DrawContext& dc, int d) {
   DrawGridLines(dc, columns.data(), static_cast<int>(columns.size()), rowLines.data(), static_cast<int>(rowLines.size()));
 
   dc.SelectFont(m_Fonts.serif);
-  const std::string fulfilment = r.GetValue(16, 3);
+  const std::string fulfilment = r.GetValue(kGrains100Verdict);
   if (fulfilment == "1") TextAt(dc, platform::TA_LEFT, X, Y0 - 2200, PrintText(6356, "Anforderung erfüllt: Ja"));
   if (fulfilment == "2") TextAt(dc, platform::TA_LEFT, X, Y0 - 2200, PrintText(6357, "Anforderung erfüllt: Nein"));
 
@@ -212,7 +225,7 @@ void CDruckSeite::DrawLaenger100(DrawContext& dc, int d) {
   TextOutCentredPair(dc, third, Y0 - 880, PrintUnit("[M.-%]"));
 
   dc.SelectFont(m_Fonts.text);
-  TextOutCentredPair(dc, first, Y0 - 1690, r.GetValue(16, 10));
-  TextOutCentredPair(dc, second, Y0 - 1690, r.GetValue(16, 0));
-  TextOutCentredPair(dc, third, Y0 - 1690, r.GetValue(16, 2));
+  TextOutCentredPair(dc, first, Y0 - 1690, r.GetValue(kGrains100, 10));
+  TextOutCentredPair(dc, second, Y0 - 1690, r.GetValue(kGrains100Value));
+  TextOutCentredPair(dc, third, Y0 - 1690, r.GetValue(kGrains100, 2));
 }

@@ -12,6 +12,7 @@
 
 #include "charts/dczustand.h"
 #include "records/strutil.h"
+#include "records/testkinds.h"
 #include "records/versuch.h"
 #include "records/wbsfield.h"
 #include "reports/druckseite.h"
@@ -279,14 +280,14 @@ void CDruckSeite::DrawArmourstonePage(DrawContext& dc, int page) {
   if (!m_pVersuch) return;
   CDCZustand state(dc, platform::TRANSPARENT);
   dc.SelectPen(platform::Pen{platform::PS_SOLID, 5, kBlack});
-  if (!HasWBSEntry(m_pVersuch->GetField(26))) {
+  if (!HasWBSEntry(m_pVersuch->GetField(recordfield::kArmourstone))) {
     // Never entered: said as for the other tests, not an empty form.
     dc.SelectFont(m_Fonts.serif);
     Left(dc, m_Layout[ArmourstoneAnchors].right, ArmourstoneTop(),
          PrintText(69903, "Größen- oder Massenverteilung:") + " " + PrintText(6251, "nicht bearbeitet"));
     return;
   }
-  if (GetWBSForm(m_pVersuch->GetField(26)) == WBSForm::kSize) {
+  if (GetWBSForm(m_pVersuch->GetField(recordfield::kArmourstone)) == WBSForm::kSize) {
     if (page == 0) DrawWBSGroessenverteilung(dc);
     else DrawWBSSteinformTabelle(dc);
   } else {
@@ -306,7 +307,7 @@ void CDruckSeite::DrawWBSCategory(DrawContext& dc, int x, int y, const std::stri
 }
 
 void CDruckSeite::DrawWBSGroessenverteilung(DrawContext& dc) {
-  const std::string field = m_pVersuch->GetField(26);
+  const std::string field = m_pVersuch->GetField(recordfield::kArmourstone);
   auto part = [&field](int n) { return StrGetField(field, '|', n); };
   // Below a long header the page moves down and its chart gives the room.
   const int X = m_Layout[ArmourstoneAnchors].right, Y = ArmourstoneTop();
@@ -378,7 +379,7 @@ void CDruckSeite::DrawWBSSiebtabelle(DrawContext& dc, int x, int y, const std::s
 }
 
 void CDruckSeite::DrawWBSSteinformTabelle(DrawContext& dc) {
-  const WBSShapeData shape = ReadWBSShapeData(m_pVersuch->GetField(26));
+  const WBSShapeData shape = ReadWBSShapeData(m_pVersuch->GetField(recordfield::kArmourstone));
   const int X = m_Layout[ArmourstoneAnchors].right, Y = ArmourstoneTop();
   const int L = m_PrintRect.left;
   dc.SelectFont(m_Fonts.serif);
@@ -402,7 +403,7 @@ void CDruckSeite::DrawWBSSteinformTabelle(DrawContext& dc) {
 }
 
 void CDruckSeite::DrawWBSMassenverteilungPage(DrawContext& dc, int page) {
-  const std::string field = m_pVersuch->GetField(26);
+  const std::string field = m_pVersuch->GetField(recordfield::kArmourstone);
   auto part = [&field](int n) { return StrGetField(field, '|', n); };
   // Below a long header the title moves down; on page E the chart gives the
   // room, so that the stone list keeps its place.

@@ -9,6 +9,7 @@
 #include "evaluation/reinheit/reinheit.h"
 #include "records/requirement.h"
 #include "records/strutil.h"
+#include "records/testkinds.h"
 #include "records/versuch.h"
 #include "reports/ballast_report.h"
 #include "reports/druckseite.h"
@@ -19,6 +20,7 @@ using platform::DrawContext;
 using platform::Font;
 using platform::Point;
 using namespace report_detail;
+using namespace recordfield;
 
 namespace {
 
@@ -183,13 +185,13 @@ void CDruckSeite::DrawBallastPurity(DrawContext& dc) {
   const int y1 = y - 450;
 
   Put(dc, m_Fonts.serifLarge, kLeftTop, x, y + 501, PrintText(6298, "Reinheit/Gesteinsbeschaffenheit"));
-  DrawSerifVerdictLine(dc, x, y - 5370,
-                       BlockVerdict(r, "VA_GS_REINHEIT",
-                                    VerdictText(BallastVerdictOfCode(r.GetValue(14, 0), "1", "0"), 6299,
-                                                "Die Reinheit / Gesteinsbeschaffenheit der Probe ist bedingungsgemäß.",
-                                                6310,
-                                                "Die Reinheit / Gesteinsbeschaffenheit der Probe ist nicht "
-                                                "bedingungsgemäß.")));
+  DrawSerifVerdictLine(
+      dc, x, y - 5370,
+      BlockVerdict(r, testkey::kBallastPurity,
+                   VerdictText(BallastVerdictOfCode(r.GetValue(kBallastPurityVerdict), "1", "0"), 6299,
+                               "Die Reinheit / Gesteinsbeschaffenheit der Probe ist bedingungsgemäß.", 6310,
+                               "Die Reinheit / Gesteinsbeschaffenheit der Probe ist nicht "
+                               "bedingungsgemäß.")));
 
   HLine(dc, x, x + 14000, y);
   HLine(dc, x, x + 14000, y1);
@@ -208,9 +210,9 @@ void CDruckSeite::DrawBallastPurity(DrawContext& dc) {
   Put(dc, m_Fonts.serif, kRightTop, x + 9950, y - 4940, PrintText(6314, "Summe:"));
 
   // The limit of the record's material; without one no limit is stated.
-  const std::string code = r.GetSideTestEntry("VA_GS_REINHEIT").empty()
+  const std::string code = r.GetSideTestEntry(testkey::kBallastPurity).empty()
                                ? std::string()
-                               : StrGetField(r.GetSideTestEntry("VA_GS_REINHEIT"), '|', 1);
+                               : StrGetField(r.GetSideTestEntry(testkey::kBallastPurity), '|', 1);
   const BallastLimitText limit = BallastPurityLimit(code);
   const Font smallSymbol = MakeFont("Symbol", m_Fonts.serifSmall.height, m_Fonts.symbol.weight, kHorizontal);
   DrawRunWithin(dc, x + 14100, y - 4940, 16300 - 14100 - kCellTextMargin,
@@ -220,15 +222,15 @@ void CDruckSeite::DrawBallastPurity(DrawContext& dc) {
                 {&m_Fonts.serifSmall, &smallSymbol, &m_Fonts.serifSmall});
 
   for (int i = 0; i < 14; ++i) {
-    const std::string name = r.GetValue(14, 10 + 3 * i);
+    const std::string name = r.GetValue(kBallastPurity, 10 + 3 * i);
     if (name.empty()) continue;
     const int rowY = y - 500 - 310 * i;
     Put(dc, m_Fonts.text, kLeftTop, x + 100, rowY, ShownDefaultText(name, kPurityDefaultNames, true));
-    Put(dc, m_Fonts.text, kRightTop, x + 11500, rowY, r.GetValue(14, 11 + 3 * i));
-    Put(dc, m_Fonts.text, kCentreTop, x + 13000, rowY, r.GetValue(14, 12 + 3 * i));
+    Put(dc, m_Fonts.text, kRightTop, x + 11500, rowY, r.GetValue(kBallastPurity, 11 + 3 * i));
+    Put(dc, m_Fonts.text, kCentreTop, x + 13000, rowY, r.GetValue(kBallastPurity, 12 + 3 * i));
   }
-  Put(dc, m_Fonts.text, kCentreTop, x + 11000, y - 4920, r.GetValue(14, 1));
-  Put(dc, m_Fonts.text, kCentreTop, x + 13000, y - 4920, r.GetValue(14, 2));
+  Put(dc, m_Fonts.text, kCentreTop, x + 11000, y - 4920, r.GetValue(kBallastPurity, 1));
+  Put(dc, m_Fonts.text, kCentreTop, x + 13000, y - 4920, r.GetValue(kBallastPurityValue));
   dc.SelectFont(old);
 }
 
@@ -236,7 +238,7 @@ void CDruckSeite::DrawBallastShapeBlock(DrawContext& dc, int variant) {
   const CVersuch& r = *m_pVersuch;
   platform::DrawStateGuard state(dc, platform::kStateWithFont, platform::TRANSPARENT);
   const bool shape = variant == 1;
-  const int field = shape ? 12 : 23;
+  const int field = shape ? kGrainShape : kBallastFlakiness;
   const int x = shape ? m_Layout[RequirementAnchors].right : m_Layout[RemarksAnchors].left;
   const int y = shape ? m_Layout[RequirementAnchors].bottom : m_Layout[RemarksAnchors].top;
   const int c1 = x + 1800;
@@ -249,11 +251,12 @@ void CDruckSeite::DrawBallastShapeBlock(DrawContext& dc, int variant) {
   Put(dc, m_Fonts.serifLarge, kLeftTop, x, y + 501,
       shape ? PrintText(6363, "Bestimmung der Kornformkennzahl")
             : PrintText(6364, "Bestimmung der Plattigkeitskennzahl"));
-  const BallastVerdict verdict = BallastVerdictOfCode(r.GetValue(field, 4), "1", "2");
+  const BallastVerdict verdict =
+      BallastVerdictOfCode(r.GetValue(shape ? kGrainShapeVerdict : kBallastFlakinessVerdict), "1", "2");
   DrawSerifVerdictLine(dc, x, u - 2090,
-                       BlockVerdict(r, shape ? "VA_GS_KORNFORM" : "VA_GS_PLATTIGKEIT",
-                                    shape ? VerdictText(verdict, 6365, "Die Kornformkennzahl ist bedingungsgemäß.", 6367,
-                                                        "Die Kornformkennzahl ist nicht bedingungsgemäß.")
+                       BlockVerdict(r, shape ? testkey::kGrainShape : testkey::kBallastFlakiness,
+                                    shape ? VerdictText(verdict, 6365, "Die Kornformkennzahl ist bedingungsgemäß.",
+                                                        6367, "Die Kornformkennzahl ist nicht bedingungsgemäß.")
                                           : VerdictText(verdict, 6366, "Die Plattigkeitskennzahl ist bedingungsgemäß.",
                                                         6368, "Die Plattigkeitskennzahl ist nicht bedingungsgemäß.")));
 
@@ -339,8 +342,8 @@ void CDruckSeite::DrawBallastGrainsOver100(DrawContext& dc) {
 
   Put(dc, m_Fonts.serifLarge, kLeftTop, x, y + 501, PrintText(6347, "Bestimmung der Körner mit einer Länge > 100 mm"));
   DrawSerifVerdictLine(dc, x, y - 1700,
-                       BlockVerdict(r, "VA_GS_LAENGER100",
-                                    VerdictText(BallastVerdictOfCode(r.GetValue(16, 3), "1", "2"), 6348,
+                       BlockVerdict(r, testkey::kBallastGrains100,
+                                    VerdictText(BallastVerdictOfCode(r.GetValue(kGrains100Verdict), "1", "2"), 6348,
                                                 "Der Anteil der Körner > 100 mm Länge ist bedingungsgemäß.", 6349,
                                                 "Der Anteil der Körner > 100 mm Länge ist nicht bedingungsgemäß.")));
   for (int lineY : {y, y - 1100, y - 1600}) HLine(dc, x, x + 7400, lineY);
@@ -355,7 +358,7 @@ void CDruckSeite::DrawBallastGrainsOver100(DrawContext& dc) {
   const int parts[3] = {10, 0, 2};
   for (int c = 0; c < 3; ++c) {
     for (int k = 0; k < 3; ++k) Put(dc, m_Fonts.serif, kCentreTop, centres[c], y - 100 - 280 * k, headings[c][k]);
-    Put(dc, m_Fonts.text, kCentreTop, centres[c], y - 1190, r.GetValue(16, parts[c]));
+    Put(dc, m_Fonts.text, kCentreTop, centres[c], y - 1190, r.GetValue(kBallastGrains100, parts[c]));
   }
 }
 
@@ -374,7 +377,7 @@ void CDruckSeite::DrawBallastWaterAbsorption(DrawContext& dc) {
   for (int cx : {x + 7100, x + 8500}) VLine(dc, cx, y, y - 6430);
 
   for (int j = 0; j < 15; ++j) {
-    const std::string row = r.GetValue(17, 10 + j);
+    const std::string row = r.GetValue(kWaterAbsorption, 10 + j);
     if (row.empty()) continue;
     const int rowY = y - 1200 - 320 * j;
     Put(dc, m_Fonts.text, kRightTop, x + 700, rowY, StrGetFieldS(row, "@", 0));
@@ -385,10 +388,10 @@ void CDruckSeite::DrawBallastWaterAbsorption(DrawContext& dc) {
     Put(dc, m_Fonts.text, kCentreTop, x + 7800, rowY, YesNoText(StrGetFieldS(row, "@", 5)));
     Put(dc, m_Fonts.text, kLeftTop, x + 8600, rowY, StrGetFieldS(row, "@", 6));
   }
-  Put(dc, m_Fonts.text, kRightTop, x + 7000, y - 6030, r.GetValue(17, 4));
-  Put(dc, m_Fonts.text, kCentreTop, x + 7800, y - 6030, YesNoText(r.GetValue(17, 5)));
+  Put(dc, m_Fonts.text, kRightTop, x + 7000, y - 6030, r.GetValue(kWaterAbsorptionValue));
+  Put(dc, m_Fonts.text, kCentreTop, x + 7800, y - 6030, YesNoText(r.GetValue(kWaterAbsorption, 5)));
 
-  const std::string required = r.GetValue(17, 2);
+  const std::string required = r.GetValue(kWaterAbsorption, 2);
   DrawCentredLabels(dc, x, y,
                     {{400, 400, PrintText(6287, "Stein-")},
                      {400, 700, PrintText(6288, "Nr.")},
@@ -407,7 +410,7 @@ void CDruckSeite::DrawBallastWaterAbsorption(DrawContext& dc) {
 
   Put(dc, m_Fonts.serifLarge, kLeftTop, x, y + 501, PrintText(5015, "Wasseraufnahme"));
   DrawSerifVerdictLine(dc, x, y - 6530,
-                       BlockVerdict(r, "VA_GS_WASSER",
+                       BlockVerdict(r, testkey::kWaterAbsorption,
                                     VerdictText(BallastWaterVerdict(r), 6297, "Die Wasseraufnahme ist bedingungsgemäß.",
                                                 6296, "Die Wasseraufnahme ist nicht bedingungsgemäß.")));
   dc.SelectFont(old);
@@ -415,7 +418,7 @@ void CDruckSeite::DrawBallastWaterAbsorption(DrawContext& dc) {
 
 void CDruckSeite::DrawBallastCrystallisation(DrawContext& dc) {
   const CVersuch& r = *m_pVersuch;
-  if (r.GetValue(13, 17).empty()) return;
+  if (r.GetValue(kCrystallisationVerdict).empty()) return;
   platform::DrawStateGuard state(dc, platform::kStateWithFont, platform::TRANSPARENT);
   const int x = m_Layout[BallastAnchors2].right, y = m_Layout[BallastAnchors2].bottom;
   const int hb = y - 1100;
@@ -426,11 +429,11 @@ void CDruckSeite::DrawBallastCrystallisation(DrawContext& dc) {
 
   const unsigned baseline = platform::TA_LEFT | platform::TA_BASELINE;
   Put(dc, m_Fonts.serifLarge, baseline, x, y + 100, PrintText(6321, "Kristallisation"));
-  if (!r.GetValue(13, 2).empty())
+  if (!r.GetValue(kCrystallisation, 2).empty())
     Put(dc, m_Fonts.serif, baseline, x + 2600, y + 100,
-        PrintText(6322, "mit ") + ShownDefaultText(r.GetValue(13, 2), kSaltNames, true));
+        PrintText(6322, "mit ") + ShownDefaultText(r.GetValue(kCrystallisation, 2), kSaltNames, true));
   DrawSerifVerdictLine(dc, x, hb - 1160,
-                       VerdictText(BallastVerdictOfCode(r.GetValue(13, 17), "1", "0"), 6323,
+                       VerdictText(BallastVerdictOfCode(r.GetValue(kCrystallisationVerdict), "1", "0"), 6323,
                                    "Der Kristallisationsversuch ist bedingungsgemäß.", 6324,
                                    "Der Kristallisationsversuch ist nicht bedingungsgemäß."));
 
@@ -455,9 +458,9 @@ void CDruckSeite::DrawBallastCrystallisation(DrawContext& dc) {
     const int rowY = hb - 40 - 320 * row;
     Put(dc, m_Fonts.serif, kCentreTop, x + 1300, rowY, labels[row] ? labels[row] : PrintText(6332, "Gesamtergebnis"));
     for (int k = 0; k < 4; ++k)
-      Put(dc, m_Fonts.text, kRightTop, x + 4100 + 1700 * k, rowY, r.GetValue(13, firstPart[row] + k));
+      Put(dc, m_Fonts.text, kRightTop, x + 4100 + 1700 * k, rowY, r.GetValue(kCrystallisation, firstPart[row] + k));
     // A loss not computed has no verdict.
-    const std::string flag = r.GetValue(13, firstPart[row] + 4);
+    const std::string flag = r.GetValue(kCrystallisation, firstPart[row] + 4);
     if (flag == "1" || flag == "0")
       Put(dc, m_Fonts.text, kCentreTop, x + 10400, rowY, flag == "1" ? PrintText(6000, "ja") : PrintText(6001, "nein"));
   }
@@ -471,11 +474,11 @@ void CDruckSeite::DrawBallastEnvironment(DrawContext& dc) {
   Put(dc, m_Fonts.serifLarge, kLeftTop, x, y + 550, PrintText(6333, "Umweltverträglichkeit"));
   Put(dc, m_Fonts.serif, kLeftTop, x + 500, y, PrintText(6334, "Organoleptische Prüfung:"));
   auto bold = [&](int part, int id, const char* word) {
-    return r.GetValue(22, part) == "1" ? "   " + PrintText(id, word) : std::string();
+    return r.GetValue(kEnvironment, part) == "1" ? "   " + PrintText(id, word) : std::string();
   };
   // A statement left without a choice is not stated: printed without its
   // word it would affirm a colour, a smell or crusts nobody saw.
-  auto answered = [&](int part) { return !r.GetValue(22, part).empty(); };
+  auto answered = [&](int part) { return !r.GetValue(kEnvironment, part).empty(); };
   const std::string nothing;
   if (answered(0) || answered(1))
     DrawRun(dc, x + 500, y - 420,
@@ -491,12 +494,12 @@ void CDruckSeite::DrawBallastEnvironment(DrawContext& dc) {
              {&m_Fonts.serif, PrintText(6342, "frei von Verkrustungen.")}});
 
   Put(dc, m_Fonts.serif, kLeftTop, x + 500, y - 1210, PrintText(6343, "pH-Wert:"));
-  Put(dc, m_Fonts.text, kLeftTop, x + 1800, y - 1210, r.GetValue(22, 6));
+  Put(dc, m_Fonts.text, kLeftTop, x + 1800, y - 1210, r.GetValue(kEnvironment, 6));
   Put(dc, m_Fonts.serif, kLeftTop, x + 3500, y - 1210, PrintText(6344, "elektrische Leitfähigkeit µS/cm:"));
-  Put(dc, m_Fonts.text, kLeftTop, x + 7400, y - 1210, r.GetValue(22, 7));
+  Put(dc, m_Fonts.text, kLeftTop, x + 7400, y - 1210, r.GetValue(kEnvironment, 7));
   DrawSerifVerdictLine(dc, x, y - 1760,
-                       BlockVerdict(r, "VA_GS_UMWELT",
-                                    VerdictText(BallastVerdictOfCode(r.GetValue(22, 3), "0", "1"), 6346,
+                       BlockVerdict(r, testkey::kEnvironment,
+                                    VerdictText(BallastVerdictOfCode(r.GetValue(kEnvironmentVerdict), "0", "1"), 6346,
                                                 "Die Umweltverträglichkeit ist bedingungsgemäß.", 6345,
                                                 "Die Umweltverträglichkeit ist nicht bedingungsgemäß.")));
 }

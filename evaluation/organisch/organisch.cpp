@@ -27,8 +27,9 @@ std::string OrganicVerdict(int comparison) {
 }
 
 std::string OrganicResultText(const OrganicInput& in) {
-  // The comparison stands where the statistics read it.
-  static_assert(recordfield::kOrganicMatterValue.part == 1);
+  // The comparison stands where the statistics read it, the texts where page A prints them.
+  static_assert(recordfield::kOrganicMatterValue.part == 1 && recordfield::kOrganicMatterText.part == 2 &&
+                recordfield::kOrganicMatterVerdictText.part == 3);
   std::string colour = in.colour;
   for (char& c : colour)
     if (c == '|' || c == '~' || c == '$') c = '#';

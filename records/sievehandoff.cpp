@@ -9,10 +9,9 @@
 #include "platform/textfile.h"
 #include "records/recordfile.h"
 #include "records/strutil.h"
+#include "records/testkinds.h"
 
 namespace {
-
-constexpr char kSieveKey[] = "VA_SIEBL";
 
 // A value the sieve analysis owns: a whole field (part -1) or one "|" part.
 struct OwnedValue {
@@ -28,7 +27,7 @@ std::string OwnedText(const SieveHandOffLines& fields, const OwnedValue& value) 
 }
 
 std::string SieveStatus(const SieveHandOffLines& fields) {
-  return TestStatusIn(StrGetField(fields[29], '|', 0), kSieveKey);
+  return TestStatusIn(StrGetField(fields[29], '|', 0), testkey::kGrading);
 }
 
 bool IsStatusCharacter(const std::string& status) {
@@ -257,5 +256,5 @@ void TakeSieveValues(CVersuch& record, const SieveHandOffLines& returned) {
     else if (record.GetValue(value.field, value.part) != text) record.SetValue(value.field, value.part, text);
   }
   const std::string status = SieveStatus(returned);
-  if (IsStatusCharacter(status)) record.UpdateTestStatus(kSieveKey, status);
+  if (IsStatusCharacter(status)) record.UpdateTestStatus(testkey::kGrading, status);
 }

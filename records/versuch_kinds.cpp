@@ -181,7 +181,7 @@ std::string CVersuch::GetDefaultSollkurven(bool withSecondPair) const {
 }
 
 int CVersuch::GetSievingMode() const {
-  if (!ContainsTestType("VA_SIEBL")) return 0;
+  if (!ContainsTestType(testkey::kGrading)) return 0;
   const std::string dry = GetValue(7, 2);
   return dry == "1" ? 2 : dry == "0" ? 1 : 0;
 }

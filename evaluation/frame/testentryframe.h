@@ -13,7 +13,7 @@
 //
 // An opener of the main view is one line:
 //
-//   void CForm1View::EditPlattigkeit() { OpenTestEntry(*this, "VA_PLATT", EditFlakiness); }
+//   void CForm1View::EditPlattigkeit() { OpenTestEntry(*this, testkey::kFlakiness, EditFlakiness); }
 #include <QWidget>
 #include <functional>
 #include <optional>

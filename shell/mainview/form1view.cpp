@@ -80,28 +80,28 @@ struct OpenerRoute {
 };
 // The opener of every panel key (records/testkinds.h).
 constexpr OpenerRoute kOpenerRoutes[] = {
-    {"VA_GRUND", &CForm1View::EditGrunddaten},
-    {"VA_SIEBL", &CForm1View::StartSieveProgram},
-    {"VA_KORNF", &CForm1View::EditKornform},
-    {"VA_PLATT", &CForm1View::EditPlattigkeit},
-    {"VA_ORGAN", &CForm1View::EditOrganischeStoffe},
-    {"VA_BRUCH", &CForm1View::EditBruchflaechigkeit},
-    {"VA_PETRO", &CForm1View::EditPetrographie},
-    {"VA_RCZUS", &CForm1View::EditRCZusammensetzung},
-    {"VA_WASSERG", &CForm1View::EditWassergehalt},
-    {"VA_SANDEQ", &CForm1View::EditSandaequivalent},
-    {"VA_FLIESSK", &CForm1View::EditFliesskoeffizient},
-    {"VA_ALKALI", &CForm1View::EditAlkali},
-    {"VA_ROHDI", &CForm1View::EditRohdichte},
-    {"VA_WBS", &CForm1View::EditWasserbausteine},
-    {"VA_100MM", &CForm1View::EditLaenger100},
-    {"VA_GS_KORNFORM", &CForm1View::EditKornformGS},
-    {"VA_GS_UMWELT", &CForm1View::EditUmweltvertraeglichkeit},
-    {"VA_GS_WASSER", &CForm1View::EditWasseraufnahme},
-    {"VA_GS_KRISTALL", &CForm1View::EditKristallisation},
-    {"VA_GS_PLATTIGKEIT", &CForm1View::EditPlattigkeitGS},
-    {"VA_GS_LAENGER100", &CForm1View::EditLaenger100GS},
-    {"VA_GS_REINHEIT", &CForm1View::EditReinheitGS},
+    {testkey::kBasicData, &CForm1View::EditGrunddaten},
+    {testkey::kGrading, &CForm1View::StartSieveProgram},
+    {testkey::kShapeIndex, &CForm1View::EditKornform},
+    {testkey::kFlakiness, &CForm1View::EditPlattigkeit},
+    {testkey::kOrganicMatter, &CForm1View::EditOrganischeStoffe},
+    {testkey::kCrushedSurfaces, &CForm1View::EditBruchflaechigkeit},
+    {testkey::kPetrography, &CForm1View::EditPetrographie},
+    {testkey::kRecycledComposition, &CForm1View::EditRCZusammensetzung},
+    {testkey::kWaterContent, &CForm1View::EditWassergehalt},
+    {testkey::kSandEquivalent, &CForm1View::EditSandaequivalent},
+    {testkey::kFlowCoefficient, &CForm1View::EditFliesskoeffizient},
+    {testkey::kAlkali, &CForm1View::EditAlkali},
+    {testkey::kParticleDensity, &CForm1View::EditRohdichte},
+    {testkey::kArmourstone, &CForm1View::EditWasserbausteine},
+    {testkey::kGrains100, &CForm1View::EditLaenger100},
+    {testkey::kGrainShape, &CForm1View::EditKornformGS},
+    {testkey::kEnvironment, &CForm1View::EditUmweltvertraeglichkeit},
+    {testkey::kWaterAbsorption, &CForm1View::EditWasseraufnahme},
+    {testkey::kCrystallisation, &CForm1View::EditKristallisation},
+    {testkey::kBallastFlakiness, &CForm1View::EditPlattigkeitGS},
+    {testkey::kBallastGrains100, &CForm1View::EditLaenger100GS},
+    {testkey::kBallastPurity, &CForm1View::EditReinheitGS},
 };
 
 }  // namespace
@@ -627,8 +627,8 @@ void CForm1View::ShowPanelSetOf(const CVersuch& record) {
   // grading mixture keeps the normal keys its side tests need, with its
   // grain shape under the key of the built-in materials.
   panel_->SetBallastMode(record.IsGleisschotter());
-  panel_->SetMixtureMode(!record.IsGleisschotter() && record.HasTestType("VA_GS_KORNFORM") &&
-                         !record.HasTestType("VA_KORNF"));
+  panel_->SetMixtureMode(!record.IsGleisschotter() && record.HasTestType(testkey::kGrainShape) &&
+                         !record.HasTestType(testkey::kShapeIndex));
 }
 
 void CForm1View::EnablePanelKeys(bool oneSelected) {

@@ -27,6 +27,7 @@
 #include "i18n/translation.h"
 #include "platform/messagebox.h"
 #include "platform/textfile.h"
+#include "records/testkinds.h"
 #include "services/pravikapp.h"
 #include "shell/mainview/form1view.h"
 #include "shell/mainview/recordlistmodel.h"
@@ -42,32 +43,32 @@ CVersuch* CForm1View::OpenerRecord(std::string_view name) {
 
 void CForm1View::EditGrunddaten() {
   NoteOpener("EditGrunddaten");
-  OpenTestEntry(*this, "VA_GRUND", EditBasicData);
+  OpenTestEntry(*this, testkey::kBasicData, EditBasicData);
 }
 
 void CForm1View::EditBruchflaechigkeit() {
   NoteOpener("EditBruchflaechigkeit");
-  OpenTestEntry(*this, "VA_BRUCH", EditCrushedSurfaces);
+  OpenTestEntry(*this, testkey::kCrushedSurfaces, EditCrushedSurfaces);
 }
 
 void CForm1View::EditKornform() {
   NoteOpener("EditKornform");
-  OpenTestEntry(*this, "VA_KORNF", EditShapeIndex);
+  OpenTestEntry(*this, testkey::kShapeIndex, EditShapeIndex);
 }
 
 void CForm1View::EditPlattigkeit() {
   NoteOpener("EditPlattigkeit");
-  OpenTestEntry(*this, "VA_PLATT", EditFlakiness);
+  OpenTestEntry(*this, testkey::kFlakiness, EditFlakiness);
 }
 
 void CForm1View::EditOrganischeStoffe() {
   NoteOpener("EditOrganischeStoffe");
-  OpenTestEntry(*this, "VA_ORGAN", EditOrganicMatter);
+  OpenTestEntry(*this, testkey::kOrganicMatter, EditOrganicMatter);
 }
 
 void CForm1View::EditPetrographie() {
   NoteOpener("EditPetrographie");
-  OpenTestEntry(*this, "VA_PETRO", EditPetrography);
+  OpenTestEntry(*this, testkey::kPetrography, EditPetrography);
 }
 
 void CForm1View::EditRCZusammensetzung() {
@@ -77,80 +78,80 @@ void CForm1View::EditRCZusammensetzung() {
     EditRCZusammensetzungDBKG();
     return;
   }
-  OpenTestEntry(*this, "VA_RCZUS", EditRecycledComposition);
+  OpenTestEntry(*this, testkey::kRecycledComposition, EditRecycledComposition);
 }
 
 void CForm1View::EditRCZusammensetzungDBKG() {
   NoteOpener("EditRCZusammensetzungDBKG");
-  OpenTestEntry(*this, "VA_RCZUS", EditRecycledCompositionMixture);
+  OpenTestEntry(*this, testkey::kRecycledComposition, EditRecycledCompositionMixture);
 }
 
 void CForm1View::EditWassergehalt() {
   NoteOpener("EditWassergehalt");
-  OpenTestEntry(*this, "VA_WASSERG", EditWaterContent);
+  OpenTestEntry(*this, testkey::kWaterContent, EditWaterContent);
 }
 
 void CForm1View::EditSandaequivalent() {
   NoteOpener("EditSandaequivalent");
-  OpenTestEntry(*this, "VA_SANDEQ", EditSandEquivalent);
+  OpenTestEntry(*this, testkey::kSandEquivalent, EditSandEquivalent);
 }
 
 void CForm1View::EditFliesskoeffizient() {
   NoteOpener("EditFliesskoeffizient");
-  OpenTestEntry(*this, "VA_FLIESSK", EditFlowCoefficient);
+  OpenTestEntry(*this, testkey::kFlowCoefficient, EditFlowCoefficient);
 }
 
 void CForm1View::EditAlkali() {
   NoteOpener("EditAlkali");
-  OpenTestEntry(*this, "VA_ALKALI", EditAlkaliConstituents);
+  OpenTestEntry(*this, testkey::kAlkali, EditAlkaliConstituents);
 }
 
 void CForm1View::EditRohdichte() {
   NoteOpener("EditRohdichte");
-  OpenTestEntry(*this, "VA_ROHDI", EditParticleDensity);
+  OpenTestEntry(*this, testkey::kParticleDensity, EditParticleDensity);
 }
 
 void CForm1View::EditWasserbausteine() {
   NoteOpener("EditWasserbausteine");
-  OpenTestEntry(*this, "VA_WBS", TestEntryEditWithApply(EditArmourstone));
+  OpenTestEntry(*this, testkey::kArmourstone, TestEntryEditWithApply(EditArmourstone));
 }
 
 void CForm1View::EditLaenger100() {
   NoteOpener("EditLaenger100");
-  OpenTestEntry(*this, "VA_100MM", EditGrains100);
+  OpenTestEntry(*this, testkey::kGrains100, EditGrains100);
 }
 
 void CForm1View::EditLaenger100GS() {
   NoteOpener("EditLaenger100GS");
-  OpenTestEntry(*this, "VA_GS_LAENGER100", EditBallastGrains100);
+  OpenTestEntry(*this, testkey::kBallastGrains100, EditBallastGrains100);
 }
 
 void CForm1View::EditKornformGS() {
   NoteOpener("EditKornformGS");
-  OpenTestEntry(*this, "VA_GS_KORNFORM", EditGrainShape);
+  OpenTestEntry(*this, testkey::kGrainShape, EditGrainShape);
 }
 
 void CForm1View::EditPlattigkeitGS() {
   NoteOpener("EditPlattigkeitGS");
-  OpenTestEntry(*this, "VA_GS_PLATTIGKEIT", EditBallastFlakiness);
+  OpenTestEntry(*this, testkey::kBallastFlakiness, EditBallastFlakiness);
 }
 
 void CForm1View::EditWasseraufnahme() {
   NoteOpener("EditWasseraufnahme");
-  OpenTestEntry(*this, "VA_GS_WASSER", EditWaterAbsorption);
+  OpenTestEntry(*this, testkey::kWaterAbsorption, EditWaterAbsorption);
 }
 
 void CForm1View::EditKristallisation() {
   NoteOpener("EditKristallisation");
-  OpenTestEntry(*this, "VA_GS_KRISTALL", EditCrystallisation);
+  OpenTestEntry(*this, testkey::kCrystallisation, EditCrystallisation);
 }
 
 void CForm1View::EditReinheitGS() {
   NoteOpener("EditReinheitGS");
-  OpenTestEntry(*this, "VA_GS_REINHEIT", EditBallastPurity);
+  OpenTestEntry(*this, testkey::kBallastPurity, EditBallastPurity);
 }
 
 void CForm1View::EditUmweltvertraeglichkeit() {
   NoteOpener("EditUmweltvertraeglichkeit");
-  OpenTestEntry(*this, "VA_GS_UMWELT", EditEnvironment);
+  OpenTestEntry(*this, testkey::kEnvironment, EditEnvironment);
 }

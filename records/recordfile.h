@@ -1,12 +1,28 @@
 #pragma once
 // The record file "data.db": every test record of a data folder in one code
-// page 1252 text file with CR LF line ends. Layout:
+// page 1252 text file. The writer writes CR LF line ends and this layout:
 //   (empty line)
 //   [VERSION=3001]
 //   [ANZ=<number of records>]
 //   DATA_START
 //   NN~<text of field NN>      33 lines per record, NN = 00 .. 32
 //   DATA_STOP
+// The reader splits lines at LF (a CR before it is dropped) and reads:
+//   - before the line that begins with "DATA_START": a line with "[ANZ="
+//     must give the count as digits and "]", else the file is unsound; a line
+//     holding "[VERSION=" with another version than ours refuses the file
+//     when loading; every other line is skipped;
+//   - then, up to the line that begins with "DATA_STOP" (without it the file
+//     is unsound), only lines whose third character is "~"; others are
+//     skipped. A line that begins "00~" starts a record; every line is the
+//     next field of the current record, whatever its two digits say (only
+//     "00" is read), the text after the "~" taken as code page 1252. Lines
+//     before the first "00~" belong to no record, lines past the 33rd of a
+//     record are dropped, fields without a line stay empty; a record followed
+//     by another needs 31 lines, else the file is unsound;
+//   - field 18 loses its first ";" unless it is the text's first character
+//     (the writer doubles it), every record is completed (MigrateOnLoad),
+//     and a count given by "[ANZ=" must match the records read.
 // Saving goes through "data_tmp.db", so that a sound copy always exists.
 #include <cstdint>
 #include <ctime>

@@ -222,6 +222,16 @@ TEST(ListStatus, KeyListsAndBarPlaces) {
   EXPECT_EQ(ballast[8].fill, kGreen);
 }
 
+// The marks behind the bars stand at fixed places: every bar of either list
+// ends before the first of them, also when a kind is added to a list.
+TEST(ListStatus, EveryBarEndsBeforeTheMarks) {
+  for (bool ballast : {false, true}) {
+    const auto bars = StatusBars("", ballast, Rect{0, 0, 300, 20});
+    ASSERT_FALSE(bars.empty());
+    EXPECT_LT(bars.back().rect.right, kNoStatisticsOffset) << (ballast ? "track ballast" : "ordinary");
+  }
+}
+
 TEST(ListStatus, MarksReadFromTheRecord) {
   const struct {
     ListedRecord row;

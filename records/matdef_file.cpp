@@ -77,7 +77,9 @@ bool FillBuiltinMaterialTexts(const std::string& id, std::string& name, std::str
     assign(testType, "Werkseigene Produktionskontrolle");
 
   // The standard written into the name: the first of these found after the
-  // name's first character is cut out.
+  // name's first character is cut out, and again until none is left, so that
+  // a name holding two of them is cut once and for all here rather than a
+  // little more at every load of its records.
   struct Suffix {
     const char* text;
     int standardOffset;    // where the standard starts in the suffix; -1: fixed text
@@ -88,14 +90,18 @@ bool FillBuiltinMaterialTexts(const std::string& id, std::string& name, std::str
       {"DIN EN 13450 / DBS 918061", 0, false},
       {"*2* DBS 918 061 August 2006", -1, true},
       {"DBS 918 061", -1, false}};
-  for (const Suffix& s : kSuffixes) {
-    const size_t p = name.find(s.text);
-    if (p == std::string::npos || p == 0) continue;
-    assign(standard, s.standardOffset < 0 ? std::string("DBS 918 061")
-                                          : name.substr(p + static_cast<size_t>(s.standardOffset), 25));
-    assign(name, name.substr(0, p));
-    if (s.datedAugust2006) assign(time, "2006-08-01");
-    break;
+  for (bool cut = true; cut;) {
+    cut = false;
+    for (const Suffix& s : kSuffixes) {
+      const size_t p = name.find(s.text);
+      if (p == std::string::npos || p == 0) continue;
+      assign(standard, s.standardOffset < 0 ? std::string("DBS 918 061")
+                                            : name.substr(p + static_cast<size_t>(s.standardOffset), 25));
+      assign(name, name.substr(0, p));
+      if (s.datedAugust2006) assign(time, "2006-08-01");
+      cut = true;
+      break;
+    }
   }
 
   if (id.compare(0, 13, "SDM-DBDBDB-GS") == 0) {

@@ -272,6 +272,30 @@ TEST(FillBuiltinMaterialTexts, CompletesBuiltinTexts) {
   }
 }
 
+// A name holding two standards is cut down to before the earlier one at once:
+// cut by the one found first only, its records' names would be cut again at
+// every load.
+TEST(FillBuiltinMaterialTexts, ANameWithTwoStandardsIsCutOnceAndForAll) {
+  const struct {
+    const char* name;
+    const char* nameAfter;
+    const char* standardAfter;
+    const char* timeAfter;
+  } cases[] = {
+      {"Kies DBS 918 061 Los 2*2* DBS 918 061 August 2006", "Kies ", "DBS 918 061", "2006-08-01"},
+      {"Kies DBS 918 061 Los 2 DIN EN 13450 / DBS 918061", "Kies ", "DBS 918 061", "t"},
+      {"DBS 918 061 Kies*2* DBS 918 061 August 2006", "DBS 918 061 Kies", "DBS 918 061", "2006-08-01"},
+  };
+  for (const auto& c : cases) {
+    std::string name = c.name, kind = "Sand", standard, testType, time = "t";
+    EXPECT_TRUE(FillBuiltinMaterialTexts("SDM-230415123059123-A", name, kind, standard, testType, time)) << c.name;
+    EXPECT_EQ(name, c.nameAfter);
+    EXPECT_EQ(standard, c.standardAfter) << c.name;
+    EXPECT_EQ(time, c.timeAfter) << c.name;
+    EXPECT_FALSE(FillBuiltinMaterialTexts("SDM-230415123059123-A", name, kind, standard, testType, time)) << c.name;
+  }
+}
+
 TEST(FillBuiltinMaterialTexts, SecondCallChangesNothingButTheMixtureKind) {
   for (const std::string& entry : BuiltinMaterialEntries()) {
     if (entry[0] == ' ') continue;

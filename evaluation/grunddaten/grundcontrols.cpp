@@ -8,7 +8,6 @@
 
 #include "evaluation/grunddaten/grunddaten.h"
 #include "i18n/langfile.h"
-#include "platform/textfile.h"
 
 // ------------------------------------------------------------ CRemarkEdit
 
@@ -47,7 +46,7 @@ void CRemarkEdit::KeepWithinLimits() {
   const std::string text = toPlainText().toStdString();
   const std::string limited = LimitReportRemark(text);
   if (limited == text) return;
-  const bool tooManyLines = platform::SplitLines(text).size() > static_cast<size_t>(kReportRemarkLines);
+  const bool tooManyLines = ReportRemarkHasTooManyLines(text);
   const int position = textCursor().position();
   limiting_ = true;
   QTextCursor all(document());

@@ -153,6 +153,10 @@ std::string LimitReportRemark(const std::string& edit) {
   return out;
 }
 
+bool ReportRemarkHasTooManyLines(const std::string& edit) {
+  return std::count(edit.begin(), edit.end(), '\n') >= kReportRemarkLines;
+}
+
 std::string StoredReportRemark(const std::string& edit) {
   const std::vector<std::string> lines = platform::SplitLines(LimitReportRemark(edit));
   std::string out;

@@ -97,6 +97,9 @@ std::string StoredReportRemark(const std::string& edit);
 // The edit's text within the limits: lines past the sixth dropped, longer
 // lines cut.
 std::string LimitReportRemark(const std::string& edit);
+// Whether the edit's text runs past the sixth line: six line ends open a
+// seventh, even an empty one.
+bool ReportRemarkHasTooManyLines(const std::string& edit);
 
 // ---- customers
 

@@ -143,6 +143,10 @@ TEST(BasicData, ReportRemarkKeepsSixLinesAndReopensAsStored) {
   std::string umlauts;
   for (int i = 0; i < 250; ++i) umlauts += "ä";
   EXPECT_EQ(LimitReportRemark(umlauts + "ä\nnext"), umlauts + "\nnext");  // characters, not bytes
+  // Which limit a pasted text ran into: a line end after the sixth line is one line too many.
+  EXPECT_TRUE(ReportRemarkHasTooManyLines("1\n2\n3\n4\n5\n6\n"));
+  EXPECT_TRUE(ReportRemarkHasTooManyLines("1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7"));
+  EXPECT_FALSE(ReportRemarkHasTooManyLines("1\n2\n3\n4\n5\n" + umlauts + "ä"));
 }
 
 TEST(BasicData, InternalRemarkAndLimitsOnOk) {

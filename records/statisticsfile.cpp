@@ -80,9 +80,12 @@ std::vector<std::string> Towers(const std::vector<const CVersuch*>& set) {
 }
 
 // The side-test columns of a VERSUCH line, of the built-in materials or of
-// the plant's own; the shape column comes first.
-std::vector<const TestKind*> SideTestColumns(bool builtin) {
-  return KindsIn(builtin ? KindList::kBuiltinStatistics : KindList::kOrdinaryStatistics);
+// the plant's own; the shape column comes first. Taken from the list once,
+// not for every line.
+const std::vector<const TestKind*>& SideTestColumns(bool builtin) {
+  static const std::vector<const TestKind*> own = KindsIn(KindList::kOrdinaryStatistics);
+  static const std::vector<const TestKind*> builtins = KindsIn(KindList::kBuiltinStatistics);
+  return builtin ? builtins : own;
 }
 
 // Running figures of one column.

@@ -44,13 +44,6 @@ std::vector<FieldFault> BlameTyped(std::vector<FieldFault> faults, int typed) {
   return faults;
 }
 
-namespace {
-
-// A character as the refusal shows it.
-std::string ShownCharacter(char c) { return RefusedCharacterName(static_cast<unsigned char>(c)); }
-
-}  // namespace
-
 std::string ForbiddenCharactersReason(const std::string& text, const std::string& more) {
   std::string found;
   for (char c : text) {
@@ -62,7 +55,7 @@ std::string ForbiddenCharactersReason(const std::string& text, const std::string
   }
   if (found.empty()) return "";
   std::string list;
-  for (char c : found) list += (list.empty() ? "" : ", ") + ShownCharacter(c);
+  for (char c : found) list += (list.empty() ? "" : ", ") + RefusedCharacterName(static_cast<unsigned char>(c));
   std::string reason = found.size() == 1
                            ? TranslateString(67703, "Das Zeichen %s kann hier nicht gespeichert werden. Bitte ein "
                                                     "anderes verwenden.")

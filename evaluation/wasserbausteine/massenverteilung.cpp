@@ -157,18 +157,19 @@ void FillList(const CWBSGewichtsklasse& category, const Limits& limit, int massC
     byCount.actual = std::to_string(r.badCount);
     byCount.share = Fixed(r.shareByCount, 2);
   }
-  // Each share is judged as listed and stored, with two decimals.
+  // Each share is judged as listed and stored, with two decimals; one that
+  // cannot be computed (every measured stone weighed 0) meets nothing.
   const bool judged = r.shapeJudged && r.validCount > 0;
   if (massClass == kMassClassLight) {
     byMass.required = "<= 20";
     if (judged) {
-      r.lightMet = PlainAtof(Fixed(r.shareByMass, 2)) <= 20;
+      r.lightMet = platform::RoundToDecimals(r.shareByMass, 2) <= 20;
       byMass.word = WBSStoredWord(r.lightMet);
     }
   } else if (massClass == kMassClassHeavy) {
     byCount.required = "<= 5";
     if (judged) {
-      r.heavyMet = PlainAtof(Fixed(r.shareByCount, 2)) <= 5;
+      r.heavyMet = platform::RoundToDecimals(r.shareByCount, 2) <= 5;
       byCount.word = WBSStoredWord(r.heavyMet);
     }
   }

@@ -714,6 +714,9 @@ TEST(WBSVerdicts, WeighingIsJudgedAsShown) {
       // L/T 30.4 / 10.0 shows 3.0: not badly shaped.
       {"RatioShownThree", kMassClassLight, {{"12.00", "30.4", "10.0"}, {"48.00", "50", "20"}},
        "0.0 0.0 100.0 100.0", "ja ja ja ja", "0.00", "ja", "", "8"},
+      // The only measured stone, badly shaped, weighed 0 kg: no share by mass, not met.
+      {"BadShareOfNoMass", kMassClassLight, {{"0", "80", "20"}, {"48.00", "", ""}},
+       "0.0 0.0 100.0 100.0", "ja ja ja ja", "", "nein", "0.00", "8"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "controls/columnwidth.h"
 #include "i18n/materialterms.h"
 #include "i18n/translation.h"
 #include "records/matdef.h"
@@ -99,28 +100,12 @@ void CMaterialListCtrl::WidenNameColumn() {
   std::vector<QString> names;
   for (int row = 0; row < GetItemCount(); ++row)
     if (MatDefAt(row)) names.push_back(topLevelItem(row)->text(kName));
-  std::sort(names.begin(), names.end());
-  names.erase(std::unique(names.begin(), names.end()), names.end());
-  auto common = [](const QString& a, const QString& b) {
-    qsizetype n = 0;
-    while (n < a.size() && n < b.size() && a.at(n) == b.at(n)) ++n;
-    return n;
-  };
   QStyleOptionViewItem option;
   initViewItemOption(&option);
   const QFontMetrics metrics(option.font);
   int needed = 0;
-  for (size_t i = 0; i < names.size(); ++i) {
-    qsizetype shared = 0;
-    if (i > 0) shared = std::max(shared, common(names[i], names[i - 1]));
-    if (i + 1 < names.size()) shared = std::max(shared, common(names[i], names[i + 1]));
-    const QString& name = names[i];
-    // Up to the end of the word that sets it apart: "Nasssiebung", not "N".
-    qsizetype end = shared + 1;
-    while (end < name.size() && !name.at(end).isSpace()) ++end;
-    const QString shown = end >= name.size() ? name : name.left(end) + QChar(0x2026);
+  for (const QString& shown : TextsTellingApart(std::move(names)))
     needed = std::max(needed, metrics.horizontalAdvance(shown));
-  }
   // The cell's own margins around its text.
   needed += 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 8;
   if (needed > GetColumnWidth(kName)) SetColumnWidth(kName, needed);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/columnwidth.h"
 #include "controls/materiallistctrl.h"
 #include "controls/perslistctrl.h"
 #include "records/matdef.h"
@@ -261,6 +262,23 @@ TEST(MaterialListNames, TheNameColumnTellsLongNamesApart) {
   list.SetColumnWidth(1, wide);
   list.ShowNamesApart();
   EXPECT_EQ(list.GetColumnWidth(1), wide);
+}
+
+// Each different name once, up to the end of the word where it parts from
+// its nearest neighbour; a name that ends there, or stands alone, whole.
+TEST(MaterialListNames, TextsTellingApartEndWithTheWordThatSetsANameApart) {
+  const QString stem = QString::fromUtf8("31,5/63 Gleisschotter (neu) - ");
+  const QString dots(QChar(0x2026));
+  const std::vector<QString> shown = TextsTellingApart({stem + "Trockensiebung*3* DIN EN 13450",
+                                                        stem + "Nasssiebung*3* DIN EN 13450",
+                                                        stem + "Trockensiebung*2* DBS 918 061",
+                                                        stem + "Trockensiebung*2* DBS 918 061"});
+  EXPECT_EQ(shown, (std::vector<QString>{stem + "Nasssiebung*3*" + dots, stem + "Trockensiebung*2*" + dots,
+                                         stem + "Trockensiebung*3*" + dots}));
+  EXPECT_EQ(TextsTellingApart({"Kies 0/2", "Kies 0/2 gewaschen"}),
+            (std::vector<QString>{"Kies 0/2", "Kies 0/2 gewaschen"}));
+  EXPECT_EQ(TextsTellingApart({"Sand und Kies"}), (std::vector<QString>{"Sand" + dots}));
+  EXPECT_TRUE(TextsTellingApart({}).empty());
 }
 
 TEST(MaterialListCompare, TableOfValues) {

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
+#include <optional>
 
 #include "controls/listkeys.h"
 #include "controls/liststatus.h"
@@ -65,26 +66,38 @@ bool IsKeyForReceiver(const QKeyEvent& event) {
   return (event.modifiers() & Qt::AltModifier) && key >= Qt::Key_1 && key <= Qt::Key_9;
 }
 
-}  // namespace
+// "Stat" in a face: the font it is drawn in (the face, narrower where it is
+// too wide for the strike) and the places of the marks that follow from it.
+struct StatMeasure {
+  QFont face;
+  int pixels = 0;  // the face's size on its device: a point size gives more pixels at more dots per inch
+  QFont font;
+  MarkPlaces places;
+};
 
-QFont NoStatisticsFont(const QFont& face) {
-  // Where the face is too wide for the strike, a narrower one.
+// Asked for every status cell painted and every mouse move over the list:
+// the measure of the last face is kept.
+const StatMeasure& MeasureStat(const QFont& face) {
+  static std::optional<StatMeasure> last;
+  const int pixels = QFontInfo(face).pixelSize();
+  if (last && last->face == face && last->pixels == pixels) return *last;
   const QString text = QString::fromLatin1(kNoStatisticsText);
   const int room = kNoStatisticsStrikeLength - 1;
   QFont font = face;
   const int wide = QFontMetrics(font).horizontalAdvance(text);
   if (wide > room) font.setStretch(std::max(50, room * 100 / wide));
-  return font;
+  last = StatMeasure{face, pixels, font, PlaceMarks(QFontMetrics(font).horizontalAdvance(text))};
+  return *last;
 }
 
-MarkPlaces MarkPlacesInFont(const QFont& face) {
-  return PlaceMarks(QFontMetrics(NoStatisticsFont(face)).horizontalAdvance(QString::fromLatin1(kNoStatisticsText)));
-}
+}  // namespace
+
+MarkPlaces MarkPlacesInFont(const QFont& face) { return MeasureStat(face).places; }
 
 void DrawNoStatisticsMark(QPainter& painter, int x, int top, int bottom, int strikeLength) {
   // The text stays within its strike, which ends clear of the tick.
   const QFont face = painter.font();
-  painter.setFont(NoStatisticsFont(face));
+  painter.setFont(MeasureStat(face).font);
   DrawMarkText(painter, QRect(x, top, strikeLength, bottom - top), QString::fromLatin1(kNoStatisticsText), Qt::black);
   painter.setFont(face);
   const int ym = (top + bottom) / 2;

@@ -18,7 +18,6 @@ const std::string kGrad = platform::Cp1252Char(0xB0);  // "°"
 const std::string kEuro = platform::Cp1252Char(0x80);  // "€"
 constexpr char kOrderKey[] = "REIHENFOLGE";
 constexpr char kLaunchPrefix[] = "LASTLAUNCH_";
-constexpr char kSelectionFolder[] = "werkeauswahl";
 
 std::string TrimRight(std::string text) {
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
@@ -32,6 +31,11 @@ std::optional<std::string> FirstLine(const fs::path& file) {
   auto lines = platform::ReadTextLines(file);
   if (!lines) return std::nullopt;
   return TrimRight(lines->empty() ? std::string() : lines->front());
+}
+
+// A plant's file of the plant selection, inside the program folder.
+fs::path PlantFolderFileName(const std::string& key) {
+  return fs::path(kPlantSelectionFolder) / (key + "_datapfad.dat");
 }
 
 }  // namespace
@@ -199,7 +203,7 @@ std::string PlantFolderAdministratorText(const fs::path& programFolder, const st
 }
 
 bool PlantFolderNeedsAdministrator(const fs::path& programFolder, const std::string& key) {
-  return platform::ProgramFolderFile(programFolder, fs::path(kSelectionFolder) / (key + "_datapfad.dat")).PerUser();
+  return platform::ProgramFolderFile(programFolder, PlantFolderFileName(key)).PerUser();
 }
 
 std::string FormatLastLaunch(const std::string& t) {
@@ -211,14 +215,14 @@ std::string FormatLastLaunch(const std::string& t) {
 
 PlantSelection::PlantSelection(fs::path programFolder) : programFolder_(std::move(programFolder)) {}
 
-fs::path PlantSelection::SelectionFolder() const { return programFolder_ / kSelectionFolder; }
+fs::path PlantSelection::SelectionFolder() const { return programFolder_ / kPlantSelectionFolder; }
 fs::path PlantSelection::PlantFolderFile(const std::string& key) const {
-  return SelectionFolder() / (key + "_datapfad.dat");
+  return programFolder_ / PlantFolderFileName(key);
 }
 fs::path PlantSelection::DataFolderFile() const { return programFolder_ / "datapfad.dat"; }
 platform::ProgramFolderFile PlantSelection::DataFolderState() const { return {programFolder_, "datapfad.dat"}; }
 platform::ProgramFolderFile PlantSelection::ConfigMapState() const {
-  return {programFolder_, fs::path(kSelectionFolder) / "configmap.dat"};
+  return {programFolder_, fs::path(kPlantSelectionFolder) / "configmap.dat"};
 }
 
 bool PlantSelection::Load() {

@@ -99,6 +99,9 @@ std::string FormatLastLaunch(const std::string& text);
 
 using platform::SameFolder;
 
+// The program folder's folder of the plant selection files.
+inline constexpr char kPlantSelectionFolder[] = "werkeauswahl";
+
 class PlantSelection {
  public:
   explicit PlantSelection(std::filesystem::path programFolder);

@@ -60,8 +60,6 @@ inline constexpr int kExitNotSaved = 3;
 
 // The sub-folders that the start creates in the data folder.
 const std::vector<std::string>& DataSubFolders();
-// The program folder's folder of the plant selection files.
-inline constexpr char kPlantSelectionFolder[] = "werkeauswahl";
 
 // The checks of the data folder (before the guard and the lock: they write
 // nothing): the folder must exist and hold "data.db", or a sound

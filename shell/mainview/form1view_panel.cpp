@@ -294,17 +294,7 @@ void CButtonListbox::DrawButton(QPainter& painter, const QRect& rect, const QStr
     // A mark that nearly vanishes into the face (black on a dark desktop's
     // button) gets an outline in the caption's colour.
     const QColor edge = *look.mark == 0 ? QColor(Qt::black) : ToQColor(StatusColor(*look.mark));
-    if (platform::ContrastRatio(edge, face) < kMarkOutlineContrast) {
-      painter.save();
-      painter.setPen(Qt::NoPen);
-      painter.setBrush(Qt::NoBrush);
-      for (const QRect& side : {QRect(outline.left(), outline.top(), outline.width(), 1),
-                                QRect(outline.left(), outline.bottom(), outline.width(), 1),
-                                QRect(outline.left(), outline.top(), 1, outline.height()),
-                                QRect(outline.right(), outline.top(), 1, outline.height())})
-        painter.fillRect(side, text);
-      painter.restore();
-    }
+    if (platform::ContrastRatio(edge, face) < kMarkOutlineContrast) platform::FillFrame(painter, outline, text, 1);
   }
 
   painter.setPen(text);

@@ -125,27 +125,27 @@ std::string FindBelonging(const NewPlant& plant, Belonging& belonging) {
   return {};
 }
 
+// Adds the bits of a folder or those of a file to the path's mode. False,
+// with errno, when that is refused.
+bool AddModeBits(const fs::path& path, mode_t folderBits, mode_t fileBits) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return false;
+  return ::chmod(path.c_str(), (st.st_mode & 07777) | (S_ISDIR(st.st_mode) ? folderBits : fileBits)) == 0;
+}
+
 // Gives a file or folder of the data folder to the owner and group; with a
 // group, the group may read and write it (a folder: also enter it, and what
 // is made in it takes the group). False, with errno, when that is refused.
 bool GiveTo(const fs::path& path, const Belonging& belonging) {
   if (!belonging.any()) return true;
   if (::chown(path.c_str(), belonging.owner, belonging.group) != 0) return false;
-  if (belonging.group == static_cast<gid_t>(-1)) return true;
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return false;
-  const mode_t groupBits = S_ISDIR(st.st_mode) ? (S_IRWXG | S_ISGID) : (S_IRGRP | S_IWGRP);
-  return ::chmod(path.c_str(), (st.st_mode & 07777) | groupBits) == 0;
+  return belonging.group == static_cast<gid_t>(-1) || AddModeBits(path, S_IRWXG | S_ISGID, S_IRGRP | S_IWGRP);
 }
 
 // What the setup writes into the program folder is read by every user of
 // the program, whatever the administrator's umask.
 bool ReadableByAll(const fs::path& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return false;
-  const mode_t bits = S_ISDIR(st.st_mode) ? (S_IRUSR | S_IXUSR | S_IRGRP | S_IXGRP | S_IROTH | S_IXOTH)
-                                          : (S_IRUSR | S_IRGRP | S_IROTH);
-  return ::chmod(path.c_str(), (st.st_mode & 07777) | bits) == 0;
+  return AddModeBits(path, S_IRUSR | S_IXUSR | S_IRGRP | S_IXGRP | S_IROTH | S_IXOTH, S_IRUSR | S_IRGRP | S_IROTH);
 }
 
 std::string CannotGive(const fs::path& path, int error) {

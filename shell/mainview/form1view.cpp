@@ -771,16 +771,13 @@ void CForm1View::RegisterCommands(platform::CommandTable& commands) {
   route(9014, [this] { OnTippsUndTricks(); });
   // The test commands open their kind's test (one of them nothing) while the
   // key of their enabling rule applies to the focused record.
-  std::vector<const TestKind*> tests;
-  for (const TestKind& kind : TestKinds())
-    if (kind.command.id) tests.push_back(&kind);
-  std::sort(tests.begin(), tests.end(), [](const TestKind* a, const TestKind* b) { return a->command.id < b->command.id; });
-  for (const TestKind* kind : tests) {
-    const TestKind::Command& command = kind->command;
+  for (const TestKind& kind : TestKinds()) {
+    const TestKind::Command& command = kind.command;
+    if (!command.id) continue;
     std::function<void()> handler = [] {};
-    if (command.opens) handler = [this, key = std::string(kind->key)] { OpenTestOfKey(key); };
+    if (command.opens) handler = [this, key = std::string(kind.key)] { OpenTestOfKey(key); };
     route(command.id, handler);
-    const std::string enabling = command.enablingKey ? command.enablingKey : kind->key;
+    const std::string enabling = command.enablingKey ? command.enablingKey : kind.key;
     commands.SetUpdateRule(command.id,
                            [this, enabling](platform::CmdUI& ui) { ui.Enable(HasCurrentRecordTestType(enabling)); });
   }

@@ -156,8 +156,7 @@ ArchiveFolderSetting ReadArchiveFolder(const ProgramProfile& profile, const fs::
   if (!writtenFor.empty() && platform::SameFolder(writtenFor, dataFolder)) return setting;
   // From here on the value is stored again with this data folder.
   setting.store = true;
-  fs::path otherFolder = writtenFor;
-  std::optional<fs::path> inside = InsideOf(stored, otherFolder);
+  std::optional<fs::path> inside = InsideOf(stored, writtenFor);
   if (writtenFor.empty()) {
     // An older program's value: taken as this folder's, unless it is the
     // archive of another plant's data folder.
@@ -165,7 +164,6 @@ ArchiveFolderSetting ReadArchiveFolder(const ProgramProfile& profile, const fs::
     const bool anotherPlants = fs::path(stored).filename() == "archiv" && !platform::SameFolder(parent, dataFolder) &&
                                (platform::PathTaken(parent / "data.db") || platform::PathTaken(parent / "pravik.ini"));
     if (!anotherPlants) return setting;
-    otherFolder = parent;
     inside = fs::path("archiv");
   }
   if (!inside) return setting;  // chosen outside the data folder: it stays

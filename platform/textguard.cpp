@@ -203,9 +203,11 @@ void GuardDocument(QWidget* field, QTextDocument* document) {
 
 void SetTextRefusalWording(std::function<std::string(const TextRefusal&)> wording) { Wording() = std::move(wording); }
 
+bool IsControlCharacter(char32_t c) { return c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F); }
+
 bool IsStorableCharacter(char32_t c, FieldKeeps keeps) {
   if (c == '\n') return keeps.lineBreaks || keeps.controls;
-  if (c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F)) return keeps.controls && IsCp1252Character(c);
+  if (IsControlCharacter(c)) return keeps.controls && IsCp1252Character(c);
   return IsCp1252Character(c);
 }
 

@@ -41,6 +41,9 @@ struct TextRefusal {
 
 void SetTextRefusalWording(std::function<std::string(const TextRefusal&)> wording);
 
+// A C0 or C1 control character or DEL.
+bool IsControlCharacter(char32_t character);
+
 // What a field keeps beyond the characters of code page 1252 that are no
 // control characters.
 struct FieldKeeps {

@@ -10,7 +10,7 @@
 std::string RefusedCharacterName(char32_t c) {
   if (c == '\n' || c == '\r' || c == 0x2028 || c == 0x2029) return TranslateString(67706, "Zeilenumbruch");
   if (c == '\t') return TranslateString(67707, "Tabulator");
-  if (c < 0x20 || c == 0x7f || (c >= 0x80 && c <= 0x9f)) {
+  if (platform::IsControlCharacter(c)) {
     char code[16];
     std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
     std::string text = TranslateString(67708, "Steuerzeichen %s");

@@ -489,6 +489,14 @@ TEST(DialogItems, TextFieldsRefuseWhatTheRecordFileCannotHold) {
   dialog.hide();
 }
 
+// The guard and the wording of its notes agree on what a control character is.
+TEST(TextGuard, ControlCharactersAreC0C1AndDelete) {
+  for (const char32_t c : {U'\0', U'\t', U'\n', char32_t(0x1F), char32_t(0x7F), char32_t(0x80), char32_t(0x9F)})
+    EXPECT_TRUE(platform::IsControlCharacter(c)) << static_cast<unsigned>(c);
+  for (const char32_t c : {U' ', U'~', char32_t(0xA0), U'\u20AC', U'\u2028'})
+    EXPECT_FALSE(platform::IsControlCharacter(c)) << static_cast<unsigned>(c);
+}
+
 // A field that holds no more says so; Alt and a letter that no control
 // underlines types nothing.
 TEST(DialogItems, AFullFieldSaysSoAndAltWithALetterTypesNothing) {

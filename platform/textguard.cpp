@@ -164,13 +164,17 @@ void GuardDocument(QWidget* field, QTextDocument* document) {
     // remark) stays as it is: a stored value is never changed by a check.
     if (*busy || IsReadOnly(field) || !field->isVisible()) return;
     const FieldKeeps keeps{true, field->property(kControlsToldOnLeaving).toBool()};
+    // The document's own line ends are paragraph separators; a line
+    // separator goes too, and comes back as one of them.
+    const auto removed = [keeps](char32_t c) {
+      return c == QChar::LineSeparator || (c != QChar::ParagraphSeparator && !IsStorableCharacter(c, keeps));
+    };
     const QString raw = document->toRawText();
     char32_t refused = 0;
     bool found = false;
     for (qsizetype i = 0; i < raw.size() && !found;) {
       int units = 1;
-      const char32_t c = CharacterAt(raw, i, &units);
-      found = c == QChar::LineSeparator || (c != QChar::ParagraphSeparator && !IsStorableCharacter(c, keeps));
+      found = removed(CharacterAt(raw, i, &units));
       i += units;
     }
     if (!found) return;
@@ -183,13 +187,12 @@ void GuardDocument(QWidget* field, QTextDocument* document) {
       int units = 1;
       const char32_t c = CharacterAt(raw, start, &units);
       i = start;
-      const bool lineSeparator = c == QChar::LineSeparator;
-      if (!lineSeparator && (c == QChar::ParagraphSeparator || IsStorableCharacter(c, keeps))) continue;
+      if (!removed(c)) continue;
       cursor.setPosition(static_cast<int>(start));
       cursor.setPosition(static_cast<int>(start + units), QTextCursor::KeepAnchor);
       cursor.removeSelectedText();
       // A line separator pasted in is a line break as the field keeps them.
-      if (lineSeparator) cursor.insertBlock();
+      if (c == QChar::LineSeparator) cursor.insertBlock();
       else refused = c;
     }
     cursor.endEditBlock();

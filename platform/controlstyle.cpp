@@ -49,9 +49,7 @@ void DrawFieldFrame(QPainter& painter, const QStyleOption& option, bool focused)
 void DrawButtonFocus(QPainter& painter, const QStyleOption& option) {
   const QColor face = option.palette.color(QPalette::Button);
   const QColor highlight = option.palette.color(QPalette::Active, QPalette::Highlight);
-  const QColor tinted = QColor::fromRgbF(face.redF() + 0.4 * (highlight.redF() - face.redF()),
-                                         face.greenF() + 0.4 * (highlight.greenF() - face.greenF()),
-                                         face.blueF() + 0.4 * (highlight.blueF() - face.blueF()));
+  const QColor tinted = ColorBetween(face, highlight, 0.4);
   const QColor ring =
       ContrastingColor(highlight, {face, face.lighter(115), face.darker(115), tinted}, kFocusFrameContrast);
   painter.save();

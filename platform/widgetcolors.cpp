@@ -18,12 +18,6 @@ double Luminance(const QColor& c) {
   return 0.2126 * Channel(c.red()) + 0.7152 * Channel(c.green()) + 0.0722 * Channel(c.blue());
 }
 
-// The colour a fraction t of the way from a to b.
-QColor Mix(const QColor& a, const QColor& b, double t) {
-  return QColor::fromRgbF(a.redF() + t * (b.redF() - a.redF()), a.greenF() + t * (b.greenF() - a.greenF()),
-                          a.blueF() + t * (b.blueF() - a.blueF()));
-}
-
 }  // namespace
 
 double ContrastRatio(const QColor& a, const QColor& b) {
@@ -37,10 +31,15 @@ QColor TextColorOn(const QColor& background) {
   return ContrastRatio(black, background) >= ContrastRatio(white, background) ? black : white;
 }
 
+QColor ColorBetween(const QColor& a, const QColor& b, double t) {
+  return QColor::fromRgbF(a.redF() + t * (b.redF() - a.redF()), a.greenF() + t * (b.greenF() - a.greenF()),
+                          a.blueF() + t * (b.blueF() - a.blueF()));
+}
+
 QColor ReadOnlyFieldBackground(const QColor& window, const QColor& base, const QColor& text) {
   QColor shown = window;
   for (int step = 1; step <= 20 && ContrastRatio(shown, base) < kReadOnlyFieldContrast; ++step)
-    shown = Mix(window, text, step * 0.025);
+    shown = ColorBetween(window, text, step * 0.025);
   return shown;
 }
 
@@ -66,7 +65,7 @@ QColor ContrastingColor(const QColor& colour, std::initializer_list<QColor> back
     return low;
   };
   QColor shown = colour;
-  for (int step = 1; step <= 20 && lowest(shown) < ratio; ++step) shown = Mix(colour, target, step * 0.05);
+  for (int step = 1; step <= 20 && lowest(shown) < ratio; ++step) shown = ColorBetween(colour, target, step * 0.05);
   return shown;
 }
 
@@ -78,7 +77,7 @@ QColor FieldBorderColor(const QPalette& palette) {
   for (int step = 1; step <= 40; ++step) {
     if (ContrastRatio(shown, window) >= kFieldBorderContrast && ContrastRatio(shown, base) >= kFieldBorderContrast)
       break;
-    shown = Mix(window, text, step * 0.025);
+    shown = ColorBetween(window, text, step * 0.025);
   }
   return shown;
 }

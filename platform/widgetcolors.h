@@ -24,6 +24,9 @@ double ContrastRatio(const QColor& a, const QColor& b);
 // Black or white, whichever reads better on the background.
 QColor TextColorOn(const QColor& background);
 
+// The colour a fraction t of the way from a to b.
+QColor ColorBetween(const QColor& a, const QColor& b, double t);
+
 // The background of a read-only field: the window's, moved away from the
 // editing background (toward the text colour) until the two tell apart at
 // a glance on any palette, light or dark.

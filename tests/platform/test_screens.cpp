@@ -101,6 +101,9 @@ TEST(WidgetColors, ContrastAndTheTextForABackground) {
   EXPECT_NEAR(platform::ContrastRatio(QColor(255, 0, 0), Qt::white), 4.0, 0.01);
   EXPECT_EQ(platform::TextColorOn(QColor(255, 255, 224)), QColor(Qt::black));
   EXPECT_EQ(platform::TextColorOn(QColor(0x24, 0x24, 0x24)), QColor(Qt::white));
+  EXPECT_EQ(platform::ColorBetween(Qt::black, Qt::white, 0.0), QColor(Qt::black));
+  EXPECT_EQ(platform::ColorBetween(QColor(0, 0, 200), QColor(200, 100, 0), 0.5), QColor(100, 50, 100));
+  EXPECT_EQ(platform::ColorBetween(Qt::black, Qt::white, 1.0), QColor(Qt::white));
   // Read-only fields stand apart from editable ones on a dark and a light palette.
   const QPalette dark = looktest::DarkPalette();
   for (const QPalette& palette : {dark, QPalette(QColor(239, 239, 239), QColor(255, 255, 255))}) {

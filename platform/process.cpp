@@ -123,17 +123,12 @@ void PollWatched() {
   auto& list = WatchList();
   std::vector<std::function<void()>> ended;
   for (auto it = list.begin(); it != list.end();) {
-    bool over = false;
-    if (!it->second.startMark.empty()) {
-      // Should it be a child of ours after all, its end is reaped, not left a zombie that keeps its mark.
-      int status = 0;
-      ::waitpid(it->first, &status, WNOHANG);
-      over = ProcessStartMark(it->first) != it->second.startMark;
-    } else {
-      int status = 0;
-      const pid_t r = ::waitpid(it->first, &status, WNOHANG);
-      over = r == it->first || (r < 0 && errno == ECHILD);
-    }
+    // Also for one watched by its start mark: should it be a child of ours
+    // after all, its end is reaped, not left a zombie that keeps its mark.
+    int status = 0;
+    const pid_t r = ::waitpid(it->first, &status, WNOHANG);
+    const bool over = it->second.startMark.empty() ? r == it->first || (r < 0 && errno == ECHILD)
+                                                   : ProcessStartMark(it->first) != it->second.startMark;
     if (over) {
       if (it->second.onEnd) ended.push_back(std::move(it->second.onEnd));
       it = list.erase(it);

@@ -56,9 +56,6 @@ class ZelmoLangFile : public CFileTool {
   bool Close() override;
 
   bool IsUtf8() const { return utf8_; }
-  // False when the file or its folder is not writable and no file of the
-  // user's own takes the additions: it is read, not extended.
-  bool Extendable() const { return extendable_ || own_ != nullptr; }
 
   // Makes the section with this header text (line ends in front included, as
   // "\r\n[MsgString]") the current one. A missing section is added together
@@ -108,6 +105,6 @@ class ZelmoLangFile : public CFileTool {
   // The user's own file, where this one cannot be extended.
   std::unique_ptr<ZelmoLangFile> own_;
   bool utf8_ = false;
-  bool extendable_ = false;
+  bool extendable_ = false;  // false: the file or its folder cannot be written; read, not extended
   bool entryAdded_ = false;
 };

@@ -26,8 +26,7 @@ class ProgramFolderFile {
  public:
   ProgramFolderFile(std::filesystem::path programFolder, std::filesystem::path relative);
 
-  const std::filesystem::path& Shared() const { return shared_; }  // the program folder's
-  std::filesystem::path Own() const;                                // the user's copy
+  std::filesystem::path Own() const;  // the user's copy
   // The program folder cannot be written: what is written goes to the user's copy.
   bool PerUser() const;
   // The files to read, in order: the program folder's, then, where the

@@ -91,8 +91,7 @@ void GiveFieldsLetters(QWidget* window) {
   }
   for (QWidget* w : window->findChildren<QWidget*>()) {
     if (!TakesALetter(w)) continue;
-    const auto* label = qobject_cast<const QLabel*>(w);
-    const QString shown = label ? label->text() : static_cast<const QAbstractButton*>(w)->text();
+    const QString shown = TextOf(w);
     // A text with a letter of its own keeps it; one with a plain "&" is left alone.
     if (shown.isEmpty() || shown.contains(u'&')) continue;
     // The first letter of a word, else any letter.

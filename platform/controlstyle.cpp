@@ -23,12 +23,17 @@ bool KeyboardFocus(const QStyleOption& option) {
 
 bool Enabled(const QStyleOption& option) { return option.state & QStyle::State_Enabled; }
 
-// The border of a button or a list to choose from.
-void DrawBorder(QPainter& painter, const QStyleOption& option) {
+// FillFrame on whole pixels, whatever smoothing the painter has on.
+void FillSharpFrame(QPainter& painter, const QRect& rect, const QColor& colour, int width) {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, false);
-  FillFrame(painter, option.rect, FieldBorderColor(option.palette), 1);
+  FillFrame(painter, rect, colour, width);
   painter.restore();
+}
+
+// The border of a button or a list to choose from.
+void DrawBorder(QPainter& painter, const QStyleOption& option) {
+  FillSharpFrame(painter, option.rect, FieldBorderColor(option.palette), 1);
 }
 
 // A field's frame: its border, and with the focus two pixels in the focus
@@ -38,10 +43,7 @@ void DrawFieldFrame(QPainter& painter, const QStyleOption& option, bool focused)
     DrawBorder(painter, option);
     return;
   }
-  painter.save();
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  FillFrame(painter, option.rect, FocusColor(option.palette, option.palette.color(QPalette::Base)), 2);
-  painter.restore();
+  FillSharpFrame(painter, option.rect, FocusColor(option.palette, option.palette.color(QPalette::Base)), 2);
 }
 
 // The focus ring inside a button's face. The face is shaded, and tinted
@@ -52,10 +54,7 @@ void DrawButtonFocus(QPainter& painter, const QStyleOption& option) {
   const QColor tinted = ColorBetween(face, highlight, 0.4);
   const QColor ring =
       ContrastingColor(highlight, {face, face.lighter(115), face.darker(115), tinted}, kFocusFrameContrast);
-  painter.save();
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  FillFrame(painter, option.rect.adjusted(2, 2, -2, -2), ring, 2);
-  painter.restore();
+  FillSharpFrame(painter, option.rect.adjusted(2, 2, -2, -2), ring, 2);
 }
 
 }  // namespace
@@ -70,10 +69,7 @@ void ControlStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
       const auto* focus = qstyleoption_cast<const QStyleOptionFocusRect*>(option);
       const QColor under = focus && focus->backgroundColor.isValid() ? focus->backgroundColor
                                                                       : option->palette.color(QPalette::Window);
-      painter->save();
-      painter->setRenderHint(QPainter::Antialiasing, false);
-      FillFrame(*painter, option->rect, FocusColor(option->palette, under), 2);
-      painter->restore();
+      FillSharpFrame(*painter, option->rect, FocusColor(option->palette, under), 2);
       return;
     }
     case PE_FrameLineEdit:

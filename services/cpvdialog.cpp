@@ -60,7 +60,7 @@ void FixedFontHolder::Apply(const QWidget& dialog, QWidget* control) {
 namespace {
 
 // The notes of what text fields refuse, in the user's language.
-void InstallCodePageHint() { platform::SetTextRefusalWording(&TextRefusalMessage); }
+void InstallTextRefusalWording() { platform::SetTextRefusalWording(&TextRefusalMessage); }
 
 }  // namespace
 
@@ -68,7 +68,7 @@ CpvGuardedDialog::CpvGuardedDialog(int templateId, QWidget* parent) : platform::
   // The shell's part of every opening; set again here so that it stands
   // whoever constructed a dialog first.
   platform::SetDialogOpenHook(&CpvGuardedDialog::OpenHook);
-  InstallCodePageHint();
+  InstallTextRefusalWording();
 }
 
 void CpvGuardedDialog::OpenHook(platform::Dialog& dialog) {
@@ -202,7 +202,7 @@ std::string CpvDialog::GetClipboardText() const { return platform::GetClipboardT
 // ------------------------------------------------------------ CpvPropertyPage
 
 CpvPropertyPage::CpvPropertyPage(int templateId, QWidget* parent) : platform::Dialog(templateId, parent) {
-  InstallCodePageHint();
+  InstallTextRefusalWording();
 }
 
 CpvPropertyPage::~CpvPropertyPage() = default;

@@ -57,7 +57,7 @@ void ChainTabOrder(const std::vector<QWidget*>& widgets) {
 
 void SetDialogOpenHook(std::function<void(Dialog&)> hook) { OpenHook() = std::move(hook); }
 
-void Dialog::GuardCodePage(QWidget* root) {
+void Dialog::GuardTextFields(QWidget* root) {
   for (QWidget* w : root->findChildren<QWidget*>())
     if (IsGuardableTextField(w)) GuardTextField(w);
 }
@@ -89,7 +89,7 @@ void Dialog::InitDialog() {
   if (opened_) return;
   opened_ = true;
   WireStandardButtons();
-  GuardCodePage(this);
+  GuardTextFields(this);
   if (OpenHook()) OpenHook()(*this);
   OnInitDialog();
   ShowReadOnlyFieldsReadOnly();

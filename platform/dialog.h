@@ -163,7 +163,7 @@ class Dialog : public QDialog {
   void PutOkAndCancelLastInTabOrder();
   // Makes the editable text fields refuse what the record file cannot hold
   // (textguard.h; fields made later are taken when they get the focus).
-  void GuardCodePage(QWidget* root);
+  void GuardTextFields(QWidget* root);
   // Read-only text fields look read-only, now and when their state changes.
   void ShowReadOnlyFieldsReadOnly();
   void FocusChanged(QWidget* old, QWidget* now);

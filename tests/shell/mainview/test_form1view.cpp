@@ -391,8 +391,10 @@ TEST_F(MainView, ListsEveryRecordByTestNumberWithColumnsAndStatusBars) {
                red = qt(liststatus::kRed), orange = qt(liststatus::kOrange);
   const std::vector<QColor> expected = {black, black, orange, green, grey, grey, red, grey,
                                         grey,  grey,  grey,  orange, grey, grey, grey};
+  // Three quarters down every bar is filled: below the gap of "not met", the notch of "met with a remark".
+  const int y = cell.top() + 3 + (cell.height() - 6) * 3 / 4;
   for (size_t k = 0; k < expected.size(); ++k) {
-    const QPoint at(cell.left() + 3 + 7 * static_cast<int>(k) + 2, cell.center().y());
+    const QPoint at(cell.left() + 3 + 7 * static_cast<int>(k) + 2, y);
     EXPECT_EQ(image.pixelColor(at).rgb(), expected[k].rgb()) << "bar " << k;
   }
   // Status 0: a white bar in a black frame.

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QScrollBar>
 #include <algorithm>
 #include <optional>
@@ -38,10 +39,7 @@ void DrawStatusCell(QPainter& painter, const QRect& cell, const CVersuch& record
   painter.save();
   painter.setClipRect(cell, Qt::IntersectClip);
   const platform::Rect rect = ToRect(cell);
-  for (const Bar& bar : StatusBars(record.GetTestStatusList(), record.IsDbMaterial(), rect)) {
-    painter.fillRect(ToQRect(bar.rect), ToQColor(bar.fill));
-    if (bar.inner) painter.fillRect(ToQRect(*bar.inner), ToQColor(bar.innerFill));
-  }
+  for (const Bar& bar : StatusBars(record.GetTestStatusList(), record.IsDbMaterial(), rect)) DrawResultBar(painter, bar);
 
   const RecordMarks marks = MarksOf(record);
   if (marks.noStatistics)
@@ -103,6 +101,13 @@ void DrawNoStatisticsMark(QPainter& painter, int x, int top, int bottom, int str
   const int ym = (top + bottom) / 2;
   painter.setPen(ToQColor(kStrikeColor));
   painter.drawLine(x, ym, x + strikeLength - 1, ym);  // the end point is not drawn
+}
+
+void DrawResultBar(QPainter& painter, const liststatus::Bar& bar) {
+  QRegion shape(ToQRect(bar.rect));
+  for (const platform::Rect& cut : bar.cuts) shape -= ToQRect(cut);
+  for (const QRect& piece : shape) painter.fillRect(piece, ToQColor(bar.fill));
+  if (bar.inner) painter.fillRect(ToQRect(*bar.inner), ToQColor(bar.innerFill));
 }
 
 void DrawRemarkMark(QPainter& painter, int x, int top, int bottom) {

@@ -74,11 +74,12 @@ constexpr int kMaterialNameColumn = 4;
 // The record of a model index (null without one).
 CVersuch* RecordOfIndex(const QModelIndex& index);
 
-// Two record marks as the status cell paints them, in the painter's font
-// within the rows top to bottom: "Stat" struck through from x (within the
-// strike, clear of the tick behind it) and the remark mark at x. Also for
-// pictures of them elsewhere.
+// Marks as the status cell paints them: a test's bar, with its cuts left
+// open; in the painter's font within the rows top to bottom, "Stat" struck
+// through from x (within the strike, clear of the tick behind it) and the
+// remark mark at x. Also for pictures of them elsewhere.
 class QPainter;
+void DrawResultBar(QPainter& painter, const liststatus::Bar& bar);
 void DrawNoStatisticsMark(QPainter& painter, int x, int top, int bottom,
                           int strikeLength = liststatus::kNoStatisticsStrikeLength);
 void DrawRemarkMark(QPainter& painter, int x, int top, int bottom);

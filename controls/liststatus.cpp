@@ -48,6 +48,20 @@ Bar ResultBar(int x, int top, int bottom, int status) {
     case 9: bar.fill = kRed; break;
     default: bar.fill = kGrey; break;  // not part of the record, or a status we do not know
   }
+  // Red, orange and green are about equally dark, and to many eyes of one
+  // hue: the two verdicts that are not a plain "met" get a shape of their own
+  // that reads at a glance. The cut is a fifth of the bar (two pixels at
+  // least, with two pixels of the bar kept on either side); the notch is twice
+  // as deep and leaves the bar's edges standing.
+  const int height = bar.rect.Height();
+  const int cut = std::max(2, height / 5);
+  if (height < cut + 4) return bar;
+  if (status == 9) {
+    const int top = bar.rect.top + (height - cut) / 2;
+    bar.cuts.push_back(Rect{bar.rect.left, top, bar.rect.right, top + cut});
+  } else if (status == 7) {
+    bar.cuts.push_back(Rect{bar.rect.left + 1, bar.rect.top, bar.rect.right - 1, bar.rect.top + 2 * cut});
+  }
   return bar;
 }
 

@@ -34,12 +34,16 @@ const std::vector<std::string>& ListKeysFor(bool ballast);
 // 0, 1, 7, 8 or 9, else kNotInRecord or kUnknown.
 int KeyStatus(const std::string& statusList, const std::string& key);
 
-// One bar: a solid fill, and for a hollow bar a second fill inside it.
+// One bar: a solid fill, and for a hollow bar a second fill inside it. The
+// cuts are left open, so that the row shows through: a verdict that is told by
+// its shape as well as by its colour, for a worker who does not tell red from
+// green.
 struct Bar {
   Rect rect;
   ColorRef fill = 0;
   std::optional<Rect> inner;
   ColorRef innerFill = 0;
+  std::vector<Rect> cuts;
   bool operator==(const Bar&) const = default;
 };
 
@@ -57,7 +61,8 @@ inline constexpr ColorRef kExclamationColor = platform::RGB(191, 0, 0);
 
 // The bar of a status at x within a cell from top to bottom: 5 pixels wide,
 // 3 pixels free above and below. An unknown status is grey like a test the
-// record does not have; 7 is orange.
+// record does not have; 7 is orange. Not met (9) is broken: a gap across its
+// middle; met with a remark (7) has a notch in its top; met (8) is whole.
 Bar ResultBar(int x, int top, int bottom, int status);
 // Bar k of a status cell stands at cell left + 3 + 7k.
 inline constexpr int kBarFirstOffset = 3;

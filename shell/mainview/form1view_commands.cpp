@@ -42,10 +42,10 @@ void CForm1View::OnLoeschen() {
   const std::vector<int> rows = SelectedRows();
   if (rows.empty()) return;
   if (rows.size() == 1) list_->scrollTo(model_->index(rows.front(), 0));
-  const std::string question =
-      TranslateString(5171, "Sie haben Datensätze markiert.\nSollen diese unwiderruflich gelöscht werden ?") + "  (" +
-      std::to_string(rows.size()) + ")";
-  if (platform::ShowMessageBox(question, platform::MB_YESNOCANCEL | platform::MB_DEFBUTTON3) != platform::IDYES)
+  std::vector<const CVersuch*> records;
+  for (int row : rows) records.push_back(model_->RecordAt(row));
+  if (platform::ShowMessageBox(DeleteQuestion(records), platform::MB_YESNOCANCEL | platform::MB_DEFBUTTON3) !=
+      platform::IDYES)
     return;
   {
     NoRedraw quiet(list_);

@@ -159,6 +159,31 @@ std::vector<std::pair<int, int>> RowRunsFromTheEnd(const std::vector<int>& rows)
   return runs;
 }
 
+std::string DeleteQuestion(const std::vector<const CVersuch*>& records) {
+  std::string text = TranslateString(5171, "Sie haben Datensätze markiert.\nSollen diese unwiderruflich gelöscht werden ?") +
+                     "  (" + std::to_string(records.size()) + ")\n";
+  // Marked rows may stand outside the visible part of the list.
+  for (size_t i = 0; i < records.size() && i < kDeleteQuestionRecords; ++i) {
+    std::string line;
+    for (const std::string& part :
+         {records[i]->GetValue(1, 0), records[i]->GetValue(18, 0), FormatStoredDate(records[i]->GetValue(1, 9))})
+      if (!part.empty()) line += (line.empty() ? "" : "   ") + part;
+    text += "\n" + line;
+  }
+  if (records.size() > kDeleteQuestionRecords) {
+    std::string more = TranslateString(69840, "und %d weitere");
+    StrReplace(more, "%d", std::to_string(records.size() - kDeleteQuestionRecords), false);
+    text += "\n" + more;
+  }
+  return text + "\n\n" +
+         TranslateString(69841,
+                         "Gelöschte Datensätze stehen danach nur noch in den Tageskopien im Datenordner "
+                         "(\"data.db.01\", die neueste, bis \"data.db.10\"), so wie sie zu Beginn des heutigen "
+                         "Tages waren. Was heute angelegt oder geändert wurde, steht in keiner. Wie man einen "
+                         "Datensatz von dort zurückholt, ohne die Arbeit des Tages zu verlieren, steht unter "
+                         "\"Einstellungen\", \"Tipps und Tricks\".");
+}
+
 std::string ToggledFlag(const std::string& value) { return value == "1" ? "0" : "1"; }
 
 std::string SievingModeWord(int mode) {

@@ -110,6 +110,12 @@ std::vector<std::string> TestStatusTokens(const std::string& statusList);
 // row, the last run first (so that removing them keeps the rows above).
 std::vector<std::pair<int, int>> RowRunsFromTheEnd(const std::vector<int>& rows);
 
+// The question before records are deleted: how many, the first of them by
+// test number, material and test date (and how many more), and where a
+// deleted record can still be found.
+inline constexpr size_t kDeleteQuestionRecords = 5;
+std::string DeleteQuestion(const std::vector<const CVersuch*>& records);
+
 // A record flag turned over: "0" for "1", "1" for anything else (also empty).
 std::string ToggledFlag(const std::string& value);
 

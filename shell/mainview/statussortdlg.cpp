@@ -15,17 +15,11 @@ namespace {
 
 QColor ToQColor(platform::ColorRef c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
-void FillRect(QPainter& p, const platform::Rect& r, platform::ColorRef color) {
-  p.fillRect(QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)), ToQColor(color));
-}
-
 void DrawStatusBars(QPainter& p, int height) {
   const int statuses[] = {8, 8, 9, 7, 1, 0, 8, 9, 8, 0, 8};
   int x = 1;
   for (int status : statuses) {
-    const liststatus::Bar bar = liststatus::ResultBar(x, 0, height, status);
-    FillRect(p, bar.rect, bar.fill);
-    if (bar.inner) FillRect(p, *bar.inner, bar.innerFill);
+    DrawResultBar(p, liststatus::ResultBar(x, 0, height, status));
     x += liststatus::kBarPitch;
   }
 }

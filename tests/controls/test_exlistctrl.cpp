@@ -128,10 +128,12 @@ class ListFixture : public ::testing::Test {
   }
   QImage Render() { return list->viewport()->grab().toImage(); }
   QRect Cell(int row, int column) { return list->visualRect(model->index(row, column)); }
-  // The middle of bar k of a row's status cell.
-  QPoint BarCentre(int row, int k) {
+  // A point of bar k of a row's status cell that every bar fills: its middle
+  // column, three quarters down (below the gap of a broken bar, the notch of
+  // a notched one).
+  QPoint InBar(int row, int k) {
     const QRect cell = Cell(row, kStatusColumn);
-    return {cell.left() + kBarFirstOffset + kBarPitch * k + 2, cell.center().y()};
+    return {cell.left() + kBarFirstOffset + kBarPitch * k + 2, cell.top() + 3 + (cell.height() - 6) * 3 / 4};
   }
   void MoveMouse(QPoint pos, QPoint global = {}) {
     if (global.isNull()) global = list->viewport()->mapToGlobal(pos);
@@ -198,6 +200,21 @@ TEST(ListStatus, BarColourPerStatus) {
   }
   EXPECT_EQ(ResultBar(10, 0, 20, 0).inner, (Rect{11, 4, 14, 16}));
   EXPECT_EQ(ResultBar(10, 0, 20, 0).innerFill, kWhite);
+}
+
+// Not met is broken by a gap across its middle, a fifth of the bar (two
+// pixels at least); met with a remark has a notch twice as deep in its top;
+// a bar too short for a cut stays whole.
+TEST(ListStatus, BarCutsPerStatus) {
+  const struct {
+    int status, top, bottom;
+    std::vector<Rect> cuts;
+  } cases[] = {
+      {9, 0, 20, {{10, 9, 15, 11}}}, {7, 0, 20, {{11, 3, 14, 7}}},  {9, 0, 27, {{10, 11, 15, 15}}},
+      {7, 0, 27, {{11, 3, 14, 11}}}, {9, 0, 11, {}},                {8, 0, 27, {}},
+      {0, 0, 27, {}},                {1, 0, 27, {}},                {kNotInRecord, 0, 27, {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ResultBar(10, c.top, c.bottom, c.status).cuts, c.cuts) << c.status << " " << c.bottom;
 }
 
 TEST(ListStatus, UnknownStatusDoesNotTakeThePreviousBarsColour) {
@@ -346,30 +363,85 @@ TEST(ListStatus, FontAndRowScaling) {
 TEST_F(ListFixture, StatusBarsPerKeyInPixels) {
   Show({{.statusList = "[VA_GRUND:8][VA_SIEBL:0][VA_KORNF:1][VA_PLATT:9][VA_ORGAN:7][VA_BRUCH:5]"}});
   const QImage image = Render();
-  EXPECT_EQ(Pixel(image, BarCentre(0, 0).x(), BarCentre(0, 0).y()), kGreen);
+  EXPECT_EQ(Pixel(image, InBar(0, 0).x(), InBar(0, 0).y()), kGreen);
   // Hollow: white inside a black frame.
-  const QPoint hollow = BarCentre(0, 1);
+  const QPoint hollow = InBar(0, 1);
   EXPECT_EQ(Pixel(image, hollow.x(), hollow.y()), kWhite);
   EXPECT_EQ(Pixel(image, hollow.x() - 2, hollow.y()), kBlack);
   EXPECT_EQ(Pixel(image, hollow.x() + 2, hollow.y()), kBlack);
-  EXPECT_EQ(Pixel(image, BarCentre(0, 2).x(), BarCentre(0, 2).y()), kBlack);
-  EXPECT_EQ(Pixel(image, BarCentre(0, 3).x(), BarCentre(0, 3).y()), kRed);
-  EXPECT_EQ(Pixel(image, BarCentre(0, 4).x(), BarCentre(0, 4).y()), kOrange);
+  EXPECT_EQ(Pixel(image, InBar(0, 2).x(), InBar(0, 2).y()), kBlack);
+  EXPECT_EQ(Pixel(image, InBar(0, 3).x(), InBar(0, 3).y()), kRed);
+  EXPECT_EQ(Pixel(image, InBar(0, 4).x(), InBar(0, 4).y()), kOrange);
   // An unknown status after the orange bar is grey, not orange.
-  EXPECT_EQ(Pixel(image, BarCentre(0, 5).x(), BarCentre(0, 5).y()), kGrey);
-  for (int k = 6; k < 15; ++k) EXPECT_EQ(Pixel(image, BarCentre(0, k).x(), BarCentre(0, k).y()), kGrey) << k;
+  EXPECT_EQ(Pixel(image, InBar(0, 5).x(), InBar(0, 5).y()), kGrey);
+  for (int k = 6; k < 15; ++k) EXPECT_EQ(Pixel(image, InBar(0, k).x(), InBar(0, k).y()), kGrey) << k;
   // Between two bars the row shows through; 3 pixels free above the bar.
-  EXPECT_EQ(Pixel(image, BarCentre(0, 0).x() + 4, BarCentre(0, 0).y()), kWhite);
-  EXPECT_EQ(Pixel(image, BarCentre(0, 0).x(), Cell(0, kStatusColumn).top() + 2), kWhite);
+  EXPECT_EQ(Pixel(image, InBar(0, 0).x() + 4, InBar(0, 0).y()), kWhite);
+  EXPECT_EQ(Pixel(image, InBar(0, 0).x(), Cell(0, kStatusColumn).top() + 2), kWhite);
+}
+
+// One record per status, on a white row and on a selected one: "not met" is
+// broken (a full row of the bar's pixels shows the row between two parts of
+// it), "met" and every other bar whole; a notch only in "met with a remark";
+// every bar's colour at 3:1 or more against its row.
+TEST_F(ListFixture, NotMetIsBrokenMetIsWholeAndEveryBarReadsOnItsRow) {
+  const struct {
+    int status;
+    bool broken, notched;
+  } marks[] = {{kNotInRecord, false, false}, {0, false, false}, {1, false, false},
+               {7, false, true},             {8, false, false}, {9, true, false}};
+  std::vector<ListedRecord> rows;
+  for (int pass = 0; pass < 2; ++pass)
+    for (const auto& mark : marks)
+      rows.push_back({.statusList = mark.status == kNotInRecord ? "" : "[VA_GRUND:" + std::to_string(mark.status) + "]"});
+  Show(rows);
+  // Selected rows in both selection colours: every other one is the record
+  // last selected alone.
+  for (int row = static_cast<int>(std::size(marks)); row < static_cast<int>(rows.size()); ++row) {
+    model->record(row)->m_selected = row % 2 != 0;
+    list->selectionModel()->select(model->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  }
+  list->clearFocus();
+  const QImage image = Render();
+  for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+    const auto& mark = marks[static_cast<size_t>(row) % std::size(marks)];
+    const bool selected = row >= static_cast<int>(std::size(marks));
+    SCOPED_TRACE("status " + std::to_string(mark.status) + (selected ? " selected" : ""));
+    const QRect cell = Cell(row, kStatusColumn);
+    const QRect bar(cell.left() + kBarFirstOffset, cell.top() + 3, 5, cell.height() - 6);
+    const ColorRef rowFill = Pixel(image, bar.right() + 1, bar.center().y());
+    EXPECT_EQ(rowFill, RowFill(selected, model->record(row)->m_selected));
+    const auto open = [&](int x, int y) { return Pixel(image, x, y) == rowFill; };
+    const auto openLine = [&](int y) {
+      for (int x = bar.left(); x <= bar.right(); ++x)
+        if (!open(x, y)) return false;
+      return true;
+    };
+    bool broken = false;
+    for (int y = bar.top() + 1; y < bar.bottom(); ++y) broken = broken || openLine(y);
+    EXPECT_FALSE(openLine(bar.top()));
+    EXPECT_FALSE(openLine(bar.bottom()));
+    EXPECT_EQ(broken, mark.broken);
+    EXPECT_EQ(open(bar.center().x(), bar.top()) && !open(bar.left(), bar.top()), mark.notched);
+    if (!mark.broken && !mark.notched) {
+      // Whole: its frame is one colour all round.
+      const ColorRef fill = Pixel(image, bar.left(), bar.top());
+      for (int y = bar.top(); y <= bar.bottom(); ++y)
+        for (int x : {bar.left(), bar.right()}) EXPECT_EQ(Pixel(image, x, y), fill) << x << "," << y;
+    }
+    const ColorRef colour = Pixel(image, bar.left(), bar.bottom());
+    const auto qt = [](ColorRef c) { return QColor(platform::GetRValue(c), platform::GetGValue(c), platform::GetBValue(c)); };
+    EXPECT_GE(platform::ContrastRatio(qt(colour), qt(rowFill)), 3.0);
+  }
 }
 
 TEST_F(ListFixture, BallastRecordDrawsNineBarsAndABlueMaterial) {
   Show({{.statusList = "[VA_GS_UMWELT:9]", .ballast = true, .material = "Gleisschotter 31,5/63"},
         {.material = "Kies 2/8"}});
   const QImage image = Render();
-  EXPECT_EQ(Pixel(image, BarCentre(0, 8).x(), BarCentre(0, 8).y()), kRed);
-  EXPECT_EQ(Pixel(image, BarCentre(0, 9).x(), BarCentre(0, 9).y()), kWhite);
-  EXPECT_EQ(Pixel(image, BarCentre(1, 9).x(), BarCentre(1, 9).y()), kGrey);
+  EXPECT_EQ(Pixel(image, InBar(0, 8).x(), InBar(0, 8).y()), kRed);
+  EXPECT_EQ(Pixel(image, InBar(0, 9).x(), InBar(0, 9).y()), kWhite);
+  EXPECT_EQ(Pixel(image, InBar(1, 9).x(), InBar(1, 9).y()), kGrey);
   EXPECT_GT(CountColor(image, Cell(0, kMaterialNameColumn), kBallastMaterialText), 5);
   EXPECT_EQ(CountColor(image, Cell(1, kMaterialNameColumn), kBallastMaterialText), 0);
   EXPECT_GT(CountColor(image, Cell(1, kMaterialNameColumn), kBlack), 5);
@@ -488,7 +560,7 @@ TEST_F(ListFixture, RowWithoutRecordDrawsItsTextsOnly) {
   Show({{.statusList = "[VA_GRUND:8]"}});
   model->withPointers = false;
   const QImage image = Render();
-  EXPECT_EQ(Pixel(image, BarCentre(0, 0).x(), BarCentre(0, 0).y()), kWhite);
+  EXPECT_EQ(Pixel(image, InBar(0, 0).x(), InBar(0, 0).y()), kWhite);
   EXPECT_EQ(list->RecordAt(0), nullptr);
 }
 

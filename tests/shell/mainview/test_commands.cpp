@@ -238,7 +238,11 @@ TEST_F(ViewCommands, DeletingAsksWithTheCountAndRewritesTheFile) {
   const std::vector<std::string> gone = {"12-34-0002", "07-34-0006", "12-05-0001"};
   const std::string goneId = Record("12-05-0001", 0).GetValue(0, 0);
   Select({RowOf(gone[0]), RowOf(gone[1]), RowOf(gone[2], 0)});
-  const std::string question = "Sie haben Datensätze markiert.\nSollen diese unwiderruflich gelöscht werden ?  (3)";
+  // The records in list order, as the list shows them, then where they are kept.
+  const std::string question =
+      "Sie haben Datensätze markiert.\nSollen diese unwiderruflich gelöscht werden ?  (3)\n\n"
+      "07-34-0006   Kies 2/8   2019-01-04\n12-05-0001   Gleisschotter 31,5/63   2019-01-02\n"
+      "12-34-0002   Kies 2/8   2019-01-04\n\nGelöschte Datensätze stehen danach nur noch in den Tageskopien";
   {
     // Anything but Yes deletes nothing.
     TestUi ui;
@@ -247,7 +251,7 @@ TEST_F(ViewCommands, DeletingAsksWithTheCountAndRewritesTheFile) {
     view().button(CForm1View::kDeleteButton)->click();
     view().button(CForm1View::kDeleteButton)->click();
     ASSERT_EQ(ui.shown().size(), 2u);
-    EXPECT_EQ(ui.shown()[0].text, question);
+    EXPECT_EQ(ui.shown()[0].text.substr(0, question.size()), question);
     EXPECT_EQ(ui.shown()[0].flags, unsigned(MB_YESNOCANCEL | MB_DEFBUTTON3));  // no icon
   }
   EXPECT_EQ(model().RecordCount(), 13);

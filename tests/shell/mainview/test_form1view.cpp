@@ -23,6 +23,7 @@
 
 #include "controls/exlistctrl.h"
 #include "controls/liststatus.h"
+#include "fixtures/dlgbase/english_language.h"
 #include "mainview_testing.h"
 #include "platform/files.h"
 #include "platform/textfile.h"
@@ -129,6 +130,47 @@ TEST(CurrentRecordRule, FocusedRowOrFirstSelected) {
       {4, {2}, 2},         // one selected, focus on another row: the selected row the status bar names
   };
   for (const Case& c : cases) EXPECT_EQ(CurrentRecordRow(c.focused, c.selected), c.expected);
+}
+
+// The delete question names the records that go, as the list shows them
+// (test number, material, test date; a value that is missing is left out),
+// the first five and how many more, and where a deleted record is kept.
+TEST(DeleteQuestion, NamesTheRecordsAndWhereTheyAreKept) {
+  std::vector<std::unique_ptr<CVersuch>> owned;
+  std::vector<const CVersuch*> twelve;
+  for (int i = 1; i <= 12; ++i) {
+    auto record = std::make_unique<CVersuch>();
+    record->SetValue(1, 0, "12-34-00" + std::string(i < 10 ? "0" : "") + std::to_string(i));
+    if (i != 2) record->SetValue(18, 0, i % 2 ? "Kies 2/8" : "Schotter 0/32");
+    if (i != 3) record->SetValue(1, 9, "202501" + std::string(i < 10 ? "0" : "") + std::to_string(i));
+    twelve.push_back(record.get());
+    owned.push_back(std::move(record));
+  }
+  const std::vector<const CVersuch*> one = {twelve[0]};
+  const std::string germanKept =
+      "\n\nGelöschte Datensätze stehen danach nur noch in den Tageskopien im Datenordner (\"data.db.01\", die "
+      "neueste, bis \"data.db.10\"), so wie sie zu Beginn des heutigen Tages waren. Was heute angelegt oder "
+      "geändert wurde, steht in keiner. Wie man einen Datensatz von dort zurückholt, ohne die Arbeit des Tages zu "
+      "verlieren, steht unter \"Einstellungen\", \"Tipps und Tricks\".";
+  const std::string englishKept =
+      "\n\nDeleted records then remain only in the daily copies in the data folder (\"data.db.01\", the newest, to "
+      "\"data.db.10\"), as they were at the beginning of today. Whatever was created or changed today is in none of "
+      "them. How to get a record back from there without losing the day's work is told under \"Settings\", "
+      "\"Tips and tricks\".";
+  const std::string firstFive =
+      "12-34-0001   Kies 2/8   2025-01-01\n12-34-0002   2025-01-02\n12-34-0003   Kies 2/8\n"
+      "12-34-0004   Schotter 0/32   2025-01-04\n12-34-0005   Kies 2/8   2025-01-05\n";
+  EXPECT_EQ(DeleteQuestion(one),
+            "Sie haben Datensätze markiert.\nSollen diese unwiderruflich gelöscht werden ?  (1)\n\n"
+            "12-34-0001   Kies 2/8   2025-01-01" + germanKept);
+  EXPECT_EQ(DeleteQuestion(twelve),
+            "Sie haben Datensätze markiert.\nSollen diese unwiderruflich gelöscht werden ?  (12)\n\n" + firstFive +
+                "und 7 weitere" + germanKept);
+  const EnglishLanguage english(kShippedEnglishFile);
+  EXPECT_EQ(DeleteQuestion(one), "You have marked records.\nShould they be deleted irrevocably?  (1)\n\n"
+                                 "12-34-0001   Kies 2/8   2025-01-01" + englishKept);
+  EXPECT_EQ(DeleteQuestion(twelve), "You have marked records.\nShould they be deleted irrevocably?  (12)\n\n" +
+                                        firstFive + "and 7 more" + englishKept);
 }
 
 TEST(SelectionRules, SummaryAndButtons) {
@@ -391,8 +433,10 @@ TEST_F(MainView, ListsEveryRecordByTestNumberWithColumnsAndStatusBars) {
                red = qt(liststatus::kRed), orange = qt(liststatus::kOrange);
   const std::vector<QColor> expected = {black, black, orange, green, grey, grey, red, grey,
                                         grey,  grey,  grey,  orange, grey, grey, grey};
+  // Three quarters down every bar is filled: below the gap of "not met", the notch of "met with a remark".
+  const int y = cell.top() + 3 + (cell.height() - 6) * 3 / 4;
   for (size_t k = 0; k < expected.size(); ++k) {
-    const QPoint at(cell.left() + 3 + 7 * static_cast<int>(k) + 2, cell.center().y());
+    const QPoint at(cell.left() + 3 + 7 * static_cast<int>(k) + 2, y);
     EXPECT_EQ(image.pixelColor(at).rgb(), expected[k].rgb()) << "bar " << k;
   }
   // Status 0: a white bar in a black frame.

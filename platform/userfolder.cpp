@@ -34,6 +34,13 @@ fs::path UserFolder() {
 
 void SetUserFolder(fs::path folder) { UserFolderOverride() = std::move(folder); }
 
+fs::path InstallationFolder(const fs::path& programFolder) {
+  std::error_code ec;
+  fs::path folder = fs::weakly_canonical(fs::absolute(programFolder, ec), ec);
+  if (ec || folder.empty()) folder = programFolder.lexically_normal();
+  return UserFolder() / "installationen" / folder.relative_path();
+}
+
 bool FolderWritable(const fs::path& folder) {
   return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
@@ -41,7 +48,7 @@ bool FolderWritable(const fs::path& folder) {
 ProgramFolderFile::ProgramFolderFile(fs::path programFolder, fs::path relative)
     : programFolder_(std::move(programFolder)), relative_(std::move(relative)), shared_(programFolder_ / relative_) {}
 
-fs::path ProgramFolderFile::Own() const { return UserFolder() / relative_; }
+fs::path ProgramFolderFile::Own() const { return InstallationFolder(programFolder_) / relative_; }
 
 bool ProgramFolderFile::PerUser() const {
   // The nearest folder that is there decides (a sub-folder not yet made is

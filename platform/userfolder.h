@@ -5,6 +5,11 @@
 // the plant selection's order and last openings, the texts it adds to a
 // language file) then goes to the user's own folder, read after the program
 // folder's. Where the program folder can be written, it stays the only place.
+// The data folder opened last and the plant selection's state are kept per
+// installation (program folder), in a part of the user's folder of its own:
+// a second installation never opens the plant or data folder that the
+// user's state of another one names. The texts added to a language file
+// serve every installation of the user.
 #include <filesystem>
 #include <string_view>
 #include <vector>
@@ -15,6 +20,10 @@ namespace platform {
 std::filesystem::path UserFolder();
 // Tests put it elsewhere; an empty path returns to the default.
 void SetUserFolder(std::filesystem::path folder);
+// The part of the user's folder that belongs to the installation of this
+// program folder: "installationen/" followed by the program folder's own path
+// (its links resolved), e.g. ~/.local/share/pravik/installationen/usr/local/lib/pravik.
+std::filesystem::path InstallationFolder(const std::filesystem::path& programFolder);
 
 // Whether this process may make, replace and remove files in the folder, by
 // its effective identity (a read-only mount refuses even the administrator).
@@ -26,7 +35,7 @@ class ProgramFolderFile {
  public:
   ProgramFolderFile(std::filesystem::path programFolder, std::filesystem::path relative);
 
-  std::filesystem::path Own() const;  // the user's copy
+  std::filesystem::path Own() const;  // the user's copy, in InstallationFolder()
   // The program folder cannot be written: what is written goes to the user's copy.
   bool PerUser() const;
   // The files to read, in order: the program folder's, then, where the

@@ -214,6 +214,7 @@ bool CProgrammEinstellungen::ReadDataFolder(const fs::path& programFolder) {
       named = shared;
     }
   }
+  dataFolderNamed_ = named.has_value();
   if (named) {
     m_DataFolder = *named;
     if (!platform::FolderExists(m_DataFolder)) {

@@ -121,6 +121,9 @@ class CProgrammEinstellungen {
   bool ReadDataFolder();
   // The same for a given program folder, without changing the current directory.
   bool ReadDataFolder(const std::filesystem::path& programFolder);
+  // Whether a "datapfad.dat" named the data folder (false: the program
+  // folder's "data" was taken for want of one).
+  bool DataFolderNamed() const { return dataFolderNamed_; }
 
   // Reads the archive folder (ReadArchiveFolder), the pens, the language and
   // the flags. Writes nothing: the data folder may still belong to another
@@ -155,6 +158,7 @@ class CProgrammEinstellungen {
   bool WriteArchiveFolder() const;
 
   bool archiveFolderToStore_ = false;
+  bool dataFolderNamed_ = false;
   std::string archiveTakenOverFrom_;
   std::filesystem::path iniChecked_;  // the settings file last looked at when loading
 };

@@ -33,6 +33,15 @@ std::optional<std::string> FirstLine(const fs::path& file) {
   return TrimRight(lines->empty() ? std::string() : lines->front());
 }
 
+// The pairs of a "configmap.dat" (its first line) into the map; nothing when
+// it does not read.
+void ReadMapFile(const fs::path& file, ConfigMap& map) {
+  if (auto text = platform::ReadTextFile(file)) {
+    const auto lines = platform::SplitLines(*text);
+    if (!lines.empty()) TextToMap(lines.front(), map);
+  }
+}
+
 // A plant's file of the plant selection, inside the program folder.
 fs::path PlantFolderFileName(const std::string& key) {
   return fs::path(kPlantSelectionFolder) / (key + "_datapfad.dat");
@@ -233,10 +242,19 @@ bool PlantSelection::Load() {
   std::vector<WERKDATEN> plants = std::move(list.plants);
   if (plants.empty()) return false;
   // The user's own pairs, where there are any, after the program folder's.
-  for (const fs::path& layer : ConfigMapState().Layers()) {
-    if (auto text = platform::ReadTextFile(layer)) {
-      const auto lines = platform::SplitLines(*text);
-      if (!lines.empty()) TextToMap(lines.front(), map_);
+  const platform::ProgramFolderFile state = ConfigMapState();
+  for (const fs::path& layer : state.Layers()) ReadMapFile(layer, map_);
+  // Earlier versions kept one "configmap.dat" for all of a user's
+  // installations: until this one has its own, the user's order and the
+  // last openings of its plants come from there.
+  if (state.PerUser() && !platform::PathTaken(state.Own())) {
+    ConfigMap shared;
+    ReadMapFile(platform::UserFolder() / kPlantSelectionFolder / "configmap.dat", shared);
+    for (const auto& [key, value] : shared.Pairs()) {
+      const bool ours = key == kOrderKey || std::any_of(plants.begin(), plants.end(), [&](const WERKDATEN& plant) {
+                          return key == kLaunchPrefix + plant.plantKey;
+                        });
+      if (ours) map_.Set(key, value);
     }
   }
   for (WERKDATEN& plant : plants) {

@@ -5,8 +5,9 @@
 // Opening a plant makes its data folder the program's ("datapfad.dat").
 // Where the program folder cannot be written (installed for several users),
 // "datapfad.dat" and "configmap.dat" are each user's own, kept in the user's
-// folder and read after the program folder's (platform/userfolder.h); giving
-// a plant a data folder is then the administrator's work.
+// folder for this installation and read after the program folder's
+// (platform/userfolder.h); giving a plant a data folder is then the
+// administrator's work.
 //
 // PlantSelection holds the file logic and the list as the dialog shows it;
 // CWerkauswahlDlg (shell/start/werkauswahldlg.h) only shows and collects.

@@ -26,6 +26,7 @@
 #include "platform/textcodec.h"
 #include "records/strutil.h"
 #include "services/sysfuncs.h"
+#include "shell/start/folderaccess.h"
 
 namespace fs = std::filesystem;
 
@@ -293,7 +294,10 @@ bool CLock::Lock(const fs::path& dataFolder) {
       continue;
     }
     if (error != EEXIST) {
-      ShowLockFailure(SystemReasonText(error), lockFile_);
+      // Refused by the folder's rights (a lab's group the user is not in):
+      // told as such, with whom to ask.
+      if (!((error == EACCES || error == EPERM) && TellDataFolderRefusal(dataFolder, true)))
+        ShowLockFailure(SystemReasonText(error), lockFile_);
       return false;
     }
     const auto existing = ReadCompleteLine(lockFile_);

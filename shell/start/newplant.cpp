@@ -135,11 +135,19 @@ bool AddModeBits(const fs::path& path, mode_t folderBits, mode_t fileBits) {
 
 // Gives a file or folder of the data folder to the owner and group; with a
 // group, the group may read and write it (a folder: also enter it, and what
-// is made in it takes the group). False, with errno, when that is refused.
+// is made in it takes the group). Other accounts of the computer get no
+// rights to it: the records are the lab's (where the file system keeps no
+// modes, as on a FAT stick, its mount decides). False, with errno, when the
+// owner or group is refused.
 bool GiveTo(const fs::path& path, const Belonging& belonging) {
-  if (!belonging.any()) return true;
-  if (::chown(path.c_str(), belonging.owner, belonging.group) != 0) return false;
-  return belonging.group == static_cast<gid_t>(-1) || AddModeBits(path, S_IRWXG | S_ISGID, S_IRGRP | S_IWGRP);
+  if (belonging.any()) {
+    if (::chown(path.c_str(), belonging.owner, belonging.group) != 0) return false;
+    if (belonging.group != static_cast<gid_t>(-1) && !AddModeBits(path, S_IRWXG | S_ISGID, S_IRGRP | S_IWGRP))
+      return false;
+  }
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) ::chmod(path.c_str(), st.st_mode & 07777 & ~S_IRWXO);
+  return true;
 }
 
 // What the setup writes into the program folder is read by every user of

@@ -20,7 +20,9 @@
 // With a group, the data folder and what the setup makes in it belong to
 // that group, writable by it, and the folder passes its group on (setgid):
 // every user of the group can work in it. With an owner, they belong to that
-// user. What the setup writes into the program folder can be read by all.
+// user. Other accounts get no rights to the data folder, whatever the umask:
+// a lab's records are not for every account of the computer. What the setup
+// writes into the program folder can be read by all.
 #include <filesystem>
 #include <string>
 #include <vector>

@@ -29,6 +29,7 @@
 #include "shell/mainview/mainframe.h"
 #include "shell/plants/werkauswahl.h"
 #include "shell/start/aboutdlg.h"
+#include "shell/start/folderaccess.h"
 #include "shell/start/lock.h"
 #include "shell/start/singleinstance.h"
 #include "shell/start/unsavedend.h"
@@ -70,6 +71,36 @@ bool SameFile(const fs::path& a, const fs::path& b) {
   return fs::weakly_canonical(a, ec) == fs::weakly_canonical(b, ec);
 }
 
+// No plant is set up for this program folder yet: no plant list (or an
+// empty one; a list that was refused has been told), no "datapfad.dat", and
+// nothing of a record file in the program folder's own "data".
+bool NoPlantSetUp(const fs::path& programFolder, const CProgrammEinstellungen& settings) {
+  if (settings.DataFolderNamed()) return false;
+  if (ReadPlantListFile(programFolder).state == PlantListState::kRefused) return false;
+  return !HoldsRecordFile(settings.m_DataFolder) && !HoldsRecordFileTrace(settings.m_DataFolder);
+}
+
+// What a start without any plant says: what is missing, who sets up a plant
+// and with which command.
+void TellNoPlantSetUp(const fs::path& programFolder) {
+  std::string text = TranslateString(67071,
+                                     "Für dieses Programm ist noch kein Werk eingerichtet: der Programmordner\n%1\n"
+                                     "enthält weder eine Liste der Werke (werk.dat) noch den Datenordner eines Werks "
+                                     "(datapfad.dat).\nEin Werk mit seinem Datenordner richtet der Befehl new_plant "
+                                     "im Programmordner ein, für ein installiertes Programm der Administrator:\n"
+                                     "%2 --key KÜRZEL --plant-number NR --plant-name NAME --operator-number NR "
+                                     "--operator-name NAME --data-folder ORDNER --group GRUPPE\nSiehe README, "
+                                     "Abschnitt \"Installing at a lab\" (dort auch, wie die Werke einer anderen "
+                                     "Installation übernommen werden).");
+  // The administrator's command where the program folder is not the user's.
+  const bool installed = platform::ProgramFolderFile(programFolder, PlantListPath(programFolder).filename()).PerUser();
+  StrReplace(text, "%2", (installed ? "sudo " : "") + (programFolder / "new_plant").string());
+  StrReplace(text, "%1", programFolder.string());
+  platform::ShowMessageBox(text + "\n" + TranslateString(7302, "Das Programm wird beendet."),
+                           platform::MB_OK | platform::MB_ICONINFORMATION,
+                           TranslateString(67070, "Kein Werk eingerichtet"));
+}
+
 }  // namespace
 
 const std::vector<std::string>& DataSubFolders() {
@@ -86,6 +117,9 @@ bool CheckDataFolder(const fs::path& dataFolder) {
         platform::MB_OK | platform::MB_ICONSTOP, TranslateString(5146, "Kein Zugriff auf Daten-Ordner"));
     return false;
   }
+  // A folder the user may not work in (a lab's group he is not in) says so,
+  // instead of a record file it cannot see or a lock it cannot make.
+  if (TellDataFolderRefusal(dataFolder, true)) return false;
   const fs::path recordFile = dataFolder / kRecordFileName;
   if (HoldsRecordFile(dataFolder)) return true;
   // What the user can copy back is named with the refusal; a folder that
@@ -191,6 +225,11 @@ bool CStartup::InitInstance() {
       if (!ReadDataFolder()) return Fail(kExitStartRefused);
       break;
     case PlantSelectionResult::NoPlants:
+      // A fresh installation: not "no access" to a folder nobody named.
+      if (NoPlantSetUp(programFolder_, app_.m_Settings)) {
+        TellNoPlantSetUp(programFolder_);
+        return Fail(kExitStartRefused);
+      }
       break;
   }
   const fs::path dataFolder = app_.m_Settings.m_DataFolder;

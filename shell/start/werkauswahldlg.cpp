@@ -19,6 +19,7 @@
 #include "platform/uiseam.h"
 #include "platform/widgetcolors.h"
 #include "services/pravikapp.h"
+#include "shell/start/folderaccess.h"
 
 namespace {
 
@@ -334,6 +335,9 @@ void CWerkauswahlDlg::OnFolderButton(int row) {
 void CWerkauswahlDlg::OnOK() {
   const int row = SelectedRow();
   if (!selection_.CanOpen(row)) return;
+  // A plant whose data folder this user may not work in is neither opened
+  // nor recorded as opened; the dialog stays for another plant.
+  if (TellDataFolderRefusal(selection_.Rows()[row].dataFolder, false)) return;
   const std::string now = platform::FormatLocalTime("%Y%m%d%H%M");
   switch (selection_.Open(row, now)) {
     case PlantSelection::OpenResult::Opened:

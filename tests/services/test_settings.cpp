@@ -15,6 +15,7 @@
 #include "platform/printdriver.h"
 #include "platform/textcodec.h"
 #include "platform/textfile.h"
+#include "platform/userfolder.h"
 #include "services/pravikapp.h"
 #include "services/settings.h"
 #include "support/scripted_ui_gtest.h"
@@ -343,8 +344,8 @@ TEST(Settings, TheUsersOwnDataFolderFileIsReadAfterTheProgramFolders) {
   ASSERT_TRUE(platform::CreateFolder(other));
   ASSERT_TRUE(platform::WriteTextFile(program / "datapfad.dat", data.path().string() + "\n"));
   const UserFolderScope user(home / "pravik");
-  ASSERT_TRUE(platform::CreateFolder(home / "pravik"));
-  const fs::path own = home / "pravik" / "datapfad.dat";
+  const fs::path own = platform::InstallationFolder(program.path()) / "datapfad.dat";
+  ASSERT_TRUE(platform::CreateFolder(own.parent_path()));
   const struct {
     const char* name;
     std::string ownLine;  // empty: no own copy

@@ -31,3 +31,31 @@ class ReadOnlyFolder {
   std::filesystem::path folder_;
   bool dropped_ = false;
 };
+
+// The thread's file-system identity, user and group, becomes an ordinary
+// user's (nobody, nogroup) while the guard lives: the system then judges
+// every file access as for a user outside any group of the tests. Only root
+// can take on another identity; for anybody else nothing changes (Taken()).
+class OrdinaryUser {
+ public:
+  static constexpr uid_t kUser = 65534;
+  static constexpr gid_t kGroup = 65534;
+  OrdinaryUser() {
+    if (::geteuid() != 0) return;
+    group_ = static_cast<gid_t>(::setfsgid(kGroup));
+    ::setfsuid(kUser);
+    taken_ = true;
+  }
+  ~OrdinaryUser() {
+    if (!taken_) return;
+    ::setfsuid(0);
+    ::setfsgid(group_);
+  }
+  OrdinaryUser(const OrdinaryUser&) = delete;
+  OrdinaryUser& operator=(const OrdinaryUser&) = delete;
+  bool Taken() const { return taken_; }
+
+ private:
+  bool taken_ = false;
+  gid_t group_ = 0;
+};

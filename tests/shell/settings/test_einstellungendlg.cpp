@@ -11,6 +11,7 @@
 
 #include "platform/files.h"
 #include "platform/textfile.h"
+#include "platform/userfolder.h"
 #include "records/matdef_file.h"
 #include "records/recordfile.h"
 #include "services/pravikapp.h"
@@ -340,7 +341,7 @@ TEST_F(SettingsDialogs, WhereTheProgramFolderIsReadOnlyAPlantsFolderIsTheAdminis
     ui.ExpectMessageBox(IDYES);
     EXPECT_EQ(ChooseDataFolder(app_, nullptr), DataFolderMove::Moved);
   }
-  EXPECT_EQ(FileText(home / "pravik" / "datapfad.dat"), other.string() + "\r\n");
+  EXPECT_EQ(FileText(platform::InstallationFolder(program_.path()) / "datapfad.dat"), other.string() + "\r\n");
   EXPECT_EQ(FolderSnapshot(program_.path()), installed);
 }
 

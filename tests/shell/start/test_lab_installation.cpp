@@ -1,10 +1,14 @@
 // The program installed for a lab: a program folder the users cannot write,
-// each user's own state beside it, a data folder shared by the lab's group,
-// and a data folder that was moved by hand.
+// each user's own state beside it (one per installation), a data folder
+// shared by the lab's group and a user outside that group, and a data
+// folder that was moved by hand.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <QTreeWidget>
 #include <algorithm>
@@ -16,6 +20,7 @@
 
 #include "platform/files.h"
 #include "platform/inifile.h"
+#include "platform/textcodec.h"
 #include "platform/textfile.h"
 #include "platform/userfolder.h"
 #include "records/archive.h"
@@ -26,6 +31,7 @@
 #include "shell/mainview/mainframe.h"
 #include "shell/mainview/recordlistmodel.h"
 #include "shell/plants/werkauswahl.h"
+#include "shell/start/lock.h"
 #include "shell/start/newplant.h"
 #include "shell/start/startup.h"
 #include "shell/start/werkauswahldlg.h"
@@ -70,6 +76,8 @@ class LabInstallation : public ::testing::Test {
   }
   fs::path data() const { return lab_ / "Werk Demo"; }
   fs::path userFolder() const { return home_ / ".local" / "share" / "pravik"; }
+  // The user's part of it for this installation (with the user folder in place).
+  fs::path installationState() const { return platform::InstallationFolder(program_.path()); }
   // The plant selection opens the demo plant; `look` sees the dialog first.
   static void OpenDemoPlant(platform::TestUi& ui, std::function<void(CWerkauswahlDlg&)> look = {}) {
     ui.ExpectDialog(538, [look](DialogDriver& d) {
@@ -126,9 +134,9 @@ TEST_F(LabInstallation, APlantOpensFromAProgramFolderTheUserCannotWriteAndItsSta
     EXPECT_EQ(ui.shown().size(), 1u);  // not a word of a file that could not be written
   }
   EXPECT_EQ(FolderSnapshotWithStamps(program_.path()), installed);
-  EXPECT_TRUE(SameFolder(FirstLine(userFolder() / "datapfad.dat"), data()));
+  EXPECT_TRUE(SameFolder(FirstLine(installationState() / "datapfad.dat"), data()));
   ConfigMap map;
-  TextToMap(FirstLine(userFolder() / "werkeauswahl" / "configmap.dat"), map);
+  TextToMap(FirstLine(installationState() / "werkeauswahl" / "configmap.dat"), map);
   launch = map.Get(std::string("LASTLAUNCH_") + demo::kPlantKey);
   EXPECT_EQ(launch.size(), 12u);
   EXPECT_EQ(map.Get("REIHENFOLGE"), demo::kPlantKey);
@@ -297,5 +305,205 @@ TEST_F(LabInstallation, AMovedDataFolderArchivesIntoItselfAndSaysSoOnce) {
     OpenDemoPlant(ui);
     Start(ui, onView([&](CForm1View& view) { EXPECT_EQ(view.ArchiveFolder(), moved / "archiv"); }));
     EXPECT_EQ(ui.shown().size(), 1u);
+  }
+}
+
+// Two installations on one computer (an upgrade into another prefix, a test
+// installation) and one user of both: what the program keeps for the user
+// belongs to each installation. Started after the user worked in the first,
+// the second never opens the first one's plant: without a plant it says that
+// none is set up, with a plant of its own it offers that one. The first
+// one's data folder, its lock and the user's state of it stay untouched, and
+// it opens its plant again as the user left it. Before, the second opened
+// the first one's plant through the user's "datapfad.dat", without a plant
+// selection and titled without a plant.
+TEST_F(LabInstallation, ASecondInstallationNeverOpensTheFirstOnesPlant) {
+  // The administrator's "datapfad.dat" names another plant's folder: the
+  // user's opening of the demo plant is kept in the user's own state.
+  ASSERT_TRUE(platform::CreateFolder(lab_ / "Werk Nord"));
+  ASSERT_TRUE(platform::WriteTextFile(program_ / "datapfad.dat", (lab_ / "Werk Nord").string() + "\n"));
+  const UserFolderScope user(userFolder());
+  for (const fs::path& folder : {lab_.path(), home_.path(), guard_.path(), rescue_.path()}) GiveToLabUser(folder);
+  {
+    ReadOnlyFolder locked(program_.path());
+    platform::TestUi ui;
+    OpenDemoPlant(ui);
+    Start(ui);
+  }
+  const auto firstData = FolderSnapshotWithStamps(data());
+  auto stateOfFirst = [&] {
+    return fs::exists(installationState()) ? FolderSnapshotWithStamps(installationState())
+                                           : std::map<std::string, std::string>{};
+  };
+  const auto firstState = stateOfFirst();
+  EXPECT_FALSE(firstState.empty());
+
+  TempFolder second;
+  ASSERT_TRUE(platform::CreateFolder(second / "werkeauswahl"));
+  StartupOptions options = options_;
+  options.programFolder = second.path();
+  auto startSecond = [&](platform::TestUi& ui, bool starts, const fs::path& dataFolder = {}) {
+    ReadOnlyFolder locked(second.path());
+    CPravikWinApp app;
+    CStartup startup(app, options);
+    EXPECT_EQ(startup.InitInstance(), starts);
+    if (starts) {
+      EXPECT_TRUE(SameFolder(app.m_Settings.m_DataFolder, dataFolder));
+      EXPECT_FALSE(fs::exists(data() / "lock.lck"));
+    }
+    EXPECT_EQ(startup.ExitInstance(), starts ? 0 : kExitStartRefused);
+    ui.VerifyAllShown();
+  };
+  {
+    platform::TestUi ui;
+    ui.ExpectMessageBox(IDOK, "noch kein Werk eingerichtet");
+    startSecond(ui, false);
+  }
+  EXPECT_EQ(FolderSnapshotWithStamps(data()), firstData);
+
+  const fs::path own = lab_ / "Werk Zwei";
+  {
+    platform::TestUi ui;
+    const NewPlantResult made = SetUpNewPlant(second.path(), {"ZWEI", "2", "Kieswerk Zwei", "7", "Kies GmbH", own});
+    ASSERT_TRUE(made.ok) << made.message;
+  }
+  GiveToLabUser(own);
+  {
+    platform::TestUi ui;
+    ui.ExpectDialog(538, [](DialogDriver& d) {
+      auto& dialog = static_cast<CWerkauswahlDlg&>(d.dialog());
+      ASSERT_EQ(dialog.PlantList()->topLevelItemCount(), 1);
+      EXPECT_EQ(dialog.PlantList()->topLevelItem(0)->text(0).toStdString(), "ZWEI");
+      dialog.SelectRow(0);
+    }, IDOK);
+    startSecond(ui, true, own);
+  }
+  EXPECT_EQ(FolderSnapshotWithStamps(data()), firstData);
+  EXPECT_EQ(stateOfFirst(), firstState);
+
+  // The first installation: the user's last opening of its plant is still there.
+  ConfigMap map;
+  TextToMap(FirstLine(installationState() / "werkeauswahl" / "configmap.dat"), map);
+  const std::string launch = map.Get(std::string("LASTLAUNCH_") + demo::kPlantKey);
+  ReadOnlyFolder locked(program_.path());
+  platform::TestUi ui;
+  OpenDemoPlant(ui, [&](CWerkauswahlDlg& dialog) {
+    EXPECT_EQ(dialog.PlantList()->topLevelItem(0)->text(3).toStdString(), FormatLastLaunch(launch));
+  });
+  Start(ui, [&](CPravikWinApp& app, CStartup&) { EXPECT_TRUE(SameFolder(app.m_Settings.m_DataFolder, data())); });
+}
+
+// An earlier version kept one plant order for all of a user's
+// installations: until an installation has its own, the order and the last
+// openings of its own plants are taken from there; the other pairs are not.
+TEST_F(LabInstallation, TheOrderAnEarlierVersionKeptIsTakenForThisInstallationsPlants) {
+  const UserFolderScope user(userFolder());
+  const std::string grad = platform::Cp1252Char(0xB0), euro = platform::Cp1252Char(0x80);
+  const std::string ownLaunch = std::string("LASTLAUNCH_") + demo::kPlantKey;
+  ASSERT_TRUE(platform::CreateFolder(userFolder() / "werkeauswahl"));
+  ASSERT_TRUE(platform::WriteTextFile(userFolder() / "werkeauswahl" / "configmap.dat",
+                                      "REIHENFOLGE" + grad + "ANDERS," + demo::kPlantKey + euro + ownLaunch + grad +
+                                          "202401311530" + euro + "LASTLAUNCH_ANDERS" + grad + "202402010800\n"));
+  GiveToLabUser(home_.path());
+  ReadOnlyFolder locked(program_.path());
+  PlantSelection selection(program_.path());
+  ASSERT_TRUE(selection.Load());
+  EXPECT_EQ(selection.Rows().at(0).lastLaunch, "202401311530");
+  EXPECT_EQ(selection.Map().Get("REIHENFOLGE"), std::string("ANDERS,") + demo::kPlantKey);
+  EXPECT_FALSE(selection.Map().Has("LASTLAUNCH_ANDERS"));
+  EXPECT_TRUE(selection.SaveOnClose());
+  ConfigMap kept;
+  TextToMap(FirstLine(installationState() / "werkeauswahl" / "configmap.dat"), kept);
+  EXPECT_EQ(kept.Get(ownLaunch), "202401311530");
+  EXPECT_FALSE(kept.Has("LASTLAUNCH_ANDERS"));
+}
+
+// A user outside the group the plant's data folder belongs to (set up under
+// either umask), with his identity really dropped: the system refuses him
+// the folder. He is told that the folder belongs to a group he is not in and
+// to ask the administrator; the plant selection stays open for another
+// plant, and nothing is recorded as opened. Without a plant selection the
+// start, and the lock, say the same. Before, the plant was recorded as
+// opened and the start ended with "Die Lock-Datei kann nicht angelegt
+// werden ... (Fehler-Nummer: 13)", or with a "data.db" it could not see.
+TEST_F(LabInstallation, AUserOutsideTheDataFoldersGroupIsToldSoAndNothingIsRecordedAsOpened) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can take on the identity of a user outside the lab's group";
+  constexpr gid_t kLabGroup = 4242;
+  const struct {
+    const char* name;
+    mode_t folders;
+    mode_t files;
+  } cases[] = {{"set up under umask 077", 02770, 0660}, {"set up under umask 022", 02775, 0664}};
+  const UserFolderScope user(userFolder());
+  for (const fs::path& folder : {home_.path(), guard_.path(), rescue_.path()}) GiveToLabUser(folder);
+  const std::string told = "gehört der Gruppe \"4242\", und Sie";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(::chown(data().c_str(), 0, kLabGroup), 0);
+    ASSERT_EQ(::chmod(data().c_str(), c.folders), 0);
+    for (const auto& entry : fs::recursive_directory_iterator(data())) {
+      ASSERT_EQ(::chown(entry.path().c_str(), 0, kLabGroup), 0);
+      ASSERT_EQ(::chmod(entry.path().c_str(), entry.is_directory() ? c.folders : c.files), 0);
+    }
+    const auto dataBefore = FolderSnapshotWithStamps(data());
+    const auto programBefore = FolderSnapshotWithStamps(program_.path());
+    {
+      OrdinaryUser outsider;
+      // The refusal must really happen: this identity may not make a file there.
+      const fs::path probe = data() / "probe";
+      const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+      const int error = errno;
+      if (fd >= 0) {
+        ::close(fd);
+        fs::remove(probe);
+        GTEST_SKIP() << "the system did not refuse the dropped identity a file in the data folder";
+      }
+      ASSERT_EQ(error, EACCES);
+
+      platform::TestUi ui;
+      ui.ExpectDialog(538, [](DialogDriver& d) {
+        static_cast<CWerkauswahlDlg&>(d.dialog()).SelectRow(0);
+        EXPECT_FALSE(d.Press(IDOK));  // refused: the dialog stays for another plant
+      }, platform::IDCANCEL);
+      ui.ExpectMessageBox(IDOK, told);
+      CPravikWinApp app;
+      CStartup startup(app, options_);
+      EXPECT_FALSE(startup.InitInstance());
+      EXPECT_EQ(startup.ExitInstance(), kExitStartRefused);
+      ui.VerifyAllShown();
+      ASSERT_EQ(ui.shown().size(), 2u);
+      const std::string& text = ui.shown()[1].text;
+      EXPECT_NE(text.find(data().string() + "\n"), std::string::npos) << text;
+      EXPECT_NE(text.find("Bitten Sie den Administrator"), std::string::npos) << text;
+      EXPECT_NE(text.find("usermod -aG 4242 "), std::string::npos) << text;
+      EXPECT_EQ(ui.shown()[1].title, "Kein Zugriff auf Daten-Ordner");
+    }
+    EXPECT_FALSE(fs::exists(installationState() / "datapfad.dat"));
+    ConfigMap map;
+    TextToMap(FirstLine(installationState() / "werkeauswahl" / "configmap.dat"), map);
+    EXPECT_FALSE(map.Has(std::string("LASTLAUNCH_") + demo::kPlantKey));
+
+    // Without a plant selection the program folder's "datapfad.dat" names
+    // the folder: the start says the same, and so does the lock.
+    fs::rename(program_ / "werk.dat", lab_ / "werk.dat");
+    {
+      OrdinaryUser outsider;
+      platform::TestUi ui;
+      ui.ExpectMessageBox(IDOK, told);
+      ui.ExpectMessageBox(IDOK, told);
+      {
+        CPravikWinApp app;
+        CStartup startup(app, options_);
+        EXPECT_FALSE(startup.InitInstance());
+        EXPECT_EQ(startup.ExitInstance(), kExitStartRefused);
+      }
+      CLock lock;
+      EXPECT_FALSE(lock.Lock(data()));
+      ui.VerifyAllShown();
+    }
+    fs::rename(lab_ / "werk.dat", program_ / "werk.dat");
+    EXPECT_EQ(FolderSnapshotWithStamps(data()), dataBefore);
+    EXPECT_EQ(FolderSnapshotWithStamps(program_.path()), programBefore);
+    EXPECT_FALSE(fs::exists(installationState() / "datapfad.dat"));
   }
 }

@@ -4,6 +4,9 @@
 // taken back; and the command itself as a program.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <chrono>
@@ -168,6 +171,44 @@ TEST_F(NewPlantTest, AnEmptyRecordFileOfASetupCutShortIsKept) {
   EXPECT_EQ(fs::last_write_time(data() / "data.db"), written);
   EXPECT_EQ(std::count(result.written.begin(), result.written.end(), data() / "data.db"), 0);
   EXPECT_TRUE(fs::exists(program() / "werk.dat"));
+}
+
+// A lab keeps its customers' test results: under the usual umask 022 the
+// data folder would be readable by every account of the computer. The setup
+// gives other accounts no rights to it and to what it makes in it, with or
+// without the lab's group, also to a folder that was there; what it writes
+// into the program folder stays readable by all.
+TEST_F(NewPlantTest, OtherAccountsGetNoRightsToTheDataFolder) {
+  const std::string group = std::to_string(::geteuid() == 0 ? 4242 : ::getegid());
+  const struct {
+    const char* name;
+    std::string group;
+    bool there;  // the folder is there already, open to all
+  } cases[] = {{"without a group", "", false}, {"for the lab's group", group, false}, {"a folder that was there", "", true}};
+  const mode_t umaskBefore = ::umask(022);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(program());
+    fs::remove_all(data());
+    ASSERT_TRUE(platform::CreateFolder(program()));
+    if (c.there) {
+      ASSERT_TRUE(platform::CreateFolder(data()));
+      fs::permissions(data(), fs::perms::all);
+    }
+    NewPlant plant = South(data());
+    plant.group = c.group;
+    const NewPlantResult result = Make(plant);
+    ASSERT_TRUE(result.ok) << result.message;
+    for (const fs::path& made : {data(), data() / "data.db", data() / "matdef", data() / "matdef" / "material_def.dat"}) {
+      struct stat st {};
+      ASSERT_EQ(::stat(made.c_str(), &st), 0) << made;
+      EXPECT_EQ(st.st_mode & S_IRWXO, 0u) << made;
+    }
+    struct stat list {};
+    ASSERT_EQ(::stat((program() / "werk.dat").c_str(), &list), 0);
+    EXPECT_EQ(list.st_mode & S_IROTH, S_IROTH);
+  }
+  ::umask(umaskBefore);
 }
 
 // What the command refuses, each told, and nothing written anywhere.

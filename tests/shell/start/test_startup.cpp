@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -1090,6 +1091,59 @@ TEST_F(StartupTest, WithoutPlantsTheStartKeepsTheFolderAndLeavesTheIdentityEmpty
   }
   EXPECT_FALSE(fs::exists(program_ / "werkeauswahl" / "configmap.dat"));
   EXPECT_FALSE(fs::exists(lockFile()));
+}
+
+// A program folder in which no plant is set up yet (a fresh installation:
+// no "werk.dat", no "datapfad.dat"): the start says so, names the command
+// that sets one up and the README's section, and ends having written
+// nothing. Before, it said "Kein Zugriff auf Daten-Ordner" with the program
+// folder's "data". A program folder whose own "data" holds the records
+// still opens them.
+TEST_F(StartupTest, WithoutAnyPlantSetUpTheStartSaysWhoSetsOneUp) {
+  const struct {
+    const char* name;
+    bool installed;  // the program folder cannot be written by the user
+  } cases[] = {{"installed", true}, {"a program folder of the user's own", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder fresh;
+    ASSERT_TRUE(platform::CreateFolder(fresh / "werkeauswahl"));
+    StartupOptions options = options_;
+    options.programFolder = fresh.path();
+    options.skipInstanceGuard = true;
+    const auto before = FolderSnapshotWithStamps(fresh.path());
+    {
+      std::optional<ReadOnlyFolder> locked;
+      if (c.installed) locked.emplace(fresh.path());
+      platform::TestUi ui;
+      ui.ExpectMessageBox(platform::IDOK, "noch kein Werk eingerichtet");
+      CPravikWinApp app;
+      CStartup startup(app, options);
+      EXPECT_FALSE(startup.InitInstance());
+      EXPECT_EQ(startup.ExitInstance(), kExitStartRefused);
+      ui.VerifyAllShown();
+      ASSERT_EQ(ui.shown().size(), 1u);
+      const std::string& text = ui.shown()[0].text;
+      EXPECT_NE(text.find(fresh.path().string() + "\n"), std::string::npos) << text;
+      EXPECT_NE(text.find("README, Abschnitt \"Installing at a lab\""), std::string::npos) << text;
+      const std::string command = (fresh / "new_plant").string() + " --key";
+      EXPECT_NE(text.find(c.installed ? "sudo " + command : "\n" + command), std::string::npos) << text;
+      EXPECT_EQ(ui.shown()[0].title, "Kein Werk eingerichtet");
+    }
+    EXPECT_EQ(FolderSnapshotWithStamps(fresh.path()), before);
+  }
+  // The records in the program folder's own "data" are a plant's, as ever.
+  TempFolder own;
+  ASSERT_TRUE(platform::CreateFolder(own / "data"));
+  ASSERT_TRUE(WriteRecordFile(demo::MakeDemoRecords(), own / "data" / "data.db"));
+  StartupOptions options = options_;
+  options.programFolder = own.path();
+  platform::TestUi ui;  // no word
+  CPravikWinApp app;
+  CStartup startup(app, options);
+  ASSERT_TRUE(startup.InitInstance());
+  EXPECT_EQ(startup.Frame()->view()->model()->RecordCount(), static_cast<int>(demo::MakeDemoRecords().size()));
+  EXPECT_EQ(startup.ExitInstance(), 0);
 }
 
 // The default settings that the start writes cannot be written (a folder

@@ -202,39 +202,40 @@ void CForm1View::JudgeSieveResultsLeftBehind() {
   const std::optional<std::string> bytes = platform::ReadFileBytes(file);
   // A file that cannot be read has no mark to be known again by: said at the next return.
   if (!bytes || SieveFileMark(*bytes) == app->GetProfileString(kSieveSection, kSettledKey)) return;
-  const SieveReturnFile returned = ReadSieveReturn(bytes);
+  // Read against what the record it names would hand off.
+  const int row = RowOfRecordId(SieveReturnRecordId(*bytes));
+  const std::optional<SieveHandOff> handedOff =
+      row >= 0 ? std::optional<SieveHandOff>(MakeSieveHandOff(*model_->RecordAt(row))) : std::nullopt;
+  const SieveReturnFile returned = ReadSieveReturn(bytes, handedOff ? &*handedOff : nullptr);
+  const SieveReturn state = returned.Damaged() ? SieveReturn::Damaged
+                            : handedOff        ? JudgeSieveReturn(*handedOff, returned)
+                                               : SieveReturn::Foreign;
   const std::string toldOnce = TranslateString(60944, "Dieser Hinweis erscheint nur einmal.");
-  const int row = returned.Damaged() ? -1 : RowOfRecordId(returned.fields[0]);
-  if (returned.Damaged()) {
+  if (state == SieveReturn::Damaged) {
     platform::ShowMessageBox(
         TranslateString(60940, "Im Datenordner liegt eine Datei des Kornsummenlinienprogramms, aus der Pravik "
                                "nichts übernehmen kann:") +
             "\n" + file.string() + "\n\n" + returned.damage + "\n\n" + NothingTaken() + "\n" + FileKept() + "\n" +
             toldOnce,
         platform::MB_OK | platform::MB_ICONWARNING);
-  } else if (row < 0) {
+  } else if (state == SieveReturn::Foreign) {
     platform::ShowMessageBox(
         TranslateString(60941, "Im Datenordner liegen Siebwerte des Kornsummenlinienprogramms für einen Datensatz, "
                                "der nicht in der Liste steht:") +
             "\n" + file.string() + "\n\n" + FirstLineNames(returned) + "\n\n" + NothingTaken() + "\n" + FileKept() +
             "\n" + toldOnce,
         platform::MB_OK | platform::MB_ICONWARNING);
-  } else {
-    // Read again against what the record would hand off.
-    const SieveHandOff handedOff = MakeSieveHandOff(*model_->RecordAt(row));
-    const SieveReturnFile judged = ReadSieveReturn(bytes, &handedOff);
-    if (JudgeSieveReturn(handedOff, judged) == SieveReturn::Changed) {
-      const std::string question = StrFilled(
-          TranslateString(60943, "Das Kornsummenlinienprogramm hat Siebwerte hinterlassen, die Pravik noch nicht "
-                                 "übernommen hat (Pravik wurde beendet, bevor das Programm sie schrieb):\n"
-                                 "Prüf-Nr. %s\n%s\n\n"
-                                 "Sollen sie in diesen Datensatz übernommen werden?\n\n"
-                                 "Ja: übernehmen und speichern\n"
-                                 "Nein: nicht übernehmen (die Datei bleibt liegen, Pravik fragt nicht wieder)"),
-          {model_->RecordAt(row)->GetValue(1, 0), file.string()});
-      if (platform::ShowMessageBox(question, platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES)
-        TakeSieveReturn(row, judged);
-    }
+  } else if (state == SieveReturn::Changed) {
+    const std::string question = StrFilled(
+        TranslateString(60943, "Das Kornsummenlinienprogramm hat Siebwerte hinterlassen, die Pravik noch nicht "
+                               "übernommen hat (Pravik wurde beendet, bevor das Programm sie schrieb):\n"
+                               "Prüf-Nr. %s\n%s\n\n"
+                               "Sollen sie in diesen Datensatz übernommen werden?\n\n"
+                               "Ja: übernehmen und speichern\n"
+                               "Nein: nicht übernehmen (die Datei bleibt liegen, Pravik fragt nicht wieder)"),
+        {model_->RecordAt(row)->GetValue(1, 0), file.string()});
+    if (platform::ShowMessageBox(question, platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES)
+      TakeSieveReturn(row, returned);
   }
   Settle(*app, bytes);
 }

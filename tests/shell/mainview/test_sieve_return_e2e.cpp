@@ -253,21 +253,28 @@ TEST_F(SieveProgramReturn, ViewModeOnARecordWithoutSieveTowerStartsNothing) {
 // Umlauts come back as typed however the sieve program encodes them; what
 // code page 1252 cannot hold comes as "?", and the message names the field.
 TEST_F(SieveProgramReturn, AnAnswerInUtf8ComesBackAsTyped) {
+  // The record's other lines hold umlauts: handed off in code page 1252,
+  // they are not UTF-8.
+  ASSERT_FALSE(platform::IsUtf8(platform::EncodeText(FormatSieveHandOff(MakeSieveHandOff(Record(kAggregate)).fields))));
   struct Case {
     const char* name;
     std::string field3;
     const char* bom;
     const char* note;  // "" : no message
+    bool converted = true;  // false: the other lines copied byte for byte
   };
   const Case cases[] = {
       {"UTF-8 without a mark", kUtf8Field3, "", ""},
       {"UTF-8 with a mark", std::string(kUtf8Field3) + " (Körnung)", "\xEF\xBB\xBF", ""},
       {"a character code page 1252 lacks", "0|99.9;88.8|45;31.5|d ≤ 0,063 mm", "", "Feld 3: 1 Zeichen"},
+      {"only its own line in UTF-8", std::string(kUtf8Field3) + " (Überkorn)", "", "", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    StubSieveProgram("{ printf '" + std::string(c.bom) + "'; iconv -f CP1252 -t UTF-8 \"$1\" | sed -e 's/^03~.*/03~" +
-                     c.field3 + "\\r/'; printf '\\r\\n'; } > \"$1.new\" && mv \"$1.new\" \"$1\"");
+    const std::string own = "sed -e 's/^03~.*/03~" + c.field3 + "\\r/'";
+    StubSieveProgram("{ printf '" + std::string(c.bom) + "'; " +
+                     (c.converted ? "iconv -f CP1252 -t UTF-8 \"$1\" | " + own : own + " \"$1\"") +
+                     "; printf '\\r\\n'; } > \"$1.new\" && mv \"$1.new\" \"$1\"");
     if (*c.note) ui_.ExpectMessageBox(IDOK, c.note);
     StartOn(kAggregate);
     AwaitTheEnd();

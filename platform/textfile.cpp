@@ -7,9 +7,6 @@
 
 namespace platform {
 
-namespace {
-
-// CR LF pairs become "\n".
 std::string JoinLineEnds(std::string_view bytes) {
   std::string joined;
   joined.reserve(bytes.size());
@@ -19,8 +16,6 @@ std::string JoinLineEnds(std::string_view bytes) {
   }
   return joined;
 }
-
-}  // namespace
 
 std::string DecodeText(std::string_view bytes) { return FromCp1252(JoinLineEnds(bytes)); }
 

@@ -12,6 +12,8 @@ namespace platform {
 
 // Disk bytes to program text: CR LF pairs become "\n", the bytes are decoded.
 std::string DecodeText(std::string_view bytes);
+// The bytes with every CR LF pair as "\n", not decoded.
+std::string JoinLineEnds(std::string_view bytes);
 // Program text to disk bytes: every "\n" becomes CR LF, the text is encoded.
 std::string EncodeText(std::string_view text);
 

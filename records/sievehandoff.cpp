@@ -46,9 +46,9 @@ std::string Quoted(const std::string& line) {
 
 bool IsBlank(std::string_view line) { return line.find_first_not_of(" \t\r") == std::string_view::npos; }
 
-// The lines of the text: at "\n" (CR LF already joined), at a CR alone
-// when the file has no LF at all. A CR left at a line's end (one program
-// writing CR LF inside another's CR LF) goes.
+// The lines of the text or bytes: at "\n" (CR LF already joined), at a CR
+// alone when the file has no LF at all. A CR left at a line's end (one
+// program writing CR LF inside another's CR LF) goes.
 std::vector<std::string> SplitFileLines(std::string_view text) {
   std::vector<std::string> lines;
   if (text.find('\n') == std::string_view::npos) {
@@ -108,9 +108,43 @@ void FitToCodePage(SieveReturnFile& file) {
   }
 }
 
-// The 33 fields of the text, or why it has none.
-void ParseFields(std::string_view text, SieveReturnFile& file) {
-  std::vector<std::string> lines = SplitFileLines(text);
+bool IsAscii(std::string_view bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 128; });
+}
+
+// The lines of a file without a mark, each read in the encoding it was
+// written in: a line byte for byte as handed off is the hand-off's (code
+// page 1252, also where its bytes are well-formed UTF-8 too, such as "Ã¼");
+// the lines the sieve program wrote are UTF-8 when they are, else code page
+// 1252. Lines of its own that are UTF-8 beside others that are not cannot be
+// told apart (code page 1252 can look like UTF-8): false, and why. Without
+// the hand-off every line counts as the program's.
+bool DecodeLines(std::vector<std::string>& lines, const SieveHandOff* handedOff, std::string& damage) {
+  const size_t fieldCount = static_cast<size_t>(CVersuch::kFieldCount);
+  std::vector<bool> asHandedOff(lines.size(), false);
+  std::optional<size_t> firstUtf8;
+  std::optional<size_t> firstNotUtf8;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    asHandedOff[i] = handedOff && i < fieldCount &&
+                     lines[i] == platform::ToCp1252(FieldPrefix(static_cast<int>(i)) + handedOff->fields[i]);
+    if (asHandedOff[i] || IsAscii(lines[i])) continue;
+    std::optional<size_t>& first = platform::IsUtf8(lines[i]) ? firstUtf8 : firstNotUtf8;
+    if (!first) first = i;
+  }
+  if (firstUtf8 && firstNotUtf8) {
+    damage = StrFilled(TranslateString(60949, "Zeile %s ist in UTF-8 geschrieben, Zeile %s nicht (Codepage 1252): "
+                                              "Das Kornsummenlinienprogramm hat seine Zeilen in zwei Kodierungen "
+                                              "geschrieben, und welche gemeint ist, lässt sich nicht entscheiden."),
+                       {std::to_string(*firstUtf8 + 1), std::to_string(*firstNotUtf8 + 1)});
+    return false;
+  }
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (asHandedOff[i] || !firstUtf8) lines[i] = platform::FromCp1252(lines[i]);
+  return true;
+}
+
+// The 33 fields of the file's lines, or why it has none.
+void ParseFields(std::vector<std::string> lines, SieveReturnFile& file) {
   // Empty lines after the last field say nothing.
   while (!lines.empty() && IsBlank(lines.back())) lines.pop_back();
   if (lines.empty()) {
@@ -145,14 +179,6 @@ void ParseFields(std::string_view text, SieveReturnFile& file) {
     return;
   }
   FitToCodePage(file);
-}
-
-// How many fields are as handed off.
-int FieldsAsHandedOff(const SieveReturnFile& file, const SieveHandOffLines& handedOff) {
-  if (file.Damaged()) return -1;
-  int same = 0;
-  for (size_t field = 0; field < handedOff.size(); ++field) same += file.fields[field] == handedOff[field] ? 1 : 0;
-  return same;
 }
 
 }  // namespace
@@ -196,18 +222,22 @@ SieveReturnFile ReadSieveReturn(const std::optional<std::string>& bytes, const S
     file.damage = UndecodableReason(*bytes, why);
     return file;
   }
-  ParseFields(decoded->text, file);
-  // Code page 1252 whose every character above 127 reads as UTF-8 too (such
-  // as "Ã¼", what a UTF-8 text read as code page 1252 once left in a
-  // record): read as it was handed off when that gives back more of the
-  // fields as they were.
-  if (handedOff && decoded->encoding == platform::TextEncoding::kUtf8) {
-    SieveReturnFile asCp1252;
-    ParseFields(platform::DecodeText(*bytes), asCp1252);
-    if (FieldsAsHandedOff(asCp1252, handedOff->fields) > FieldsAsHandedOff(file, handedOff->fields))
-      file = std::move(asCp1252);
+  // A mark says what the whole file is.
+  if (decoded->encoding == platform::TextEncoding::kUtf8WithBom) {
+    ParseFields(SplitFileLines(decoded->text), file);
+    return file;
   }
+  std::vector<std::string> lines = SplitFileLines(platform::JoinLineEnds(*bytes));
+  if (DecodeLines(lines, handedOff, file.damage)) ParseFields(std::move(lines), file);
   return file;
+}
+
+std::string SieveReturnRecordId(std::string_view bytes) {
+  constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+  if (bytes.starts_with(kUtf8Bom)) bytes.remove_prefix(kUtf8Bom.size());
+  const std::string_view line = bytes.substr(0, bytes.find_first_of("\r\n"));
+  const std::string prefix = FieldPrefix(0);
+  return line.starts_with(prefix) ? platform::FromCp1252(line.substr(prefix.size())) : std::string();
 }
 
 std::string SieveFileMark(std::string_view bytes) {

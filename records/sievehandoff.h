@@ -6,12 +6,15 @@
 // to 32 (code page 1252, CR LF), a line break inside a field written as
 // "#CRLF#" as the record file does. The sieve program rewrites it in the same
 // form and ends. It may write code page 1252 or UTF-8 (with or without a
-// byte-order mark), with CR LF, LF or CR line ends and empty lines after the
-// last field; a character code page 1252 cannot hold is taken as "?" and
-// counted. What it gives back is judged against what was handed off:
+// byte-order mark; without one, its own lines in UTF-8 beside lines copied
+// unchanged from the hand-off), with CR LF, LF or CR line ends and empty
+// lines after the last field; a character code page 1252 cannot hold is
+// taken as "?" and counted. What it gives back is judged against what was
+// handed off:
 //
-//   Damaged    neither code page 1252 nor UTF-8, not 33 lines, or a line that
-//              does not begin with its number and "~": nothing is taken
+//   Damaged    neither code page 1252 nor UTF-8, its own lines in both, not
+//              33 lines, or a line that does not begin with its number and
+//              "~": nothing is taken
 //   Foreign    line 00 is not the id handed off: nothing is taken
 //   Unchanged  every value the sieve analysis owns is as handed off
 //   Changed    the record takes over exactly those values (TakeSieveValues)
@@ -67,10 +70,17 @@ struct SieveReturnFile {
 };
 
 // Reads the file's bytes; nullopt: the file is missing or cannot be read.
-// With the hand-off, code page 1252 whose bytes are well-formed UTF-8 as
-// well (only sequences such as "Ã¼") is read as code page 1252 when that
-// gives back more fields as they were handed off.
+// A file with a UTF-8 mark is UTF-8 throughout. Without a mark each line is
+// read as it was written: a line byte for byte as handed off as the
+// hand-off's (code page 1252, even where its bytes are well-formed UTF-8 as
+// well, such as "Ã¼"), the sieve program's own lines as UTF-8 when they are,
+// else as code page 1252; own lines of both kinds are refused. Without the
+// hand-off every line is the program's own.
 SieveReturnFile ReadSieveReturn(const std::optional<std::string>& bytes, const SieveHandOff* handedOff = nullptr);
+
+// The record id line 00 names; "" when the file does not begin with "00~".
+// The file is judged against that record's hand-off.
+std::string SieveReturnRecordId(std::string_view bytes);
 
 // What tells one content of the file from another ("<size>-<hash>"): a
 // file dealt with once is known again by it.

@@ -99,7 +99,13 @@ bool GetProgramFolder(std::filesystem::path& folder) {
   return true;
 }
 
-std::string GetLocalComputerName() { return platform::HostName(); }
+namespace {
+std::optional<std::string> g_computerNameOverride;
+}  // namespace
+
+std::string GetLocalComputerName() { return g_computerNameOverride.value_or(platform::HostName()); }
+
+void SetLocalComputerNameOverride(std::optional<std::string> name) { g_computerNameOverride = std::move(name); }
 
 std::string GetLocalUserName() { return platform::LoginName(); }
 

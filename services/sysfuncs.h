@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,9 @@ std::string HandedFileNote(int textId, const std::string& german, const std::fil
 bool GetProgramFolder(std::filesystem::path& folder);
 // The host name; empty when it cannot be read.
 std::string GetLocalComputerName();
+// Tests play another computer on the same machine (as CLock::SetSelf does
+// for the lock); nullopt gives the host name again.
+void SetLocalComputerNameOverride(std::optional<std::string> name);
 // The login name of the user; empty when it cannot be read.
 std::string GetLocalUserName();
 

@@ -38,6 +38,7 @@ class CButtonListbox;
 class CExListCtrl;
 class CHilfeDlg;
 class CPravikDoc;
+class CPravikWinApp;
 struct SieveHandOff;
 struct SieveReturnFile;
 
@@ -327,6 +328,9 @@ class CForm1View : public CpvFormView {
   void TakeSieveReturn(int row, const SieveReturnFile& file);
   // "sieb.tmp" as the sieve program left it, judged against the record it names.
   void JudgeSieveResultsLeftBehind();
+  // Whether a hand-off may go on: while another computer's hand-off still
+  // awaits its results, only when the user agrees to overwrite it.
+  bool MayHandOffOverAnotherComputers(const CPravikWinApp& app);
   std::vector<int> SelectedRows() const;
   // Reads a transfer or archive file and adds the records whose ID the list lacks.
   struct RecordFileImport {

@@ -8,6 +8,12 @@
 // (SieveFileMark) of the last "sieb.tmp" dealt with: taken, declined, told
 // as damaged or as another record's. A file of that mark is not looked at
 // again.
+//
+// The data folder, "pravik.ini" and "sieb.tmp" in it are shared by the lab's
+// computers, which work there in turn. A hand-off belongs to the computer
+// that made it until its results are written: another computer that starts
+// meanwhile leaves an untouched "sieb.tmp" and the entry in "laeuft" as they
+// are, and hands off over them only when its user agrees.
 #include <QPointer>
 
 #include "i18n/translation.h"
@@ -37,16 +43,35 @@ std::filesystem::path HandOffFile(const CPravikWinApp& app) {
   return app.m_Settings.m_DataFolder / kSieveHandOffFileName;
 }
 
+void ForgetRunning(const CPravikWinApp& app) {
+  if (!app.GetProfileString(kSieveSection, kRunningKey).empty())
+    app.WriteProfileString(kSieveSection, kRunningKey, "");
+}
+
 void RememberRunning(const CPravikWinApp& app, long processId) {
   const std::string mark = platform::ProcessStartMark(processId);
-  if (mark.empty()) return;  // already ended: its end is seen in this run
+  if (mark.empty()) {
+    // Already ended: its end is seen in this run, and the file is this
+    // computer's now.
+    ForgetRunning(app);
+    return;
+  }
   app.WriteProfileString(kSieveSection, kRunningKey,
                          GetLocalComputerName() + " " + std::to_string(processId) + " " + mark);
 }
 
-void ForgetRunning(const CPravikWinApp& app) {
-  if (!app.GetProfileString(kSieveSection, kRunningKey).empty())
-    app.WriteProfileString(kSieveSection, kRunningKey, "");
+// The entry "laeuft" as it stands.
+struct RunningEntry {
+  std::string computer;
+  long processId = 0;
+  std::string startMark;
+  // Made on another computer: its process cannot be seen from here, and
+  // "sieb.tmp" is that computer's hand-off until its results are written.
+  bool OnAnotherComputer() const { return !computer.empty() && computer != GetLocalComputerName(); }
+};
+RunningEntry ReadRunning(const CPravikWinApp& app) {
+  const std::string running = app.GetProfileString(kSieveSection, kRunningKey);
+  return {StrGetField(running, ' ', 0), std::atol(StrGetField(running, ' ', 1).c_str()), StrGetField(running, ' ', 2)};
 }
 
 // The file's content has been dealt with.
@@ -61,14 +86,11 @@ struct RunningProgram {
   std::string startMark;
 };
 std::optional<RunningProgram> StillRunning(const CPravikWinApp& app) {
-  const std::string running = app.GetProfileString(kSieveSection, kRunningKey);
-  const std::string computer = StrGetField(running, ' ', 0);
-  const long processId = std::atol(StrGetField(running, ' ', 1).c_str());
-  const std::string mark = StrGetField(running, ' ', 2);
-  // Another computer's process cannot be seen from here.
-  if (computer != GetLocalComputerName() || mark.empty() || platform::ProcessStartMark(processId) != mark)
+  const RunningEntry running = ReadRunning(app);
+  if (running.computer != GetLocalComputerName() || running.startMark.empty() ||
+      platform::ProcessStartMark(running.processId) != running.startMark)
     return std::nullopt;
-  return RunningProgram{processId, mark};
+  return RunningProgram{running.processId, running.startMark};
 }
 
 // What came as "?" into the record: field by field.
@@ -96,6 +118,7 @@ void CForm1View::StartSieveProgram() {
   // Opened for looking only (Alt on a record without a sieve tower): the
   // sieve program would close every record command, so nothing starts.
   if (!IsEditAllowed()) return;
+  if (!MayHandOffOverAnotherComputers(*app)) return;
   const std::filesystem::path file = HandOffFile(*app);
   SieveHandOff handOff = MakeSieveHandOff(*record);
   if (!platform::WriteTextFile(file, FormatSieveHandOff(handOff.fields))) {
@@ -118,6 +141,45 @@ void CForm1View::StartSieveProgram() {
   } else {
     platform::DeleteFile(file);  // written for a program that never saw it
   }
+}
+
+bool CForm1View::MayHandOffOverAnotherComputers(const CPravikWinApp& app) {
+  const RunningEntry running = ReadRunning(app);
+  const std::filesystem::path file = HandOffFile(app);
+  if (!running.OnAnotherComputer() || !platform::PathTaken(file)) return true;
+  const std::optional<std::string> bytes = platform::ReadFileBytes(file);
+  const std::string recordId = bytes ? SieveReturnRecordId(*bytes) : std::string();
+  const int row = RowOfRecordId(recordId);
+  std::string names;  // the record the file names
+  bool untouched = false;
+  if (row >= 0) {
+    const CVersuch& record = *model_->RecordAt(row);
+    names = TranslateString(5152, "Prüf-Nr.") + " " + record.GetValue(1, 0) + "\n";
+    const SieveHandOff handedOff = MakeSieveHandOff(record);
+    untouched = JudgeSieveReturn(handedOff, ReadSieveReturn(bytes, &handedOff)) == SieveReturn::Unchanged;
+  } else if (!recordId.empty()) {
+    names = TranslateString(60903, "Datensatz-ID:") + " " + recordId + "\n";
+  }
+  const std::string state =
+      untouched
+          ? StrFilled(TranslateString(60951, "Das Kornsummenlinienprogramm hat dafür noch keine Siebwerte "
+                                             "geschrieben. Vielleicht läuft es auf „%s“ noch. Was es schreibt, bietet "
+                                             "Pravik beim nächsten Start an, auf jedem Computer."),
+                      {running.computer})
+          : TranslateString(60952, "Die Datei wurde seitdem geändert. Pravik hat noch nichts daraus übernommen und "
+                                   "sieht sie beim nächsten Start an.");
+  const std::string question =
+      StrFilled(TranslateString(60950, "Im Datenordner liegt eine Übergabe an das Kornsummenlinienprogramm, die der "
+                                       "Computer „%s“ gemacht hat:"),
+                {running.computer}) +
+      "\n" + names + file.string() + "\n\n" + state + "\n\n" +
+      TranslateString(60953, "Wird jetzt übergeben, überschreibt Pravik diese Datei, und was das "
+                             "Kornsummenlinienprogramm für jene Übergabe geschrieben hat oder noch schreibt, geht "
+                             "verloren.\n\n"
+                             "Ja: trotzdem übergeben (die Datei wird überschrieben)\n"
+                             "Nein: nicht übergeben (die Datei bleibt, wie sie ist)");
+  return platform::ShowMessageBox(question, platform::MB_YESNO | platform::MB_ICONWARNING | platform::MB_DEFBUTTON2) ==
+         platform::IDYES;
 }
 
 int CForm1View::RowOfRecordId(const std::string& recordId) const {
@@ -196,45 +258,52 @@ void CForm1View::OfferSieveResultsLeftBehind() {
 void CForm1View::JudgeSieveResultsLeftBehind() {
   CPravikWinApp* app = GetApp();
   if (!app) return;
-  ForgetRunning(*app);
+  // Another computer's entry stays until its hand-off's results are written.
+  const bool anotherComputers = ReadRunning(*app).OnAnotherComputer();
+  if (!anotherComputers) ForgetRunning(*app);
   const std::filesystem::path file = HandOffFile(*app);
   if (!platform::PathTaken(file)) return;
   const std::optional<std::string> bytes = platform::ReadFileBytes(file);
   // A file that cannot be read has no mark to be known again by: said at the next return.
   if (!bytes || SieveFileMark(*bytes) == app->GetProfileString(kSieveSection, kSettledKey)) return;
-  const SieveReturnFile returned = ReadSieveReturn(bytes);
+  // Read against what the record it names would hand off.
+  const int row = RowOfRecordId(SieveReturnRecordId(*bytes));
+  const std::optional<SieveHandOff> handedOff =
+      row >= 0 ? std::optional<SieveHandOff>(MakeSieveHandOff(*model_->RecordAt(row))) : std::nullopt;
+  const SieveReturnFile returned = ReadSieveReturn(bytes, handedOff ? &*handedOff : nullptr);
+  const SieveReturn state = returned.Damaged() ? SieveReturn::Damaged
+                            : handedOff        ? JudgeSieveReturn(*handedOff, returned)
+                                               : SieveReturn::Foreign;
+  // Still the other computer's hand-off as it made it: its own.
+  if (state == SieveReturn::Unchanged && anotherComputers) return;
   const std::string toldOnce = TranslateString(60944, "Dieser Hinweis erscheint nur einmal.");
-  const int row = returned.Damaged() ? -1 : RowOfRecordId(returned.fields[0]);
-  if (returned.Damaged()) {
+  if (state == SieveReturn::Damaged) {
     platform::ShowMessageBox(
         TranslateString(60940, "Im Datenordner liegt eine Datei des Kornsummenlinienprogramms, aus der Pravik "
                                "nichts übernehmen kann:") +
             "\n" + file.string() + "\n\n" + returned.damage + "\n\n" + NothingTaken() + "\n" + FileKept() + "\n" +
             toldOnce,
         platform::MB_OK | platform::MB_ICONWARNING);
-  } else if (row < 0) {
+  } else if (state == SieveReturn::Foreign) {
     platform::ShowMessageBox(
         TranslateString(60941, "Im Datenordner liegen Siebwerte des Kornsummenlinienprogramms für einen Datensatz, "
                                "der nicht in der Liste steht:") +
             "\n" + file.string() + "\n\n" + FirstLineNames(returned) + "\n\n" + NothingTaken() + "\n" + FileKept() +
             "\n" + toldOnce,
         platform::MB_OK | platform::MB_ICONWARNING);
-  } else {
-    // Read again against what the record would hand off.
-    const SieveHandOff handedOff = MakeSieveHandOff(*model_->RecordAt(row));
-    const SieveReturnFile judged = ReadSieveReturn(bytes, &handedOff);
-    if (JudgeSieveReturn(handedOff, judged) == SieveReturn::Changed) {
-      const std::string question = StrFilled(
-          TranslateString(60943, "Das Kornsummenlinienprogramm hat Siebwerte hinterlassen, die Pravik noch nicht "
-                                 "übernommen hat (Pravik wurde beendet, bevor das Programm sie schrieb):\n"
-                                 "Prüf-Nr. %s\n%s\n\n"
-                                 "Sollen sie in diesen Datensatz übernommen werden?\n\n"
-                                 "Ja: übernehmen und speichern\n"
-                                 "Nein: nicht übernehmen (die Datei bleibt liegen, Pravik fragt nicht wieder)"),
-          {model_->RecordAt(row)->GetValue(1, 0), file.string()});
-      if (platform::ShowMessageBox(question, platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES)
-        TakeSieveReturn(row, judged);
-    }
+  } else if (state == SieveReturn::Changed) {
+    const std::string question = StrFilled(
+        TranslateString(60943, "Das Kornsummenlinienprogramm hat Siebwerte hinterlassen, die Pravik noch nicht "
+                               "übernommen hat (Pravik wurde beendet, bevor das Programm sie schrieb):\n"
+                               "Prüf-Nr. %s\n%s\n\n"
+                               "Sollen sie in diesen Datensatz übernommen werden?\n\n"
+                               "Ja: übernehmen und speichern\n"
+                               "Nein: nicht übernehmen (die Datei bleibt liegen, Pravik fragt nicht wieder)"),
+        {model_->RecordAt(row)->GetValue(1, 0), file.string()});
+    if (platform::ShowMessageBox(question, platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES)
+      TakeSieveReturn(row, returned);
   }
+  // Its results are written and dealt with: the hand-off is no one's now.
+  if (anotherComputers) ForgetRunning(*app);
   Settle(*app, bytes);
 }

@@ -1,10 +1,12 @@
 // "sieb.tmp": a record handed off reads back unchanged through the file, in
 // every form a sieve program may give it back (code page 1252 or UTF-8, with
 // or without a byte-order mark, CR LF or LF, empty lines after the last
-// field); whatever the sieve program leaves there is read without failing,
-// what reads holds only what code page 1252 holds, and the values taken over
-// are the record's afterwards.
+// field), and a line the program wrote in UTF-8 beside lines it copied
+// unchanged comes back as written; whatever the sieve program leaves there is
+// read without failing, what reads holds only what code page 1252 holds, and
+// the values taken over are the record's afterwards.
 #include <string>
+#include <vector>
 
 #include "fuzz_support.h"
 #include "platform/textcodec.h"
@@ -32,6 +34,17 @@ int FuzzSieveHandOff(const std::uint8_t* data, std::size_t size) {
     FUZZ_CHECK(back.fields == handOff.fields);
     FUZZ_CHECK(back.notInCodePage.empty());
   }
+
+  // The sieve program's own line in UTF-8, the others copied byte for byte:
+  // each comes back as written.
+  SieveHandOffLines written = handOff.fields;
+  written[3] += "ü";
+  std::string mixed;
+  const std::vector<std::string> lines = platform::SplitLines(FormatSieveHandOff(written));
+  for (size_t i = 0; i < lines.size(); ++i) mixed += (i == 3 ? lines[i] : platform::ToCp1252(lines[i])) + "\r\n";
+  const SieveReturnFile mixedBack = ReadSieveReturn(mixed, &handOff);
+  FUZZ_CHECK(mixedBack.fields == written);
+  FUZZ_CHECK(JudgeSieveReturn(handOff, mixedBack) == SieveReturn::Changed);
 
   // What the sieve program left in the file.
   const SieveReturnFile left = ReadSieveReturn(std::string(pieces.Rest()), &handOff);

@@ -213,6 +213,11 @@ TEST(SieveHandOff, CodePage1252ThatReadsAsUtf8TooComesBackAsHandedOff) {
       {"untouched, converted to UTF-8", text, SieveReturn::Unchanged, "0|100.0|45|UngleichfÃ¶rmigkeitszahl"},
       {"a new sieving in UTF-8", WithLine(text, 3, "03~0|99.0|45|Ungleichförmigkeitszahl"), SieveReturn::Changed,
        "0|99.0|45|Ungleichförmigkeitszahl"},
+      // Every byte is UTF-8, but only line 4 was written so: the others are
+      // the hand-off's.
+      {"a new sieving in UTF-8, the other lines copied byte for byte",
+       WithLine(cp1252, 3, "03~0|99.0|45|Ungleichförmigkeitszahl\r"), SieveReturn::Changed,
+       "0|99.0|45|Ungleichförmigkeitszahl"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -220,6 +225,57 @@ TEST(SieveHandOff, CodePage1252ThatReadsAsUtf8TooComesBackAsHandedOff) {
     EXPECT_EQ(JudgeSieveReturn(handOff, returned), c.expected);
     EXPECT_EQ(returned.fields[3], c.field3);
     EXPECT_EQ(returned.fields[21], "Bemerkung: GrÃ¼n");
+  }
+}
+
+// A sieve program that copies the lines it does not write byte for byte
+// from the hand-off (code page 1252, umlauts in the basic data) and writes
+// its own lines in UTF-8: each line is read as it was written. Lines of its
+// own in both encodings cannot be told apart and are refused, naming one of
+// each; so is such a file without the hand-off to tell the copied lines by.
+TEST(SieveHandOff, LinesCopiedFromTheHandOffBesideOwnLinesInUtf8ComeBackAsMeant) {
+  const CVersuch handedOffRecord = HandedOffRecord();
+  const SieveHandOff handOff = MakeSieveHandOff(handedOffRecord);
+  const std::string copied = Bytes("handed_off.tmp");  // code page 1252, CR LF
+  ASSERT_FALSE(platform::IsUtf8(copied));
+  const std::string field3 = "0|100.0;96.4|45;31.5|Ungleichförmigkeitszahl U = 12,5";
+  const std::string field4 = "{Überkorn:@45@100.0@= 100@2@}|{Plattigkeitskennzahl [%]:@@12@<= 15@2}";
+  // The sieve program's lines, UTF-8 as it writes them.
+  std::string mixed = WithLine(copied, 3, "03~" + field3 + "\r");
+  mixed = WithLine(mixed, 4, "04~" + field4 + "\r");
+  mixed = WithLine(mixed, 29, "29~[VA_GRUND:1][VA_SIEBL:8][VA_PLATT:8]\r");
+  std::string mixedLf = mixed;
+  std::erase(mixedLf, '\r');
+  for (const std::string& bytes : {mixed, mixedLf}) {
+    const SieveReturnFile returned = ReadSieveReturn(bytes, &handOff);
+    EXPECT_EQ(returned.damage, "");
+    EXPECT_EQ(JudgeSieveReturn(handOff, returned), SieveReturn::Changed);
+    EXPECT_EQ(returned.fields[1], handOff.fields[1]);  // "Frühschicht", "M. Schäfer"
+    CVersuch record = handedOffRecord;
+    TakeSieveValues(record, returned.fields);
+    EXPECT_EQ(record.GetField(3), field3);
+    EXPECT_EQ(record.GetValue(4, 0), "{Überkorn:@45@100.0@= 100@2@}");
+    EXPECT_EQ(record.GetTestStatusList(), "[VA_GRUND:1][VA_SIEBL:8][VA_PLATT:8]");
+  }
+
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const SieveHandOff* handedOff;
+  };
+  const Case refused[] = {
+      {"an own line in code page 1252 as well",
+       WithLine(mixed, 18, platform::ToCp1252("18~Schotter 0/32 KG1|DIN EN 13043|5230.0 g (Rückstellprobe)|M||||||1|1\r")),
+       &handOff},
+      {"without the hand-off", mixed, nullptr},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.name);
+    const SieveReturnFile returned = ReadSieveReturn(c.bytes, c.handedOff);
+    EXPECT_EQ(JudgeSieveReturn(handOff, returned), SieveReturn::Damaged);
+    const std::string otherLine = c.handedOff ? "Zeile 19 " : "Zeile 2 ";
+    for (const std::string& word : {std::string("Zeile 4 "), std::string("UTF-8"), otherLine})
+      EXPECT_NE(returned.damage.find(word), std::string::npos) << returned.damage;
   }
 }
 

@@ -47,6 +47,10 @@ TEST(SysFuncs, TimeStampMapAndSystemNames) {
   ASSERT_TRUE(GetProgramFolder(folder));
   EXPECT_TRUE(platform::FileExists(folder / "test_services"));
   EXPECT_EQ(GetLocalComputerName(), platform::HostName());
+  SetLocalComputerNameOverride("lab-pc-2");
+  EXPECT_EQ(GetLocalComputerName(), "lab-pc-2");
+  SetLocalComputerNameOverride(std::nullopt);
+  EXPECT_EQ(GetLocalComputerName(), platform::HostName());
   EXPECT_FALSE(GetLocalUserName().empty());
 }
 

@@ -7,7 +7,9 @@
 // "data.db" as it was. After each the title is the normal one and the panel
 // opens dialogs again. Closing the program while a stub runs asks first; what
 // the stub writes after the program has ended is offered at the next start,
-// and a file left behind is told once.
+// and a file left behind is told once. Two computers on one data folder: the
+// one that starts while the other's hand-off awaits its results leaves it
+// be, and hands off over it only when its user agrees.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -27,6 +29,7 @@
 #include "records/sievehandoff.h"
 #include "records/strutil.h"
 #include "shell/mainview/form1view_panel.h"
+#include "services/sysfuncs.h"
 #include "shell/mainview/recordsort.h"
 #include "support/demo_program.h"
 
@@ -253,21 +256,28 @@ TEST_F(SieveProgramReturn, ViewModeOnARecordWithoutSieveTowerStartsNothing) {
 // Umlauts come back as typed however the sieve program encodes them; what
 // code page 1252 cannot hold comes as "?", and the message names the field.
 TEST_F(SieveProgramReturn, AnAnswerInUtf8ComesBackAsTyped) {
+  // The record's other lines hold umlauts: handed off in code page 1252,
+  // they are not UTF-8.
+  ASSERT_FALSE(platform::IsUtf8(platform::EncodeText(FormatSieveHandOff(MakeSieveHandOff(Record(kAggregate)).fields))));
   struct Case {
     const char* name;
     std::string field3;
     const char* bom;
     const char* note;  // "" : no message
+    bool converted = true;  // false: the other lines copied byte for byte
   };
   const Case cases[] = {
       {"UTF-8 without a mark", kUtf8Field3, "", ""},
       {"UTF-8 with a mark", std::string(kUtf8Field3) + " (Körnung)", "\xEF\xBB\xBF", ""},
       {"a character code page 1252 lacks", "0|99.9;88.8|45;31.5|d ≤ 0,063 mm", "", "Feld 3: 1 Zeichen"},
+      {"only its own line in UTF-8", std::string(kUtf8Field3) + " (Überkorn)", "", "", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    StubSieveProgram("{ printf '" + std::string(c.bom) + "'; iconv -f CP1252 -t UTF-8 \"$1\" | sed -e 's/^03~.*/03~" +
-                     c.field3 + "\\r/'; printf '\\r\\n'; } > \"$1.new\" && mv \"$1.new\" \"$1\"");
+    const std::string own = "sed -e 's/^03~.*/03~" + c.field3 + "\\r/'";
+    StubSieveProgram("{ printf '" + std::string(c.bom) + "'; " +
+                     (c.converted ? "iconv -f CP1252 -t UTF-8 \"$1\" | " + own : own + " \"$1\"") +
+                     "; printf '\\r\\n'; } > \"$1.new\" && mv \"$1.new\" \"$1\"");
     if (*c.note) ui_.ExpectMessageBox(IDOK, c.note);
     StartOn(kAggregate);
     AwaitTheEnd();
@@ -325,6 +335,121 @@ TEST_F(SieveProgramReturn, ResultsWrittenAfterTheProgramEndedAreOfferedAtTheNext
     EXPECT_EQ(Record(kAggregate).GetField(3), field3);
     EXPECT_TRUE(fs::exists(handOff()));
   }
+}
+
+// Two lab computers on one data folder, in turn (the lock lets one in at a
+// time): computer A hands a record to the sieve program and is closed while
+// the program runs; computer B starts before the program has written.
+class SieveProgramOnTwoComputers : public SieveProgramReturn {
+ protected:
+  void TearDown() override {
+    SieveProgramReturn::TearDown();
+    SetLocalComputerNameOverride(std::nullopt);
+  }
+  // The program starts again on the named computer.
+  void StartAs(const char* computer, int answer = 0, const std::string& says = {}) {
+    SetLocalComputerNameOverride(computer);
+    StartAgain(answer, says);
+  }
+  // A hands off the record to a stub that writes on "go", and is closed
+  // while it runs.
+  void AHandsOffAndIsClosed(const std::string& number, const std::string& field3) {
+    ASSERT_NO_FATAL_FAILURE(StartAs("pc-a"));
+    fs::remove(program_ / "go");
+    fs::remove(program_ / "pid");
+    StubAnsweringInUtf8OnGo(field3);
+    StartOn(number);
+    // The entry in the form every version reads: computer, process id, start.
+    const fs::path pid = program_ / "pid";
+    ASSERT_TRUE(SpinUntil([&] { return platform::ReadFileBytes(pid).value_or("").ends_with("\n"); }));
+    const long stub = std::stol(*platform::ReadFileBytes(pid));
+    EXPECT_EQ(Running(), "pc-a " + std::to_string(stub) + " " + platform::ProcessStartMark(stub));
+    ui_.ExpectMessageBox(platform::IDYES, "Beenden Sie bitte zuerst das Kornsummenlinienprogramm!");
+    EXPECT_TRUE(next_->CloseMainWindow());
+    ui_.VerifyAllShown();
+    next_->ExitInstance();
+  }
+  // A stub of its own: a running stub keeps reading the file it started from.
+  void NewStub(const std::string& body) {
+    fs::remove(program_ / "gradix");
+    StubSieveProgram(body);
+  }
+  std::string Running() { return App().GetProfileString("Siebprogramm", "laeuft"); }
+  std::string Settled() { return App().GetProfileString("Siebprogramm", "erledigt"); }
+  std::string HandOffBytes() const { return platform::ReadFileBytes(handOff()).value_or("<none>"); }
+};
+
+// B leaves A's untouched hand-off as it is: no mark that it was dealt with,
+// A's entry kept. What the sieve program writes afterwards is offered at the
+// next start, on either computer, and taken into "data.db".
+TEST_F(SieveProgramOnTwoComputers, AnUntouchedHandOffStaysTheOtherComputersUntilItsResultsAreWritten) {
+  for (const char* next : {"pc-b", "pc-a"}) {
+    SCOPED_TRACE(std::string("then on ") + next);
+    const std::string field3 = std::string(kUtf8Field3) + " (" + next + ")";
+    ASSERT_NO_FATAL_FAILURE(AHandsOffAndIsClosed(kAggregate, field3));
+    const std::string handedOff = HandOffBytes();
+    const std::string entry = Running();
+    const std::string settled = Settled();
+    ASSERT_NE(settled, SieveFileMark(handedOff));
+    for (int start = 0; start < 2; ++start) {
+      ASSERT_NO_FATAL_FAILURE(StartAs("pc-b"));
+      ui_.VerifyAllShown();  // nothing said
+      EXPECT_FALSE(App().SieveProgramActive);
+      EXPECT_EQ(Running(), entry);
+      EXPECT_EQ(Settled(), settled);
+      EXPECT_EQ(HandOffBytes(), handedOff);
+    }
+    ASSERT_NO_FATAL_FAILURE(Go());
+    ASSERT_NO_FATAL_FAILURE(StartAs(next, platform::IDYES, std::string("Prüf-Nr. ") + kAggregate));
+    ui_.VerifyAllShown();
+    EXPECT_EQ(Record(kAggregate).GetField(3), field3);
+    EXPECT_NE(DataDb().find(platform::ToCp1252(field3)), std::string::npos);
+    EXPECT_EQ(Running(), "");
+    // Not offered again, on either computer.
+    for (const char* computer : {"pc-a", "pc-b"}) {
+      ASSERT_NO_FATAL_FAILURE(StartAs(computer));
+      ui_.VerifyAllShown();
+    }
+  }
+}
+
+// B's hand-off while A's stands asks first, naming A and A's record, and
+// says whether the sieve program has written yet; No leaves A's file and
+// entry as they are and starts nothing. Yes hands off: a computer that never
+// comes back does not keep the sieve analysis closed.
+TEST_F(SieveProgramOnTwoComputers, AHandOffOverTheOtherComputersAsksFirst) {
+  constexpr char kAs[] = "12-34-2502";
+  ASSERT_NO_FATAL_FAILURE(AHandsOffAndIsClosed(kAs, kUtf8Field3));
+  ASSERT_NO_FATAL_FAILURE(StartAs("pc-b"));
+  ui_.VerifyAllShown();
+  const std::string entry = Running();
+  const fs::path started = program_ / "started";
+  NewStub("touch '" + started.string() + "'");
+  for (const bool written : {false, true}) {
+    SCOPED_TRACE(written ? "its results written" : "untouched");
+    if (written) ASSERT_NO_FATAL_FAILURE(Go());
+    const std::string asFile = HandOffBytes();
+    Click(kAggregate);
+    ui_.ExpectMessageBox(platform::IDNO, "„pc-a“");
+    ClickPanel("VA_SIEBL");
+    ui_.VerifyAllShown();
+    const std::string& asked = ui_.shown().back().text;
+    for (const std::string& says : {std::string("Prüf-Nr. ") + kAs, handOff().string(), std::string("überschreibt"),
+                                    std::string(written ? "seitdem geändert" : "noch keine Siebwerte")})
+      EXPECT_NE(asked.find(says), std::string::npos) << asked;
+    EXPECT_EQ(ui_.shown().back().flags & platform::MB_TYPEMASK, platform::MB_YESNO);
+    EXPECT_FALSE(App().SieveProgramActive);
+    EXPECT_EQ(frame_->windowTitle().toStdString(), title_);
+    EXPECT_EQ(HandOffBytes(), asFile);
+    EXPECT_EQ(Running(), entry);
+    EXPECT_FALSE(fs::exists(started));
+  }
+  ui_.ExpectMessageBox(platform::IDYES, "„pc-a“");
+  ui_.ExpectMessageBox(IDOK, "keine Siebwerte geändert");
+  StartOn(kAggregate);
+  EXPECT_EQ(SieveReturnRecordId(HandOffBytes()), Record(kAggregate).GetField(0));
+  AwaitTheEnd();
+  EXPECT_TRUE(fs::exists(started));
 }
 
 // A start while the sieve program of the last run still runs waits for it

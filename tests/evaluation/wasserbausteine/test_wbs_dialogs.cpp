@@ -86,6 +86,45 @@ TEST(WBSMassSheet, UnknownCategoryIsNotSelectedAndTheDensityStays) {
   EXPECT_EQ(StrGetFields(field, '|', 20, -1), "|rho|d21||d23|d24|d25|d26|d27");
 }
 
+// Three stones typed, weighed, but none measured whole (one without its
+// mass, two without a thickness): the list and the table show no share of
+// badly shaped stones by mass or by number, beside "<= 20" no word; the
+// passing shares and the total stand; the record stores no share either.
+TEST(WBSMassSheet, NoShareOfBadlyShapedStonesWithoutAMeasuredStone) {
+  SetEditAllowed(true);
+  CWBSDlg02 sheet;
+  platform::TestUi ui;
+  ui.ExpectDialog(CWBSDlg02::kSheetId, [&](DialogDriver& d) {
+    d.Select(Mass::kCategory, "LMA 10/60");
+    d.Select(Mass::kMassClass, "Leicht");
+    const char* stones[][3] = {{"", "80", "20"}, {"12,5", "80", ""}, {"48", "50", ""}};
+    for (int i = 0; i < 3; ++i) {
+      d.Type(Mass::kFirstMass + i, stones[i][0]);
+      d.Type(Mass::kFirstLength + i, stones[i][1]);
+      d.Type(Mass::kFirstThickness + i, stones[i][2]);
+    }
+    const auto* list = sheet.m_DataPage.Item<CWBSKatListCtrl>(Mass::kList);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetItemText(3, 2), "100.0");  // the grading stands
+    EXPECT_EQ(list->GetItemText(4, 1), "0.00 kg");
+    for (int row : {4, 5}) {
+      EXPECT_EQ(list->GetItemText(row, 2), "") << row;
+      EXPECT_EQ(list->GetItemText(row, 4), "") << row;
+    }
+    EXPECT_EQ(list->GetItemText(4, 3), "<= 20");
+    const std::string table = d.Text(Mass::kTable);
+    EXPECT_NE(table.find("Masse Gesamtprobe      [kg]:     60.50"), std::string::npos) << table;
+    EXPECT_EQ(table.find("Schlecht geformt in kg  [%]"), std::string::npos);
+    EXPECT_EQ(table.find("Schlecht geformt Anzahl [%]"), std::string::npos);
+  }, IDOK);
+  EXPECT_EQ(sheet.DoModal(), IDOK);
+  ui.VerifyAllShown();
+  const std::string& field = sheet.m_DataPage.m_ResultText;
+  EXPECT_EQ(StrGetField(field, '|', 16), "0.0 0.0 100.0 100.0   ");  // both stones between 10 and 60 kg
+  EXPECT_EQ(StrGetField(field, '|', 17), "0-2 0-10 70-100 97-100 <=20 . ");
+  EXPECT_EQ(StrGetField(field, '|', 18), "ja ja ja ja . . ");
+}
+
 TEST(WBSSizeSheet, GraphPageDrawsTheStoredChartOffscreen) {
   SetEditAllowed(true);
   CWBSDlg01 sheet;

@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <filesystem>
 
@@ -21,6 +22,7 @@
 #include "evaluation/wasserbausteine/wbsdlg02.h"
 #include "evaluation/wasserbausteine/wbskatlistctrl.h"
 #include "fixtures/dlgbase/english_language.h"
+#include "platform/textguard.h"
 #include "records/strutil.h"
 #include "records/wbsfield.h"
 #include "services/appflags.h"
@@ -337,8 +339,10 @@ TEST(WBSSizeSheet, RefusesAStoneNoOneCanHaveMeasured) {
 // The stone grid from the keyboard alone: Shift+Tab from the shape category
 // gives it the focus on its first input cell; forty stones typed, Right from
 // the length to the thickness, Enter to confirm (the grid keeps the focus),
-// Down and Left to the next stone; F2 opens the cell as it is, Escape leaves
-// it so; Enter without an open cell is the sheet's OK.
+// Down and Left to the next stone; F2 opens the cell as it is (a letter the
+// record file cannot hold is refused there, its note naming the stone and
+// the column), Escape leaves it so; Enter without an open cell is the
+// sheet's OK.
 TEST(WBSSizeSheet, FortyStonesFromTheKeyboardAlone) {
   using Shape = CWBS1PropPageSt;
   SetEditAllowed(true);
@@ -372,6 +376,12 @@ TEST(WBSSizeSheet, FortyStonesFromTheKeyboardAlone) {
     user.Key(Qt::Key_Up);
     user.Key(Qt::Key_F2);
     ASSERT_NE(grid.InPlaceEdit(), nullptr);
+    EXPECT_EQ(grid.InPlaceEdit()->text(), "49.0");
+    user.Key(Qt::Key_G, Qt::NoModifier, QString::fromUtf8("ğ"));
+    auto* note = qobject_cast<QLabel*>(platform::ShownTextRefusal());
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->text().toStdString(),
+              "Stein 40, Länge [cm]: \"ğ\" ist nicht im Zeichensatz der Prüfdatei und wurde nicht übernommen.");
     EXPECT_EQ(grid.InPlaceEdit()->text(), "49.0");
     user.Key(Qt::Key_Escape, Qt::NoModifier, "\x1b");
     EXPECT_EQ(grid.InPlaceEdit(), nullptr);

@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QBoxLayout>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -13,6 +15,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -327,20 +330,44 @@ void Dialog::TellDateRefusal(DateTimeCtrl& field) {
   if (QLineEdit* line = field.dateLine()) line->selectAll();
 }
 
-std::string Dialog::FieldLabel(const QWidget* field) const {
-  for (const QLabel* label : findChildren<QLabel*>()) {
-    if (label->buddy() != field) continue;
-    QString name = WithoutMnemonic(label->text()).trimmed();
-    while (name.endsWith(u':')) name.chop(1);
-    for (QWidget* w = label->parentWidget(); w && w != this; w = w->parentWidget())
-      if (auto* group = qobject_cast<QGroupBox*>(w); group && !group->title().isEmpty()) {
-        QString title = group->title();
-        title.remove(u'&');
-        name = title.trimmed() + u' ' + name;
-        break;
-      }
-    return name.trimmed().toStdString();
+namespace {
+
+// A label's text as a name: without its marked letter and closing ":", after
+// the title of the group box it stands in (below `dialog`).
+QString NameWithGroup(const QString& text, const QWidget* at, const QWidget* dialog) {
+  QString name = WithoutMnemonic(text).trimmed();
+  while (name.endsWith(u':')) name.chop(1);
+  for (const QWidget* w = at->parentWidget(); w && w != dialog; w = w->parentWidget())
+    if (auto* group = qobject_cast<const QGroupBox*>(w); group && !group->title().isEmpty()) {
+      QString title = group->title();
+      title.remove(u'&');
+      name = title.trimmed() + u' ' + name;
+      break;
+    }
+  return name.trimmed();
+}
+
+// The choice a field of its own belongs to: the check box or radio button
+// just before it in its row ("andere: [ ]"); nullptr for none.
+const QAbstractButton* ChoiceBefore(const QWidget* field) {
+  const QWidget* parent = field->parentWidget();
+  if (!parent) return nullptr;
+  for (const QBoxLayout* row : parent->findChildren<QBoxLayout*>()) {
+    const int index = row->indexOf(field);
+    if (index < 0) continue;
+    const QWidget* before = index > 0 ? row->itemAt(index - 1)->widget() : nullptr;
+    if (qobject_cast<const QCheckBox*>(before) || qobject_cast<const QRadioButton*>(before))
+      return static_cast<const QAbstractButton*>(before);
+    break;
   }
+  return nullptr;
+}
+
+}  // namespace
+
+std::string Dialog::FieldLabel(const QWidget* field) const {
+  for (const QLabel* label : findChildren<QLabel*>())
+    if (label->buddy() == field) return NameWithGroup(label->text(), label, this).toStdString();
   return field ? field->accessibleName().trimmed().toStdString() : "";
 }
 
@@ -381,6 +408,7 @@ QString NameInGrid(const QWidget* field) {
 std::string Dialog::NameOfField(const QWidget* field) const {
   std::string name = FieldLabel(field);
   if (!name.empty() || !field) return name;
+  if (const QAbstractButton* choice = ChoiceBefore(field)) return NameWithGroup(choice->text(), choice, this).toStdString();
   QString shown = NameInGrid(field);
   shown.remove(u'&');
   shown = shown.simplified();

@@ -143,8 +143,9 @@ class Dialog : public QDialog {
   // the label stands in. A field without such a label (a time beside its
   // date) is named by its accessible name; "" without either.
   std::string FieldLabel(const QWidget* field) const;
-  // The name of a field for a note or message: FieldLabel, else the label
-  // beside it in its grid (or the heading above its column).
+  // The name of a field for a note or message: FieldLabel, else the choice
+  // it belongs to (the check box or radio button before it in its row),
+  // else the label beside it in its grid (or the heading above its column).
   virtual std::string NameOfField(const QWidget* field) const;
 
  protected:

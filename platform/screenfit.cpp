@@ -166,7 +166,13 @@ BodyScrollArea* BodyAboveTheButtons(QWidget* window, const QSize& room) {
   const QSize excess = window->sizeHint() - room;
   if (excess.width() <= 0 && excess.height() <= 0) return nullptr;
   auto* body = new QVBoxLayout;
-  while (top->count() > 1) body->addItem(top->takeAt(0));
+  while (top->count() > 1) {
+    // A layout stays a child of the body, so that its widgets' grid is found
+    // (a field is named by the labels of its grid).
+    QLayoutItem* item = top->takeAt(0);
+    if (QLayout* inner = item->layout()) body->addLayout(inner);
+    else body->addItem(item);
+  }
   top->insertLayout(0, body, 1);
   return PutBodyInScrollArea(window, body);
 }

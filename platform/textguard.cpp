@@ -42,6 +42,12 @@ QPointer<QWidget>& NoteField() {
   return field;
 }
 
+// What the note on the screen says.
+TextRefusal& NoteRefusal() {
+  static TextRefusal refusal;
+  return refusal;
+}
+
 void HideNote() {
   if (Note()) Note()->hide();
   NoteField() = nullptr;
@@ -130,7 +136,7 @@ class FieldWatch : public QObject {
                           !(modifiers & (Qt::ControlModifier | Qt::MetaModifier));
       const int most = line->maxLength();
       if (typing && most < 32767 && !line->hasSelectedText() && line->text().size() >= most)
-        ShowTextRefusal(line, {TextRefusal::Kind::kLength, "", 0, most});
+        ShowTextRefusal(line, {TextRefusal::Kind::kLength, "", {}, most});
     }
     return false;
   }
@@ -145,7 +151,7 @@ void GuardLine(QLineEdit* line) {
   // Only what the user types or pastes; texts the program sets are its own.
   QObject::connect(line, &QLineEdit::textEdited, line, [line](const QString& text) {
     int cursor = line->cursorPosition();
-    char32_t refused = 0;
+    std::u32string refused;
     const FieldKeeps keeps{false, line->property(kControlsToldOnLeaving).toBool()};
     const QString kept = WithoutUnstorable(text, keeps, &cursor, &refused);
     if (kept.size() == text.size()) return;
@@ -170,12 +176,16 @@ void GuardDocument(QWidget* field, QTextDocument* document) {
       return c == QChar::LineSeparator || (c != QChar::ParagraphSeparator && !IsStorableCharacter(c, keeps));
     };
     const QString raw = document->toRawText();
-    char32_t refused = 0;
     bool found = false;
-    for (qsizetype i = 0; i < raw.size() && !found;) {
+    std::u32string refused;
+    for (qsizetype i = 0; i < raw.size();) {
       int units = 1;
-      found = removed(CharacterAt(raw, i, &units));
+      const char32_t c = CharacterAt(raw, i, &units);
       i += units;
+      if (!removed(c)) continue;
+      found = true;
+      // A line separator pasted in is kept as a line break: nothing refused.
+      if (c != QChar::LineSeparator && refused.find(c) == std::u32string::npos) refused += c;
     }
     if (!found) return;
     *busy = true;
@@ -193,11 +203,10 @@ void GuardDocument(QWidget* field, QTextDocument* document) {
       cursor.removeSelectedText();
       // A line separator pasted in is a line break as the field keeps them.
       if (c == QChar::LineSeparator) cursor.insertBlock();
-      else refused = c;
     }
     cursor.endEditBlock();
     *busy = false;
-    if (refused) ShowTextRefusal(field, {TextRefusal::Kind::kCharacter, "", refused});
+    if (!refused.empty()) ShowTextRefusal(field, {TextRefusal::Kind::kCharacter, "", refused});
   };
   QObject::connect(document, &QTextDocument::contentsChanged, field, strip);
 }
@@ -214,7 +223,7 @@ bool IsStorableCharacter(char32_t c, FieldKeeps keeps) {
   return IsCp1252Character(c);
 }
 
-QString WithoutUnstorable(const QString& text, FieldKeeps keeps, int* position, char32_t* first) {
+QString WithoutUnstorable(const QString& text, FieldKeeps keeps, int* position, std::u32string* removed) {
   QString kept;
   kept.reserve(text.size());
   int removedBefore = 0;
@@ -224,7 +233,7 @@ QString WithoutUnstorable(const QString& text, FieldKeeps keeps, int* position, 
     if (IsStorableCharacter(c, keeps)) {
       kept.append(text.mid(i, units));
     } else {
-      if (first && !*first) *first = c;
+      if (removed && removed->find(c) == std::u32string::npos) *removed += c;
       if (position && i < *position) removedBefore += units;
     }
     i += units;
@@ -254,18 +263,29 @@ void GuardTextField(QWidget* field) {
   }
 }
 
+std::string TextFieldName(const QWidget* field) {
+  for (QWidget* w = field ? field->parentWidget() : nullptr; w; w = w->parentWidget())
+    if (auto* dialog = qobject_cast<Dialog*>(w)) return dialog->NameOfField(NamedControl(field));
+  return "";
+}
+
 void ShowTextRefusal(QWidget* field, TextRefusal refusal) {
   if (!field || !field->isVisible() || !Wording()) return;
-  if (refusal.field.empty())
-    for (QWidget* w = field->parentWidget(); w; w = w->parentWidget())
-      if (auto* dialog = qobject_cast<Dialog*>(w)) {
-        refusal.field = dialog->NameOfField(NamedControl(field));
-        break;
-      }
+  if (refusal.field.empty()) refusal.field = TextFieldName(field);
+  QWidget* holder = FocusHolder(field);
+  // Refused while the note stays, typed key by key: the note names them all.
+  const TextRefusal& told = NoteRefusal();
+  if (ShownTextRefusal() && NoteField() == holder && refusal.kind == TextRefusal::Kind::kCharacter &&
+      told.kind == TextRefusal::Kind::kCharacter && told.field == refusal.field) {
+    std::u32string all = told.characters;
+    for (const char32_t c : refusal.characters)
+      if (all.find(c) == std::u32string::npos) all += c;
+    refusal.characters = all;
+  }
   const std::string text = Wording()(refusal);
   if (text.empty()) return;
+  NoteRefusal() = refusal;
   QApplication::beep();
-  QWidget* holder = FocusHolder(field);
   holder->installEventFilter(Watch());
   QWidget* window = field->window();
   if (!Note() || Note()->parentWidget() != window) {

@@ -10,7 +10,7 @@
 // no more (its characters, its lines) says so in the same note.
 //
 //   GuardTextField(edit);                        // Dialog does it for its fields
-//   ShowTextRefusal(edit, {TextRefusal::Kind::kLines, "", 0, 6});
+//   ShowTextRefusal(edit, {TextRefusal::Kind::kLines, "", {}, 6, 2});
 //
 // The shell words the notes (SetTextRefusalWording), in the user's language.
 #include <QString>
@@ -34,9 +34,10 @@ struct TextRefusal {
     kLength,      // the field holds no more than `limit` characters
   };
   Kind kind = Kind::kCharacter;
-  std::string field;       // the field's name; ShowTextRefusal finds it when empty
-  char32_t character = 0;  // kCharacter
+  std::string field;        // the field's name; ShowTextRefusal finds it when empty
+  std::u32string characters;  // kCharacter: each character refused, once, in the order met
   int limit = 0;
+  int dropped = 1;  // kLines: how many lines were not taken
 };
 
 void SetTextRefusalWording(std::function<std::string(const TextRefusal&)> wording);
@@ -52,9 +53,10 @@ struct FieldKeeps {
 };
 bool IsStorableCharacter(char32_t character, FieldKeeps keeps = {});
 // The text without what the field cannot keep; `position` (a UTF-16 index
-// into the text) moves with the removals before it; `first` gets the first
-// character removed (0 for none).
-QString WithoutUnstorable(const QString& text, FieldKeeps keeps, int* position = nullptr, char32_t* first = nullptr);
+// into the text) moves with the removals before it; `removed` gets each
+// character removed once, in the order met.
+QString WithoutUnstorable(const QString& text, FieldKeeps keeps, int* position = nullptr,
+                          std::u32string* removed = nullptr);
 
 // Makes a line field, a multi-line field or the line of an editable combo
 // box refuse what it cannot keep (once; a read-only field is left alone).
@@ -63,8 +65,11 @@ void GuardTextField(QWidget* field);
 bool IsGuardableTextField(const QWidget* widget);
 
 // Shows the note of a refusal beside the field (when the field is on the
-// screen), named by its dialog when the refusal names none.
+// screen), named by its dialog when the refusal names none. Characters
+// refused while the note stays are added to the ones it names.
 void ShowTextRefusal(QWidget* field, TextRefusal refusal);
+// The name a note gives the field: its dialog's name for it ("" when none).
+std::string TextFieldName(const QWidget* field);
 // The note on the screen, nullptr when none is shown.
 QWidget* ShownTextRefusal();
 

@@ -163,6 +163,10 @@ void WriteWBSShapeData(std::string& field, const WBSShapeData& d) {
 
 // ------------------------------------------------------------ mass form
 
+bool IsMeasuredStone(const std::string& mass, const std::string& length, const std::string& thickness) {
+  return !mass.empty() && !length.empty() && !thickness.empty() && PlainAtof(thickness) > 0;
+}
+
 WBSMassData ReadWBSMassData(const std::string& field) {
   WBSMassData d;
   Split(Part(field, 1), '@', d.masses);

@@ -116,6 +116,11 @@ struct WBSMassData {
   std::array<std::array<std::string, kWBSMassTableColumns>, kWBSMassTableParts> table;
 };
 
+// A stone of a weighing whose shape was measured: its mass, length and
+// thickness given, the thickness above 0. The shares of badly shaped stones
+// are taken of these alone; without one there is no share.
+bool IsMeasuredStone(const std::string& mass, const std::string& length, const std::string& thickness);
+
 WBSMassData ReadWBSMassData(const std::string& field26);
 // Rewrites parts 0 .. 19 of the field; the parts from 20 on stay.
 void WriteWBSMassData(std::string& field26, const WBSMassData& data);

@@ -197,11 +197,13 @@ void DrawWBSMassenTabelle(DrawContext& dc, int x, int y, const std::string& limi
     if (i < 4) {
       Right(dc, x + 2950, top, "0.0 - " + limit + " kg");
       Right(dc, x + 4450, top, ValueAt(c, i) + " kg");
+      Right(dc, x + 5950, top, ValueAt(p, i));
     } else {
+      // The badly shaped stones: "." holds a value back, as in parts 17 and 18.
       if (!limit.empty() && limit != ".") Right(dc, x + 2950, top, BadShapeLabel(Underscores(limit)));
-      Right(dc, x + 4450, top, Underscores(ValueAt(c, i)));
+      if (const std::string v = ValueAt(c, i); v != ".") Right(dc, x + 4450, top, Underscores(v));
+      if (const std::string v = ValueAt(p, i); v != ".") Right(dc, x + 5950, top, v);
     }
-    Right(dc, x + 5950, top, ValueAt(p, i));
     if (const std::string v = ValueAt(r, i); v != ".") Right(dc, x + 7450, top, v);
     if (const std::string v = ValueAt(w, i); v != ".") Right(dc, x + 8950, top, StoredYesNoText(v));
   }
@@ -456,7 +458,20 @@ void CDruckSeite::DrawWBSMassenverteilungPage(DrawContext& dc, int page) {
   };
 
   if (page == 0) {
-    DrawWBSMassenTabelle(dc, L + 1300, Y - 700, part(14), part(15), part(16), part(17), part(18));
+    // Without a stone whose shape was measured there is no share of badly
+    // shaped stones, whatever an older version stored for it ("0.00").
+    const WBSMassData stored = ReadWBSMassData(field);
+    bool measured = false;
+    for (size_t k = 0; k < stored.masses.size() && !measured; ++k)
+      measured = IsMeasuredStone(stored.masses[k], stored.lengths[k], stored.thicknesses[k]);
+    std::string passing = part(16);
+    if (!measured) {
+      std::vector<std::string> limits = Values(passing);
+      limits.resize(std::min<size_t>(limits.size(), 4));
+      passing.clear();
+      for (const std::string& value : limits) passing += value + " ";
+    }
+    DrawWBSMassenTabelle(dc, L + 1300, Y - 700, part(14), part(15), passing, part(17), part(18));
     m_Diagramm.SetChartPens(ChartPens::FromLayoutTable(ReportSettings().LayoutTable));
     m_Diagramm.DrawWBSMassenverteilung(dc, Rect{L + 300, Y - 4360, L + 17800, anchor - 12860}, field, true);
     dc.SelectFont(m_Fonts.serifSmall);

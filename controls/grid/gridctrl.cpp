@@ -22,6 +22,7 @@
 #include "platform/drawcontext.h"
 #include "platform/sysmetrics.h"
 #include "platform/widgetcolors.h"
+#include "records/numberinput.h"
 
 using namespace platform;
 
@@ -225,7 +226,19 @@ unsigned CGridCtrl::DoDragDrop(const std::string& text, unsigned allowedEffects)
 
 CGridEditor* CGridCtrl::CreateInPlaceEdit(const Rect& rect, unsigned style, int id, int row, int col,
                                           const std::string& text, unsigned firstKey) {
-  return new CInPlaceEdit(this, rect, style, id, row, col, text, firstKey);
+  auto* edit = new CInPlaceEdit(this, rect, style, id, row, col, text, firstKey);
+  edit->setAccessibleName(QString::fromStdString(CellName(row, col)));
+  return edit;
+}
+
+std::string CGridCtrl::CellName(int row, int col) const {
+  if (cellNamer_) return cellNamer_(row, col);
+  std::string heading, label;
+  for (int r = 0; r < GetFixedRowCount(); ++r) heading += GetItemText(r, col) + " ";
+  for (int c = 0; c < GetFixedColumnCount(); ++c) label += GetItemText(row, c) + " ";
+  heading = FieldNameOfLabel(heading);
+  label = FieldNameOfLabel(label);
+  return heading.empty() || label.empty() ? heading + label : heading + ", " + label;
 }
 
 // ------------------------------------------------------------ window events

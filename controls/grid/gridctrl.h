@@ -58,6 +58,13 @@ class CGridCtrl : public QAbstractScrollArea, public CGridModel {
   // The window that owns the grid; without one nothing is sent.
   void SetOwner(OwnerHandler handler) { owner_ = std::move(handler); }
 
+  // The name of a cell, which its in-place editor carries for the notes of
+  // what it refuses: the texts of the fixed rows above it, then those of the
+  // fixed columns beside it; a table that names its cells otherwise sets its own.
+  using CellNamer = std::function<std::string(int row, int col)>;
+  void SetCellNamer(CellNamer namer) { cellNamer_ = std::move(namer); }
+  std::string CellName(int row, int col) const;
+
   CTitleTip* TitleTip() const { return titleTip_; }
   // The open in-place editor, if any.
   CInPlaceEdit* InPlaceEdit() const;
@@ -122,6 +129,7 @@ class CGridCtrl : public QAbstractScrollArea, public CGridModel {
   void SetCursorShape(Qt::CursorShape shape);
 
   OwnerHandler owner_;
+  CellNamer cellNamer_;
   CTitleTip* titleTip_ = nullptr;
   CGridDropTarget dropTarget_;
   QTimer autoScroll_;

@@ -48,7 +48,7 @@ void CEntryDialog::RecomputeOnKillFocus(const std::vector<int>& ids) {
     OnKillFocus(id, [this, id] {
       Recompute();
       MarkFaults();
-      checks_.Left(id);
+      checks_.Left(id, typed_ == id && GetItemText(id).empty());
     });
   }
 }

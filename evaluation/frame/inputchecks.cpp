@@ -143,12 +143,31 @@ std::string CInputChecks::MessageOf(int id, const std::string& reason) const {
   return name.empty() ? told : name + ": " + told;
 }
 
+namespace {
+
+// The fields of a fault, whichever of them it is named on.
+std::vector<int> FieldsOf(const FieldFault& fault) {
+  std::vector<int> fields = fault.involved;
+  fields.push_back(fault.id);
+  std::sort(fields.begin(), fields.end());
+  return fields;
+}
+
+// One fault, named on the field typed last or on its own.
+bool SameFault(const FieldFault& a, const FieldFault& b) {
+  return a.reason == b.reason && FieldsOf(a) == FieldsOf(b);
+}
+
+bool Holds(const std::vector<FieldFault>& faults, const FieldFault& fault) {
+  return std::any_of(faults.begin(), faults.end(), [&fault](const FieldFault& f) { return SameFault(f, fault); });
+}
+
+}  // namespace
+
 void CInputChecks::Mark(const std::vector<FieldFault>& relations) {
   relations_ = relations;
-  // A fault told is told again only after it has gone.
-  std::erase_if(told_, [this](const FieldFault& fault) {
-    return std::find(relations_.begin(), relations_.end(), fault) == relations_.end();
-  });
+  // A fault told is told again only after it has gone (wherever it is named now).
+  std::erase_if(told_, [this](const FieldFault& fault) { return !Holds(relations_, fault); });
   std::vector<int> ids;
   for (const Field& field : fields_) ids.push_back(field.id);
   for (const FieldFault& fault : relations_) ids.push_back(fault.id);
@@ -197,7 +216,7 @@ bool CInputChecks::LeavingQuietly() const {
   return now && dialog_.isAncestorOf(now) && platform::ControlId(now) == platform::IDCANCEL;
 }
 
-void CInputChecks::Left(int id) {
+void CInputChecks::Left(int id, bool emptied) {
   if (telling_ || LeavingQuietly()) return;
   if (!OwnRefusal(id).empty()) {
     Tell(id, MessageOf(id, ""));
@@ -205,8 +224,14 @@ void CInputChecks::Left(int id) {
   }
   // A relation fault that has just appeared, on a field that is no refused number.
   for (const FieldFault& fault : relations_) {
-    if (std::find(told_.begin(), told_.end(), fault) != told_.end()) continue;
+    if (Holds(told_, fault)) continue;
     if (!OwnRefusal(fault.id).empty()) continue;
+    const bool ofThisField =
+        fault.id == id || std::find(fault.involved.begin(), fault.involved.end(), id) != fault.involved.end();
+    if (emptied && ofThisField) {
+      told_.push_back(fault);
+      continue;
+    }
     told_ = relations_;
     Tell(fault.id, MessageOf(fault.id, fault.reason));
     return;

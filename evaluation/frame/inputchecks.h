@@ -83,8 +83,11 @@ class CInputChecks {
   // Marks the refused number fields and the fields of the relation faults;
   // clears the marks of the others.
   void Mark(const std::vector<FieldFault>& relations);
-  // The field lost the focus (after the recomputation and Mark).
-  void Left(int id);
+  // The field lost the focus (after the recomputation and Mark); `emptied`:
+  // the user has just cleared it. A relation fault that clearing opens is
+  // marked, not told: a row is cleared field by field, and OK tells what
+  // stays.
+  void Left(int id, bool emptied = false);
   // True when no field is refused; else tells the first fault.
   bool Confirm();
   // The field the last message named; 0 before any.

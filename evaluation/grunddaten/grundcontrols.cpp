@@ -4,6 +4,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <algorithm>
 
 #include "evaluation/grunddaten/grunddaten.h"
@@ -14,6 +15,10 @@
 CRemarkEdit::CRemarkEdit(QWidget* parent) : QPlainTextEdit(parent) {
   setLineWrapMode(QPlainTextEdit::NoWrap);
   setTabChangesFocus(true);
+  connect(document(), &QTextDocument::contentsChange, this, [this](int position, int, int added) {
+    changedAt_ = position;
+    added_ = added;
+  });
   connect(this, &QPlainTextEdit::textChanged, this, &CRemarkEdit::KeepWithinLimits);
 }
 
@@ -35,30 +40,51 @@ void CRemarkEdit::keyPressEvent(QKeyEvent* event) {
   QPlainTextEdit::keyPressEvent(event);
 }
 
-void CRemarkEdit::TellLimit(platform::TextRefusal::Kind kind) {
+void CRemarkEdit::TellLimit(platform::TextRefusal::Kind kind, int droppedLines) {
   const bool lines = kind == platform::TextRefusal::Kind::kLines;
-  platform::ShowTextRefusal(this, {kind, "", 0, lines ? kReportRemarkLines : kReportRemarkLineLength});
+  platform::ShowTextRefusal(this, {kind, "", {}, lines ? kReportRemarkLines : kReportRemarkLineLength, droppedLines});
 }
 
-// Pasted or dropped text, or text set from outside, is cut to the limits.
+// Pasted or dropped text is cut to the limits, not what stood there; text
+// set from outside is cut whole.
 void CRemarkEdit::KeepWithinLimits() {
   if (limiting_) return;
-  const std::string text = toPlainText().toStdString();
-  const std::string limited = LimitReportRemark(text);
-  if (limited == text) return;
-  const bool tooManyLines = ReportRemarkHasTooManyLines(text);
-  const int position = textCursor().position();
+  const QString shown = toPlainText();
+  const std::string text = shown.toStdString();
+  if (LimitReportRemark(text) == text) return;
+  std::string limited;
+  int cursorAt = textCursor().position();
+  RemarkInsertion cut;
+  const bool inserted = changedAt_ >= 0 && changedAt_ <= shown.size();
+  if (inserted) {
+    // A change at the end counts the document's closing separator too.
+    const int added = std::min(added_, static_cast<int>(shown.size()) - changedAt_);
+    const std::string before = shown.left(changedAt_).toStdString();
+    const std::string after = shown.mid(changedAt_ + added).toStdString();
+    cut = LimitRemarkInsertion(before, shown.mid(changedAt_, added).toStdString(), after);
+    limited = before + cut.kept + after;
+    cursorAt = static_cast<int>(QString::fromStdString(before + cut.kept).size());
+  }
+  // What stood there was beyond the limits already (a text set from outside).
+  if (!inserted || LimitReportRemark(limited) != limited) {
+    cut = {};
+    cut.droppedLines = ReportRemarkHasTooManyLines(text) ? 1 : 0;
+    cut.lineCut = cut.droppedLines == 0;
+    limited = LimitReportRemark(text);
+  }
   limiting_ = true;
   QTextCursor all(document());
   all.select(QTextCursor::Document);
   all.insertText(QString::fromStdString(limited));
   limiting_ = false;
   QTextCursor cursor = textCursor();
-  cursor.setPosition(std::min(position, static_cast<int>(toPlainText().size())));
+  cursor.setPosition(std::min(cursorAt, static_cast<int>(toPlainText().size())));
   setTextCursor(cursor);
   // Pasted or dropped: what was cut is told (the program's own texts are
   // cut before the field is shown).
-  if (hasFocus()) TellLimit(tooManyLines ? platform::TextRefusal::Kind::kLines : platform::TextRefusal::Kind::kLineLength);
+  if (!hasFocus()) return;
+  if (cut.droppedLines > 0) TellLimit(platform::TextRefusal::Kind::kLines, cut.droppedLines);
+  else if (cut.lineCut) TellLimit(platform::TextRefusal::Kind::kLineLength);
 }
 
 // ------------------------------------------------------------ CElidedButton

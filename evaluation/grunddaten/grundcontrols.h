@@ -20,8 +20,11 @@ class CRemarkEdit : public QPlainTextEdit {
 
  private:
   void KeepWithinLimits();
-  void TellLimit(platform::TextRefusal::Kind kind);
+  void TellLimit(platform::TextRefusal::Kind kind, int droppedLines = 1);
   bool limiting_ = false;
+  // Where the last change put its text in, and how much.
+  int changedAt_ = -1;
+  int added_ = 0;
 };
 
 // A push button whose text is cut at its end ("...") when it does not fit.

@@ -157,6 +157,46 @@ bool ReportRemarkHasTooManyLines(const std::string& edit) {
   return std::count(edit.begin(), edit.end(), '\n') >= kReportRemarkLines;
 }
 
+RemarkInsertion LimitRemarkInsertion(const std::string& before, const std::string& inserted,
+                                     const std::string& after) {
+  RemarkInsertion out;
+  const auto breaks = [](const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); };
+  // The inserted text shares its first line with the rest of the line before
+  // it, and its last line with the rest of the line after it.
+  const size_t lastBreak = before.rfind('\n');
+  const std::string lineBefore = lastBreak == std::string::npos ? before : before.substr(lastBreak + 1);
+  const std::string lineAfter = after.substr(0, after.find('\n'));
+  // Its lines; a final line end ends its last line and opens none of its own.
+  std::vector<std::string> lines = platform::SplitLines(inserted);
+  if (lines.empty()) lines.emplace_back();
+  const bool endsWithBreak = !inserted.empty() && inserted.back() == '\n';
+  bool breakAtEnd = endsWithBreak;
+  const int room = std::max(0, kReportRemarkLines - 1 - breaks(before) - breaks(after));
+  if (breaks(inserted) > room) {
+    // The first lines stay; the final line end only where it keeps the
+    // last of them apart from what follows on its line.
+    breakAtEnd = endsWithBreak && !lineAfter.empty();
+    const int keep = room + 1 - (breakAtEnd ? 1 : 0);
+    if (keep == 0) breakAtEnd = false;
+    out.droppedLines = static_cast<int>(lines.size()) - keep;
+    // Line ends alone were meant to open a line.
+    if (out.droppedLines == 0 && inserted.find_first_not_of('\n') == std::string::npos) out.droppedLines = 1;
+    lines.resize(static_cast<size_t>(keep));
+  }
+  for (size_t i = 0; i < lines.size(); ++i) {
+    size_t around = 0;
+    if (i == 0) around += platform::Utf8Length(lineBefore);
+    if (i + 1 == lines.size() && !breakAtEnd) around += platform::Utf8Length(lineAfter);
+    const size_t fits = around < kReportRemarkLineLength ? kReportRemarkLineLength - around : 0;
+    if (platform::Utf8Length(lines[i]) <= fits) continue;
+    lines[i] = platform::Utf8Prefix(lines[i], fits);
+    out.lineCut = true;
+  }
+  for (size_t i = 0; i < lines.size(); ++i) out.kept += (i ? "\n" : "") + lines[i];
+  if (breakAtEnd) out.kept += '\n';
+  return out;
+}
+
 std::string StoredReportRemark(const std::string& edit) {
   const std::vector<std::string> lines = platform::SplitLines(LimitReportRemark(edit));
   std::string out;

@@ -100,6 +100,17 @@ std::string LimitReportRemark(const std::string& edit);
 // Whether the edit's text runs past the sixth line: six line ends open a
 // seventh, even an empty one.
 bool ReportRemarkHasTooManyLines(const std::string& edit);
+// What a paste or drop into the report remark keeps of the text it brings,
+// placed between `before` and `after` (what stood there stays whole): its
+// lines past the sixth of the field go, and so do its characters past the
+// 250th of a line.
+struct RemarkInsertion {
+  std::string kept;      // what of the inserted text stays
+  int droppedLines = 0;  // its lines not taken (a line end alone counts one)
+  bool lineCut = false;  // characters of a line not taken
+};
+RemarkInsertion LimitRemarkInsertion(const std::string& before, const std::string& inserted,
+                                     const std::string& after);
 
 // ---- customers
 

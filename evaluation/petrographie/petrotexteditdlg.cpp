@@ -9,6 +9,7 @@
 
 #include "evaluation/petrographie/petrographie.h"
 #include "platform/textguard.h"
+#include "records/numberinput.h"
 #include "ui_petrotexteditdlg.h"
 
 CPetroTextEditDlg::CPetroTextEditDlg(QWidget* parent) : CpvDialog(kTemplateId, parent) {
@@ -33,6 +34,9 @@ bool CPetroTextEditDlg::OnInitDialog() {
   edit_->setFixedHeight(metrics.lineSpacing() * (kPropertyTextLines + 1) + 12);
   for (int row = 0; row < kPetroTexts; ++row)
     ShowItem(kFirstRowLabel + row, row == m_Row ? platform::SW_SHOW : platform::SW_HIDE);
+  // The text is named by the heading and its class, as the dialog shows them.
+  edit_->setAccessibleName(QString::fromStdString(FieldNameOfLabel(GetItemText(kHeading)) + " " +
+                                                  FieldNameOfLabel(GetItemText(kFirstRowLabel + m_Row))));
 
   restoring_ = true;
   SetItemText(kText, UnpackPropertyText(m_Text));
@@ -44,7 +48,6 @@ bool CPetroTextEditDlg::OnInitDialog() {
   }
   restoring_ = false;
   lastGood_ = edit_->toPlainText();
-  lastCursor_ = static_cast<int>(lastGood_.size());
   return true;
 }
 
@@ -78,21 +81,45 @@ void CPetroTextEditDlg::TextChanged() {
   if (restoring_) return;
   if (Fits()) {
     lastGood_ = edit_->toPlainText();
-    lastCursor_ = edit_->textCursor().position();
     return;
   }
-  // Refused: the text goes back to what it was before this input, and the
-  // field says what it holds.
-  const bool tooManyLines = DisplayedLines().size() > static_cast<size_t>(kPropertyTextLines);
+  // What came in (typed, pasted or dropped) between what stood before and
+  // after it is cut to what the text holds; what stood there stays.
+  const QString now = edit_->toPlainText();
+  qsizetype same = 0;
+  while (same < now.size() && same < lastGood_.size() && now[same] == lastGood_[same]) ++same;
+  qsizetype sameAtEnd = 0;
+  while (sameAtEnd < now.size() - same && sameAtEnd < lastGood_.size() - same &&
+         now[now.size() - 1 - sameAtEnd] == lastGood_[lastGood_.size() - 1 - sameAtEnd])
+    ++sameAtEnd;
+  const QString before = now.left(same), after = now.right(sameAtEnd);
+  const QString inserted = now.mid(same, now.size() - same - sameAtEnd);
+  const size_t attempted = DisplayedLines().size();
+  const bool tooManyLines = attempted > static_cast<size_t>(kPropertyTextLines);
+  // A final line end opens no line of what came in.
+  const size_t lines = attempted - (inserted.endsWith(u'\n') && now.endsWith(u'\n') ? 1 : 0);
   restoring_ = true;
-  edit_->setPlainText(lastGood_);
+  // The longest beginning of it that fits.
+  const auto fitsWith = [&](qsizetype n) {
+    edit_->setPlainText(before + inserted.left(n) + after);
+    return Fits();
+  };
+  qsizetype kept = 0, tooLong = inserted.size();
+  while (tooLong - kept > 1) {
+    const qsizetype middle = (kept + tooLong) / 2;
+    (fitsWith(middle) ? kept : tooLong) = middle;
+  }
+  if (kept > 0 && inserted[kept - 1].isHighSurrogate()) --kept;
+  edit_->setPlainText(before + inserted.left(kept) + after);
   QTextCursor cursor = edit_->textCursor();
-  cursor.setPosition(std::min(lastCursor_, static_cast<int>(lastGood_.size())));
+  cursor.setPosition(static_cast<int>(before.size() + kept));
   edit_->setTextCursor(cursor);
   restoring_ = false;
+  lastGood_ = edit_->toPlainText();
+  const int dropped = std::max(1, static_cast<int>(lines) - kPropertyTextLines);
   platform::ShowTextRefusal(edit_, {tooManyLines ? platform::TextRefusal::Kind::kLines
                                                  : platform::TextRefusal::Kind::kLineLength,
-                                    "", 0, tooManyLines ? kPropertyTextLines : kPropertyLineChars});
+                                    "", {}, tooManyLines ? kPropertyTextLines : kPropertyLineChars, dropped});
 }
 
 void CPetroTextEditDlg::OnOK() {

@@ -3,7 +3,7 @@
 // 591). A multi-line edit in which Return starts a new line and a long line
 // wraps at the edit's width. It holds no more than a property text keeps:
 // three displayed lines (a wrapped line counts as one) of at most 250
-// characters; input beyond that is refused and told, so OK stores what is
+// characters; input beyond that is cut and told, so OK stores what is
 // shown. Like every text field it takes only what the record file holds:
 // Shift+Enter starts a new line as Enter does.
 #include <QString>
@@ -42,7 +42,6 @@ class CPetroTextEditDlg : public CpvDialog {
   bool Fits() const;
 
   QTextEdit* edit_ = nullptr;
-  QString lastGood_;
-  int lastCursor_ = 0;
+  QString lastGood_;  // the text before the last input
   bool restoring_ = false;
 };

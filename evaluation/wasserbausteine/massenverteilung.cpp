@@ -82,20 +82,21 @@ void Grade(const CWBSGewichtsklasse& category, const StoneMasses& mass, double d
 void CountShapes(const StoneMasses& mass, MassDistributionResult& r) {
   WBSMassData& d = r.data;
   for (size_t k = 0; k < mass.size(); ++k) {
-    const double thickness = ValueOf(d.thicknesses[k]);
-    if (d.masses[k].empty() || d.lengths[k].empty() || thickness <= 0) continue;
+    if (!IsMeasuredStone(d.masses[k], d.lengths[k], d.thicknesses[k])) continue;
     ++r.validCount;
     r.validMass += mass[k];
-    if (!IsBadlyShaped(StoneRatioText(ValueOf(d.lengths[k]), thickness))) continue;
+    if (!IsBadlyShaped(StoneRatioText(ValueOf(d.lengths[k]), ValueOf(d.thicknesses[k])))) continue;
     d.badMasses[k] = Fixed(mass[k], 2);
     ++r.badCount;
     r.badMass += mass[k];
   }
-  if (r.badCount > 0) {
-    r.shareByCount = r.badCount * 100.0 / r.validCount;
-    r.shareByMass = r.badMass * 100 / r.validMass;
-  }
+  // A share of nothing is none, not 0.
+  if (r.validCount > 0) r.shareByCount = r.badCount * 100.0 / r.validCount;
+  if (r.validMass > 0) r.shareByMass = r.badMass * 100 / r.validMass;
 }
+
+// A share as listed, stored and printed: two decimals, "" for none.
+std::string ShareText(const std::optional<double>& share) { return share ? Fixed(*share, 2) : ""; }
 
 // A line of the sums below the table: the label, the unit and ": " ending
 // in the same column on every line.
@@ -128,10 +129,11 @@ std::string StoneTable(const Limits& limit, const StoneMasses& mass, double dust
   t += "    " + Cells(r.bandMassWithDust) + "         |\r\n";
   t += "\r\n";
   t += SumLabel(TranslateString(67107, "Masse Gesamtprobe"), "[kg]") + PadLeft(Fixed(r.total, 2), 9) + "\r\n";
-  if (!r.shapeJudged) return t;
-  t += SumLabel(TranslateString(61100, "Schlecht geformt in kg"), "[%]") + PadLeft(Fixed(r.shareByMass, 2), 9) +
+  // The shares of badly shaped stones, where a stone's shape was measured.
+  if (!r.shapeJudged || r.validCount == 0) return t;
+  t += SumLabel(TranslateString(61100, "Schlecht geformt in kg"), "[%]") + PadLeft(ShareText(r.shareByMass), 9) +
        " (" + Fixed(r.badMass, 2) + " / " + Fixed(r.validMass, 2) + " kg)\r\n";
-  t += SumLabel(TranslateString(61101, "Schlecht geformt Anzahl"), "[%]") + PadLeft(Fixed(r.shareByCount, 2), 9) +
+  t += SumLabel(TranslateString(61101, "Schlecht geformt Anzahl"), "[%]") + PadLeft(ShareText(r.shareByCount), 9) +
        " (" + std::to_string(r.badCount) + " / " + std::to_string(r.validCount) + ")\r\n";
   return t;
 }
@@ -153,23 +155,27 @@ void FillList(const CWBSGewichtsklasse& category, const Limits& limit, int massC
   byCount.range = TranslateString(61101, "Schlecht geformt Anzahl");
   if (r.shapeJudged) {
     byMass.actual = Fixed(r.badMass, 2) + " kg";
-    byMass.share = Fixed(r.shareByMass, 2);
+    byMass.share = ShareText(r.shareByMass);
     byCount.actual = std::to_string(r.badCount);
-    byCount.share = Fixed(r.shareByCount, 2);
+    byCount.share = ShareText(r.shareByCount);
   }
-  // Each share is judged as listed and stored, with two decimals; one that
-  // cannot be computed (every measured stone weighed 0) meets nothing.
+  // Each share is judged as listed and stored, with two decimals, where a
+  // stone's shape was measured; one that cannot be computed (every measured
+  // stone weighed 0) meets nothing.
   const bool judged = r.shapeJudged && r.validCount > 0;
+  const auto within = [](const std::optional<double>& share, double limit) {
+    return share && platform::RoundToDecimals(*share, 2) <= limit;
+  };
   if (massClass == kMassClassLight) {
     byMass.required = "<= 20";
     if (judged) {
-      r.lightMet = platform::RoundToDecimals(r.shareByMass, 2) <= 20;
+      r.lightMet = within(r.shareByMass, 20);
       byMass.word = WBSStoredWord(r.lightMet);
     }
   } else if (massClass == kMassClassHeavy) {
     byCount.required = "<= 5";
     if (judged) {
-      r.heavyMet = platform::RoundToDecimals(r.shareByCount, 2) <= 5;
+      r.heavyMet = within(r.shareByCount, 5);
       byCount.word = WBSStoredWord(r.heavyMet);
     }
   }
@@ -197,8 +203,9 @@ void FillStoredParts(const CWBSGewichtsklasse& category, const Limits& limit, in
   table[kWBSLimits][5] = "Schlecht_geformt_Anzahl";
   table[kWBSCumulative][4] = r.shapeJudged ? Fixed(r.badMass, 2) + "_kg" : ".";
   table[kWBSCumulative][5] = r.shapeJudged ? std::to_string(r.badCount) : ".";
-  table[kWBSPassing][4] = r.shapeJudged ? Fixed(r.shareByMass, 2) : ".";
-  table[kWBSPassing][5] = r.shapeJudged ? Fixed(r.shareByCount, 2) : ".";
+  // No share is stored as an empty value (as the sieving's stone shape does).
+  table[kWBSPassing][4] = r.shapeJudged ? ShareText(r.shareByMass) : ".";
+  table[kWBSPassing][5] = r.shapeJudged ? ShareText(r.shareByCount) : ".";
   table[kWBSRanges][4] = massClass == kMassClassLight ? "<=20" : ".";
   table[kWBSRanges][5] = massClass == kMassClassHeavy ? "<=5" : ".";
   table[kWBSWords][4] = r.list[4].word.empty() ? "." : r.list[4].word;

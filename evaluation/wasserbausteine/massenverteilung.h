@@ -12,6 +12,7 @@
 //   MassDistributionResult r = ComputeMassDistribution(in);
 //   WriteWBSMassData(field26, r.data);   // parts 0 .. 19, the rest stays
 #include <array>
+#include <optional>
 #include <string>
 
 #include "evaluation/frame/inputfaults.h"
@@ -48,7 +49,9 @@ struct MassDistributionResult {
   double total = 0;                          // stones and dust
   double badMass = 0, validMass = 0;
   int badCount = 0, validCount = 0;
-  double shareByCount = 0, shareByMass = 0;  // badly shaped stones, %
+  // Badly shaped stones, %: none without a measured stone (by mass: of
+  // measured stones that weigh something).
+  std::optional<double> shareByCount, shareByMass;
   std::array<bool, 4> rangeMet{};
   bool lightMet = true, heavyMet = true;  // false only when the class's limit is judged and missed
   std::string table;                      // the fixed-pitch table, lines ending in "\r\n"

@@ -202,6 +202,8 @@ CWBS1PropPageSt::CWBS1PropPageSt(CWBS1PropPage1* dataPage, QWidget* parent)
   platform::SetControlId(grid_, kGrid);
   grid_->setMinimumSize(400, 360);
   grid_->SetOwner([this](const GridMessage& m) { return OnGridMessage(m); });
+  // A cell is named as the messages name it: "Stein 3, Länge [cm]".
+  grid_->SetCellNamer([this](int row, int col) { return StoneCellName(row - kFirstStoneRow, col, ""); });
   layout->addWidget(grid_, 1);
 
   auto* right = new QGridLayout;
@@ -275,6 +277,11 @@ int CWBS1PropPageSt::OnGridMessage(const GridMessage& m) {
   return 0;
 }
 
+std::string CWBS1PropPageSt::StoneCellName(int stone, int column, const std::string& page) const {
+  return TranslateString(62501, "Stein") + " " + std::to_string(stone + 1) + page + ", " +
+         FieldNameOfLabel(grid_->GetItemText(0, column) + " " + grid_->GetItemText(1, column));
+}
+
 std::string CWBS1PropPageSt::FaultMessage(const InputFault& fault, bool withPage) const {
   std::string page;
   if (withPage) {
@@ -289,8 +296,7 @@ std::string CWBS1PropPageSt::FaultMessage(const InputFault& fault, bool withPage
     text = GetItemText(kLimit);
   } else {
     const int column = StoneColumn(input);
-    name = TranslateString(62501, "Stein") + " " + std::to_string(input.index + 1) + page + ", " +
-           FieldNameOfLabel(grid_->GetItemText(0, column) + " " + grid_->GetItemText(1, column));
+    name = StoneCellName(input.index, column, page);
     text = grid_->GetItemText(kFirstStoneRow + input.index, column);
   }
   if (IsRefusedNumber(text)) return NumberRefusalMessage(name, text, kMeasuredNumber);

@@ -113,6 +113,8 @@ class CWBS1PropPageSt : public CpvPropertyPage {
   // "Stein 3, Länge [cm]: ...": the fault named by its stone and column, or
   // the limit; "Stein 3 (Seite „Steinform“), ..." with the page's name.
   std::string FaultMessage(const InputFault& fault, bool withPage) const;
+  // "Stein 3, Länge [cm]" (with the page after the stone's number when given).
+  std::string StoneCellName(int stone, int column, const std::string& page) const;
   // Tells a fault that was not there when faults were last told.
   void TellNewFault();
 

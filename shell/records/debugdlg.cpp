@@ -40,6 +40,8 @@ CDEBUGDlg::~CDEBUGDlg() = default;
 
 bool CDEBUGDlg::OnInitDialog() {
   CpvDialog::OnInitDialog();
+  // No label stands beside the text: its name is for the notes of what it refuses.
+  text_->setAccessibleName(QString::fromStdString(TranslateString(69670, "Felder des Datensatzes")));
   // The edit keeps its lines with "\n".
   std::string text = m_Text;
   StrReplace(text, "\r\n", "\n");

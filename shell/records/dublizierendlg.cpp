@@ -18,6 +18,9 @@ bool CDublizierenDlg::OnInitDialog() {
   CpvDialog::OnInitDialog();
   SetItemText(kPrefix, m_Prefix);
   SetItemText(kNumberEdit, m_Number);
+  // The question above the field is no name for it.
+  if (QWidget* number = GetDlgItem(kNumberEdit))
+    number->setAccessibleName(QString::fromStdString(TranslateString(5083, "Prüfnummer")));
   return true;
 }
 

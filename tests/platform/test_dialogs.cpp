@@ -359,8 +359,12 @@ namespace {
 std::string WordedForTest(const TextRefusal& refusal) {
   std::string text = refusal.field + ": ";
   switch (refusal.kind) {
-    case TextRefusal::Kind::kCharacter: return text + "refused U+" + std::to_string(refusal.character);
-    case TextRefusal::Kind::kLines: return text + "lines " + std::to_string(refusal.limit);
+    case TextRefusal::Kind::kCharacter:
+      text += "refused";
+      for (const char32_t c : refusal.characters) text += " U+" + std::to_string(c);
+      return text;
+    case TextRefusal::Kind::kLines:
+      return text + "lines " + std::to_string(refusal.limit) + ", " + std::to_string(refusal.dropped) + " dropped";
     case TextRefusal::Kind::kLineLength: return text + "line length " + std::to_string(refusal.limit);
     case TextRefusal::Kind::kLength: return text + "length " + std::to_string(refusal.limit);
   }
@@ -442,14 +446,14 @@ TEST(DialogItems, TextFieldsRefuseWhatTheRecordFileCannotHold) {
     TypeInto(line, typed);
   EXPECT_EQ(line->text(), QString::fromUtf8("ab€ä"));
   EXPECT_EQ(line->cursorPosition(), 4);
-  // The last refusal, still shown after the keys that followed it.
-  EXPECT_EQ(NoteText(), "Name: refused U+128512");
+  // Every character refused while the note stays, after the keys that followed.
+  EXPECT_EQ(NoteText(), "Name: refused U+8804 U+10003 U+128512");
   line->setCursorPosition(1);
   QApplication::clipboard()->setText(QString::fromUtf8("xΩ漢y\tz\u2028\x7f"));
   line->paste();
   EXPECT_EQ(line->text(), QString::fromUtf8("axyzb€ä"));
   EXPECT_EQ(line->cursorPosition(), 4);
-  EXPECT_EQ(NoteText(), "Name: refused U+937");  // the first of them
+  EXPECT_EQ(NoteText(), "Name: refused U+8804 U+10003 U+128512 U+937 U+28450 U+9 U+8232 U+127");
 
   // The field left: the note goes.
   combo->lineEdit()->setFocus();
@@ -468,7 +472,7 @@ TEST(DialogItems, TextFieldsRefuseWhatTheRecordFileCannotHold) {
   notes->moveCursor(QTextCursor::End);
   notes->insertPlainText(QString::fromUtf8("≥ 5 µm ✓\u2028b\tc\x01"));
   EXPECT_EQ(notes->toPlainText(), QString::fromUtf8("Zeile\n 5 µm \nbc"));
-  EXPECT_EQ(NoteText(), "Notes: refused U+8805");  // the first of them
+  EXPECT_EQ(NoteText(), "Notes: refused U+8805 U+10003 U+9 U+1");  // each once, in the order met
   TypeInto(notes, "\r", Qt::ShiftModifier, Qt::Key_Return);
   TypeInto(notes, "d");
   EXPECT_EQ(notes->document()->toRawText(), QString::fromUtf8("Zeile\u2029 5 µm \u2029bc\u2029d"));

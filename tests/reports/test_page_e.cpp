@@ -10,6 +10,7 @@
 #include "evaluation/wasserbausteine/groessenverteilung.h"
 #include "evaluation/wasserbausteine/massenverteilung.h"
 #include "fixtures/dlgbase/english_language.h"
+#include "records/strutil.h"
 #include "reports/print_record.h"
 #include "reports/report_testing.h"
 #include "services/pravikapp.h"
@@ -213,6 +214,45 @@ TEST_F(PageE, MassFormTableChartStonesAndSums) {
   EXPECT_NE(LineAt(pdf, "gesamte", 2).find("Masse gesamte Probe [kg]: 1950.4"), std::string::npos);
   // (The margin's version line may share the height.)
   EXPECT_EQ(LineAt(pdf, "Staub", 2).rfind("+ Staub 0.40", 0), 0u);
+}
+
+// A weighing of stones none of which had its shape measured prints no share
+// of badly shaped stones, by mass or by number, beside "<=20", nor a word:
+// as stored now (no share), as an older version stored it ("0.00"), and
+// where a refused length held the shape back (".").
+TEST_F(PageE, NoShareOfBadlyShapedStonesWithoutAMeasuredStone) {
+  MassDistributionInput in;
+  in.category = "LMA 10/60";
+  in.massClass = kMassClassLight;
+  for (size_t i = 0; i < 3; ++i) {
+    in.masses[i] = std::to_string(20 + 10 * i);
+    in.lengths[i] = "80";  // no thickness
+  }
+  std::string now;
+  WriteWBSMassData(now, ComputeMassDistribution(in).data);
+  ASSERT_EQ(StrGetField(now, '|', 16), "0.0 0.0 100.0 100.0   ");
+  std::string older = now, heldBack = now;
+  StrSetField(older, '|', 16, "0.0 0.0 100.0 100.0 0.00 0.00 ");
+  StrSetField(heldBack, '|', 15, "0.00 0.00 90.00 90.00 . . ");
+  StrSetField(heldBack, '|', 16, "0.0 0.0 100.0 100.0 . . ");
+  const struct {
+    const char* name;
+    std::string field;
+    const char* byMass;
+    const char* byNumber;
+  } cases[] = {{"stored now", now, "Schlecht geformt in kg 0.00 kg <=20", "Schlecht geformt Anzahl 0"},
+               {"stored by an older version", older, "Schlecht geformt in kg 0.00 kg <=20", "Schlecht geformt Anzahl 0"},
+               {"shape held back", heldBack, "Schlecht geformt in kg <=20", "Schlecht geformt Anzahl"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CVersuch record = Record(c.field, "8");
+    const PdfText pdf = reporttest::PrintRecordToPdf(record, folder_.path(), "page_e_no_share").pdf;
+    EXPECT_EQ(LineAt(pdf, "<=20", 1), c.byMass);
+    EXPECT_EQ(LineAt(pdf, "Anzahl", 1), c.byNumber);
+    // The grading and the sums keep their values.
+    EXPECT_EQ(LineAt(pdf, "120.00", 1), "0.0 - 120.00 kg 90.00 kg 100.0 97-100 ja");
+    EXPECT_NE(LineAt(pdf, "gesamte", 2).find("Masse gesamte Probe [kg]: 90"), std::string::npos);
+  }
 }
 
 // The lowest edge of the header block on a page: its last line, "Entnahme am:".

@@ -149,6 +149,25 @@ TEST(PvGrid, ReadOnlyCellsTakeTheirColourAndOpenNoEditor) {
   EXPECT_NE(grid.InPlaceEdit(), nullptr);
 }
 
+// The editor of a cell carries the cell's name, for the notes of what it
+// refuses: its column's headings and its row's label, or the table's own.
+TEST(PvGrid, AnEditorCarriesTheNameOfItsCell) {
+  CPvGridCtrl grid;
+  gridtest::SetUpStoneTable(grid);
+  grid.SetFixedColumnCount(1);
+  UserOf user(grid);
+  user.Show(420, 300);
+  EXPECT_EQ(grid.CellName(4, 1), "Länge [cm], 3");
+  user.DoubleClick(user.At(4, 2));
+  ASSERT_NE(grid.InPlaceEdit(), nullptr);
+  EXPECT_EQ(grid.InPlaceEdit()->accessibleName().toStdString(), "Dicke [cm], 3");
+  user.Key(Qt::Key_Escape);
+  grid.SetCellNamer([](int row, int col) { return "Stein " + std::to_string(row - 1) + ", " + std::to_string(col); });
+  user.DoubleClick(user.At(5, 1));
+  ASSERT_NE(grid.InPlaceEdit(), nullptr);
+  EXPECT_EQ(grid.InPlaceEdit()->accessibleName().toStdString(), "Stein 4, 1");
+}
+
 TEST(PvGrid, CtrlUSendsCommand800ToTheWindowAndUWithoutCtrlEdits) {
   platform::Dialog dialog(700);
   auto* grid = new CPvGridCtrl(&dialog);

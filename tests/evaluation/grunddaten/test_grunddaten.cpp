@@ -149,6 +149,44 @@ TEST(BasicData, ReportRemarkKeepsSixLinesAndReopensAsStored) {
   EXPECT_FALSE(ReportRemarkHasTooManyLines("1\n2\n3\n4\n5\n" + umlauts + "ä"));
 }
 
+// A paste into the report remark is cut, not what stood around it: its
+// lines past the sixth of the field (counted; a final line end opens none),
+// the characters of a line past the 250th.
+TEST(BasicData, APastedRemarkIsCutNotTheTextAroundIt) {
+  const std::string x250(250, 'x');
+  const struct {
+    const char* name;
+    std::string before, inserted, after;
+    std::string kept;
+    int dropped;
+    bool lineCut;
+  } cases[] = {
+      {"Fits", "1\n", "a\nb", "\n2", "a\nb", 0, false},
+      {"EightIntoNothing", "", "1\n2\n3\n4\n5\n6\n7\n8", "", "1\n2\n3\n4\n5\n6", 2, false},
+      {"EightLinesEndedIntoNothing", "", "1\n2\n3\n4\n5\n6\n7\n8\n", "", "1\n2\n3\n4\n5\n6", 2, false},
+      {"SixLinesEnded", "", "1\n2\n3\n4\n5\n6\n", "", "1\n2\n3\n4\n5\n6", 0, false},
+      // Before a line that stood there, the final line end keeps it apart.
+      {"BeforeTheSecondOfFive", "1\n", "a\nb\n", "2\n3\n4\n5", "a\n", 1, false},
+      {"AtTheEndOfFive", "1\n2\n3\n4\n5", "\na\nb\nc", "", "\na", 2, false},
+      {"IntoAFullField", "1\n2\n3\n4\n5\n6", "\nsieben", "", "", 1, false},
+      {"ALineEndAloneIntoAFullField", "1\n2\n3\n4\n", "\n", "5\n6", "", 1, false},
+      {"ALongLine", "ab", x250 + "\nc", "d", std::string(248, 'x') + "\nc", 0, true},
+      {"ALongLastLine", "", "c\n" + x250, "de", "c\n" + std::string(248, 'x'), 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RemarkInsertion r = LimitRemarkInsertion(c.before, c.inserted, c.after);
+    EXPECT_EQ(r.kept, c.kept);
+    EXPECT_EQ(r.droppedLines, c.dropped);
+    EXPECT_EQ(r.lineCut, c.lineCut);
+    EXPECT_EQ(LimitReportRemark(c.before + r.kept + c.after), c.before + r.kept + c.after);
+  }
+  // Characters, not bytes.
+  std::string umlauts;
+  for (int i = 0; i < 251; ++i) umlauts += "ä";
+  EXPECT_EQ(LimitRemarkInsertion("", umlauts, "").kept, umlauts.substr(0, 500));
+}
+
 TEST(BasicData, InternalRemarkAndLimitsOnOk) {
   CVersuch r = NewRecord();
   BasicData d = Complete(ReadBasicData(r, kCustomers, kToday));

@@ -45,6 +45,12 @@ namespace {
 
 const std::string kSixBreaks = "#CRLF##CRLF##CRLF##CRLF##CRLF#";
 
+// The note of a refusal on the screen.
+std::string ShownNote() {
+  auto* shown = qobject_cast<QLabel*>(platform::ShownTextRefusal());
+  return shown ? shown->text().toStdString() : std::string("<no note>");
+}
+
 // A control's text as the dialog shows it, without its underlined letter's "&".
 std::string Shown(DialogDriver& d, int id) { return platform::WithoutMnemonic(QString::fromStdString(d.Text(id))).toStdString(); }
 
@@ -474,16 +480,74 @@ TEST_F(BasicDataDialogs, ATimeTypedIsTheTimeStored) {
   ExpectValues(ballast_, {{1, 9, "20250305101010"}, {1, 11, "20250305070509"}});
 }
 
+// "Łódź" typed key by key: the note names both letters refused, in German
+// and English. Eight lines pasted into the report remark keep six and say
+// that two were dropped; pasted into a remark of five lines, the paste is
+// cut, not the lines that stood there.
+TEST_F(BasicDataDialogs, ANoteNamesEveryCharacterRefusedAndCountsTheLinesDropped) {
+  const std::string eightLines = "eins\nzwei\ndrei\nvier\nfünf\nsechs\nsieben\nacht\n";
+  struct Language {
+    bool english;
+    const char* letters;
+    const char* eight;
+    const char* top;
+  };
+  const Language languages[] = {
+      {false,
+       "Entnahme durch: \"Ł\" und \"ź\" sind nicht im Zeichensatz der Prüfdatei und wurden nicht übernommen.",
+       "Bemerkung für den Prüfbericht: Das Feld nimmt höchstens 6 Zeilen auf. 2 weitere Zeilen wurden nicht "
+       "übernommen.",
+       "Bemerkung für den Prüfbericht: Das Feld nimmt höchstens 6 Zeilen auf. Eine weitere Zeile wurde nicht "
+       "übernommen."},
+      {true, "Sampled by: \"Ł\" and \"ź\" are not in the character set of the record file and were not taken.",
+       "Remark for the test report: The field holds at most 6 lines. 2 further lines were not taken.",
+       "Remark for the test report: The field holds at most 6 lines. A further line was not taken."},
+  };
+  for (const Language& language : languages) {
+    SCOPED_TRACE(language.english ? "en" : "de");
+    std::optional<EnglishLanguage> english;
+    if (language.english) english.emplace(kShippedEnglishFile);
+    CVersuch record = ordinary_;
+    platform::TestUi ui;
+    ui.ExpectDialog(Dlg::kTemplateId, [&](DialogDriver& d) {
+      d.dialog().show();
+      QApplication::setActiveWindow(&d.dialog());
+      d.Key(Dlg::kSampledBy, Qt::Key_A, Qt::ControlModifier);
+      d.Keys(Dlg::kSampledBy, "Łódź");
+      EXPECT_EQ(d.Text(Dlg::kSampledBy), "ód");
+      EXPECT_EQ(ShownNote(), language.letters);
+
+      d.Key(Dlg::kReportRemark, Qt::Key_A, Qt::ControlModifier);
+      QGuiApplication::clipboard()->setText(QString::fromStdString(eightLines));
+      d.Key(Dlg::kReportRemark, Qt::Key_V, Qt::ControlModifier);
+      EXPECT_EQ(d.Text(Dlg::kReportRemark), "eins\nzwei\ndrei\nvier\nfünf\nsechs");
+      EXPECT_EQ(ShownNote(), language.eight);
+
+      // Two lines pasted before the second of five: one of them fits.
+      d.Key(Dlg::kReportRemark, Qt::Key_A, Qt::ControlModifier);
+      d.Keys(Dlg::kReportRemark, "1\n2\n3\n4\n5");
+      auto* remark = static_cast<CRemarkEdit*>(d.dialog().GetDlgItem(Dlg::kReportRemark));
+      QTextCursor cursor = remark->textCursor();
+      cursor.setPosition(2);
+      remark->setTextCursor(cursor);
+      QGuiApplication::clipboard()->setText("a\nb\n");
+      d.Key(Dlg::kReportRemark, Qt::Key_V, Qt::ControlModifier);
+      EXPECT_EQ(d.Text(Dlg::kReportRemark), "1\na\n2\n3\n4\n5");
+      EXPECT_EQ(ShownNote(), language.top);
+      EXPECT_EQ(remark->textCursor().position(), 4);
+    }, IDOK);
+    ASSERT_TRUE(Edit(record).has_value());
+    ui.VerifyAllShown();
+    ExpectValues(record, {{1, 13, "ód"}, {1, 14, "1#CRLF#a#CRLF#2#CRLF#3#CRLF#4#CRLF#5"}});
+  }
+}
+
 // Typed key by key or pasted, what the record file cannot hold is refused
 // where it is typed: a note names the field and the character and stays
 // while the user types on; nothing turns into "?" on OK. The report remark's
 // seventh line is refused and told; the test date refuses a text with its
 // message, and OK does too.
 TEST_F(BasicDataDialogs, WhatTheRecordCannotHoldIsRefusedWhereItIsTypedAndTold) {
-  auto note = [] {
-    auto* shown = qobject_cast<QLabel*>(platform::ShownTextRefusal());
-    return shown ? shown->text().toStdString() : std::string("<no note>");
-  };
   platform::TestUi ui;
   ui.ExpectDialog(Dlg::kTemplateId, [&](DialogDriver& d) {
     // The notes stand beside the fields on the screen.
@@ -492,18 +556,20 @@ TEST_F(BasicDataDialogs, WhatTheRecordCannotHoldIsRefusedWhereItIsTypedAndTold) 
     d.Key(Dlg::kTestedBy, Qt::Key_A, Qt::ControlModifier);
     d.Keys(Dlg::kTestedBy, "Yılmaz");
     EXPECT_EQ(d.Text(Dlg::kTestedBy), "Ylmaz");
-    EXPECT_EQ(note(), "geprüft durch: \"ı\" ist nicht im Zeichensatz der Prüfdatei und wurde nicht übernommen.");
+    EXPECT_EQ(ShownNote(), "geprüft durch: \"ı\" ist nicht im Zeichensatz der Prüfdatei und wurde nicht übernommen.");
     d.Type(Dlg::kTestedBy, "Yilmaz");
     EXPECT_EQ(platform::ShownTextRefusal(), nullptr);  // gone with the field left
 
     QGuiApplication::clipboard()->setText(QString::fromUtf8("Korn ğ grob\t\x01"));
     d.Key(Dlg::kInternalRemark, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(d.Text(Dlg::kInternalRemark), "Korn  grob");
-    EXPECT_EQ(note(), "Interne Bemerkung: \"ğ\" ist nicht im Zeichensatz der Prüfdatei und wurde nicht übernommen.");
+    EXPECT_EQ(ShownNote(), "Interne Bemerkung: \"ğ\" ist nicht im Zeichensatz der Prüfdatei und wurde nicht übernommen. "
+                      "Tabulator und Steuerzeichen U+0001 können hier nicht gespeichert werden und wurden nicht "
+                      "übernommen.");
 
     d.Key(Dlg::kReportRemark, Qt::Key_A, Qt::ControlModifier);
     d.Keys(Dlg::kReportRemark, "Zeile 1\nZeile 2\nZeile 3\nZeile 4\nZeile 5\nZeile 6\nZeile 7 Ende");
-    EXPECT_EQ(note(), "Bemerkung für den Prüfbericht: Das Feld nimmt höchstens 6 Zeilen auf. Eine weitere Zeile "
+    EXPECT_EQ(ShownNote(), "Bemerkung für den Prüfbericht: Das Feld nimmt höchstens 6 Zeilen auf. Eine weitere Zeile "
                       "wurde nicht übernommen.");
     EXPECT_EQ(d.Text(Dlg::kReportRemark), "Zeile 1\nZeile 2\nZeile 3\nZeile 4\nZeile 5\nZeile 6Zeile 7 Ende");
     for (int i = 0; i < 12; ++i) d.Key(Dlg::kReportRemark, Qt::Key_Backspace, Qt::NoModifier);

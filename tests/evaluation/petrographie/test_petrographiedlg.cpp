@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -101,9 +103,9 @@ TEST(PetrographyDialog, EditsAPropertyTextOfThreeLinesAtMost) {
       EXPECT_TRUE(e.IsVisible(Editor::kFirstRowLabel + 1));  // "A: poröse Kalk- und Mergelsteine"
       EXPECT_FALSE(e.IsVisible(Editor::kFirstRowLabel));
       e.SetText(Editor::kText, "Kalkstein\nporös");
-      // A fourth line is refused: the text stays as it was.
+      // A fourth line is cut: the first three stay.
       e.SetText(Editor::kText, "a\nb\nc\nd");
-      EXPECT_EQ(e.Text(Editor::kText), "Kalkstein\nporös");
+      EXPECT_EQ(e.Text(Editor::kText), "a\nb\nc");
       e.SetText(Editor::kText, "Kalkstein, porös|gelb~lich\nmit Poren");
     }, IDOK);
     d.Click(Dlg::kFirstTextButton + 1);
@@ -133,9 +135,9 @@ TEST(PetrographyDialog, EditorCountsWrappedLines) {
     // Three columns' worth wraps into three lines and fits.
     e.SetText(Editor::kText, column + column + "yyy");
     EXPECT_EQ(editor.DisplayedLines(), (std::vector<std::string>{column, column, "yyy"}));
-    // One more line, made by wrapping, does not.
+    // One more line, made by wrapping, does not: what came in is cut where the third line ends.
     e.SetText(Editor::kText, column + column + column + "z");
-    EXPECT_EQ(e.Text(Editor::kText), column + column + "yyy");
+    EXPECT_EQ(e.Text(Editor::kText), column + column + column);
     // Nor does a line break after three wrapped lines.
     e.SetText(Editor::kText, column + column + "yyy\nz");
     EXPECT_EQ(e.Text(Editor::kText), column + column + "yyy");
@@ -255,12 +257,22 @@ TEST(PetrographyDialog, TheEditorStoresWhatIsTypedOrRefusesItAndSaysSo) {
     e.Keys(Editor::kText, "g");
     e.Key(Editor::kText, Qt::Key_Return, Qt::ShiftModifier, "\r");
     e.Keys(Editor::kText, "r\t");
-    EXPECT_NE(note().find("Tabulator kann hier nicht gespeichert werden"), std::string::npos) << note();
+    const std::string name = "Eigenschaften zu A: Kreide u. kreidekrusteführende Flinte: ";
+    EXPECT_EQ(note(), name + "Tabulator kann hier nicht gespeichert werden und wurde nicht übernommen.");
     e.Keys(Editor::kText, "ğ");
-    EXPECT_NE(note().find("\"ğ\" ist nicht im Zeichensatz der Prüfdatei"), std::string::npos) << note();
+    EXPECT_EQ(note(), name + "\"ğ\" ist nicht im Zeichensatz der Prüfdatei und wurde nicht übernommen. Tabulator "
+                             "kann hier nicht gespeichert werden und wurde nicht übernommen.");
     e.Keys(Editor::kText, "\nb\nc");
-    EXPECT_NE(note().find("höchstens 3 Zeilen"), std::string::npos) << note();
+    EXPECT_EQ(note(), name + "Das Feld nimmt höchstens 3 Zeilen auf. Eine weitere Zeile wurde nicht übernommen.");
     EXPECT_EQ(e.Text(Editor::kText), "g\nr\nbc");
+    // Five lines pasted over it: three stay, and the note counts the others.
+    e.Key(Editor::kText, Qt::Key_A, Qt::ControlModifier);
+    QGuiApplication::clipboard()->setText("eins\nzwei\ndrei\nvier\nfünf\n");
+    e.Key(Editor::kText, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(e.Text(Editor::kText), "eins\nzwei\ndrei");
+    EXPECT_EQ(note(), name + "Das Feld nimmt höchstens 3 Zeilen auf. 2 weitere Zeilen wurden nicht übernommen.");
+    e.Key(Editor::kText, Qt::Key_A, Qt::ControlModifier);
+    e.Keys(Editor::kText, "g\nr\nbc");
   }, IDOK);
   Editor editor(nullptr);
   editor.m_Row = 0;

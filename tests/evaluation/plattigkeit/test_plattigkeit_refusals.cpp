@@ -4,7 +4,10 @@
 // loss check above 1 %, shown red beside the fixed "< 1%".
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <string>
+#include <vector>
 
 #include "evaluation/frame/ballast_record.h"
 #include "evaluation/frame/refusals.h"
@@ -190,6 +193,112 @@ TEST(FlakinessRefusals, AnEmptyDialogShowsNoFace) {
   ui.VerifyAllShown();
   ASSERT_TRUE(stored);
   EXPECT_EQ(stored->status, "0");
+}
+
+// A filled table cleared row by row from the keyboard on the screen, Ri
+// before mi, mi before Ri, or the Ri column before the mi column: no message
+// interrupts (a passing mass left without its class is marked, and told on
+// OK), every key lands in the field it was typed for, and OK stores the
+// empty table.
+TEST(FlakinessRefusals, ClearingTheRowsInAnyOrderTellsNothingAndLosesNoKey) {
+  using Dlg = CPlattigkeitDlg;
+  struct Step {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+  };
+  const Step clear[] = {{Qt::Key_A, Qt::ControlModifier}, {Qt::Key_Delete, Qt::NoModifier}};
+  const Step tab{Qt::Key_Tab, Qt::NoModifier}, back{Qt::Key_Backtab, Qt::ShiftModifier};
+  // The keys of each order, from the focus it starts in.
+  std::vector<Step> riFirst, miFirst, columns;
+  for (int row = 0; row < kFlakinessRows; ++row) {
+    for (int field = 0; field < 2; ++field) {  // Ri, then mi
+      riFirst.insert(riFirst.end(), std::begin(clear), std::end(clear));
+      riFirst.push_back(tab);
+    }
+    miFirst.insert(miFirst.end(), std::begin(clear), std::end(clear));
+    miFirst.push_back(back);
+    miFirst.insert(miFirst.end(), std::begin(clear), std::end(clear));
+    miFirst.insert(miFirst.end(), {tab, tab, tab});
+  }
+  for (int column = 0; column < 2; ++column)
+    for (int row = 0; row < kFlakinessRows; ++row) {
+      columns.insert(columns.end(), std::begin(clear), std::end(clear));
+      columns.insert(columns.end(), {tab, tab});
+    }
+  const struct {
+    const char* name;
+    int start;
+    const std::vector<Step>* keys;
+    int mi0From;  // after so many keys the mi column is clicked into (0: never)
+  } orders[] = {{"RiBeforeMi", Dlg::kFirstRi, &riFirst, 0},
+                {"MiBeforeRi", Dlg::kFirstMi, &miFirst, 0},
+                {"RiColumnBeforeMiColumn", Dlg::kFirstRi, &columns, kFlakinessRows * 4}};
+  std::string field = "12000.0|";
+  for (int row = 0; row < kFlakinessRows; ++row) field += "900.0@";
+  field += "|";
+  for (int row = 0; row < kFlakinessRows; ++row) field += "100.0@";
+  field += "||||||15_LE||||";
+  for (const auto& order : orders) {
+    SCOPED_TRACE(order.name);
+    SetEditAllowed(true);
+    CVersuch record = FlakinessRecord();
+    record.SetField(23, field);
+    platform::TestUi ui;
+    ui.ExpectDialog(Dlg::kTemplateId, [&order](DialogDriver& d) {
+      d.dialog().show();
+      QApplication::setActiveWindow(&d.dialog());
+      d.dialog().GetDlgItem(order.start)->setFocus(Qt::OtherFocusReason);
+      QApplication::processEvents();
+      int sent = 0;
+      for (const Step& step : *order.keys) {
+        if (order.mi0From && sent++ == order.mi0From) {
+          d.dialog().GetDlgItem(Dlg::kFirstMi)->setFocus(Qt::OtherFocusReason);
+          QApplication::processEvents();
+        }
+        QKeyEvent press(QEvent::KeyPress, step.key, step.modifiers);
+        QApplication::sendEvent(QApplication::focusWidget(), &press);
+        QApplication::processEvents();  // what the screen would show between two keys
+      }
+      for (int row = 0; row < kFlakinessRows; ++row) {
+        EXPECT_EQ(d.Text(Dlg::kFirstRi + row), "") << row;
+        EXPECT_EQ(d.Text(Dlg::kFirstMi + row), "") << row;
+      }
+      EXPECT_EQ(static_cast<Dlg&>(d.dialog()).Checks().LastNamedField(), 0);  // nothing told
+      d.dialog().hide();
+    }, IDOK);
+    const auto stored = EditFlakiness(record, nullptr);
+    ui.VerifyAllShown();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(StrGetField(stored->resultText, '|', 1), std::string(kFlakinessRows, '@'));
+    EXPECT_EQ(StrGetField(stored->resultText, '|', 2), std::string(kFlakinessRows, '@'));
+  }
+
+  // A class cleared and its passing mass left: marked, and told once, on OK.
+  SetEditAllowed(true);
+  CVersuch record = FlakinessRecord();
+  record.SetField(23, field);
+  platform::TestUi ui;
+  ui.ExpectDialog(Dlg::kTemplateId, [&ui](DialogDriver& d) {
+    auto& dialog = static_cast<Dlg&>(d.dialog());
+    d.dialog().show();
+    QApplication::setActiveWindow(&d.dialog());
+    const auto clear = [&d](int id) {
+      d.Key(id, Qt::Key_A, Qt::ControlModifier);
+      d.Key(id, Qt::Key_Delete, Qt::NoModifier);
+    };
+    clear(Dlg::kFirstRi + 4);
+    d.Type(Dlg::kM0, "12000");
+    QApplication::processEvents();
+    EXPECT_EQ(dialog.Checks().LastNamedField(), 0);
+    EXPECT_NE(dialog.Checks().Refusal(Dlg::kFirstMi + 4), "");
+    ui.ExpectMessageBox(IDOK, "Zu der durch das Stabsieb gehenden Masse mi fehlt die Masse Ri ihrer Kornklasse.");
+    d.dialog().accept();
+    EXPECT_FALSE(d.dialog().ended());
+    clear(Dlg::kFirstMi + 4);
+    d.dialog().hide();
+  }, IDOK);
+  ASSERT_TRUE(EditFlakiness(record, nullptr));
+  ui.VerifyAllShown();
 }
 
 TEST(BallastFlakinessRefusals, DialogNamesTheFieldAndStoresNothing) {

@@ -482,6 +482,68 @@ TEST(WBSWeighing, ShapeLimitIsJudgedOnlyOnMeasuredStones) {
   EXPECT_EQ(r.data.table[kWBSWords][4], ".");
 }
 
+// Stones weighed but none whose shape was measured (no mass, or a length or
+// thickness missing): no share of badly shaped stones, by mass or by
+// number, in the list, the table or the record, and no word beside the
+// class's limit; the dust, the total and the bands keep their "0.00". Stones
+// measured but weighing nothing have a share by number alone.
+TEST(WBSWeighing, NoShareWithoutAMeasuredStone) {
+  struct Stone {
+    const char *mass, *length, *thickness;
+  };
+  const struct {
+    const char* name;
+    std::vector<Stone> stones;
+    const char* byMass;
+    const char* byCount;
+  } cases[] = {
+      {"NoMasses", {{"", "80", "20"}, {"", "50", "20"}}, "", ""},
+      {"NoLengths", {{"12", "", "20"}, {"48", "", "20"}}, "", ""},
+      {"NoThicknesses", {{"12", "80", ""}, {"48", "50", ""}}, "", ""},
+      {"EachMissingOne", {{"", "80", "20"}, {"48", "", "20"}, {"30", "50", ""}}, "", ""},
+      {"WeighingNothing", {{"0", "80", "20"}, {"0", "50", "20"}}, "", "50.00"},
+  };
+  for (const auto& c : cases)
+    for (const int massClass : {kMassClassLight, kMassClassHeavy}) {
+      SCOPED_TRACE(std::string(c.name) + " " + std::to_string(massClass));
+      MassDistributionInput in = Weighing("LMA 10/60", massClass, "");
+      for (size_t i = 0; i < c.stones.size(); ++i) {
+        in.masses[i] = c.stones[i].mass;
+        in.lengths[i] = c.stones[i].length;
+        in.thicknesses[i] = c.stones[i].thickness;
+      }
+      const MassDistributionResult r = ComputeMassDistribution(in);
+      ASSERT_TRUE(r.faults.empty());
+      EXPECT_EQ(r.list[4].share, c.byMass);
+      EXPECT_EQ(r.list[5].share, c.byCount);
+      EXPECT_EQ(r.data.table[kWBSPassing][4], c.byMass);
+      EXPECT_EQ(r.data.table[kWBSPassing][5], c.byCount);
+      // Without a share, the limit of the class is not met: an empty value never is.
+      EXPECT_EQ(r.list[4].word, massClass == kMassClassLight && r.validCount > 0 ? "nein" : "");
+      EXPECT_EQ(r.list[5].word, massClass == kMassClassHeavy && r.validCount > 0 ? "nein" : "");
+      EXPECT_EQ(r.list[4].required, massClass == kMassClassLight ? "<= 20" : "");
+      EXPECT_EQ(r.list[5].required, massClass == kMassClassHeavy ? "<= 5" : "");
+      EXPECT_EQ(r.data.dust, "0.00");
+      EXPECT_EQ(r.data.bandMasses[4], "0.00");
+      if (r.validCount == 0) EXPECT_EQ(r.table.find("Schlecht geformt Anzahl"), std::string::npos);
+      // Read back as the report reads it: the shares are empty.
+      std::string field;
+      WriteWBSMassData(field, r.data);
+      const WBSMassData stored = ReadWBSMassData(field);
+      EXPECT_EQ(stored.table[kWBSPassing][4], c.byMass);
+      EXPECT_EQ(stored.table[kWBSPassing][5], c.byCount);
+      EXPECT_EQ(stored.table[kWBSPassing][0], r.data.table[kWBSPassing][0]);
+    }
+  // Nothing weighed: the total keeps its "0.00".
+  MassDistributionInput nothing = Weighing("LMA 10/60", kMassClassLight, "");
+  nothing.lengths[0] = "80";
+  nothing.thicknesses[0] = "20";
+  const MassDistributionResult r = ComputeMassDistribution(nothing);
+  EXPECT_EQ(r.data.total, "0.00");
+  EXPECT_EQ(r.list[4].share, "");
+  EXPECT_EQ(r.list[5].share, "");
+}
+
 // The table of three stones (one badly shaped, one without its shape) on
 // "LMA 5/40", line by line.
 TEST(WBSWeighing, TextTableOfASmallStoneList) {
@@ -694,15 +756,16 @@ TEST(WBSVerdicts, WeighingIsJudgedAsShown) {
     const char* status;
   } cases[] = {
       // 5.02 of 50.00 kg lighter than 10 kg: 10.04 %, shown 10.0, within 0-10.
+      // (No stone's shape measured: no share of badly shaped stones.)
       {"PassingShownOnTheUpperEnd", kMassClassNone, {{"5.02", "", ""}, {"44.98", "", ""}},
-       "0.0 10.0 100.0 100.0", "ja ja ja ja", "0.00", ".", "", "8"},
+       "0.0 10.0 100.0 100.0", "ja ja ja ja", "", ".", "", "8"},
       // 139.90 of 200.00 kg lighter than 60 kg: 69.95 %, shown 70.0, within 70-100.
       {"PassingShownOnTheLowerEnd", kMassClassNone,
        {{"45.00", "", ""}, {"45.00", "", ""}, {"49.90", "", ""}, {"60.10", "", ""}},
-       "0.0 0.0 70.0 100.0", "ja ja ja ja", "0.00", ".", "", "8"},
+       "0.0 0.0 70.0 100.0", "ja ja ja ja", "", ".", "", "8"},
       {"PassingBelowTheLowerEnd", kMassClassNone,
        {{"45.00", "", ""}, {"45.00", "", ""}, {"49.80", "", ""}, {"60.20", "", ""}},
-       "0.0 0.0 69.9 100.0", "ja ja nein ja", "0.00", ".", "", "9"},
+       "0.0 0.0 69.9 100.0", "ja ja nein ja", "", ".", "", "9"},
       // 10.01 of 50.04 kg badly shaped: 20.004 %, shown 20.00, at most 20.
       {"BadShareShownOnTheLimit", kMassClassLight, {{"10.01", "80", "20"}, {"40.03", "50", "20"}},
        "0.0 0.0 100.0 100.0", "ja ja ja ja", "20.00", "ja", "10.01", "8"},

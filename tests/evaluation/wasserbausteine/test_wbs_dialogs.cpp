@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <filesystem>
 
@@ -21,6 +22,7 @@
 #include "evaluation/wasserbausteine/wbsdlg02.h"
 #include "evaluation/wasserbausteine/wbskatlistctrl.h"
 #include "fixtures/dlgbase/english_language.h"
+#include "platform/textguard.h"
 #include "records/strutil.h"
 #include "records/wbsfield.h"
 #include "services/appflags.h"
@@ -84,6 +86,45 @@ TEST(WBSMassSheet, UnknownCategoryIsNotSelectedAndTheDensityStays) {
   EXPECT_EQ(sheet.m_DataPage.m_Status, "0");
   EXPECT_EQ(StrGetField(field, '|', 2), "");
   EXPECT_EQ(StrGetFields(field, '|', 20, -1), "|rho|d21||d23|d24|d25|d26|d27");
+}
+
+// Three stones typed, weighed, but none measured whole (one without its
+// mass, two without a thickness): the list and the table show no share of
+// badly shaped stones by mass or by number, beside "<= 20" no word; the
+// passing shares and the total stand; the record stores no share either.
+TEST(WBSMassSheet, NoShareOfBadlyShapedStonesWithoutAMeasuredStone) {
+  SetEditAllowed(true);
+  CWBSDlg02 sheet;
+  platform::TestUi ui;
+  ui.ExpectDialog(CWBSDlg02::kSheetId, [&](DialogDriver& d) {
+    d.Select(Mass::kCategory, "LMA 10/60");
+    d.Select(Mass::kMassClass, "Leicht");
+    const char* stones[][3] = {{"", "80", "20"}, {"12,5", "80", ""}, {"48", "50", ""}};
+    for (int i = 0; i < 3; ++i) {
+      d.Type(Mass::kFirstMass + i, stones[i][0]);
+      d.Type(Mass::kFirstLength + i, stones[i][1]);
+      d.Type(Mass::kFirstThickness + i, stones[i][2]);
+    }
+    const auto* list = sheet.m_DataPage.Item<CWBSKatListCtrl>(Mass::kList);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetItemText(3, 2), "100.0");  // the grading stands
+    EXPECT_EQ(list->GetItemText(4, 1), "0.00 kg");
+    for (int row : {4, 5}) {
+      EXPECT_EQ(list->GetItemText(row, 2), "") << row;
+      EXPECT_EQ(list->GetItemText(row, 4), "") << row;
+    }
+    EXPECT_EQ(list->GetItemText(4, 3), "<= 20");
+    const std::string table = d.Text(Mass::kTable);
+    EXPECT_NE(table.find("Masse Gesamtprobe      [kg]:     60.50"), std::string::npos) << table;
+    EXPECT_EQ(table.find("Schlecht geformt in kg  [%]"), std::string::npos);
+    EXPECT_EQ(table.find("Schlecht geformt Anzahl [%]"), std::string::npos);
+  }, IDOK);
+  EXPECT_EQ(sheet.DoModal(), IDOK);
+  ui.VerifyAllShown();
+  const std::string& field = sheet.m_DataPage.m_ResultText;
+  EXPECT_EQ(StrGetField(field, '|', 16), "0.0 0.0 100.0 100.0   ");  // both stones between 10 and 60 kg
+  EXPECT_EQ(StrGetField(field, '|', 17), "0-2 0-10 70-100 97-100 <=20 . ");
+  EXPECT_EQ(StrGetField(field, '|', 18), "ja ja ja ja . . ");
 }
 
 TEST(WBSSizeSheet, GraphPageDrawsTheStoredChartOffscreen) {
@@ -298,8 +339,10 @@ TEST(WBSSizeSheet, RefusesAStoneNoOneCanHaveMeasured) {
 // The stone grid from the keyboard alone: Shift+Tab from the shape category
 // gives it the focus on its first input cell; forty stones typed, Right from
 // the length to the thickness, Enter to confirm (the grid keeps the focus),
-// Down and Left to the next stone; F2 opens the cell as it is, Escape leaves
-// it so; Enter without an open cell is the sheet's OK.
+// Down and Left to the next stone; F2 opens the cell as it is (a letter the
+// record file cannot hold is refused there, its note naming the stone and
+// the column), Escape leaves it so; Enter without an open cell is the
+// sheet's OK.
 TEST(WBSSizeSheet, FortyStonesFromTheKeyboardAlone) {
   using Shape = CWBS1PropPageSt;
   SetEditAllowed(true);
@@ -333,6 +376,12 @@ TEST(WBSSizeSheet, FortyStonesFromTheKeyboardAlone) {
     user.Key(Qt::Key_Up);
     user.Key(Qt::Key_F2);
     ASSERT_NE(grid.InPlaceEdit(), nullptr);
+    EXPECT_EQ(grid.InPlaceEdit()->text(), "49.0");
+    user.Key(Qt::Key_G, Qt::NoModifier, QString::fromUtf8("ğ"));
+    auto* note = qobject_cast<QLabel*>(platform::ShownTextRefusal());
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->text().toStdString(),
+              "Stein 40, Länge [cm]: \"ğ\" ist nicht im Zeichensatz der Prüfdatei und wurde nicht übernommen.");
     EXPECT_EQ(grid.InPlaceEdit()->text(), "49.0");
     user.Key(Qt::Key_Escape, Qt::NoModifier, "\x1b");
     EXPECT_EQ(grid.InPlaceEdit(), nullptr);

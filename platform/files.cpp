@@ -191,6 +191,19 @@ std::function<int(const fs::path&)>& FolderSyncOverride() {
   return sync;
 }
 
+std::function<int(const fs::path&, const fs::path&)>& RenameOverride() {
+  static std::function<int(const fs::path&, const fs::path&)> rename;
+  return rename;
+}
+
+// rename(2), or the tests' stand-in for it; errno tells why it failed.
+bool Rename(const fs::path& from, const fs::path& to) {
+  if (!RenameOverride()) return ::rename(from.c_str(), to.c_str()) == 0;
+  const int error = RenameOverride()(from, to);
+  errno = error;
+  return error == 0;
+}
+
 bool SyncFolderOf(const fs::path& path) { return SyncFolder(path.parent_path()); }
 
 // The writers' check of the held data folder; errno tells a caller why.
@@ -528,7 +541,7 @@ bool CreateNewFile(const fs::path& path, const std::function<bool(const PieceWri
   return true;
 }
 
-bool ReplaceFile(const fs::path& replacement, const fs::path& target) {
+bool ReplaceFile(const fs::path& replacement, const fs::path& target, const std::function<bool()>& lastLook) {
   // A data folder shared by several computers relies on the mode and group
   // it gave the file; the replacement would get the process's defaults.
   struct stat st {};
@@ -538,11 +551,15 @@ bool ReplaceFile(const fs::path& replacement, const fs::path& target) {
     if (::chown(replacement.c_str(), st.st_uid, st.st_gid) != 0)
       (void)::chown(replacement.c_str(), static_cast<uid_t>(-1), st.st_gid);
   }
-  if (!MayWrite(target) || ::rename(replacement.c_str(), target.c_str()) != 0) return false;
+  if (!MayWrite(target) || (lastLook && !lastLook()) || !Rename(replacement, target)) return false;
   return SyncFolderOf(target);
 }
 
 void SetFolderSyncOverride(std::function<int(const fs::path& folder)> sync) { FolderSyncOverride() = std::move(sync); }
+
+void SetRenameOverride(std::function<int(const fs::path& from, const fs::path& to)> rename) {
+  RenameOverride() = std::move(rename);
+}
 
 namespace {
 
@@ -736,9 +753,7 @@ bool LinkFile(const fs::path& existing, const fs::path& newName) {
   return MayWrite(newName) && ::link(existing.c_str(), newName.c_str()) == 0;
 }
 
-bool RenameFile(const fs::path& from, const fs::path& to) {
-  return MayWrite(to) && ::rename(from.c_str(), to.c_str()) == 0;
-}
+bool RenameFile(const fs::path& from, const fs::path& to) { return MayWrite(to) && Rename(from, to); }
 
 bool DeleteFile(const fs::path& path) {
   std::error_code ec;

@@ -145,11 +145,17 @@ bool CreateNewFile(const fs::path& path, const std::function<bool(const PieceWri
 // Renames a flushed file in the target's folder over the target, which keeps
 // its mode and, where permitted, its owner and group; then flushes the folder.
 // False also when flushing the folder fails (a file system that cannot flush
-// a folder is no failure): the rename may then not last.
-bool ReplaceFile(const fs::path& replacement, const fs::path& target);
+// a folder is no failure): the rename may then not last. `lastLook`, when
+// given, runs right before the rename, after everything else: when it is
+// false nothing is renamed and the result is false.
+bool ReplaceFile(const fs::path& replacement, const fs::path& target, const std::function<bool()>& lastLook = {});
 // Tests put in the result of flushing a folder (0, or the errno of the
 // failure); nullptr: the real flush.
 void SetFolderSyncOverride(std::function<int(const fs::path& folder)> sync);
+// Tests put in the rename of ReplaceFile and RenameFile (0, or the errno of
+// the failure; it may rename and still fail, as on a share whose answer was
+// lost); nullptr: the real rename.
+void SetRenameOverride(std::function<int(const fs::path& from, const fs::path& to)> rename);
 
 // The lines of a file, read through one buffer: split at LF, a CR right
 // before the LF belongs to the line end (as the C library's text mode reads

@@ -830,7 +830,13 @@ class CheckedSave {
               return false;
           }
           seen_ = now;
-          if (platform::ReplaceFile(copy, dataFile_)) return true;
+          if (platform::ReplaceFile(copy, dataFile_, [] {
+                RunSaveStepHook(SaveStep::kRenaming);
+                return true;
+              })) {
+            RunSaveStepHook(SaveStep::kReplaced);
+            return true;
+          }
           platform::DeleteFile(copy);
           return false;
         },

@@ -206,9 +206,11 @@ std::string SaveFailureText(SaveFailure failure);
 
 // The moments of a checked save at which tests run code of their own (another
 // program changing "data.db" meanwhile): after the check before anything is
-// written, and right before the copy over "data.db" takes its name (once per
-// attempt). nullptr: nothing.
-enum class SaveStep { kChecked, kReplacing };
+// written; once per attempt of the copy over "data.db", when it is made,
+// before it is compared with "data.db"; right before the rename that gives
+// it the name (after that comparison, each time the rename is tried); and
+// right after the rename. nullptr: nothing.
+enum class SaveStep { kChecked, kReplacing, kRenaming, kReplaced };
 void SetSaveStepHook(std::function<void(SaveStep)> hook);
 
 // "data_von_<computer>_YYYYMMDD_hhmmss.db": the records of this computer that

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <ctime>
@@ -402,6 +403,134 @@ TEST(RecordFileOnShare, ASameByteChangeWhileTheSaveWritesIsNoChange) {
     // The next save knows the file it wrote.
     records[1]->SetField(kTagField, "neu");
     EXPECT_EQ(SaveRecordFileChecked(Pointers(records), dir.path(), known), SaveResult::kSaved);
+  }
+}
+
+// Right after the rename another program may put a file of its own at
+// "data.db": that file is not taken for the save's own. Another program's
+// save put there is found by the next save; a copy of the file the save
+// replaced, put back by a tool that copied "data.db" just before the rename
+// (a backup or sync tool that writes by rename), holds only records this
+// program has had, and a same-byte copy of it moved over "data.db" during the
+// next save is no change either. (Before, the save took the stamp of what
+// stood there for its own: the next save replaced another program's file
+// without a word, and put its records aside for the copy put back.)
+TEST(RecordFileOnShare, WhatStandsAtDataDbRightAfterTheRenameIsNotTakenForTheSavesOwn) {
+  enum Put { kOwnBytes, kReplacedBytes, kOtherBytes };
+  struct Case {
+    const char* name;
+    Put putThere;                // right after the rename
+    bool sameByteCopyNextSave;  // moved over "data.db" while the next save writes
+    bool aside;                 // the next save
+  } cases[] = {
+      {"a copy of the save's own bytes", kOwnBytes, true, false},
+      {"a copy of the bytes the save replaced", kReplacedBytes, false, false},
+      {"a copy of the bytes the save replaced, a same-byte copy in the next save", kReplacedBytes, true, false},
+      {"another program's save", kOtherBytes, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder dir;
+    const fs::path dataFile = dir / "data.db";
+    ASSERT_TRUE(SaveRecordFileSafely(Records(2, "alt"), dir.path()));
+    RecordList records;
+    RecordFileState known;
+    ASSERT_TRUE(LoadRecordFile(records, dir.path(), &known));
+    const std::string replaced = *platform::ReadFileBytes(dataFile);
+    const std::string other = RecordFileBytes(Records(3, "andere"));
+    SetSaveStepHook([&](SaveStep step) {
+      if (step != SaveStep::kReplaced) return;
+      const std::string bytes = c.putThere == kOwnBytes      ? *platform::ReadFileBytes(dataFile)
+                                : c.putThere == kReplacedBytes ? replaced
+                                                               : other;
+      ASSERT_TRUE(platform::WriteFileAtomic(dataFile, bytes));
+    });
+    records[0]->SetField(kTagField, "neu");
+    {
+      platform::ScriptedMessageBoxes boxes;
+      ASSERT_EQ(SaveRecordFileChecked(Pointers(records), dir.path(), known), SaveResult::kSaved);
+    }
+    SetSaveStepHook([&](SaveStep step) {
+      if (step == SaveStep::kReplacing && c.sameByteCopyNextSave)
+        ASSERT_TRUE(platform::WriteFileAtomic(dataFile, *platform::ReadFileBytes(dataFile)));
+    });
+    records[1]->SetField(kTagField, "neu");
+    platform::ScriptedMessageBoxes boxes;
+    fs::path aside;
+    const SaveResult next = SaveRecordFileChecked(Pointers(records), dir.path(), known, {}, &aside);
+    SetSaveStepHook(nullptr);
+    EXPECT_EQ(next, c.aside ? SaveResult::kWrittenAside : SaveResult::kSaved);
+    EXPECT_EQ(boxes.shown().size(), c.aside ? 1u : 0u);
+    RecordList loaded;
+    ASSERT_TRUE(LoadRecordFile(loaded, dir.path()));
+    EXPECT_EQ(Tags(loaded), c.aside ? "andere;andere;andere;" : "neu;neu;");
+    if (!c.aside) continue;
+    RecordList kept;
+    ASSERT_TRUE(ReadRecordFile(aside, kept));
+    EXPECT_EQ(Tags(kept), "neu;neu;");
+  }
+}
+
+// The rename over "data.db" reaches the folder, but its answer is lost (a
+// share whose connection breaks, a server that answers too late): "data.db"
+// then holds exactly the bytes this save wrote, which are no other program's
+// save. The retry saves normally; where the save ended without knowing (every
+// answer lost, or the share gone with it), the next save does. (Before, both
+// found "data.db" changed, put the records aside and ended the program.)
+TEST(RecordFileOnShare, ARenameWhoseAnswerWasLostLeavesBytesTheSaveKnowsAsItsOwn) {
+  struct Case {
+    const char* name;
+    int lostAnswers;  // of the renames over "data.db", each of which reached the folder
+    bool shareDropsWithTheAnswer;
+    SaveResult result;
+    const char* says;  // the message, nullptr: none
+  } cases[] = {
+      {"the first answer lost: the retry saves", 1, false, SaveResult::kSaved, nullptr},
+      {"every answer lost", 3, false, SaveResult::kFailed, "Die Daten stehen in data.db"},
+      {"the share drops with the answer", 1, true, SaveResult::kFailed, "möglicherweise nicht gespeichert"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder dir;
+    ASSERT_TRUE(SaveRecordFileSafely(Records(2, "alt"), dir.path()));
+    RecordList records;
+    RecordFileState known;
+    ASSERT_TRUE(LoadRecordFile(records, dir.path(), &known));
+    bool ours = true;
+    platform::HoldFolder(dir.path(), [&] { return ours; });
+    int lost = 0;
+    platform::SetRenameOverride([&](const fs::path& from, const fs::path& to) {
+      if (::rename(from.c_str(), to.c_str()) != 0) return errno;
+      if (to.filename() != "data.db" || lost == c.lostAnswers) return 0;
+      ++lost;
+      if (c.shareDropsWithTheAnswer) ours = false;
+      return EIO;
+    });
+    records[0]->SetField(kTagField, "neu");
+    {
+      platform::ScriptedMessageBoxes boxes;
+      fs::path aside;
+      EXPECT_EQ(SaveRecordFileChecked(Pointers(records), dir.path(), known, {}, &aside), c.result);
+      platform::SetRenameOverride(nullptr);
+      EXPECT_TRUE(aside.empty());
+      EXPECT_EQ(lost, c.lostAnswers);
+      ASSERT_EQ(boxes.shown().size(), c.says ? 1u : 0u);
+      if (c.says) EXPECT_NE(boxes.shown()[0].text.find(c.says), std::string::npos) << boxes.shown()[0].text;
+    }
+    EXPECT_TRUE(AsideFiles(dir.path()).empty());
+    // The share is back; the next save.
+    ours = true;
+    records[1]->SetField(kTagField, "neu");
+    {
+      platform::ScriptedMessageBoxes boxes;
+      EXPECT_EQ(SaveRecordFileChecked(Pointers(records), dir.path(), known), SaveResult::kSaved);
+      EXPECT_TRUE(boxes.shown().empty());
+    }
+    platform::ReleaseHeldFolder(dir.path());
+    RecordList loaded;
+    ASSERT_TRUE(LoadRecordFile(loaded, dir.path()));
+    EXPECT_EQ(Tags(loaded), "neu;neu;");
+    EXPECT_TRUE(AsideFiles(dir.path()).empty());
   }
 }
 

@@ -89,6 +89,17 @@ std::optional<FileStamp> StampOf(const fs::path& path) {
 
 void SetStampOverride(StampSource source) { StampOverride() = std::move(source); }
 
+std::optional<FileStamp> StampWhenOpened(const fs::path& path) {
+  // Only a regular file is opened: opening a device may act on it.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::optional<FileStamp> stamp = FreshStamp(fd, "", AT_EMPTY_PATH);
+  ::close(fd);
+  return stamp;
+}
+
 namespace {
 
 fs::path Canonical(const fs::path& folder) {

@@ -40,8 +40,14 @@ struct FileStamp {
 // its server where its client lets it: NFS and SMB do, sshfs answers from a
 // cache of its own); nothing when there is no such file.
 std::optional<FileStamp> StampOf(const fs::path& path);
+// The stamp of the file that stands at the path now, as opening it finds it:
+// a share's client asks its server which file the name stands for (sshfs
+// answers a look at a path from a cache of its own for some seconds, but not
+// an open). Nothing when no regular file can be opened there.
+std::optional<FileStamp> StampWhenOpened(const fs::path& path);
 // Tests put in a source of stamps (a share's cache that still shows an old
-// one): it gets the path and the stamp the file system gives; nullptr: that one.
+// one) for StampOf: it gets the path and the stamp the file system gives;
+// nullptr: that one.
 using StampSource = std::function<std::optional<FileStamp>(const fs::path& path, std::optional<FileStamp> real)>;
 void SetStampOverride(StampSource source);
 

@@ -866,6 +866,10 @@ class CheckedSave {
       bool moved = false;
       const bool renamed = platform::ReplaceFile(copy, dataFile_, [&] {
         RunSaveStepHook(SaveStep::kRenaming);
+        if (known_.known && platform::StampWhenOpened(dataFile_) != now) {
+          moved = true;
+          return false;
+        }
         renamedCopy_ = platform::StampOf(copy);
         // From here on "data.db" may hold these bytes, whatever the rename answers.
         known_.KeepEarlier(written_.Value());

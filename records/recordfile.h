@@ -198,7 +198,10 @@ enum class RecordCopyWay { kFileSystemWherePossible, kFromMemory, kByTheFileSyst
 // the checked copy is ready to take the name "data.db" (a program may change
 // it while this one writes); on a network file system, whose client may
 // answer with a stamp from its cache, the bytes decide there every time.
-// Where "data.db" changed before anything
+// Right before the rename the path is looked at once more, as opening it
+// finds it: a file that stands there in place of the one just compared is
+// compared in its turn. What can still be lost is a change in the moment
+// between that look and the rename. Where "data.db" changed before anything
 // was written, "data.db" and "data_tmp.db" stay
 // untouched, the records are written beside them under a name that says
 // this computer, the date and the time (AsideRecordFileName), or into

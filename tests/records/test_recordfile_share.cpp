@@ -534,6 +534,61 @@ TEST(RecordFileOnShare, ARenameWhoseAnswerWasLostLeavesBytesTheSaveKnowsAsItsOwn
   }
 }
 
+// Another program moves a file over "data.db" after the save has compared it
+// and before the rename: the path is looked at once more right before the
+// rename, on a local disk and on a share, and the file found there is
+// compared in its turn. Another program's save stays and the records go
+// beside it; a same-byte copy is no change. (Before, the rename replaced
+// whatever stood there after the compare.)
+TEST(RecordFileOnShare, AFileMovedOverDataDbBetweenTheCompareAndTheRenameIsCaught) {
+  struct Case {
+    const char* name;
+    bool network;
+    bool sameBytes;
+    int renamings;  // the times the rename was about to be made
+  } cases[] = {
+      {"local disk: another program's save", false, false, 1},
+      {"local disk: a same-byte copy", false, true, 2},
+      {"share: another program's save", true, false, 1},
+      {"share: a same-byte copy", true, true, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder dir;
+    const fs::path dataFile = dir / "data.db";
+    ASSERT_TRUE(SaveRecordFileSafely(Records(2, "alt"), dir.path()));
+    RecordList records;
+    RecordFileState known;
+    ASSERT_TRUE(LoadRecordFile(records, dir.path(), &known));
+    const std::string other = RecordFileBytes(Records(3, "andere"));
+    const std::string theirs = c.sameBytes ? *platform::ReadFileBytes(dataFile) : other;
+    ShareSeams seams(c.network);
+    int renamings = 0;
+    SetSaveStepHook([&](SaveStep step) {
+      if (step == SaveStep::kRenaming && renamings++ == 0) ASSERT_TRUE(platform::WriteFileAtomic(dataFile, theirs));
+    });
+    records[0]->SetField(kTagField, "neu");
+    platform::ScriptedMessageBoxes boxes;
+    fs::path aside;
+    const SaveResult result = SaveRecordFileChecked(Pointers(records), dir.path(), known, {}, &aside);
+    SetSaveStepHook(nullptr);
+    EXPECT_EQ(renamings, c.renamings);
+    EXPECT_EQ(result, c.sameBytes ? SaveResult::kSaved : SaveResult::kWrittenAside);
+    EXPECT_EQ(boxes.shown().size(), c.sameBytes ? 0u : 1u);
+    RecordList loaded;
+    ASSERT_TRUE(LoadRecordFile(loaded, dir.path()));
+    if (c.sameBytes) {
+      EXPECT_EQ(Tags(loaded), "neu;alt;");
+      EXPECT_TRUE(AsideFiles(dir.path()).empty());
+      continue;
+    }
+    EXPECT_EQ(platform::ReadFileBytes(dataFile), theirs);
+    RecordList kept;
+    ASSERT_TRUE(ReadRecordFile(aside, kept));
+    EXPECT_EQ(Tags(kept), "neu;alt;");
+  }
+}
+
 // On a share whose client answers with a stamp from its cache (sshfs keeps
 // one for some seconds, whatever the caller asks), another program's change
 // of "data.db" shows no other stamp: a change just after our last save, one

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <thread>
+#include <utility>
 
 #include "platform/files.h"
 
@@ -95,7 +96,25 @@ bool OnNetworkFileSystem(const fs::path& path) {
   return IsNetworkType(FileSystemType(path));
 }
 
+namespace {
+
+ShareWaitNotice*& CurrentShareWaitNotice() {
+  static ShareWaitNotice* notice = nullptr;
+  return notice;
+}
+
+}  // namespace
+
+ShareWaitNotice::ShareWaitNotice(std::function<void()> beforeWaiting)
+    : beforeWaiting_(std::move(beforeWaiting)), outer_(CurrentShareWaitNotice()) {
+  CurrentShareWaitNotice() = this;
+}
+
+ShareWaitNotice::~ShareWaitNotice() { CurrentShareWaitNotice() = outer_; }
+
 void PauseForShare(std::chrono::milliseconds pause) {
+  if (ShareWaitNotice* notice = CurrentShareWaitNotice(); notice && notice->beforeWaiting_)
+    std::exchange(notice->beforeWaiting_, nullptr)();
   if (PauseOverride()) PauseOverride()(pause);
   else std::this_thread::sleep_for(pause);
 }

@@ -28,6 +28,20 @@ bool FileSystemCopiesItself(const fs::path& path);
 // Waits between the attempts of share operations. Tests put in another wait
 // (nullptr: the real one).
 void PauseForShare(std::chrono::milliseconds pause);
+// While one lives, the first pause for a share calls `beforeWaiting` (the
+// program shows its wait window then); the innermost one counts.
+class ShareWaitNotice {
+ public:
+  explicit ShareWaitNotice(std::function<void()> beforeWaiting);
+  ~ShareWaitNotice();
+  ShareWaitNotice(const ShareWaitNotice&) = delete;
+  ShareWaitNotice& operator=(const ShareWaitNotice&) = delete;
+
+ private:
+  friend void PauseForShare(std::chrono::milliseconds pause);
+  std::function<void()> beforeWaiting_;
+  ShareWaitNotice* outer_;
+};
 void SetSharePauseOverride(std::function<void(std::chrono::milliseconds)> pause);
 // Tests make every path count as on a network file system, or none
 // (std::nullopt: as the system tells).

@@ -586,8 +586,9 @@ bool WriteRecordFile(const RecordList& records, const fs::path& path) {
 }
 
 namespace {
-// Enough for a state put back by a tool and a save whose answer was lost.
-constexpr size_t kEarlierStates = 4;
+// Enough for a state put back by a tool, the states before it and a save
+// whose answer was lost.
+constexpr size_t kEarlierStates = 6;
 }  // namespace
 
 bool RecordFileState::HoldsOnlyOwnRecords(std::uint64_t bytes) const {
@@ -607,10 +608,12 @@ namespace {
 // is `expected` (the stamp it had when it was last found so), unless
 // `bytesDecide`; elsewhere (a file touched, copied back unchanged, its mode
 // or attributes changed) its bytes do, read again after pauses on a share
-// before they count as changed. `seen` gets the stamp found.
+// before they count as changed. `seen` gets the stamp found, `read` the
+// fingerprint of the bytes where they were read.
 bool StillAsKnown(const fs::path& dataFile, const RecordFileState& known, const std::optional<platform::FileStamp>& expected,
-                  bool bytesDecide, std::optional<platform::FileStamp>& seen) {
+                  bool bytesDecide, std::optional<platform::FileStamp>& seen, std::optional<std::uint64_t>& read) {
   auto same = [&] {
+    read.reset();
     seen = platform::StampOf(dataFile);
     // Not there, or no file (a folder, a pipe: replacing it fails or takes
     // no records): as known when none was there.
@@ -620,6 +623,7 @@ bool StillAsKnown(const fs::path& dataFile, const RecordFileState& known, const 
     const std::optional<platform::FileFingerprint> now = platform::FingerprintOfFile(dataFile);
     if (!now) return false;
     seen = now->stamp;
+    read = now->value;
     return known.HoldsOnlyOwnRecords(now->value);
   };
   return platform::ReadAgainWhileStale(dataFile, same);
@@ -769,6 +773,7 @@ class CheckedSave {
   // "data_tmp.db"). A folder that is not ours any more is left to the steps,
   // which write nothing into it.
   bool CheckBeforeWriting() {
+    if (known_.present) found_ = known_.fingerprint;
     hold_ = platform::HeldFolderState(folder_);
     if (hold_.kind == platform::FolderHold::kTakenOver) {
       other_ = hold_.otherComputer;
@@ -800,7 +805,12 @@ class CheckedSave {
   enum class DataFile { kAsKnown, kChanged, kFolderGone };
   DataFile LookAtDataFile(const std::optional<platform::FileStamp>& expected, bool bytesDecide,
                           std::optional<platform::FileStamp>& seen) {
-    if (StillAsKnown(dataFile_, known_, expected, bytesDecide, seen)) return DataFile::kAsKnown;
+    std::optional<std::uint64_t> read;
+    if (StillAsKnown(dataFile_, known_, expected, bytesDecide, seen, read)) {
+      if (!seen) found_.reset();
+      else if (read) found_ = read;
+      return DataFile::kAsKnown;
+    }
     const platform::FolderHold hold = platform::HeldFolderState(folder_);
     if (hold.kind == platform::FolderHold::kLost) return DataFile::kFolderGone;
     if (hold.kind == platform::FolderHold::kTakenOver) other_ = hold.otherComputer;
@@ -903,11 +913,15 @@ class CheckedSave {
   }
 
   SaveResult Saved() {
-    // What "data.db" held before: records this program has had.
+    // What "data.db" held before and what the save replaced (a copy put
+    // back by a tool may stand there save after save): records this program
+    // has had.
     if (known_.known) {
       if (known_.present) known_.KeepEarlier(known_.fingerprint);
       known_.KeepEarlier(known_.recordsFingerprint);
+      if (found_) known_.KeepEarlier(*found_);
     }
+    std::erase(known_.earlier, written_.Value());
     known_.known = true;
     known_.present = true;
     known_.sound = true;
@@ -1007,6 +1021,7 @@ class CheckedSave {
 
   platform::FolderHold hold_;
   std::optional<platform::FileStamp> seen_;  // "data.db" when last found as known
+  std::optional<std::uint64_t> found_;       // and its bytes, as far as known (nothing: none there)
   std::optional<platform::FileStamp> renamedCopy_;  // the copy right before its rename over "data.db"
   bool bytesDecideAtReplace_ = false;
   platform::Fingerprint written_;  // of "data_tmp.db"

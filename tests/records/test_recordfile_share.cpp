@@ -412,21 +412,25 @@ TEST(RecordFileOnShare, ASameByteChangeWhileTheSaveWritesIsNoChange) {
 // replaced, put back by a tool that copied "data.db" just before the rename
 // (a backup or sync tool that writes by rename), holds only records this
 // program has had, and a same-byte copy of it moved over "data.db" during the
-// next save is no change either. (Before, the save took the stamp of what
-// stood there for its own: the next save replaced another program's file
-// without a word, and put its records aside for the copy put back.)
+// next save is no change either, also when the tool puts the same copy back
+// after save upon save (its copy takes longer than a save). (Before, the save
+// took the stamp of what stood there for its own: the next save replaced
+// another program's file without a word, and put its records aside for the
+// copy put back.)
 TEST(RecordFileOnShare, WhatStandsAtDataDbRightAfterTheRenameIsNotTakenForTheSavesOwn) {
   enum Put { kOwnBytes, kReplacedBytes, kOtherBytes };
   struct Case {
     const char* name;
     Put putThere;                // right after the rename
+    int saves;                   // after each of which it is put there
     bool sameByteCopyNextSave;  // moved over "data.db" while the next save writes
     bool aside;                 // the next save
   } cases[] = {
-      {"a copy of the save's own bytes", kOwnBytes, true, false},
-      {"a copy of the bytes the save replaced", kReplacedBytes, false, false},
-      {"a copy of the bytes the save replaced, a same-byte copy in the next save", kReplacedBytes, true, false},
-      {"another program's save", kOtherBytes, false, true},
+      {"a copy of the save's own bytes", kOwnBytes, 1, true, false},
+      {"a copy of the bytes the save replaced", kReplacedBytes, 1, false, false},
+      {"a copy of the bytes the save replaced, a same-byte copy in the next save", kReplacedBytes, 1, true, false},
+      {"the same copy put back after each of six saves", kReplacedBytes, 6, true, false},
+      {"another program's save", kOtherBytes, 1, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -445,10 +449,10 @@ TEST(RecordFileOnShare, WhatStandsAtDataDbRightAfterTheRenameIsNotTakenForTheSav
                                                                : other;
       ASSERT_TRUE(platform::WriteFileAtomic(dataFile, bytes));
     });
-    records[0]->SetField(kTagField, "neu");
-    {
+    for (int save = 1; save <= c.saves; ++save) {
+      records[0]->SetField(kTagField, save == c.saves ? "neu" : "neu" + std::to_string(save));
       platform::ScriptedMessageBoxes boxes;
-      ASSERT_EQ(SaveRecordFileChecked(Pointers(records), dir.path(), known), SaveResult::kSaved);
+      ASSERT_EQ(SaveRecordFileChecked(Pointers(records), dir.path(), known), SaveResult::kSaved) << save;
     }
     SetSaveStepHook([&](SaveStep step) {
       if (step == SaveStep::kReplacing && c.sameByteCopyNextSave)

@@ -181,6 +181,17 @@ std::string RecordFileBytes(const RecordList& records) {
   return platform::ReadFileBytes(scratch / "data.db").value_or("");
 }
 
+// The tags of the records in a record file, and of those a start loads from
+// the folder; a text that says so when there are none to read.
+std::string TagsIn(const fs::path& file) {
+  RecordList records;
+  return ReadRecordFile(file, records) ? Tags(records) : "(unreadable)";
+}
+std::string LoadedTags(const fs::path& folder) {
+  RecordList records;
+  return LoadRecordFile(records, folder) ? Tags(records) : "(not loaded)";
+}
+
 }  // namespace
 
 // Before a save replaces "data.db" it must still be what this program
@@ -465,13 +476,8 @@ TEST(RecordFileOnShare, WhatStandsAtDataDbRightAfterTheRenameIsNotTakenForTheSav
     SetSaveStepHook(nullptr);
     EXPECT_EQ(next, c.aside ? SaveResult::kWrittenAside : SaveResult::kSaved);
     EXPECT_EQ(boxes.shown().size(), c.aside ? 1u : 0u);
-    RecordList loaded;
-    ASSERT_TRUE(LoadRecordFile(loaded, dir.path()));
-    EXPECT_EQ(Tags(loaded), c.aside ? "andere;andere;andere;" : "neu;neu;");
-    if (!c.aside) continue;
-    RecordList kept;
-    ASSERT_TRUE(ReadRecordFile(aside, kept));
-    EXPECT_EQ(Tags(kept), "neu;neu;");
+    EXPECT_EQ(LoadedTags(dir.path()), c.aside ? "andere;andere;andere;" : "neu;neu;");
+    if (c.aside) EXPECT_EQ(TagsIn(aside), "neu;neu;");
   }
 }
 
@@ -531,9 +537,7 @@ TEST(RecordFileOnShare, ARenameWhoseAnswerWasLostLeavesBytesTheSaveKnowsAsItsOwn
       EXPECT_TRUE(boxes.shown().empty());
     }
     platform::ReleaseHeldFolder(dir.path());
-    RecordList loaded;
-    ASSERT_TRUE(LoadRecordFile(loaded, dir.path()));
-    EXPECT_EQ(Tags(loaded), "neu;neu;");
+    EXPECT_EQ(LoadedTags(dir.path()), "neu;neu;");
     EXPECT_TRUE(AsideFiles(dir.path()).empty());
   }
 }
@@ -579,17 +583,9 @@ TEST(RecordFileOnShare, AFileMovedOverDataDbBetweenTheCompareAndTheRenameIsCaugh
     EXPECT_EQ(renamings, c.renamings);
     EXPECT_EQ(result, c.sameBytes ? SaveResult::kSaved : SaveResult::kWrittenAside);
     EXPECT_EQ(boxes.shown().size(), c.sameBytes ? 0u : 1u);
-    RecordList loaded;
-    ASSERT_TRUE(LoadRecordFile(loaded, dir.path()));
-    if (c.sameBytes) {
-      EXPECT_EQ(Tags(loaded), "neu;alt;");
-      EXPECT_TRUE(AsideFiles(dir.path()).empty());
-      continue;
-    }
-    EXPECT_EQ(platform::ReadFileBytes(dataFile), theirs);
-    RecordList kept;
-    ASSERT_TRUE(ReadRecordFile(aside, kept));
-    EXPECT_EQ(Tags(kept), "neu;alt;");
+    EXPECT_EQ(platform::ReadFileBytes(dataFile), c.sameBytes ? RecordFileBytes(records) : theirs);
+    EXPECT_EQ(AsideFiles(dir.path()).size(), c.sameBytes ? 0u : 1u);
+    if (!c.sameBytes) EXPECT_EQ(TagsIn(aside), "neu;alt;");
   }
 }
 

@@ -192,6 +192,19 @@ std::string LoadedTags(const fs::path& folder) {
   return LoadRecordFile(records, folder) ? Tags(records) : "(not loaded)";
 }
 
+// A data folder whose "data.db" this program saved with two records tagged
+// "alt" and loaded again, with what it knows of the file.
+struct LoadedFolder {
+  LoadedFolder() {
+    EXPECT_TRUE(SaveRecordFileSafely(Records(2, "alt"), dir.path()));
+    EXPECT_TRUE(LoadRecordFile(records, dir.path(), &known));
+  }
+  TempFolder dir;
+  const fs::path dataFile = dir / "data.db";
+  RecordList records;
+  RecordFileState known;
+};
+
 }  // namespace
 
 // Before a save replaces "data.db" it must still be what this program
@@ -445,12 +458,8 @@ TEST(RecordFileOnShare, WhatStandsAtDataDbRightAfterTheRenameIsNotTakenForTheSav
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TempFolder dir;
-    const fs::path dataFile = dir / "data.db";
-    ASSERT_TRUE(SaveRecordFileSafely(Records(2, "alt"), dir.path()));
-    RecordList records;
-    RecordFileState known;
-    ASSERT_TRUE(LoadRecordFile(records, dir.path(), &known));
+    LoadedFolder folder;
+    auto& [dir, dataFile, records, known] = folder;
     const std::string replaced = *platform::ReadFileBytes(dataFile);
     const std::string other = RecordFileBytes(Records(3, "andere"));
     SetSaveStepHook([&](SaveStep step) {
@@ -466,8 +475,9 @@ TEST(RecordFileOnShare, WhatStandsAtDataDbRightAfterTheRenameIsNotTakenForTheSav
       ASSERT_EQ(SaveRecordFileChecked(Pointers(records), dir.path(), known), SaveResult::kSaved) << save;
     }
     SetSaveStepHook([&](SaveStep step) {
-      if (step == SaveStep::kReplacing && c.sameByteCopyNextSave)
+      if (step == SaveStep::kReplacing && c.sameByteCopyNextSave) {
         ASSERT_TRUE(platform::WriteFileAtomic(dataFile, *platform::ReadFileBytes(dataFile)));
+      }
     });
     records[1]->SetField(kTagField, "neu");
     platform::ScriptedMessageBoxes boxes;
@@ -477,7 +487,9 @@ TEST(RecordFileOnShare, WhatStandsAtDataDbRightAfterTheRenameIsNotTakenForTheSav
     EXPECT_EQ(next, c.aside ? SaveResult::kWrittenAside : SaveResult::kSaved);
     EXPECT_EQ(boxes.shown().size(), c.aside ? 1u : 0u);
     EXPECT_EQ(LoadedTags(dir.path()), c.aside ? "andere;andere;andere;" : "neu;neu;");
-    if (c.aside) EXPECT_EQ(TagsIn(aside), "neu;neu;");
+    if (c.aside) {
+      EXPECT_EQ(TagsIn(aside), "neu;neu;");
+    }
   }
 }
 
@@ -501,11 +513,8 @@ TEST(RecordFileOnShare, ARenameWhoseAnswerWasLostLeavesBytesTheSaveKnowsAsItsOwn
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TempFolder dir;
-    ASSERT_TRUE(SaveRecordFileSafely(Records(2, "alt"), dir.path()));
-    RecordList records;
-    RecordFileState known;
-    ASSERT_TRUE(LoadRecordFile(records, dir.path(), &known));
+    LoadedFolder folder;
+    auto& [dir, dataFile, records, known] = folder;
     bool ours = true;
     platform::HoldFolder(dir.path(), [&] { return ours; });
     int lost = 0;
@@ -525,7 +534,9 @@ TEST(RecordFileOnShare, ARenameWhoseAnswerWasLostLeavesBytesTheSaveKnowsAsItsOwn
       EXPECT_TRUE(aside.empty());
       EXPECT_EQ(lost, c.lostAnswers);
       ASSERT_EQ(boxes.shown().size(), c.says ? 1u : 0u);
-      if (c.says) EXPECT_NE(boxes.shown()[0].text.find(c.says), std::string::npos) << boxes.shown()[0].text;
+      if (c.says) {
+        EXPECT_NE(boxes.shown()[0].text.find(c.says), std::string::npos) << boxes.shown()[0].text;
+      }
     }
     EXPECT_TRUE(AsideFiles(dir.path()).empty());
     // The share is back; the next save.
@@ -562,18 +573,16 @@ TEST(RecordFileOnShare, AFileMovedOverDataDbBetweenTheCompareAndTheRenameIsCaugh
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TempFolder dir;
-    const fs::path dataFile = dir / "data.db";
-    ASSERT_TRUE(SaveRecordFileSafely(Records(2, "alt"), dir.path()));
-    RecordList records;
-    RecordFileState known;
-    ASSERT_TRUE(LoadRecordFile(records, dir.path(), &known));
+    LoadedFolder folder;
+    auto& [dir, dataFile, records, known] = folder;
     const std::string other = RecordFileBytes(Records(3, "andere"));
     const std::string theirs = c.sameBytes ? *platform::ReadFileBytes(dataFile) : other;
     ShareSeams seams(c.network);
     int renamings = 0;
     SetSaveStepHook([&](SaveStep step) {
-      if (step == SaveStep::kRenaming && renamings++ == 0) ASSERT_TRUE(platform::WriteFileAtomic(dataFile, theirs));
+      if (step == SaveStep::kRenaming && renamings++ == 0) {
+        ASSERT_TRUE(platform::WriteFileAtomic(dataFile, theirs));
+      }
     });
     records[0]->SetField(kTagField, "neu");
     platform::ScriptedMessageBoxes boxes;
@@ -585,7 +594,9 @@ TEST(RecordFileOnShare, AFileMovedOverDataDbBetweenTheCompareAndTheRenameIsCaugh
     EXPECT_EQ(boxes.shown().size(), c.sameBytes ? 0u : 1u);
     EXPECT_EQ(platform::ReadFileBytes(dataFile), c.sameBytes ? RecordFileBytes(records) : theirs);
     EXPECT_EQ(AsideFiles(dir.path()).size(), c.sameBytes ? 0u : 1u);
-    if (!c.sameBytes) EXPECT_EQ(TagsIn(aside), "neu;alt;");
+    if (!c.sameBytes) {
+      EXPECT_EQ(TagsIn(aside), "neu;alt;");
+    }
   }
 }
 

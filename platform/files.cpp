@@ -89,6 +89,17 @@ std::optional<FileStamp> StampOf(const fs::path& path) {
 
 void SetStampOverride(StampSource source) { StampOverride() = std::move(source); }
 
+std::optional<FileStamp> StampWhenOpened(const fs::path& path) {
+  // Only a regular file is opened: opening a device may act on it.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::optional<FileStamp> stamp = FreshStamp(fd, "", AT_EMPTY_PATH);
+  ::close(fd);
+  return stamp;
+}
+
 namespace {
 
 fs::path Canonical(const fs::path& folder) {
@@ -189,6 +200,19 @@ void StartWritingOut(int fd, off_t from, off_t length) {
 std::function<int(const fs::path&)>& FolderSyncOverride() {
   static std::function<int(const fs::path&)> sync;
   return sync;
+}
+
+std::function<int(const fs::path&, const fs::path&)>& RenameOverride() {
+  static std::function<int(const fs::path&, const fs::path&)> rename;
+  return rename;
+}
+
+// rename(2), or the tests' stand-in for it; errno tells why it failed.
+bool Rename(const fs::path& from, const fs::path& to) {
+  if (!RenameOverride()) return ::rename(from.c_str(), to.c_str()) == 0;
+  const int error = RenameOverride()(from, to);
+  errno = error;
+  return error == 0;
 }
 
 bool SyncFolderOf(const fs::path& path) { return SyncFolder(path.parent_path()); }
@@ -528,7 +552,7 @@ bool CreateNewFile(const fs::path& path, const std::function<bool(const PieceWri
   return true;
 }
 
-bool ReplaceFile(const fs::path& replacement, const fs::path& target) {
+bool ReplaceFile(const fs::path& replacement, const fs::path& target, const std::function<bool()>& lastLook) {
   // A data folder shared by several computers relies on the mode and group
   // it gave the file; the replacement would get the process's defaults.
   struct stat st {};
@@ -538,11 +562,15 @@ bool ReplaceFile(const fs::path& replacement, const fs::path& target) {
     if (::chown(replacement.c_str(), st.st_uid, st.st_gid) != 0)
       (void)::chown(replacement.c_str(), static_cast<uid_t>(-1), st.st_gid);
   }
-  if (!MayWrite(target) || ::rename(replacement.c_str(), target.c_str()) != 0) return false;
+  if (!MayWrite(target) || (lastLook && !lastLook()) || !Rename(replacement, target)) return false;
   return SyncFolderOf(target);
 }
 
 void SetFolderSyncOverride(std::function<int(const fs::path& folder)> sync) { FolderSyncOverride() = std::move(sync); }
+
+void SetRenameOverride(std::function<int(const fs::path& from, const fs::path& to)> rename) {
+  RenameOverride() = std::move(rename);
+}
 
 namespace {
 
@@ -736,9 +764,7 @@ bool LinkFile(const fs::path& existing, const fs::path& newName) {
   return MayWrite(newName) && ::link(existing.c_str(), newName.c_str()) == 0;
 }
 
-bool RenameFile(const fs::path& from, const fs::path& to) {
-  return MayWrite(to) && ::rename(from.c_str(), to.c_str()) == 0;
-}
+bool RenameFile(const fs::path& from, const fs::path& to) { return MayWrite(to) && Rename(from, to); }
 
 bool DeleteFile(const fs::path& path) {
   std::error_code ec;

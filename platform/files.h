@@ -40,8 +40,14 @@ struct FileStamp {
 // its server where its client lets it: NFS and SMB do, sshfs answers from a
 // cache of its own); nothing when there is no such file.
 std::optional<FileStamp> StampOf(const fs::path& path);
+// The stamp of the file that stands at the path now, as opening it finds it:
+// a share's client asks its server which file the name stands for (sshfs
+// answers a look at a path from a cache of its own for some seconds, but not
+// an open). Nothing when no regular file can be opened there.
+std::optional<FileStamp> StampWhenOpened(const fs::path& path);
 // Tests put in a source of stamps (a share's cache that still shows an old
-// one): it gets the path and the stamp the file system gives; nullptr: that one.
+// one) for StampOf: it gets the path and the stamp the file system gives;
+// nullptr: that one.
 using StampSource = std::function<std::optional<FileStamp>(const fs::path& path, std::optional<FileStamp> real)>;
 void SetStampOverride(StampSource source);
 
@@ -145,11 +151,17 @@ bool CreateNewFile(const fs::path& path, const std::function<bool(const PieceWri
 // Renames a flushed file in the target's folder over the target, which keeps
 // its mode and, where permitted, its owner and group; then flushes the folder.
 // False also when flushing the folder fails (a file system that cannot flush
-// a folder is no failure): the rename may then not last.
-bool ReplaceFile(const fs::path& replacement, const fs::path& target);
+// a folder is no failure): the rename may then not last. `lastLook`, when
+// given, runs right before the rename, after everything else: when it is
+// false nothing is renamed and the result is false.
+bool ReplaceFile(const fs::path& replacement, const fs::path& target, const std::function<bool()>& lastLook = {});
 // Tests put in the result of flushing a folder (0, or the errno of the
 // failure); nullptr: the real flush.
 void SetFolderSyncOverride(std::function<int(const fs::path& folder)> sync);
+// Tests put in the rename of ReplaceFile and RenameFile (0, or the errno of
+// the failure; it may rename and still fail, as on a share whose answer was
+// lost); nullptr: the real rename.
+void SetRenameOverride(std::function<int(const fs::path& from, const fs::path& to)> rename);
 
 // The lines of a file, read through one buffer: split at LF, a CR right
 // before the LF belongs to the line end (as the C library's text mode reads

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <thread>
+#include <utility>
 
 #include "platform/files.h"
 
@@ -95,7 +96,34 @@ bool OnNetworkFileSystem(const fs::path& path) {
   return IsNetworkType(FileSystemType(path));
 }
 
+namespace {
+
+ShareWaitNotice*& CurrentShareWaitNotice() {
+  static ShareWaitNotice* notice = nullptr;
+  return notice;
+}
+
+}  // namespace
+
+ShareWaitNotice::ShareWaitNotice(std::function<void()> begins, std::function<void()> ends)
+    : begins_(std::move(begins)), ends_(std::move(ends)), outer_(CurrentShareWaitNotice()) {
+  CurrentShareWaitNotice() = this;
+}
+
+ShareWaitNotice::~ShareWaitNotice() { CurrentShareWaitNotice() = outer_; }
+
+void ShareWaitNotice::Begin() {
+  if (std::exchange(waiting_, true)) return;
+  if (begins_) begins_();
+}
+
+void ShareWaitNotice::End() {
+  if (!std::exchange(waiting_, false)) return;
+  if (ends_) ends_();
+}
+
 void PauseForShare(std::chrono::milliseconds pause) {
+  if (ShareWaitNotice* notice = CurrentShareWaitNotice()) notice->Begin();
   if (PauseOverride()) PauseOverride()(pause);
   else std::this_thread::sleep_for(pause);
 }
@@ -109,6 +137,12 @@ void SetNetworkFileSystemOverride(std::optional<bool> network) { NetworkOverride
 bool ReadAgainWhileStale(const fs::path& file, const std::function<bool()>& read) {
   if (read()) return true;
   if (!OnNetworkFileSystem(file)) return false;
+  // The wait, once it has paused, is over with this call.
+  struct WaitOver {
+    ~WaitOver() {
+      if (ShareWaitNotice* notice = CurrentShareWaitNotice()) notice->End();
+    }
+  } over;
   // A cache of a file's size lives about a second by default (sshfs, SMB);
   // the pauses outlast a few times that.
   using std::chrono::milliseconds;

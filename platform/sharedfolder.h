@@ -28,6 +28,25 @@ bool FileSystemCopiesItself(const fs::path& path);
 // Waits between the attempts of share operations. Tests put in another wait
 // (nullptr: the real one).
 void PauseForShare(std::chrono::milliseconds pause);
+// While one lives, a wait for a share is told: `begins` at its first pause
+// (the program shows its wait window then), `ends` when the re-reads of
+// ReadAgainWhileStale that paused are over; the innermost one counts.
+class ShareWaitNotice {
+ public:
+  ShareWaitNotice(std::function<void()> begins, std::function<void()> ends);
+  ~ShareWaitNotice();
+  ShareWaitNotice(const ShareWaitNotice&) = delete;
+  ShareWaitNotice& operator=(const ShareWaitNotice&) = delete;
+
+  void Begin();
+  void End();
+
+ private:
+  std::function<void()> begins_;
+  std::function<void()> ends_;
+  bool waiting_ = false;
+  ShareWaitNotice* outer_;
+};
 void SetSharePauseOverride(std::function<void(std::chrono::milliseconds)> pause);
 // Tests make every path count as on a network file system, or none
 // (std::nullopt: as the system tells).

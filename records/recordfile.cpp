@@ -554,8 +554,10 @@ bool LoadRecordFile(RecordList& records, const fs::path& folder, RecordFileState
   }
   CopyRead& chosen = take == Take::kData ? data : temp;
   if (!chosen.built) {
-    // Only checked so far: now its records.
-    chosen.result = ScanRecordFile(take == Take::kData ? dataFile : tempFile, &chosen.records, true);
+    // Only checked so far: now its records, with the stamp and fingerprint of
+    // the bytes they come from (the file may have been replaced meanwhile).
+    chosen.result =
+        ScanRecordFile(take == Take::kData ? dataFile : tempFile, &chosen.records, true, nullptr, &chosen.traces);
     if (chosen.result == ScanResult::NewerVersion) return RefuseNewerVersion();
     if (chosen.result != ScanResult::Sound) return RefuseUnreadable(folder);
   }
@@ -584,15 +586,34 @@ bool WriteRecordFile(const RecordList& records, const fs::path& path) {
 }
 
 namespace {
+// Enough for a state put back by a tool, the states before it and a save
+// whose answer was lost.
+constexpr size_t kEarlierStates = 6;
+}  // namespace
+
+bool RecordFileState::HoldsOnlyOwnRecords(std::uint64_t bytes) const {
+  return bytes == fingerprint || bytes == recordsFingerprint ||
+         std::find(earlier.begin(), earlier.end(), bytes) != earlier.end();
+}
+
+void RecordFileState::KeepEarlier(std::uint64_t bytes) {
+  std::erase(earlier, bytes);
+  earlier.push_back(bytes);
+  if (earlier.size() > kEarlierStates) earlier.erase(earlier.begin());
+}
+
+namespace {
 
 // Whether "data.db" still holds what `known` says. Its stamp decides where it
 // is `expected` (the stamp it had when it was last found so), unless
 // `bytesDecide`; elsewhere (a file touched, copied back unchanged, its mode
 // or attributes changed) its bytes do, read again after pauses on a share
-// before they count as changed. `seen` gets the stamp found.
+// before they count as changed. `seen` gets the stamp found, `read` the
+// fingerprint of the bytes where they were read.
 bool StillAsKnown(const fs::path& dataFile, const RecordFileState& known, const std::optional<platform::FileStamp>& expected,
-                  bool bytesDecide, std::optional<platform::FileStamp>& seen) {
+                  bool bytesDecide, std::optional<platform::FileStamp>& seen, std::optional<std::uint64_t>& read) {
   auto same = [&] {
+    read.reset();
     seen = platform::StampOf(dataFile);
     // Not there, or no file (a folder, a pipe: replacing it fails or takes
     // no records): as known when none was there.
@@ -602,7 +623,8 @@ bool StillAsKnown(const fs::path& dataFile, const RecordFileState& known, const 
     const std::optional<platform::FileFingerprint> now = platform::FingerprintOfFile(dataFile);
     if (!now) return false;
     seen = now->stamp;
-    return now->value == known.fingerprint || now->value == known.recordsFingerprint;
+    read = now->value;
+    return known.HoldsOnlyOwnRecords(now->value);
   };
   return platform::ReadAgainWhileStale(dataFile, same);
 }
@@ -751,6 +773,7 @@ class CheckedSave {
   // "data_tmp.db"). A folder that is not ours any more is left to the steps,
   // which write nothing into it.
   bool CheckBeforeWriting() {
+    if (known_.present) found_ = known_.fingerprint;
     hold_ = platform::HeldFolderState(folder_);
     if (hold_.kind == platform::FolderHold::kTakenOver) {
       other_ = hold_.otherComputer;
@@ -782,7 +805,12 @@ class CheckedSave {
   enum class DataFile { kAsKnown, kChanged, kFolderGone };
   DataFile LookAtDataFile(const std::optional<platform::FileStamp>& expected, bool bytesDecide,
                           std::optional<platform::FileStamp>& seen) {
-    if (StillAsKnown(dataFile_, known_, expected, bytesDecide, seen)) return DataFile::kAsKnown;
+    std::optional<std::uint64_t> read;
+    if (StillAsKnown(dataFile_, known_, expected, bytesDecide, seen, read)) {
+      if (!seen) found_.reset();
+      else if (read) found_ = read;
+      return DataFile::kAsKnown;
+    }
     const platform::FolderHold hold = platform::HeldFolderState(folder_);
     if (hold.kind == platform::FolderHold::kLost) return DataFile::kFolderGone;
     if (hold.kind == platform::FolderHold::kTakenOver) other_ = hold.otherComputer;
@@ -814,27 +842,56 @@ class CheckedSave {
             return false;
           }
           RunSaveStepHook(SaveStep::kReplacing);
-          // Another save may have come while this one wrote: decided as the
-          // check before, the same bytes are no change.
-          std::optional<platform::FileStamp> now;
-          switch (known_.known ? LookAtDataFile(seen_, bytesDecideAtReplace_, now) : DataFile::kAsKnown) {
-            case DataFile::kAsKnown:
-              break;
-            case DataFile::kChanged:
-              platform::DeleteFile(copy);
-              changedMeanwhile_ = true;
-              return true;
-            case DataFile::kFolderGone:
-              // The next attempt finds the folder gone and says so.
-              platform::DeleteFile(copy);
-              return false;
-          }
-          seen_ = now;
-          if (platform::ReplaceFile(copy, dataFile_)) return true;
+          if (RenameWhileAsKnown(copy)) return true;
           platform::DeleteFile(copy);
-          return false;
+          return changedMeanwhile_;
         },
         began_, other_);
+  }
+
+  // Compares "data.db" with what this program knows (another save may have
+  // come while this one wrote: decided as the check before, the same bytes
+  // are no change) and renames the copy over it while it is still the file
+  // just compared: right before the rename the path is looked at once more,
+  // and a file that stands there in its place is compared in its turn. False
+  // when nothing was renamed: changed (changedMeanwhile_), the folder gone
+  // (the next attempt says so), the rename failed, or "data.db" still
+  // changing after a few looks (the next attempt looks again).
+  bool RenameWhileAsKnown(const fs::path& copy) {
+    constexpr int kLooks = 3;
+    for (int look = 0; look < kLooks; ++look) {
+      std::optional<platform::FileStamp> now;
+      if (known_.known) {
+        switch (LookAtDataFile(seen_, bytesDecideAtReplace_, now)) {
+          case DataFile::kAsKnown:
+            break;
+          case DataFile::kChanged:
+            changedMeanwhile_ = true;
+            return false;
+          case DataFile::kFolderGone:
+            return false;
+        }
+        seen_ = now;
+      }
+      bool moved = false;
+      const bool renamed = platform::ReplaceFile(copy, dataFile_, [&] {
+        RunSaveStepHook(SaveStep::kRenaming);
+        if (known_.known && platform::StampWhenOpened(dataFile_) != now) {
+          moved = true;
+          return false;
+        }
+        renamedCopy_ = platform::StampOf(copy);
+        // From here on "data.db" may hold these bytes, whatever the rename answers.
+        known_.KeepEarlier(written_.Value());
+        return true;
+      });
+      if (renamed) {
+        RunSaveStepHook(SaveStep::kReplaced);
+        return true;
+      }
+      if (!moved) return false;
+    }
+    return false;
   }
 
   // By the file system itself where it can, else from the records again
@@ -856,10 +913,27 @@ class CheckedSave {
   }
 
   SaveResult Saved() {
+    // What "data.db" held before and what the save replaced (a copy put
+    // back by a tool may stand there save after save): records this program
+    // has had.
+    if (known_.known) {
+      if (known_.present) known_.KeepEarlier(known_.fingerprint);
+      known_.KeepEarlier(known_.recordsFingerprint);
+      if (found_) known_.KeepEarlier(*found_);
+    }
+    std::erase(known_.earlier, written_.Value());
     known_.known = true;
     known_.present = true;
     known_.sound = true;
-    known_.stamp = platform::StampOf(dataFile_).value_or(platform::FileStamp{});
+    // The stamp of the file this save renamed: another program may have put
+    // a file of its own at "data.db" since (the rename gives our file a new
+    // change time on some file systems, nothing else). Where another stands
+    // there, the stamp from before the rename differs from it, and the next
+    // save decides by the bytes.
+    const std::optional<platform::FileStamp> there = platform::StampOf(dataFile_);
+    known_.stamp = there && renamedCopy_ && SameFileObject(*there, *renamedCopy_)
+                       ? *there
+                       : renamedCopy_.value_or(platform::FileStamp{});
     known_.fingerprint = known_.recordsFingerprint = written_.Value();
     known_.lockWrittenAgain = hold_.lockWrittenAgain;
     return SaveResult::kSaved;
@@ -941,8 +1015,14 @@ class CheckedSave {
   fs::path* aside_;
   SaveFailure& why_;
 
+  static bool SameFileObject(const platform::FileStamp& a, const platform::FileStamp& b) {
+    return a.device == b.device && a.inode == b.inode && a.size == b.size && a.modifiedNs == b.modifiedNs;
+  }
+
   platform::FolderHold hold_;
   std::optional<platform::FileStamp> seen_;  // "data.db" when last found as known
+  std::optional<std::uint64_t> found_;       // and its bytes, as far as known (nothing: none there)
+  std::optional<platform::FileStamp> renamedCopy_;  // the copy right before its rename over "data.db"
   bool bytesDecideAtReplace_ = false;
   platform::Fingerprint written_;  // of "data_tmp.db"
   bool began_ = false;             // something may have been written into the folder

@@ -81,6 +81,21 @@ struct RecordFileState {
   // has grown, another computer may have saved while the folder was nobody's,
   // and a share's cache may still show the old stamp, so the bytes decide.
   unsigned lockWrittenAgain = 0;
+  // Fingerprints of other bytes whose records this program has had in this
+  // run, the newest last (a few): the states of "data.db" its saves
+  // replaced, and what a save wrote whose rename may have reached the folder
+  // without its answer coming back. "data.db" holds them again when a tool
+  // that copied it just before a save puts that copy back after the save (a
+  // backup or sync tool that writes by rename), or after a rename whose
+  // answer was lost.
+  std::vector<std::uint64_t> earlier;
+
+  // Whether a "data.db" of these bytes holds nothing but records this program
+  // has had, so that replacing it loses nothing: its bytes as known, the
+  // bytes the records came from, or an earlier state.
+  bool HoldsOnlyOwnRecords(std::uint64_t bytes) const;
+  // Keeps an earlier state (the oldest one goes when there are too many).
+  void KeepEarlier(std::uint64_t bytes);
 };
 
 // Appends the records of the folder's "data.db", or of "data_tmp.db" when
@@ -177,16 +192,24 @@ enum class RecordCopyWay { kFileSystemWherePossible, kFromMemory, kByTheFileSyst
 // time; where the stamp differs, or the lock had to be written again since
 // (deleted by hand: the folder was nobody's, and a share's cache may show
 // another computer's save late), the fingerprint of its bytes does, read
-// again after pauses on a share before it counts as changed. The same check
-// is made again right before the checked copy takes the name "data.db" (a
-// program may change it while this one writes); on a network file system,
-// whose client may answer with a stamp from its cache, the bytes decide
-// there every time. Where "data.db" changed before anything was written, "data.db" and "data_tmp.db" stay
+// again after pauses on a share before it counts as changed. Bytes that hold
+// only records this program has had are no change
+// (RecordFileState::HoldsOnlyOwnRecords). The same check is made again when
+// the checked copy is ready to take the name "data.db" (a program may change
+// it while this one writes); on a network file system, whose client may
+// answer with a stamp from its cache, the bytes decide there every time.
+// Right before the rename the path is looked at once more, as opening it
+// finds it: a file that stands there in place of the one just compared is
+// compared in its turn. What can still be lost is a change in the moment
+// between that look and the rename. Where "data.db" changed before anything
+// was written, "data.db" and "data_tmp.db" stay
 // untouched, the records are written beside them under a name that says
 // this computer, the date and the time (AsideRecordFileName), or into
 // `rescueFolder` when the data folder takes no new file, and the user is
-// told where. `known` follows every save; `aside` gets the file written.
-// `failure` gets why a save that returns kFailed did not save.
+// told where. `known` follows every save (its stamp is that of the file the
+// save renamed, not of whatever stands at "data.db" after it); `aside` gets
+// the file written. `failure` gets why a save that returns kFailed did not
+// save.
 enum class SaveFailure {
   kNone,
   kFolderAway,             // nothing written: the folder not reachable or no longer ours
@@ -206,9 +229,11 @@ std::string SaveFailureText(SaveFailure failure);
 
 // The moments of a checked save at which tests run code of their own (another
 // program changing "data.db" meanwhile): after the check before anything is
-// written, and right before the copy over "data.db" takes its name (once per
-// attempt). nullptr: nothing.
-enum class SaveStep { kChecked, kReplacing };
+// written; once per attempt of the copy over "data.db", when it is made,
+// before it is compared with "data.db"; right before the rename that gives
+// it the name (after that comparison, each time the rename is tried); and
+// right after the rename. nullptr: nothing.
+enum class SaveStep { kChecked, kReplacing, kRenaming, kReplaced };
 void SetSaveStepHook(std::function<void(SaveStep)> hook);
 
 // "data_von_<computer>_YYYYMMDD_hhmmss.db": the records of this computer that

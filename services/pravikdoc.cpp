@@ -4,6 +4,7 @@
 
 #include "platform/datetime.h"
 #include "platform/files.h"
+#include "platform/sharedfolder.h"
 #include "records/dailycopies.h"
 #include "records/recordfile.h"
 #include "services/longwait.h"
@@ -37,6 +38,10 @@ bool CPravikDoc::OnNewDocument() {
 SaveResult CPravikDoc::SaveRecords(const std::vector<const CVersuch*>& records) {
   CPravikWinApp* app = GetApp();
   if (!app) return SaveResult::kFailed;
+  // A share read again after pauses keeps the user waiting for seconds,
+  // however small the file; what the save tells after it is not covered.
+  std::optional<WaitWindowScope> wait;
+  const platform::ShareWaitNotice notice([&wait] { wait.emplace(); }, [&wait] { wait.reset(); });
   MakeDailyCopyIfDue();
   const SaveResult result = SaveRecordFileChecked(records, app->m_Settings.m_DataFolder, m_RecordFile, m_RescueFolder,
                                                   &writtenAside_, RecordCopyWay::kFileSystemWherePossible,

@@ -1,10 +1,14 @@
 #include "services/waitwindow.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 
 CMomentBitteDlg::CMomentBitteDlg(QWidget* parent) : CpvDialog(kTemplateId, parent) {
   setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
@@ -36,6 +40,18 @@ bool CMomentBitteDlg::Create() {
 void CMomentBitteDlg::ShowNow() {
   show();
   raise();
+  // The window system puts the window on the screen only when it has
+  // answered the showing, and the caller processes no events until its work
+  // is done: that answer is waited for here (a few milliseconds, at most half
+  // a second). Nothing else happens meanwhile: no input, no timers, no
+  // sockets, so that no command starts in the middle of the work.
+  constexpr qint64 kMostMs = 500;
+  QElapsedTimer waited;
+  waited.start();
+  while (windowHandle() && !windowHandle()->isExposed() && waited.elapsed() < kMostMs)
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers |
+                                        QEventLoop::X11ExcludeTimers,
+                                    10);
   repaint();
 }
 

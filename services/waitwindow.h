@@ -16,8 +16,9 @@ class CMomentBitteDlg : public CpvDialog {
   // Creates the window hidden; its texts are translated on the first show.
   bool Create();
 
-  // Shows the window and paints it at once: the caller goes on with its long
-  // work on this thread, so a later paint would come too late.
+  // Shows the window and paints it at once, once the window system has it on
+  // the screen: the caller goes on with its long work on this thread, so a
+  // later paint would come too late.
   void ShowNow();
 
  protected:

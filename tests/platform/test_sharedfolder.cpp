@@ -59,6 +59,28 @@ TEST(SharedFolder, AReadThatFailsIsReadAgainOnlyOnANetworkFileSystem) {
   }
 }
 
+// A wait for a share is told while a notice lives: when the first pause
+// begins and when the re-reads are over, once for each wait (a read sound at
+// once is none), so that the program shows its wait window just so long.
+TEST(SharedFolder, AWaitForAShareIsToldWhenItBeginsAndWhenItEnds) {
+  TempFolder dir;
+  ASSERT_TRUE(platform::WriteFileBytes(dir / "data.db", "x"));
+  ShareSeams seams(true);
+  std::string told;
+  seams.onPause = [&](size_t) { told += "pause;"; };
+  {
+    const platform::ShareWaitNotice notice([&] { told += "begins;"; }, [&] { told += "ends;"; });
+    int reads = 0;
+    EXPECT_TRUE(platform::ReadAgainWhileStale(dir / "data.db", [&] { return ++reads == 3; }));
+    EXPECT_TRUE(platform::ReadAgainWhileStale(dir / "data.db", [] { return true; }));
+    EXPECT_FALSE(platform::ReadAgainWhileStale(dir / "data.db", [] { return false; }));
+  }
+  EXPECT_TRUE(platform::ReadAgainWhileStale(dir / "data.db", [] { return true; }));
+  EXPECT_EQ(told,
+            "begins;pause;pause;ends;"
+            "begins;pause;pause;pause;pause;pause;ends;");
+}
+
 TEST(SharedFolder, LocalFoldersAreNoNetworkFileSystem) {
   TempFolder dir;
   EXPECT_FALSE(platform::OnNetworkFileSystem(dir.path()));

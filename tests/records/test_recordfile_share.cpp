@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <ctime>
@@ -179,6 +180,30 @@ std::string RecordFileBytes(const RecordList& records) {
   EXPECT_TRUE(WriteRecordFile(records, scratch / "data.db"));
   return platform::ReadFileBytes(scratch / "data.db").value_or("");
 }
+
+// The tags of the records in a record file, and of those a start loads from
+// the folder; a text that says so when there are none to read.
+std::string TagsIn(const fs::path& file) {
+  RecordList records;
+  return ReadRecordFile(file, records) ? Tags(records) : "(unreadable)";
+}
+std::string LoadedTags(const fs::path& folder) {
+  RecordList records;
+  return LoadRecordFile(records, folder) ? Tags(records) : "(not loaded)";
+}
+
+// A data folder whose "data.db" this program saved with two records tagged
+// "alt" and loaded again, with what it knows of the file.
+struct LoadedFolder {
+  LoadedFolder() {
+    EXPECT_TRUE(SaveRecordFileSafely(Records(2, "alt"), dir.path()));
+    EXPECT_TRUE(LoadRecordFile(records, dir.path(), &known));
+  }
+  TempFolder dir;
+  const fs::path dataFile = dir / "data.db";
+  RecordList records;
+  RecordFileState known;
+};
 
 }  // namespace
 
@@ -402,6 +427,176 @@ TEST(RecordFileOnShare, ASameByteChangeWhileTheSaveWritesIsNoChange) {
     // The next save knows the file it wrote.
     records[1]->SetField(kTagField, "neu");
     EXPECT_EQ(SaveRecordFileChecked(Pointers(records), dir.path(), known), SaveResult::kSaved);
+  }
+}
+
+// Right after the rename another program may put a file of its own at
+// "data.db": that file is not taken for the save's own. Another program's
+// save put there is found by the next save; a copy of the file the save
+// replaced, put back by a tool that copied "data.db" just before the rename
+// (a backup or sync tool that writes by rename), holds only records this
+// program has had, and a same-byte copy of it moved over "data.db" during the
+// next save is no change either, also when the tool puts the same copy back
+// after save upon save (its copy takes longer than a save). (Before, the save
+// took the stamp of what stood there for its own: the next save replaced
+// another program's file without a word, and put its records aside for the
+// copy put back.)
+TEST(RecordFileOnShare, WhatStandsAtDataDbRightAfterTheRenameIsNotTakenForTheSavesOwn) {
+  enum Put { kOwnBytes, kReplacedBytes, kOtherBytes };
+  struct Case {
+    const char* name;
+    Put putThere;                // right after the rename
+    int saves;                   // after each of which it is put there
+    bool sameByteCopyNextSave;  // moved over "data.db" while the next save writes
+    bool aside;                 // the next save
+  } cases[] = {
+      {"a copy of the save's own bytes", kOwnBytes, 1, true, false},
+      {"a copy of the bytes the save replaced", kReplacedBytes, 1, false, false},
+      {"a copy of the bytes the save replaced, a same-byte copy in the next save", kReplacedBytes, 1, true, false},
+      {"the same copy put back after each of six saves", kReplacedBytes, 6, true, false},
+      {"another program's save", kOtherBytes, 1, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadedFolder folder;
+    auto& [dir, dataFile, records, known] = folder;
+    const std::string replaced = *platform::ReadFileBytes(dataFile);
+    const std::string other = RecordFileBytes(Records(3, "andere"));
+    SetSaveStepHook([&](SaveStep step) {
+      if (step != SaveStep::kReplaced) return;
+      const std::string bytes = c.putThere == kOwnBytes      ? *platform::ReadFileBytes(dataFile)
+                                : c.putThere == kReplacedBytes ? replaced
+                                                               : other;
+      ASSERT_TRUE(platform::WriteFileAtomic(dataFile, bytes));
+    });
+    for (int save = 1; save <= c.saves; ++save) {
+      records[0]->SetField(kTagField, save == c.saves ? "neu" : "neu" + std::to_string(save));
+      platform::ScriptedMessageBoxes boxes;
+      ASSERT_EQ(SaveRecordFileChecked(Pointers(records), dir.path(), known), SaveResult::kSaved) << save;
+    }
+    SetSaveStepHook([&](SaveStep step) {
+      if (step == SaveStep::kReplacing && c.sameByteCopyNextSave) {
+        ASSERT_TRUE(platform::WriteFileAtomic(dataFile, *platform::ReadFileBytes(dataFile)));
+      }
+    });
+    records[1]->SetField(kTagField, "neu");
+    platform::ScriptedMessageBoxes boxes;
+    fs::path aside;
+    const SaveResult next = SaveRecordFileChecked(Pointers(records), dir.path(), known, {}, &aside);
+    SetSaveStepHook(nullptr);
+    EXPECT_EQ(next, c.aside ? SaveResult::kWrittenAside : SaveResult::kSaved);
+    EXPECT_EQ(boxes.shown().size(), c.aside ? 1u : 0u);
+    EXPECT_EQ(LoadedTags(dir.path()), c.aside ? "andere;andere;andere;" : "neu;neu;");
+    if (c.aside) {
+      EXPECT_EQ(TagsIn(aside), "neu;neu;");
+    }
+  }
+}
+
+// The rename over "data.db" reaches the folder, but its answer is lost (a
+// share whose connection breaks, a server that answers too late): "data.db"
+// then holds exactly the bytes this save wrote, which are no other program's
+// save. The retry saves normally; where the save ended without knowing (every
+// answer lost, or the share gone with it), the next save does. (Before, both
+// found "data.db" changed, put the records aside and ended the program.)
+TEST(RecordFileOnShare, ARenameWhoseAnswerWasLostLeavesBytesTheSaveKnowsAsItsOwn) {
+  struct Case {
+    const char* name;
+    int lostAnswers;  // of the renames over "data.db", each of which reached the folder
+    bool shareDropsWithTheAnswer;
+    SaveResult result;
+    const char* says;  // the message, nullptr: none
+  } cases[] = {
+      {"the first answer lost: the retry saves", 1, false, SaveResult::kSaved, nullptr},
+      {"every answer lost", 3, false, SaveResult::kFailed, "Die Daten stehen in data.db"},
+      {"the share drops with the answer", 1, true, SaveResult::kFailed, "möglicherweise nicht gespeichert"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadedFolder folder;
+    auto& [dir, dataFile, records, known] = folder;
+    bool ours = true;
+    platform::HoldFolder(dir.path(), [&] { return ours; });
+    int lost = 0;
+    platform::SetRenameOverride([&](const fs::path& from, const fs::path& to) {
+      if (::rename(from.c_str(), to.c_str()) != 0) return errno;
+      if (to.filename() != "data.db" || lost == c.lostAnswers) return 0;
+      ++lost;
+      if (c.shareDropsWithTheAnswer) ours = false;
+      return EIO;
+    });
+    records[0]->SetField(kTagField, "neu");
+    {
+      platform::ScriptedMessageBoxes boxes;
+      fs::path aside;
+      EXPECT_EQ(SaveRecordFileChecked(Pointers(records), dir.path(), known, {}, &aside), c.result);
+      platform::SetRenameOverride(nullptr);
+      EXPECT_TRUE(aside.empty());
+      EXPECT_EQ(lost, c.lostAnswers);
+      ASSERT_EQ(boxes.shown().size(), c.says ? 1u : 0u);
+      if (c.says) {
+        EXPECT_NE(boxes.shown()[0].text.find(c.says), std::string::npos) << boxes.shown()[0].text;
+      }
+    }
+    EXPECT_TRUE(AsideFiles(dir.path()).empty());
+    // The share is back; the next save.
+    ours = true;
+    records[1]->SetField(kTagField, "neu");
+    {
+      platform::ScriptedMessageBoxes boxes;
+      EXPECT_EQ(SaveRecordFileChecked(Pointers(records), dir.path(), known), SaveResult::kSaved);
+      EXPECT_TRUE(boxes.shown().empty());
+    }
+    platform::ReleaseHeldFolder(dir.path());
+    EXPECT_EQ(LoadedTags(dir.path()), "neu;neu;");
+    EXPECT_TRUE(AsideFiles(dir.path()).empty());
+  }
+}
+
+// Another program moves a file over "data.db" after the save has compared it
+// and before the rename: the path is looked at once more right before the
+// rename, on a local disk and on a share, and the file found there is
+// compared in its turn. Another program's save stays and the records go
+// beside it; a same-byte copy is no change. (Before, the rename replaced
+// whatever stood there after the compare.)
+TEST(RecordFileOnShare, AFileMovedOverDataDbBetweenTheCompareAndTheRenameIsCaught) {
+  struct Case {
+    const char* name;
+    bool network;
+    bool sameBytes;
+    int renamings;  // the times the rename was about to be made
+  } cases[] = {
+      {"local disk: another program's save", false, false, 1},
+      {"local disk: a same-byte copy", false, true, 2},
+      {"share: another program's save", true, false, 1},
+      {"share: a same-byte copy", true, true, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadedFolder folder;
+    auto& [dir, dataFile, records, known] = folder;
+    const std::string other = RecordFileBytes(Records(3, "andere"));
+    const std::string theirs = c.sameBytes ? *platform::ReadFileBytes(dataFile) : other;
+    ShareSeams seams(c.network);
+    int renamings = 0;
+    SetSaveStepHook([&](SaveStep step) {
+      if (step == SaveStep::kRenaming && renamings++ == 0) {
+        ASSERT_TRUE(platform::WriteFileAtomic(dataFile, theirs));
+      }
+    });
+    records[0]->SetField(kTagField, "neu");
+    platform::ScriptedMessageBoxes boxes;
+    fs::path aside;
+    const SaveResult result = SaveRecordFileChecked(Pointers(records), dir.path(), known, {}, &aside);
+    SetSaveStepHook(nullptr);
+    EXPECT_EQ(renamings, c.renamings);
+    EXPECT_EQ(result, c.sameBytes ? SaveResult::kSaved : SaveResult::kWrittenAside);
+    EXPECT_EQ(boxes.shown().size(), c.sameBytes ? 0u : 1u);
+    EXPECT_EQ(platform::ReadFileBytes(dataFile), c.sameBytes ? RecordFileBytes(records) : theirs);
+    EXPECT_EQ(AsideFiles(dir.path()).size(), c.sameBytes ? 0u : 1u);
+    if (!c.sameBytes) {
+      EXPECT_EQ(TagsIn(aside), "neu;alt;");
+    }
   }
 }
 

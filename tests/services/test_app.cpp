@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QTimer>
+#include <QWindow>
 
 #include "platform/files.h"
 #include "platform/numbers.h"
@@ -214,6 +215,19 @@ TEST(App, WaitWindowShowsAndHides) {
   app.ShowWaitWindow(false);
   EXPECT_FALSE(wait->isVisible());
   EXPECT_EQ(app.WaitWindow(), wait);
+}
+
+// The wait window is shown while the program goes on with its work on this
+// thread, processing no events until it ends: it must be on the screen (the
+// window system has answered its showing) before the work begins. (Before,
+// it came only once the work had ended.)
+TEST(App, TheWaitWindowIsOnTheScreenBeforeTheWorkBegins) {
+  CPravikWinApp app;
+  app.ShowWaitWindow(true);
+  ASSERT_NE(app.WaitWindow(), nullptr);
+  ASSERT_NE(app.WaitWindow()->windowHandle(), nullptr);
+  EXPECT_TRUE(app.WaitWindow()->windowHandle()->isExposed());
+  app.ShowWaitWindow(false);
 }
 
 TEST(App, WaitWindowOfAnOwnerThatEndsFirst) {

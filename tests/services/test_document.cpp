@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "platform/files.h"
+#include "records/recordfile.h"
 #include "services/pravikapp.h"
 #include "services/pravikdoc.h"
 #include "support/scripted_ui_gtest.h"
+#include "support/share_seams.h"
+#include "support/tagged_records.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -101,4 +105,32 @@ TEST(Document, ClosingShowsTheWaitWindow) {
   doc.OnCloseDocument();
   ASSERT_NE(app.WaitWindow(), nullptr);
   EXPECT_TRUE(app.WaitWindow()->isVisible());
+}
+
+// On a share a "data.db" that differs is read again after pauses before it
+// counts as another computer's save, eight seconds and more: the wait window
+// shows meanwhile, however small the file, and goes with the save. (Before,
+// the program sat still without it.)
+TEST(Document, ASaveThatWaitsForTheSharesReReadsShowsTheWaitWindow) {
+  TempFolder dir;
+  ASSERT_TRUE(SaveRecordFileSafely(Records(2, "alt"), dir.path()));
+  CPravikWinApp app;
+  app.m_Settings.m_DataFolder = dir.path();
+  CPravikDoc doc;
+  {
+    platform::TestUi ui;
+    ASSERT_TRUE(doc.OnNewDocument());
+  }
+  // Another computer's save.
+  ASSERT_TRUE(WriteRecordFile(Records(3, "andere"), dir / "data.db"));
+  ShareSeams seams(true);
+  std::vector<bool> shownAtPauses;
+  seams.onPause = [&](size_t) { shownAtPauses.push_back(app.WaitWindow() && app.WaitWindow()->isVisible()); };
+  platform::TestUi ui;
+  ui.ExpectMessageBox(platform::IDOK, "von einem anderen Rechner oder Programm gespeichert");
+  EXPECT_EQ(doc.SaveRecords(Pointers(doc.m_Records)), SaveResult::kWrittenAside);
+  ui.VerifyAllShown();
+  EXPECT_EQ(shownAtPauses, std::vector<bool>(5, true));
+  ASSERT_NE(app.WaitWindow(), nullptr);
+  EXPECT_FALSE(app.WaitWindow()->isVisible());
 }

@@ -51,7 +51,7 @@ class BenchApp {
     data_.app().WriteProfileString("Archivierung", "Ordner", (data_.folder() / "archiv").string());
     for (int i = 0; i < records; ++i) {
       CVersuch& record = *records_[static_cast<size_t>(i)];
-      record.SetValue(1, 11, std::string(kMonths[i % 4]) + "15083000");
+      record.SetValue(basicpart::kSamplingDate, std::string(kMonths[i % 4]) + "15083000");
       record.SetValue(0, 0, "12-34-" + std::to_string(100000 + i));  // every ID once
     }
     SaveRecordFileSafely(records_, data_.folder());

@@ -33,8 +33,8 @@ class BenchData {
     records_ = recordgen::RecordGenerator(5).Make(kRecords);
     int serial = 0;
     for (auto& r : records_) {
-      r->SetValue(1, 0, "12-34-" + std::to_string(++serial));
-      r->SetValue(1, 4, "1");
+      r->SetValue(basicpart::kTestNumber, "12-34-" + std::to_string(++serial));
+      r->SetValue(basicpart::kStatistics, "1");
       std::string requirements = r->GetField(5);
       StrSetField(requirements, ';', 8, "[SDM-BENCH-0001]");
       r->SetField(5, requirements);

@@ -78,9 +78,9 @@ std::vector<Bar> StatusBars(const std::string& statusList, bool ballast, const R
 
 RecordMarks MarksOf(const CVersuch& record) {
   RecordMarks marks;
-  marks.noStatistics = record.GetValue(1, 4) == "0";
+  marks.noStatistics = record.GetValue(basicpart::kStatistics) == "0";
   marks.checkMark = PlainAtoi(record.GetValue(18, 7));
-  marks.remark = !record.GetValue(1, 21).empty();
+  marks.remark = !record.GetValue(basicpart::kInternalRemark).empty();
   marks.numberHighlight = record.GetValue(18, 3) == "1";
   return marks;
 }
@@ -110,11 +110,11 @@ ColorRef RowFill(bool selected, bool recordSelectionFlag) {
 
 RemarkTexts RemarkTextsOf(const CVersuch& record) {
   RemarkTexts texts;
-  std::string remark = record.GetValue(1, 21);
+  std::string remark = record.GetValue(basicpart::kInternalRemark);
   StrReplace(remark, "#CRLF#", "\n");
   const size_t end = remark.find_last_not_of(" \t\r\n");
   texts.remark = end == std::string::npos ? std::string() : remark.substr(0, end + 1);
-  texts.header = record.GetValue(1, 0) + "  " + record.GetValue(18, 0);
+  texts.header = record.GetValue(basicpart::kTestNumber) + "  " + record.GetValue(18, 0);
   return texts;
 }
 

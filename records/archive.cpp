@@ -53,7 +53,7 @@ RecordsNotOffered NotOfferedForArchive(const std::vector<const CVersuch*>& recor
   for (const CVersuch* record : records) {
     if (!record) continue;
     const std::string month = MonthKey(*record);
-    const std::string number = record->GetValue(1, 0);
+    const std::string number = record->GetValue(basicpart::kTestNumber);
     const bool digits = std::all_of(month.begin(), month.end(), [](char c) { return c >= '0' && c <= '9'; });
     const int monthNumber = month.size() == 6 && digits ? std::stoi(month.substr(4)) : 0;
     if (monthNumber < 1 || monthNumber > 12) {

@@ -1,5 +1,7 @@
 #include "records/newrecord.h"
 
+#include <array>
+
 #include "platform/datetime.h"
 #include "records/sievelist.h"
 #include "records/strutil.h"
@@ -60,7 +62,7 @@ std::string PlantPrefix(const std::string& operatorNumber, const std::string& pl
   return operatorNumber + "-" + plantNumber + "-";
 }
 
-std::string RecordPlantPrefix(const CVersuch& record) { return PlantPrefix(record.GetValue(1, 16), record.GetValue(1, 15)); }
+std::string RecordPlantPrefix(const CVersuch& record) { return PlantPrefix(record.GetValue(basicpart::kOperatorNumber), record.GetValue(basicpart::kPlantNumber)); }
 
 TestNumberCheck CheckTestNumber(const std::string& prefix, const std::string& number, const KeyTaken& taken) {
   if (number.empty()) return TestNumberCheck::kEmpty;
@@ -111,13 +113,21 @@ std::string TargetCurvesFor(const CVersuch& record) {
 void CreateNewRecordFields(CVersuch& record, const CMatDef& material, const NewRecordOrigin& origin) {
   const CPlantIdentity& plant = origin.plant;
   record.SetValue(0, 0, origin.recordId);
-  // Part by part, so that no value can shift the parts behind it.
-  const std::string basic[19] = {PlantPrefix(plant) + origin.number,
-                                 "-1", "-1", "-1", "1", origin.today, origin.today,
-                                 "", "", "", "", "", "", "", "",
-                                 plant.plantNumber, plant.operatorNumber, plant.plantName, plant.operatorName};
-  record.SetField(1, "");
-  for (int part = 0; part < 19; ++part) record.SetValue(1, part, basic[part]);
+  // Part by part, so that no value can shift the parts behind it: the parts
+  // from the test number to the operator's name, those not set here empty.
+  using namespace basicpart;
+  std::array<std::string, kLastNewRecordPart + 1> basic;
+  basic[kTestNumber] = PlantPrefix(plant) + origin.number;
+  basic[kInfoMode] = basic[kKindCode] = basic[kSecondKindCode] = "-1";
+  basic[kStatistics] = "1";
+  basic[kCreationDate] = basic[kLastChange] = origin.today;
+  basic[kPlantNumber] = plant.plantNumber;
+  basic[kOperatorNumber] = plant.operatorNumber;
+  basic[kPlantName] = plant.plantName;
+  basic[kOperatorName] = plant.operatorName;
+  record.SetField(kField, "");
+  for (int part = kFirstNewRecordPart; part <= kLastNewRecordPart; ++part)
+    record.SetValue(static_cast<Part>(part), basic[static_cast<size_t>(part)]);
   SetMaterialFields(record, material, true, &origin.sieving);
 }
 
@@ -134,9 +144,10 @@ std::unique_ptr<CVersuch> DuplicateRecord(const CVersuch& source, const std::str
   // the copy keeps every ";" of field 18.
   for (int field = 0; field < CVersuch::kFieldCount; ++field)
     copy->SetFieldOnLoad(field, source.GetFieldForStore(field));
-  copy->SetValue(1, 0, testNumber);
+  copy->SetValue(basicpart::kTestNumber, testNumber);
   copy->SetValue(0, 0, recordId);
-  for (int part : {5, 6, 9}) copy->SetValue(1, part, today);
+  for (basicpart::Part part : {basicpart::kCreationDate, basicpart::kLastChange, basicpart::kTestDate})
+    copy->SetValue(part, today);
   copy->UpdateListSummary();
   return copy;
 }

@@ -182,7 +182,7 @@ std::string BuildStatisticsLine(const CVersuch& record, const std::string& merge
   const std::string sieving =
       mode == 1 ? TranslateString(5401, "Nass") : mode == 2 ? TranslateString(5402, "Trocken") : "";
   const std::string alkali = record.GetAlkaliData();
-  const std::string basic = record.GetValue(1, 0) + ";" + FormatGermanDate(record.GetSamplingDate()) + ";" +
+  const std::string basic = record.GetValue(basicpart::kTestNumber) + ";" + FormatGermanDate(record.GetSamplingDate()) + ";" +
                             sieving + ";" + record.GetValue(18, 1) + ";" + record.GetValue(18, 0) + ";" + flag +
                             ";" + StrGetToken(alkali, "E_O:", "|", 0) + " " + StrGetToken(alkali, "E_OF:", "|", 0);
 
@@ -305,13 +305,13 @@ void BuildStatisticsFilter(const std::vector<const CVersuch*>& set, const std::s
   else if (Part(selection, 7) == "1") testKind = TranslateString(5183, "Baustellenüberwachung / Lieferzustand");
   else if (Part(selection, 8) == "1") testKind = TranslateString(5184, "Baustellenüberwachung / eingebauter Zustand");
   keys["PRUEFART"] = testKind;
-  keys["BETREIBER"] = first.GetValue(1, 18);
-  keys["BETREIBER_NR"] = first.GetValue(1, 16);
-  keys["WERK"] = first.GetValue(1, 17);
-  keys["WERK_NR"] = first.GetValue(1, 15);
+  keys["BETREIBER"] = first.GetValue(basicpart::kOperatorName);
+  keys["BETREIBER_NR"] = first.GetValue(basicpart::kOperatorNumber);
+  keys["WERK"] = first.GetValue(basicpart::kPlantName);
+  keys["WERK_NR"] = first.GetValue(basicpart::kPlantNumber);
   keys["ERSTELLT_AM"] = platform::FormatLocalTime("%Y-%m-%d", now);
   keys["KUNDE_ID"] = Part(selection, 9);
-  keys["KUNDE_BEZEICHNUNG"] = Part(selection, 9).empty() ? "" : first.GetValue(1, 20);
+  keys["KUNDE_BEZEICHNUNG"] = Part(selection, 9).empty() ? "" : first.GetValue(basicpart::kCustomerName);
 }
 
 StatisticsFile WriteMaterialStatistics(const std::vector<const CVersuch*>& set, const std::string& selection,
@@ -326,9 +326,9 @@ StatisticsFile WriteMaterialStatistics(const std::vector<const CVersuch*>& set, 
   keys["MATDEF_STRING"] = reference.GetField(25);
   keys["SOLLKURVEN"] = reference.GetDefaultSollkurven(true);
   keys["FORMATVERSION"] = "002";
-  const std::string kind = first.GetValue(1, 2);
+  const std::string kind = first.GetValue(basicpart::kKindCode);
   std::string typ = "M";
-  if ((kind == "0" || kind == "1" || kind == "4") && first.GetValue(1, 3) == "0") typ += "eK";
+  if ((kind == "0" || kind == "1" || kind == "4") && first.GetValue(basicpart::kSecondKindCode) == "0") typ += "eK";
   BuildStatisticsFilter(set, selection, typ + "sonder", keys, now);
   keys["MATERIAL"] = first.GetValue(18, 0);
   keys["PRUEFART"] = material.GetValue("SPEZ_3");

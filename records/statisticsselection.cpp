@@ -35,10 +35,10 @@ bool OutsidePeriod(const CVersuch& record, const std::string& selection) {
 bool PassesCommonFilters(const CVersuch& record, const std::string& selection) {
   const std::string status = record.GetTestStatusList();
   if (status.empty() || status.find("[VA_SIEBL:0]") != std::string::npos) return false;
-  if (record.GetValue(1, 0).rfind(Part(selection, 2) + "-" + Part(selection, 3) + "-", 0) != 0) return false;
+  if (record.GetValue(basicpart::kTestNumber).rfind(Part(selection, 2) + "-" + Part(selection, 3) + "-", 0) != 0) return false;
   const std::string customer = Part(selection, 9);
-  if (!customer.empty() && record.GetValue(1, 19) != customer) return false;
-  if (record.GetValue(1, 4) != "1") return false;
+  if (!customer.empty() && record.GetValue(basicpart::kCustomerId) != customer) return false;
+  if (record.GetValue(basicpart::kStatistics) != "1") return false;
   const std::string sieving = Part(selection, 10);
   if (sieving == "T" && record.GetSievingMode() != 2) return false;
   if (sieving == "N" && record.GetSievingMode() != 1) return false;
@@ -83,7 +83,7 @@ StatisticsRecordSelection SelectStatisticsRecords(const std::vector<const CVersu
       if (oneRow) {
         if (r->GetMaterialId() != materialId) continue;
         if (r->GetField(5) != reference.GetField(5))
-          result.changedMaterials.push_back(r->GetValue(1, 0) + " : \"" + StrGetField(r->GetField(5), ';', 2) + "\"");
+          result.changedMaterials.push_back(r->GetValue(basicpart::kTestNumber) + " : \"" + StrGetField(r->GetField(5), ';', 2) + "\"");
       } else if (r->GetValue(6, 0) != tower) {
         continue;
       }

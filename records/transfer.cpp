@@ -109,7 +109,7 @@ bool ProduceRecordFile(std::string_view root, const std::vector<const CVersuch*>
       if (!record) continue;
       // "<PRUEFUNG ID=.. NR=..>", the record text, "</PRUEFUNG>": a record
       // text is never empty.
-      const std::string id = record->GetValue(0, 0), number = record->GetValue(1, 0);
+      const std::string id = record->GetValue(0, 0), number = record->GetValue(basicpart::kTestNumber);
       out += "<";
       out += kRecordElement;
       out += " ID=\"";
@@ -315,7 +315,7 @@ RecordDocument ReadParsedDocument(CMarkup& xml, std::string_view root,
       continue;
     }
     taken.insert(id);
-    const std::string number = record->GetValue(1, 0);
+    const std::string number = record->GetValue(basicpart::kTestNumber);
     for (ReadNote& note : notes) {
       note.number = number;
       result.notes.push_back(std::move(note));

@@ -90,17 +90,17 @@ std::string CVersuch::GetGroupValue(int field, int group, int part) const {
 }
 
 std::string CVersuch::GetInfo1Label() const {
-  std::string label = GetValue(1, 23);
+  std::string label = GetValue(basicpart::kInfo1Label);
   return label.empty() ? kInfo1LabelDefault[0].german : label;
 }
 
 void CVersuch::SetSignatureFile(const std::string& path) {
-  SetValue(1, 25, path);
+  SetValue(basicpart::kSignaturePath, path);
   signature_.reset();
 }
 
 std::string CVersuch::GetInfo2Label() const {
-  std::string label = GetValue(1, 24);
+  std::string label = GetValue(basicpart::kInfo2Label);
   return label.empty() ? kInfo2LabelDefault[0].german : label;
 }
 
@@ -158,5 +158,5 @@ void CVersuch::SetTestStatus(const std::string& testKey, const std::string& stat
 
 void CVersuch::UpdateTestStatus(const std::string& testKey, const std::string& status) {
   SetTestStatus(testKey, status);
-  SetValue(1, 6, GetTodayText());
+  SetValue(basicpart::kLastChange, GetTodayText());
 }

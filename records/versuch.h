@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "i18n/translation.h"
+#include "records/basicparts.h"
 
 class CDib;
 class CDruckSeite;
@@ -68,6 +69,10 @@ class CVersuch {
   bool SetValue(FieldPart at, const std::string& value) { return SetValue(at.field, at.part, value); }
   // Stores the integer as decimal text.
   void SetValueInt(int field, int part, int value) { SetValue(field, part, std::to_string(value)); }
+  // A part of the basic data (field 1), by its name.
+  std::string GetValue(basicpart::Part part) const { return GetValue(basicpart::kField, part); }
+  bool SetValue(basicpart::Part part, const std::string& value) { return SetValue(basicpart::kField, part, value); }
+  void SetValueInt(basicpart::Part part, int value) { SetValueInt(basicpart::kField, part, value); }
   // As SetField; for field 18 the first ";" is removed unless it is the first
   // character (older files hold a ";" there that is not part of the text).
   bool SetFieldOnLoad(int field, std::string text);
@@ -90,26 +95,26 @@ class CVersuch {
   std::string GetBallastMass31To40() const { return GetValue(27, 1); }
   std::string GetBallastMass40To50() const { return GetValue(27, 2); }
   std::string GetTestStatusList() const { return GetValue(29, 0); }
-  // The first 8 characters of field 1 part 11 (YYYYMMDD).
+  // The first 8 characters of the sampling date-time (YYYYMMDD).
   std::string GetSamplingDate() const { return GetSamplingDateTime().substr(0, 8); }
   // Track ballast always; others when field 7 part 6 says sieve data exist.
   bool HasSieveData() const;
   void SetTestStatusList(const std::string& list) { SetValue(29, 0, list); }
-  std::string GetSignatureFile() const { return GetValue(1, 25); }
-  // Field 1 part 11, YYYYMMDDhhmmss.
-  std::string GetSamplingDateTime() const { return GetValue(1, 11); }
-  // Field 1 part 25; the loaded signature bitmap is dropped, so that the
+  std::string GetSignatureFile() const { return GetValue(basicpart::kSignaturePath); }
+  // YYYYMMDDhhmmss.
+  std::string GetSamplingDateTime() const { return GetValue(basicpart::kSamplingDate); }
+  // The signature's path; the loaded signature bitmap is dropped, so that the
   // next print reads the new file.
   void SetSignatureFile(const std::string& path);
   // The captions of the two information fields as kept (the German default
   // when none is); shown through ShownDefaultText with the defaults below.
   std::string GetInfo1Label() const;
   std::string GetInfo2Label() const;
-  void SetInfo1Label(const std::string& label) { SetValue(1, 23, label); }
-  void SetInfo2Label(const std::string& label) { SetValue(1, 24, label); }
-  // Field 1 part 21, the internal remark (line breaks as "#CRLF#").
-  std::string GetRemark() const { return GetValue(1, 21); }
-  void SetRemark(const std::string& remark) { SetValue(1, 21, remark); }
+  void SetInfo1Label(const std::string& label) { SetValue(basicpart::kInfo1Label, label); }
+  void SetInfo2Label(const std::string& label) { SetValue(basicpart::kInfo2Label, label); }
+  // The internal remark (line breaks as "#CRLF#").
+  std::string GetRemark() const { return GetValue(basicpart::kInternalRemark); }
+  void SetRemark(const std::string& remark) { SetValue(basicpart::kInternalRemark, remark); }
   std::string GetPruefart() const { return GetGroupValue(25, 3, 2); }
   std::string GetMaterialId() const;
   std::string GetSideTests() const { return GetGroup(25, 5); }

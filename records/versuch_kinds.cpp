@@ -28,7 +28,7 @@ bool MeetsRule(const CVersuch& record, KindApplies rule, const std::string& key)
     case KindApplies::kAlways: return true;
     case KindApplies::kSieveTower: return !record.GetGroupValue(25, 1, 2).empty();
     case KindApplies::kSideTestEntry: return record.GetSideTests().find(key) != std::string::npos;
-    case KindApplies::kKindFlag3: return record.GetValue(1, 2) == "3";
+    case KindApplies::kKindFlag3: return record.GetValue(basicpart::kKindCode) == "3";
     case KindApplies::kNewBallast: return record.IsGleisschotterNeu();
     case KindApplies::kRecycledBallast: return record.IsGleisschotterRecycling();
   }
@@ -200,10 +200,10 @@ void CVersuch::UpdateListSummary() {
   while (!name.empty() && name.back() == ' ') name.pop_back();
 
   const std::array<std::string, 16> columns = {
-      GetValue(1, 0),  "",              testType,        kind,
-      name,            standard,        GetValue(1, 20), GetValue(1, 7),
-      GetValue(1, 8),  FormatStoredDate(GetValue(1, 9)), FormatStoredDate(GetValue(1, 11)), GetValue(1, 12),
-      GetValue(1, 17), GetValue(1, 18), FormatStoredDate(GetValue(1, 5)), FormatStoredDate(GetValue(1, 6))};
+      GetValue(basicpart::kTestNumber),  "",              testType,        kind,
+      name,            standard,        GetValue(basicpart::kCustomerName), GetValue(basicpart::kInfo1),
+      GetValue(basicpart::kInfo2),  FormatStoredDate(GetValue(basicpart::kTestDate)), FormatStoredDate(GetValue(basicpart::kSamplingDate)), GetValue(basicpart::kSamplingPoint),
+      GetValue(basicpart::kPlantName), GetValue(basicpart::kOperatorName), FormatStoredDate(GetValue(basicpart::kCreationDate)), FormatStoredDate(GetValue(basicpart::kLastChange))};
   std::string summary;
   for (size_t i = 0; i < columns.size(); ++i) summary += (i ? "|" : "") + columns[i];
   SetField(30, summary);

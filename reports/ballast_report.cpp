@@ -131,7 +131,7 @@ BallastVerdict BallastSummaryVerdict(const CVersuch& record, const std::string& 
 }
 
 bool BallastDefectsStated(const CVersuch& record) {
-  const std::string variant = record.GetValue(1, 45);
+  const std::string variant = record.GetValue(basicpart::kPrintVariant);
   if (variant == "1") return true;
   // Older records and records without a chosen variant state what the tests say.
   if (variant != "0" && variant != "-1" && !variant.empty()) return false;

@@ -131,7 +131,7 @@ bool CDruckSeite::Init(CVersuch* record, int pageNumber) {
     m_Letter = letters[static_cast<size_t>(pageNumber - 1)];
   m_Diagramm.LoadFromVersuch(*record);
   m_Anforderung.SetStrings(record->GetField(5), record->GetField(25));
-  m_Anforderung.SetAlternativeFlag(EqualsChar(record->GetValue(1, 1), '2'));
+  m_Anforderung.SetAlternativeFlag(EqualsChar(record->GetValue(basicpart::kInfoMode), '2'));
   return true;
 }
 

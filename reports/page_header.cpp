@@ -40,21 +40,21 @@ int CDruckSeite::BuildHeaderFields(std::vector<HeaderField>& fields, std::vector
   };
   auto gap = [&fields] { fields.push_back({HeaderField::kGap, "SPACE", "SPACE"}); };
 
-  text(PrintText(6106, "Prüf.-Nr.:"), r.GetValue(1, 0));
-  text(PrintText(6107, "Betreiber:"), r.GetValue(1, 18));
-  text(PrintText(6108, "Werk:"), r.GetValue(1, 17));
-  if (!r.GetValue(1, 20).empty()) text(PrintText(6109, "Kunde:"), r.GetValue(1, 20));
+  text(PrintText(6106, "Prüf.-Nr.:"), r.GetValue(basicpart::kTestNumber));
+  text(PrintText(6107, "Betreiber:"), r.GetValue(basicpart::kOperatorName));
+  text(PrintText(6108, "Werk:"), r.GetValue(basicpart::kPlantName));
+  if (!r.GetValue(basicpart::kCustomerName).empty()) text(PrintText(6109, "Kunde:"), r.GetValue(basicpart::kCustomerName));
   gap();
   text(PrintText(6110, "Prüfart:"), MaterialTermText(r.GetPruefart(), true));
   fields.push_back({HeaderField::kStandard, PrintText(6111, "Vorschrift:"), r.GetValue(30, 5)});
-  text(PrintText(6112, "geprüft durch:"), r.GetValue(1, 10));
-  text(PrintText(6113, "geprüft am:"), FormatTimeStamp(r.GetValue(1, 9)));
+  text(PrintText(6112, "geprüft durch:"), r.GetValue(basicpart::kTestedBy));
+  text(PrintText(6113, "geprüft am:"), FormatTimeStamp(r.GetValue(basicpart::kTestDate)));
   gap();
-  if (!r.GetValue(1, 7).empty()) text(ShownDefaultText(r.GetInfo1Label(), kInfo1LabelDefault, true) + ":", r.GetValue(1, 7));
-  if (!r.GetValue(1, 8).empty()) text(ShownDefaultText(r.GetInfo2Label(), kInfo2LabelDefault, true) + ":", r.GetValue(1, 8));
-  if (!r.GetValue(1, 12).empty()) text(PrintText(6116, "Entnahmestelle:"), r.GetValue(1, 12));
-  text(PrintText(6117, "Entnahme durch:"), r.GetValue(1, 13));
-  text(PrintText(6118, "Entnahme am:"), FormatTimeStamp(r.GetValue(1, 11)));
+  if (!r.GetValue(basicpart::kInfo1).empty()) text(ShownDefaultText(r.GetInfo1Label(), kInfo1LabelDefault, true) + ":", r.GetValue(basicpart::kInfo1));
+  if (!r.GetValue(basicpart::kInfo2).empty()) text(ShownDefaultText(r.GetInfo2Label(), kInfo2LabelDefault, true) + ":", r.GetValue(basicpart::kInfo2));
+  if (!r.GetValue(basicpart::kSamplingPoint).empty()) text(PrintText(6116, "Entnahmestelle:"), r.GetValue(basicpart::kSamplingPoint));
+  text(PrintText(6117, "Entnahme durch:"), r.GetValue(basicpart::kSampledBy));
+  text(PrintText(6118, "Entnahme am:"), FormatTimeStamp(r.GetValue(basicpart::kSamplingDate)));
 
   // Characters of the fixed-pitch font between the value column and the logo box.
   const int maxChars = static_cast<int>((m_Layout[LogoBox].left - m_Layout[HeaderAnchors].left - 2300) / 1000.0 * 6);
@@ -137,7 +137,7 @@ void CDruckSeite::DrawTitleBox(DrawContext& dc, const std::string& title) {
     }
   } else {
     dc.SelectFont(m_Fonts.textLarge);
-    const std::string prefix = m_pVersuch ? m_pVersuch->GetHeadingPrefix(m_pVersuch->GetValue(1, 3)) : std::string();
+    const std::string prefix = m_pVersuch ? m_pVersuch->GetHeadingPrefix(m_pVersuch->GetValue(basicpart::kSecondKindCode)) : std::string();
     dc.TextOut(centre, box.bottom + 500, prefix + " " + name);
   }
 
@@ -207,7 +207,7 @@ void CDruckSeite::DrawRemarks(DrawContext& dc) {
   const bool ballast = m_pVersuch->IsGleisschotter();
   const int rightEdge = ballast ? m_PrintRect.right - 8400 - 100 : m_Layout[BottomBand].left + 11000 - 100;
   const int floor = ballast ? m_Layout[BallastLowerBand].top : y0;
-  const std::string remark = m_pVersuch->GetValue(1, 14);
+  const std::string remark = m_pVersuch->GetValue(basicpart::kReportRemark);
   for (int i = 0; i < 6; ++i, y -= 300) {
     if (y < floor) break;
     std::string line = StrGetFieldS(remark, "#CRLF#", i);

@@ -75,7 +75,7 @@ void CDruckSeite::DrawBallastHeaderBlock(DrawContext& dc) {
   dc.SetTextColor(kBlack);
   const unsigned left = platform::TA_LEFT | platform::TA_TOP;
 
-  std::string kind = r.GetValue(1, 1);
+  std::string kind = r.GetValue(basicpart::kInTrack);
   if (kind == "0")
     kind = PrintText(6257, "Eigenüberwachung");
   else if (kind == "1")
@@ -85,13 +85,13 @@ void CDruckSeite::DrawBallastHeaderBlock(DrawContext& dc) {
   else if (kind == "-1")
     kind.clear();  // the basic data are not entered yet
   const std::pair<std::string, std::string> first[] = {
-      {PrintText(6253, "Prüf.-Nr.:"), r.GetValue(1, 0)},
-      {PrintText(6254, "Betreiber:"), r.GetValue(1, 18)},
-      {PrintText(6255, "Werk:"), r.GetValue(1, 17)},
+      {PrintText(6253, "Prüf.-Nr.:"), r.GetValue(basicpart::kTestNumber)},
+      {PrintText(6254, "Betreiber:"), r.GetValue(basicpart::kOperatorName)},
+      {PrintText(6255, "Werk:"), r.GetValue(basicpart::kPlantName)},
       {PrintText(6256, "Prüfart:"), kind},
       {PrintText(6260, "Vorschrift:"), r.GetValue(18, 1)},
-      {PrintText(6261, "geprüft durch:"), r.GetValue(1, 10)},
-      {PrintText(6262, "geprüft am:"), FormatTimeStamp(r.GetValue(1, 9))},
+      {PrintText(6261, "geprüft durch:"), r.GetValue(basicpart::kTestedBy)},
+      {PrintText(6262, "geprüft am:"), FormatTimeStamp(r.GetValue(basicpart::kTestDate))},
   };
   int x = m_Layout[HeaderAnchors].left;
   int y = m_Layout[HeaderAnchors].top;
@@ -103,8 +103,8 @@ void CDruckSeite::DrawBallastHeaderBlock(DrawContext& dc) {
 
   // The parts of the place that are filled in, without empty ones between.
   std::string place;
-  for (int part : {34, 36, 39, 42}) {
-    const std::string value = r.GetValue(1, part);
+  for (basicpart::Part part : basicpart::kChoiceTextParts) {
+    const std::string value = r.GetValue(part);
     if (!TrimWhite(value).empty()) place += (place.empty() ? "" : ", ") + value;
   }
   struct Row {
@@ -113,11 +113,11 @@ void CDruckSeite::DrawBallastHeaderBlock(DrawContext& dc) {
   };
   const Row second[] = {
       {PrintText(6263, "Entnahmestelle:"), place, 2000},
-      {PrintText(6264, "Entnahme durch:"), r.GetValue(1, 13), 2000},
-      {PrintText(6265, "Entnahme am:"), FormatTimeStamp(r.GetValue(1, 11)), 2000},
-      {PrintText(6266, "Witterung bei Probenahme:"), r.GetValue(1, 43), 3200},
-      {PrintText(6267, "Sprenghaufwerk-Nr.:"), r.GetValue(1, 44), 2600},
-      {PrintText(6268, "Protokoll- lfd.Nr./Jahr:"), r.GetValue(1, 30) + " / " + r.GetValue(1, 31), 2600},
+      {PrintText(6264, "Entnahme durch:"), r.GetValue(basicpart::kSampledBy), 2000},
+      {PrintText(6265, "Entnahme am:"), FormatTimeStamp(r.GetValue(basicpart::kSamplingDate)), 2000},
+      {PrintText(6266, "Witterung bei Probenahme:"), r.GetValue(basicpart::kWeather), 3200},
+      {PrintText(6267, "Sprenghaufwerk-Nr.:"), r.GetValue(basicpart::kBlastPile), 2600},
+      {PrintText(6268, "Protokoll- lfd.Nr./Jahr:"), r.GetValue(basicpart::kProtocolNumber) + " / " + r.GetValue(basicpart::kProtocolYear), 2600},
   };
   x = m_Layout[HeaderAnchors].right;
   y = m_Layout[HeaderAnchors].bottom;

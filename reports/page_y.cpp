@@ -153,7 +153,7 @@ void CDruckSeite::DrawBallastSideTests(DrawContext& dc) {
   // The test number, as page X has it at the same place.
   const int x = m_Layout[HeaderAnchors].left, y = m_Layout[HeaderAnchors].top;
   Put(dc, m_Fonts.serif, kLeftTop, x, y, PrintText(6253, "Prüf.-Nr.:"));
-  Put(dc, m_Fonts.text, kLeftTop, x + 2000, y, m_pVersuch->GetValue(1, 0));
+  Put(dc, m_Fonts.text, kLeftTop, x + 2000, y, m_pVersuch->GetValue(basicpart::kTestNumber));
   DrawBallastPurity(dc);
   DrawBallastShapeBlock(dc, 1);
   DrawBallastShapeBlock(dc, 0);

@@ -28,7 +28,7 @@ bool CPravikDoc::OnNewDocument() {
     if (!LoadRecordFile(loaded, app->m_Settings.m_DataFolder, &m_RecordFile)) return false;
   }
   for (auto& record : loaded) {
-    app->TestNumberIndex.try_emplace(record->GetValue(1, 0));
+    app->TestNumberIndex.try_emplace(record->GetValue(basicpart::kTestNumber));
     app->TestRecordIdIndex.try_emplace(record->GetValue(0, 0));
     m_Records.push_back(std::move(record));
   }

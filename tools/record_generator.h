@@ -166,31 +166,31 @@ class RecordGenerator {
     r.SetField(0, operatorNo + "-" + plantNo + "-" + created.substr(2) + time);
 
     // 1: basic data
-    std::vector<std::string> basic(46);
-    basic[0] = testNumber;
-    basic[1] = Uniform(0, 4) ? "-1" : "2";
-    basic[2] = "-1";
-    basic[3] = "-1";
-    basic[4] = Uniform(0, 1) ? "1" : "0";
-    basic[5] = created;
-    basic[6] = changed;
-    basic[7] = "BV Umgehung B" + std::to_string(Uniform(10, 500));
-    basic[8] = Uniform(0, 1) ? "Frühschicht" : "Spätschicht";
-    basic[9] = DateText(day + Uniform(0, 3));
-    basic[10] = Pick(people);
-    basic[11] = created + time;
-    basic[12] = Pick(points);
-    basic[13] = Pick(people);
-    basic[14] = small ? "" : Pick(remarks);
-    basic[15] = plantNo;
-    basic[16] = operatorNo;
-    basic[17] = "Kieswerk Mühlhausen " + plantNo;
-    basic[18] = "Schotterwerke Südbaden GmbH & Co. KG";
-    basic[19] = "K-" + std::to_string(Uniform(1000, 1999));
-    basic[20] = Pick(customers);
-    basic[21] = small ? "" : Pick(remarks);
-    basic[25] = Uniform(0, 3) ? "" : "unterschriften/" + std::to_string(Uniform(1, 9)) + ".bmp";
-    r.SetField(1, Join(basic, '|'));
+    std::vector<std::string> basic(basicpart::kLastProtocolPart + 1);
+    basic[basicpart::kTestNumber] = testNumber;
+    basic[basicpart::kInfoMode] = Uniform(0, 4) ? "-1" : "2";
+    basic[basicpart::kKindCode] = "-1";
+    basic[basicpart::kSecondKindCode] = "-1";
+    basic[basicpart::kStatistics] = Uniform(0, 1) ? "1" : "0";
+    basic[basicpart::kCreationDate] = created;
+    basic[basicpart::kLastChange] = changed;
+    basic[basicpart::kInfo1] = "BV Umgehung B" + std::to_string(Uniform(10, 500));
+    basic[basicpart::kInfo2] = Uniform(0, 1) ? "Frühschicht" : "Spätschicht";
+    basic[basicpart::kTestDate] = DateText(day + Uniform(0, 3));
+    basic[basicpart::kTestedBy] = Pick(people);
+    basic[basicpart::kSamplingDate] = created + time;
+    basic[basicpart::kSamplingPoint] = Pick(points);
+    basic[basicpart::kSampledBy] = Pick(people);
+    basic[basicpart::kReportRemark] = small ? "" : Pick(remarks);
+    basic[basicpart::kPlantNumber] = plantNo;
+    basic[basicpart::kOperatorNumber] = operatorNo;
+    basic[basicpart::kPlantName] = "Kieswerk Mühlhausen " + plantNo;
+    basic[basicpart::kOperatorName] = "Schotterwerke Südbaden GmbH & Co. KG";
+    basic[basicpart::kCustomerId] = "K-" + std::to_string(Uniform(1000, 1999));
+    basic[basicpart::kCustomerName] = Pick(customers);
+    basic[basicpart::kInternalRemark] = small ? "" : Pick(remarks);
+    basic[basicpart::kSignaturePath] = Uniform(0, 3) ? "" : "unterschriften/" + std::to_string(Uniform(1, 9)) + ".bmp";
+    r.SetField(basicpart::kField, Join(basic, '|'));
 
     r.SetField(2, std::to_string(Uniform(0, 3)));
 
@@ -313,10 +313,10 @@ class RecordGenerator {
     std::vector<std::string> columns = {testNumber,          "",
                                         material.testType,   material.kind,
                                         display,             material.standard,
-                                        basic[20],           basic[7],
-                                        basic[8],            FormatStoredDate(basic[9]),
-                                        FormatStoredDate(basic[11]), basic[12],
-                                        basic[17],           basic[18],
+                                        basic[basicpart::kCustomerName],           basic[basicpart::kInfo1],
+                                        basic[basicpart::kInfo2],            FormatStoredDate(basic[basicpart::kTestDate]),
+                                        FormatStoredDate(basic[basicpart::kSamplingDate]), basic[basicpart::kSamplingPoint],
+                                        basic[basicpart::kPlantName],           basic[basicpart::kOperatorName],
                                         FormatStoredDate(created),   FormatStoredDate(changed)};
     r.SetField(30, Join(columns, '|'));
     r.SetField(32, "");

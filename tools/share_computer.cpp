@@ -36,7 +36,7 @@
 
 namespace {
 
-constexpr int kTagField = 21;
+constexpr basicpart::Part kTagField = basicpart::kInternalRemark;
 
 void Say(const std::string& line) {
   std::string flat = line;
@@ -55,7 +55,7 @@ std::string Tag(int save) {
          std::string(random() % 97, 'x');
 }
 
-std::string TagOf(const CVersuch& record) { return record.GetValue(1, kTagField); }
+std::string TagOf(const CVersuch& record) { return record.GetValue(kTagField); }
 
 int Inspect(const std::filesystem::path& folder) {
   platform::ScriptedMessageBoxes boxes;
@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
     if (command != "save") continue;
     const std::string tag = Tag(++save);
     Say("saving " + std::to_string(save) + " tag=" + tag);
-    for (int row = 0; row < model->RecordCount(); ++row) model->RecordAt(row)->SetValue(1, kTagField, tag);
+    for (int row = 0; row < model->RecordCount(); ++row) model->RecordAt(row)->SetValue(kTagField, tag);
     const bool saved = view->SaveAllRecords();
     TellShown(ui, told);
     Say("save " + std::to_string(save) + (saved ? " ok" : " failed") + " tag=" + tag);

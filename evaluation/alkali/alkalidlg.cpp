@@ -320,7 +320,7 @@ bool CAlkaliDlg::TakeResult() {
 
 std::optional<TestEntryResult> EditAlkaliConstituents(CVersuch& record, QWidget* parent) {
   CAlkaliDlg dialog(parent);
-  dialog.m_TestNumber = record.GetValue(1, 0);
+  dialog.m_TestNumber = record.GetValue(basicpart::kTestNumber);
   dialog.m_Data = record.GetAlkaliData();
   dialog.m_FractionMasses = record.GetFractionMasses();
   dialog.m_SideTestEntry = record.GetSideTestEntry(testkey::kAlkali);

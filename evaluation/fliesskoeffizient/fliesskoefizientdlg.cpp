@@ -99,7 +99,7 @@ bool CFliesskoefizientDlg::TakeResult() {
 
 std::optional<TestEntryResult> EditFlowCoefficient(CVersuch& record, QWidget* parent) {
   CFliesskoefizientDlg dialog(parent);
-  dialog.m_TestNumber = record.GetValue(1, 0);
+  dialog.m_TestNumber = record.GetValue(basicpart::kTestNumber);
   dialog.m_Input = FlowCoefficientInputFromRecord(record);
   if (dialog.DoModal() != platform::IDOK) return std::nullopt;
   return FlowCoefficientEntryResult(record, dialog.Result());

@@ -75,7 +75,7 @@ CBallastClassesDlg::~CBallastClassesDlg() = default;
 
 bool CBallastClassesDlg::OnInitDialog() {
   CEntryDialog::OnInitDialog();
-  const std::string number = m_pVersuch ? m_pVersuch->GetValue(1, 0) : "";
+  const std::string number = m_pVersuch ? m_pVersuch->GetValue(basicpart::kTestNumber) : "";
   SetTitleFitting(TranslateString(texts_.titleId, texts_.title) + number);
   if (m_pVersuch) m_Requirement = BallastRequirement(*m_pVersuch, testKey_);
   Show(BallastClassInputFromField(m_ResultText, m_Requirement));

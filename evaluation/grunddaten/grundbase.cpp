@@ -62,7 +62,7 @@ bool CGrundBase::OnInitDialog() {
   std::optional<TakeoverFile> file;
   if (const std::optional<std::string> text = platform::ReadTextFile(m_TakeoverPath)) file = ParseTakeoverFile(*text);
   const std::optional<std::string> caption =
-      TakeoverButtonText(file, m_pVersuch ? m_pVersuch->GetValue(1, 0) : std::string());
+      TakeoverButtonText(file, m_pVersuch ? m_pVersuch->GetValue(basicpart::kTestNumber) : std::string());
   if (caption) {
     if (auto* button = Item<CElidedButton>(kTakeover)) button->SetFullText(QString::fromStdString(*caption));
     else SetItemText(kTakeover, *caption);
@@ -166,7 +166,7 @@ void CGrundBase::OnOK() {
   // The takeover file is a convenience: when it cannot be written, the
   // record is stored all the same and the file keeps what it had.
   m_TakeoverValues = TakeoverValues(*m_pVersuch, kind_);
-  platform::WriteTextFile(m_TakeoverPath, FormatTakeoverFile({m_pVersuch->GetValue(1, 0), m_TakeoverValues}));
+  platform::WriteTextFile(m_TakeoverPath, FormatTakeoverFile({m_pVersuch->GetValue(basicpart::kTestNumber), m_TakeoverValues}));
   EndDialog(platform::IDOK);
 }
 

@@ -37,37 +37,37 @@ std::string Value(const TakeoverFile& file, size_t index) {
 }
 
 void ReadCommon(const CVersuch& r, const CustomerMap& customers, const std::string& today, BasicDataCommon& d) {
-  d.testNumber = r.GetValue(1, 0);
-  d.statistics = r.GetValue(1, 4) == "1";
-  d.testDate = ParseBasicDateTime(r.GetValue(1, 9), today);
+  d.testNumber = r.GetValue(basicpart::kTestNumber);
+  d.statistics = r.GetValue(basicpart::kStatistics) == "1";
+  d.testDate = ParseBasicDateTime(r.GetValue(basicpart::kTestDate), today);
   d.samplingDate = ParseBasicDateTime(r.GetSamplingDateTime(), today);
-  d.testedBy = r.GetValue(1, 10);
-  d.sampledBy = r.GetValue(1, 13);
+  d.testedBy = r.GetValue(basicpart::kTestedBy);
+  d.sampledBy = r.GetValue(basicpart::kSampledBy);
   d.signaturePath = r.GetSignatureFile();
   d.internalRemark = RemarkForEdit(r.GetRemark());
-  d.reportRemark = ReportRemarkForEdit(r.GetValue(1, 14));
-  const std::string id = r.GetValue(1, 19);
+  d.reportRemark = ReportRemarkForEdit(r.GetValue(basicpart::kReportRemark));
+  const std::string id = r.GetValue(basicpart::kCustomerId);
   d.customerId = !id.empty() && customers.count(id) ? id : std::string();
 }
 
 // Test and sampling: parts 9, 10, 11 and 13.
 void StorePeopleAndDates(CVersuch& r, const BasicDataCommon& d) {
-  r.SetValue(1, 9, FormatBasicDateTime(d.testDate));
-  r.SetValue(1, 10, CutText(TrimWhite(d.testedBy), kTestedByLength));
-  r.SetValue(1, 11, FormatBasicDateTime(d.samplingDate));
-  r.SetValue(1, 13, CutText(TrimWhite(d.sampledBy), kSampledByLength));
+  r.SetValue(basicpart::kTestDate, FormatBasicDateTime(d.testDate));
+  r.SetValue(basicpart::kTestedBy, CutText(TrimWhite(d.testedBy), kTestedByLength));
+  r.SetValue(basicpart::kSamplingDate, FormatBasicDateTime(d.samplingDate));
+  r.SetValue(basicpart::kSampledBy, CutText(TrimWhite(d.sampledBy), kSampledByLength));
 }
 
 // Report remark, customer, statistics flag and signature.
 void StoreCommonRest(CVersuch& r, const BasicDataCommon& d, const CustomerMap& customers) {
-  r.SetValue(1, 14, StoredReportRemark(d.reportRemark));
+  r.SetValue(basicpart::kReportRemark, StoredReportRemark(d.reportRemark));
   if (!d.customerId.empty()) {
-    r.SetValue(1, 19, d.customerId);
+    r.SetValue(basicpart::kCustomerId, d.customerId);
     const auto name = customers.find(d.customerId);
-    r.SetValue(1, 20, name == customers.end() ? std::string() : name->second);
+    r.SetValue(basicpart::kCustomerName, name == customers.end() ? std::string() : name->second);
   }
   r.UpdateListSummary();
-  r.SetValue(1, 4, d.statistics ? "1" : "0");
+  r.SetValue(basicpart::kStatistics, d.statistics ? "1" : "0");
   r.SetSignatureFile(d.signaturePath);
 }
 
@@ -225,10 +225,10 @@ std::vector<Customer> SortedCustomers(const CustomerMap& map) {
 BasicData ReadBasicData(const CVersuch& r, const CustomerMap& customers, const std::string& today) {
   BasicData d;
   ReadCommon(r, customers, today, d);
-  d.infoMode = r.GetValue(1, 1);
-  d.samplingPoint = r.GetValue(1, 12);
-  d.info1 = r.GetValue(1, 7);
-  d.info2 = r.GetValue(1, 8);
+  d.infoMode = r.GetValue(basicpart::kInfoMode);
+  d.samplingPoint = r.GetValue(basicpart::kSamplingPoint);
+  d.info1 = r.GetValue(basicpart::kInfo1);
+  d.info2 = r.GetValue(basicpart::kInfo2);
   d.info1Label = ShownDefaultText(r.GetInfo1Label(), kInfo1LabelDefault);
   d.info2Label = ShownDefaultText(r.GetInfo2Label(), kInfo2LabelDefault);
   return d;
@@ -238,29 +238,28 @@ BallastData ReadBallastData(const CVersuch& r, const CustomerMap& customers, con
   BallastData d;
   ReadCommon(r, customers, today, d);
   d.newBallast = r.GetMaterialId().find("-GS-") != std::string::npos;
-  d.storedInTrack = r.GetValue(1, 1);
+  d.storedInTrack = r.GetValue(basicpart::kInTrack);
   d.inTrack = d.storedInTrack == "1";
-  d.protocolNumber = r.GetValue(1, 30);
-  d.year = r.GetValue(1, 31);
-  const int indexParts[kBallastChoiceGroups] = {32, 35, 37, 40};
+  d.protocolNumber = r.GetValue(basicpart::kProtocolNumber);
+  d.year = r.GetValue(basicpart::kProtocolYear);
   for (int group = 0; group < kBallastChoiceGroups; ++group) {
-    const std::string index = r.GetValue(1, indexParts[group]);
+    const std::string index = r.GetValue(basicpart::kChoiceParts[static_cast<size_t>(group)]);
     d.choices[static_cast<size_t>(group)] = index.empty() ? -1 : PlainAtoi(index);
   }
-  d.otherPlace = r.GetValue(1, 33);
-  d.otherSource = r.GetValue(1, 38);
-  d.otherLoading = r.GetValue(1, 41);
-  d.weather = r.GetValue(1, 43);
-  d.blastPile = r.GetValue(1, 44);
-  d.printVariant = PrintVariantOf(r.GetValue(1, 45));
+  d.otherPlace = r.GetValue(basicpart::kOtherPlace);
+  d.otherSource = r.GetValue(basicpart::kOtherSource);
+  d.otherLoading = r.GetValue(basicpart::kOtherLoading);
+  d.weather = r.GetValue(basicpart::kWeather);
+  d.blastPile = r.GetValue(basicpart::kBlastPile);
+  d.printVariant = PrintVariantOf(r.GetValue(basicpart::kPrintVariant));
   return d;
 }
 
 std::string StoreBasicData(CVersuch& r, const BasicData& d, const CustomerMap& customers) {
-  r.SetValue(1, 7, TrimWhite(d.info1));
-  r.SetValue(1, 8, TrimWhite(d.info2));
+  r.SetValue(basicpart::kInfo1, TrimWhite(d.info1));
+  r.SetValue(basicpart::kInfo2, TrimWhite(d.info2));
   StorePeopleAndDates(r, d);
-  r.SetValue(1, 12, CutText(TrimWhite(d.samplingPoint), kSamplingPointLength));
+  r.SetValue(basicpart::kSamplingPoint, CutText(TrimWhite(d.samplingPoint), kSamplingPointLength));
   r.SetRemark(StoredRemark(d.internalRemark));
   r.SetInfo1Label(KeptDefaultText(TrimWhite(d.info1Label), kInfo1LabelDefault));
   r.SetInfo2Label(KeptDefaultText(TrimWhite(d.info2Label), kInfo2LabelDefault));
@@ -271,21 +270,20 @@ std::string StoreBasicData(CVersuch& r, const BasicData& d, const CustomerMap& c
 std::string StoreBallastData(CVersuch& r, const BallastData& d, const CustomerMap& customers) {
   StorePeopleAndDates(r, d);
   r.SetRemark(StoredRemark(d.internalRemark));
-  r.SetValue(1, 1, d.inTrack ? "1" : "0");
-  r.SetValue(1, 30, d.protocolNumber);
-  r.SetValue(1, 31, d.year);
-  const int indexParts[kBallastChoiceGroups] = {32, 35, 37, 40};
-  const int textParts[kBallastChoiceGroups] = {34, 36, 39, 42};
+  r.SetValue(basicpart::kInTrack, d.inTrack ? "1" : "0");
+  r.SetValue(basicpart::kProtocolNumber, d.protocolNumber);
+  r.SetValue(basicpart::kProtocolYear, d.year);
   for (int group = 0; group < kBallastChoiceGroups; ++group)
-    r.SetValueInt(1, indexParts[group], d.choices[static_cast<size_t>(group)]);
-  r.SetValue(1, 33, d.otherPlace);
-  r.SetValue(1, 38, d.otherSource);
-  r.SetValue(1, 41, d.otherLoading);
-  r.SetValue(1, 43, d.weather);
-  r.SetValue(1, 44, d.blastPile);
-  r.SetValueInt(1, 45, d.printVariant == 1 ? 1 : 0);
+    r.SetValueInt(basicpart::kChoiceParts[static_cast<size_t>(group)], d.choices[static_cast<size_t>(group)]);
+  r.SetValue(basicpart::kOtherPlace, d.otherPlace);
+  r.SetValue(basicpart::kOtherSource, d.otherSource);
+  r.SetValue(basicpart::kOtherLoading, d.otherLoading);
+  r.SetValue(basicpart::kWeather, d.weather);
+  r.SetValue(basicpart::kBlastPile, d.blastPile);
+  r.SetValueInt(basicpart::kPrintVariant, d.printVariant == 1 ? 1 : 0);
   for (int group = 0; group < kBallastChoiceGroups; ++group)
-    r.SetValue(1, textParts[group], BallastChoiceText(group, d.choices[static_cast<size_t>(group)], d));
+    r.SetValue(basicpart::kChoiceTextParts[static_cast<size_t>(group)],
+               BallastChoiceText(group, d.choices[static_cast<size_t>(group)], d));
   StoreCommonRest(r, d, customers);
   return BallastDataStatus(d);
 }
@@ -351,11 +349,16 @@ std::filesystem::path TakeoverFilePath(const std::filesystem::path& dataFolder, 
 }
 
 std::vector<std::string> TakeoverValues(const CVersuch& r, TakeoverKind kind) {
-  static const std::vector<int> basic = {7, 8, 9, 10, 11, 12, 13, 19, 4, 21, 14, 23, 24, 25};
-  static const std::vector<int> ballast = {30, 31, 4, 9, 45, 10, 11, 13, 32, 35, 37,
-                                           40, 33, 41, 38, 1, 43, 44, 20, 21, 14, 25};
+  using namespace basicpart;
+  static const std::vector<Part> basic = {kInfo1,         kInfo2,       kTestDate,  kTestedBy,   kSamplingDate,
+                                          kSamplingPoint, kSampledBy,   kCustomerId, kStatistics, kInternalRemark,
+                                          kReportRemark,  kInfo1Label,  kInfo2Label, kSignaturePath};
+  static const std::vector<Part> ballast = {
+      kProtocolNumber, kProtocolYear, kStatistics,   kTestDate,    kPrintVariant, kTestedBy,    kSamplingDate, kSampledBy,
+      kPlaceChoice,    kCleaningChoice, kLoadingChoice, kSourceChoice, kOtherPlace, kOtherLoading, kOtherSource, kInTrack,
+      kWeather,        kBlastPile,    kCustomerName, kInternalRemark, kReportRemark, kSignaturePath};
   std::vector<std::string> values;
-  for (int part : kind == TakeoverKind::Basic ? basic : ballast) values.push_back(r.GetValue(1, part));
+  for (Part part : kind == TakeoverKind::Basic ? basic : ballast) values.push_back(r.GetValue(part));
   return values;
 }
 

@@ -5,41 +5,8 @@
 // sampling protocol instead of the sampling point and the information
 // fields. Plain data and functions: the dialogs only show and collect.
 //
-// Field 1, part by part; the dialogs write those marked "dialog", the new
-// record those marked "new", and the others read as said:
-//    0 test number (new; every list, page, file and message names it)
-//    1 ordinary: the information-field mode (read only; "2" asks the page's
-//      requirements for the alternative); track ballast: in the track "1"/"0"
-//      (dialog; page X)
-//    2 kind code ("-1" new; "3" enables the purity command; with part 3 the
-//      kind letters of the statistics files)
-//    3 second kind code ("-1" new; the statistics files, the page heading)
-//    4 statistics "1"/"0" (dialog, new "1"; the list's mark, the statistics choice)
-//    5 creation date YYYYMMDD, 6 date of the last change (new; every stored
-//      test stamps part 6; both are list columns)
-//    7, 8 information values (dialog, ordinary; list, page header)
-//    9 test date-time, 10 tested by (dialog; list, page header, page X)
-//   11 sampling date-time (dialog; list, page header, archive month,
-//      statistics), 12 sampling point (dialog, ordinary; list, page header)
-//   13 sampled by, 14 report remark: six lines, "#CRLF#" after each of the
-//      first five (dialog; page header, page X)
-//   15 plant number, 16 operator number, 17 plant name, 18 operator name
-//      (new; the test number's prefix, list, page headers, statistics, the
-//      same-tower search)
-//   19, 20 customer id and name (dialog; list, page header, statistics)
-//   21 internal remark, "#CRLF#" for line breaks (dialog; the list's mark and popup)
-//   22 not used
-//   23, 24 captions of the information values (dialog, ordinary; page header)
-//   25 signature path (dialog; the page's signature)
-//   26 to 29 not used
-//   30 to 45 track ballast's sampling protocol (dialog): 30 protocol number,
-//      31 year, 32, 35, 37, 40 the chosen entries and 34, 36, 39, 42 their
-//      texts, 33, 38, 41 other place, source and loading, 43 weather, 44 blast
-//      pile (30, 31, 43, 44 and the texts on page X), 45 print variant (the
-//      defects statement of page X)
-// The takeover files below carry parts 4, 7 to 14, 19, 21, 23 to 25
-// (ordinary) and 1, 4, 9 to 11, 13, 14, 20, 21, 25, 30 to 33, 35, 37, 38,
-// 40, 41, 43 to 45 (track ballast).
+// Field 1, part by part, and who writes and reads each part:
+// records/basicparts.h.
 //
 // The takeover files ("<host>_lgd.tmp", "<host>_GGs.tmp" in the data
 // folder's "tmp") keep the basic data last confirmed on this computer, so

@@ -26,7 +26,7 @@ bool CKornformDlg::TakeResult() {
 
 std::optional<TestEntryResult> EditMixtureGrainShape(CVersuch& record, QWidget* parent) {
   CKornformDlg dialog(parent);
-  dialog.m_TestNumber = record.GetValue(1, 0);
+  dialog.m_TestNumber = record.GetValue(basicpart::kTestNumber);
   dialog.m_ResultText = record.GetField(recordfield::kGrainShape);
   dialog.m_Requirement = MixtureShapeRequirement(record);
   if (dialog.DoModal() != platform::IDOK) return std::nullopt;

@@ -28,7 +28,7 @@ bool StoredInForm(const CVersuch& record, const char* form) { return record.GetV
 }  // namespace
 
 CKornformSDMDlg::CKornformSDMDlg(const CVersuch& record, const ShapeIndexEntry& entry, QWidget* parent)
-    : CEntryDialog(kTemplateId, parent), testNumber_(record.GetValue(1, 0)) {
+    : CEntryDialog(kTemplateId, parent), testNumber_(record.GetValue(basicpart::kTestNumber)) {
   CVersuch source = record;
   if (!StoredInForm(record, "2")) source.SetField(recordfield::kShapeIndex, "");
   stored_ = ShapeIndexInputFor(source, entry);
@@ -153,7 +153,7 @@ std::optional<TestEntryResult> EditShapeIndex(CVersuch& record, QWidget* parent)
   }
   if (simple) {
     CKornformSDMEinfachDlg dialog(parent);
-    dialog.m_TestNumber = record.GetValue(1, 0);
+    dialog.m_TestNumber = record.GetValue(basicpart::kTestNumber);
     dialog.m_ResultText = StoredInForm(record, "1") ? record.GetField(recordfield::kShapeIndex) : "";
     dialog.m_Limit = entry.limit;
     if (dialog.DoModal() != platform::IDOK) return std::nullopt;

@@ -151,7 +151,7 @@ bool CKristallisationDlg::TakeResult() {
 
 std::optional<TestEntryResult> EditCrystallisation(CVersuch& record, QWidget* parent) {
   CKristallisationDlg dialog(parent);
-  dialog.m_TestNumber = record.GetValue(1, 0);
+  dialog.m_TestNumber = record.GetValue(basicpart::kTestNumber);
   dialog.m_ResultText = record.GetField(recordfield::kCrystallisation);
   dialog.m_pVersuch = &record;
   return ShowForEntryResult(dialog);

@@ -47,7 +47,7 @@ CLaenger100Dlg::~CLaenger100Dlg() = default;
 
 bool CLaenger100Dlg::OnInitDialog() {
   CEntryDialog::OnInitDialog();
-  const std::string number = m_pVersuch ? m_pVersuch->GetValue(1, 0) : "";
+  const std::string number = m_pVersuch ? m_pVersuch->GetValue(basicpart::kTestNumber) : "";
   SetTitleFitting(TranslateString(5250, "Körner länger 100 mm    Prüf-Nr.: ") + number);
   if (m_pVersuch) requirement_ = Grains100InputFromRecord(*m_pVersuch, testKey_).requirement;
   SetItemText(kMass, StrGetField(m_ResultText, '|', 10));

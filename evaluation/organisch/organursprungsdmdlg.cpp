@@ -69,7 +69,7 @@ bool COrganUrsprungSDMDlg::TakeResult() {
 
 std::optional<TestEntryResult> EditOrganicMatter(CVersuch& record, QWidget* parent) {
   COrganUrsprungSDMDlg dialog(parent);
-  dialog.m_TestNumber = record.GetValue(1, 0);
+  dialog.m_TestNumber = record.GetValue(basicpart::kTestNumber);
   dialog.m_Result = record.GetField(recordfield::kOrganicMatter);
   if (dialog.DoModal() != platform::IDOK) return std::nullopt;
   return OrganicEntryResult(dialog.m_Input);

@@ -245,7 +245,7 @@ bool CPetrographieDlg::TakeResult() {
 
 std::optional<TestEntryResult> EditPetrography(CVersuch& record, QWidget* parent) {
   CPetrographieDlg dialog(parent);
-  dialog.m_TestNumber = record.GetValue(1, 0);
+  dialog.m_TestNumber = record.GetValue(basicpart::kTestNumber);
   dialog.m_ResultText = record.GetField(recordfield::kPetrography);
   if (dialog.DoModal() != platform::IDOK) return std::nullopt;
   return PetrographyEntryResult(dialog.Result());

@@ -135,7 +135,7 @@ bool CPlattigkeitDlg::TakeResult() {
 std::optional<TestEntryResult> EditFlakiness(CVersuch& record, QWidget* parent) {
   CPlattigkeitDlg dialog(parent);
   dialog.m_ResultText = record.GetField(recordfield::kFlakiness);
-  dialog.m_TestNumber = record.GetValue(1, 0);
+  dialog.m_TestNumber = record.GetValue(basicpart::kTestNumber);
   dialog.m_Retained80 = record.GetValue(23, 11);
   dialog.m_Passing4 = record.GetValue(23, 12);
   dialog.m_Requirement = FlakinessRequirement(record);

@@ -172,7 +172,7 @@ void CZusammRecycDBKGDlg::ComputeZusammensetzung() {
 
 std::optional<TestEntryResult> EditRecycledCompositionMixture(CVersuch& record, QWidget* parent) {
   CZusammRecycDBKGDlg dialog(parent);
-  dialog.m_TestNumber = record.GetValue(1, 0);
+  dialog.m_TestNumber = record.GetValue(basicpart::kTestNumber);
   dialog.m_Result = record.GetField(recordfield::kRecycledComposition);
   dialog.m_Preset = true;
   if (dialog.DoModal() != platform::IDOK) return std::nullopt;
@@ -184,7 +184,7 @@ std::optional<TestEntryResult> EditRecycledCompositionMixture(CVersuch& record, 
 
 std::optional<TestEntryResult> EditRecycledComposition(CVersuch& record, QWidget* parent) {
   CZusammRecycDlg dialog(parent);
-  dialog.m_TestNumber = record.GetValue(1, 0);
+  dialog.m_TestNumber = record.GetValue(basicpart::kTestNumber);
   dialog.m_Result = record.GetField(recordfield::kRecycledComposition);
   dialog.m_SideTestEntry = record.GetSideTestEntry(testkey::kRecycledComposition);
   if (dialog.DoModal() != platform::IDOK) return std::nullopt;

@@ -120,7 +120,7 @@ bool CReinheitGSDlg::TakeResult() {
 std::optional<TestEntryResult> EditBallastPurity(CVersuch& record, QWidget* parent) {
   CReinheitGSDlg dialog(parent);
   dialog.m_SampleMass = record.GetValue(18, 2);
-  dialog.m_TestNumber = record.GetValue(1, 0);
+  dialog.m_TestNumber = record.GetValue(basicpart::kTestNumber);
   dialog.m_ResultText = record.GetField(recordfield::kBallastPurity);
   dialog.m_pVersuch = &record;
   return ShowForEntryResult(dialog);

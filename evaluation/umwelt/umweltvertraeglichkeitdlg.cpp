@@ -112,7 +112,7 @@ bool CUmweltvertraeglichkeitDlg::TakeResult() {
 
 std::optional<TestEntryResult> EditEnvironment(CVersuch& record, QWidget* parent) {
   CUmweltvertraeglichkeitDlg dialog(parent);
-  dialog.m_TestNumber = record.GetValue(1, 0);
+  dialog.m_TestNumber = record.GetValue(basicpart::kTestNumber);
   dialog.m_ResultText = record.GetField(recordfield::kEnvironment);
   dialog.m_pVersuch = &record;
   return ShowForEntryResult(dialog);

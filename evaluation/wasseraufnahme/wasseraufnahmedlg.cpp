@@ -132,7 +132,7 @@ bool CWasseraufnahmeDlg::TakeResult() {
 std::optional<TestEntryResult> EditWaterAbsorption(CVersuch& record, QWidget* parent) {
   CWasseraufnahmeDlg dialog(parent);
   dialog.m_pVersuch = &record;
-  dialog.m_TestNumber = record.GetValue(1, 0);
+  dialog.m_TestNumber = record.GetValue(basicpart::kTestNumber);
   dialog.m_ResultText = record.GetField(recordfield::kWaterAbsorption);
   return ShowForEntryResult(dialog);
 }

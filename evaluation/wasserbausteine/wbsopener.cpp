@@ -14,7 +14,7 @@ template <class Sheet>
 std::optional<TestEntryResult> RunSheet(Sheet& sheet, CVersuch& record, const std::string& field,
                                         const TestEntryCommit& commit) {
   auto& page = sheet.m_DataPage;
-  page.m_TestNumber = record.GetValue(1, 0);
+  page.m_TestNumber = record.GetValue(basicpart::kTestNumber);
   page.m_ResultText = field;
   std::string stored = record.GetField(recordfield::kArmourstone);
   sheet.SetApplyHandler([&] {

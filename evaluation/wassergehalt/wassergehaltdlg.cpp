@@ -65,7 +65,7 @@ bool CWassergehaltDlg::TakeResult() {
 
 std::optional<TestEntryResult> EditWaterContent(CVersuch& record, QWidget* parent) {
   CWassergehaltDlg dialog(parent);
-  dialog.m_TestNumber = record.GetValue(1, 0);
+  dialog.m_TestNumber = record.GetValue(basicpart::kTestNumber);
   dialog.m_Input = WaterContentInputFromRecord(record);
   if (dialog.DoModal() != platform::IDOK) return std::nullopt;
   return WaterContentEntryResult(record, dialog.Result());

@@ -115,7 +115,7 @@ std::string MakeCustomerId(std::time_t when, const std::string& operatorNumber, 
 // ------------------------------------------------------- the customer map
 
 void NoteRecordCustomer(CustomerMap& map, const CVersuch& record) {
-  map[record.GetValue(1, 19)] = record.GetValue(1, 20);
+  map[record.GetValue(basicpart::kCustomerId)] = record.GetValue(basicpart::kCustomerName);
 }
 
 CustomerFileState ReadCustomerFile(CustomerMap& map, const fs::path& file) {

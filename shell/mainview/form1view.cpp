@@ -246,7 +246,7 @@ void CForm1View::RefreshRecordList() {
 }
 
 void CForm1View::RegisterRecordKeys(const CVersuch& record) {
-  testNumbers_.Add(record.GetValue(1, 0));
+  testNumbers_.Add(record.GetValue(basicpart::kTestNumber));
   recordIds_.Add(record.GetValue(0, 0));
   if (CPravikWinApp* app = GetApp()) NoteRecordCustomer(app->CustomerNameMap, record);
 }
@@ -320,7 +320,7 @@ void CForm1View::DeleteRecordRow(int row) { DeleteRecordRows({row}); }
 
 void CForm1View::DeleteRecordRows(const std::vector<int>& rows) {
   for (const std::unique_ptr<CVersuch>& record : TakeRecordRows(rows)) {
-    testNumbers_.Remove(record->GetValue(1, 0));
+    testNumbers_.Remove(record->GetValue(basicpart::kTestNumber));
     recordIds_.Remove(record->GetValue(0, 0));
   }
 }

@@ -66,7 +66,7 @@ void CForm1View::OnSameSiebturm() {
   if (!reference) return;
   const std::string tower = reference->GetValue(6, 0);
   if (tower.empty()) return;
-  const std::string plant = reference->GetValue(1, 16) + reference->GetValue(1, 15);
+  const std::string plant = reference->GetValue(basicpart::kOperatorNumber) + reference->GetValue(basicpart::kPlantNumber);
 
   QItemSelection selection;
   const int count = model_->RecordCount();
@@ -74,7 +74,7 @@ void CForm1View::OnSameSiebturm() {
   for (int row = 0, start = -1; row <= count; ++row) {
     const CVersuch* record = row < count ? model_->RecordAt(row) : nullptr;
     const bool match =
-        record && record->GetValue(6, 0) == tower && record->GetValue(1, 16) + record->GetValue(1, 15) == plant;
+        record && record->GetValue(6, 0) == tower && record->GetValue(basicpart::kOperatorNumber) + record->GetValue(basicpart::kPlantNumber) == plant;
     if (match && start < 0) start = row;
     if (!match && start >= 0) {
       selection.select(model_->index(start, 0), model_->index(row - 1, lastColumn));
@@ -108,7 +108,7 @@ void CForm1View::ToggleStatisticsFlag() {
   NoRedraw quiet(list_);
   for (int row : rows) {
     CVersuch* record = model_->RecordAt(row);
-    record->SetValue(1, 4, ToggledFlag(record->GetValue(1, 4)));
+    record->SetValue(basicpart::kStatistics, ToggledFlag(record->GetValue(basicpart::kStatistics)));
   }
   RedrawRows(rows);
   ScheduleMarkSave();

@@ -106,7 +106,7 @@ SelectionSummary SummarizeSelection(const std::vector<const CVersuch*>& selected
   std::string referenceKey;
   for (const CVersuch* record : selected) {
     const std::string tower = record->GetValue(6, 0);
-    const std::string key = record->GetValue(1, 16) + record->GetValue(1, 15);
+    const std::string key = record->GetValue(basicpart::kOperatorNumber) + record->GetValue(basicpart::kPlantNumber);
     if (referenceTower.empty()) referenceTower = tower;
     if (referenceKey.empty()) referenceKey = key;
     if (tower != referenceTower || key != referenceKey) summary.same = false;
@@ -115,7 +115,7 @@ SelectionSummary SummarizeSelection(const std::vector<const CVersuch*>& selected
     const CVersuch& record = *selected.front();
     // A material without a standard shows no empty brackets.
     const std::string standard = record.GetValue(18, 1);
-    summary.detail = record.GetValue(1, 0) + "        " + record.GetValue(18, 0) +
+    summary.detail = record.GetValue(basicpart::kTestNumber) + "        " + record.GetValue(18, 0) +
                      (standard.empty() ? "" : " (" + standard + ")");
   }
   return summary;
@@ -166,7 +166,7 @@ std::string DeleteQuestion(const std::vector<const CVersuch*>& records) {
   for (size_t i = 0; i < records.size() && i < kDeleteQuestionRecords; ++i) {
     std::string line;
     for (const std::string& part :
-         {records[i]->GetValue(1, 0), records[i]->GetValue(18, 0), FormatStoredDate(records[i]->GetValue(1, 9))})
+         {records[i]->GetValue(basicpart::kTestNumber), records[i]->GetValue(18, 0), FormatStoredDate(records[i]->GetValue(basicpart::kTestDate))})
       if (!part.empty()) line += (line.empty() ? "" : "   ") + part;
     text += "\n" + line;
   }

@@ -193,14 +193,14 @@ void CForm1View::OpenRawRecordEditor(int row) {
   CDEBUGDlg dlg(this);
   dlg.m_Text = RecordToRawText(*record);
   if (dlg.DoModal() != IDOK) return;
-  const std::string oldNumber = record->GetValue(1, 0);
+  const std::string oldNumber = record->GetValue(basicpart::kTestNumber);
   const std::string oldId = record->GetValue(0, 0);
   ApplyRawText(*record, dlg.m_Text);
   RefreshRecordRow(row);
   // A changed test number or record ID moves in the key indexes.
-  if (record->GetValue(1, 0) != oldNumber) {
+  if (record->GetValue(basicpart::kTestNumber) != oldNumber) {
     testNumbers_.Remove(oldNumber);
-    testNumbers_.Add(record->GetValue(1, 0));
+    testNumbers_.Add(record->GetValue(basicpart::kTestNumber));
   }
   if (record->GetValue(0, 0) != oldId) {
     recordIds_.Remove(oldId);

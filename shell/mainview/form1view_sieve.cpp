@@ -154,7 +154,7 @@ bool CForm1View::MayHandOffOverAnotherComputers(const CPravikWinApp& app) {
   bool untouched = false;
   if (row >= 0) {
     const CVersuch& record = *model_->RecordAt(row);
-    names = TranslateString(5152, "Prüf-Nr.") + " " + record.GetValue(1, 0) + "\n";
+    names = TranslateString(5152, "Prüf-Nr.") + " " + record.GetValue(basicpart::kTestNumber) + "\n";
     const SieveHandOff handedOff = MakeSieveHandOff(record);
     untouched = JudgeSieveReturn(handedOff, ReadSieveReturn(bytes, &handedOff)) == SieveReturn::Unchanged;
   } else if (!recordId.empty()) {
@@ -299,7 +299,7 @@ void CForm1View::JudgeSieveResultsLeftBehind() {
                                "Sollen sie in diesen Datensatz übernommen werden?\n\n"
                                "Ja: übernehmen und speichern\n"
                                "Nein: nicht übernehmen (die Datei bleibt liegen, Pravik fragt nicht wieder)"),
-        {model_->RecordAt(row)->GetValue(1, 0), file.string()});
+        {model_->RecordAt(row)->GetValue(basicpart::kTestNumber), file.string()});
     if (platform::ShowMessageBox(question, platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES)
       TakeSieveReturn(row, returned);
   }

@@ -63,8 +63,8 @@ void CForm1View::RunStatistics(bool material) {
 
   CStatistikDlg dlg(this);
   GetSelectionDateRange(model_->Records(), SelectedRows(), row, dlg.m_FirstDay, dlg.m_LastDay);
-  dlg.m_OperatorAndPlant = reference->GetValue(1, 18) + "|" + reference->GetValue(1, 16) + "|" +
-                           reference->GetValue(1, 17) + "|" + reference->GetValue(1, 15);
+  dlg.m_OperatorAndPlant = reference->GetValue(basicpart::kOperatorName) + "|" + reference->GetValue(basicpart::kOperatorNumber) + "|" +
+                           reference->GetValue(basicpart::kPlantName) + "|" + reference->GetValue(basicpart::kPlantNumber);
   dlg.m_FixedFlags = true;
   dlg.m_MaterialMode = material;
   if (material) {

@@ -66,7 +66,7 @@ std::string WhatAPageNeeds() {
 // The test numbers of the records, the first ones of a long list.
 std::string TestNumbers(const std::vector<CVersuch*>& records) {
   std::vector<std::string> numbers;
-  for (const CVersuch* record : records) numbers.push_back(record->GetValue(1, 0));
+  for (const CVersuch* record : records) numbers.push_back(record->GetValue(basicpart::kTestNumber));
   return ListWithRest(numbers, 20);
 }
 
@@ -78,7 +78,7 @@ std::string TestsWithoutPage(const std::vector<CVersuch*>& records) {
     if (!record) continue;
     std::string names;
     for (const std::string& key : record->GetTestsWithoutPage()) names += (names.empty() ? "" : ", ") + GetTestTypeName(key);
-    if (!names.empty()) entries.push_back(record->GetValue(1, 0) + " (" + names + ")");
+    if (!names.empty()) entries.push_back(record->GetValue(basicpart::kTestNumber) + " (" + names + ")");
   }
   if (entries.empty()) return "";
   return TranslateString(67751, "Diese eingetragenen Prüfungen stehen auf Seite A, die nur mit der Sieblinie gedruckt "
@@ -178,7 +178,7 @@ std::string CRecordPrintJob::JobName() const {
   std::string name;
   if (printed_.size() == 1) {
     name = TranslateString(69480, "Prüfbericht %s");
-    StrReplace(name, "%s", printed_[0]->GetValue(1, 0), false);
+    StrReplace(name, "%s", printed_[0]->GetValue(basicpart::kTestNumber), false);
   } else {
     name = TranslateString(69481, "%s Prüfberichte");
     StrReplace(name, "%s", std::to_string(printed_.size()), false);

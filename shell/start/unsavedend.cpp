@@ -133,10 +133,10 @@ std::string UnsavedRecordsText(const RecordList& kept, const std::vector<const C
   std::vector<std::string> changed, deleted;
   for (const auto& record : kept) {
     const auto found = byId.find(record->GetValue(0, 0));
-    if (found == byId.end() || Fields(*found->second) != Fields(*record)) changed.push_back(record->GetValue(1, 0));
+    if (found == byId.end() || Fields(*found->second) != Fields(*record)) changed.push_back(record->GetValue(basicpart::kTestNumber));
     if (found != byId.end()) byId.erase(found);
   }
-  for (const auto& [id, record] : byId) deleted.push_back(record->GetValue(1, 0));
+  for (const auto& [id, record] : byId) deleted.push_back(record->GetValue(basicpart::kTestNumber));
   std::string text;
   if (!changed.empty()) {
     text = TranslateString(69811, "%1 Datensätze fehlen im Datenordner oder sind dort anders: %2");

@@ -17,6 +17,7 @@
 #include "records/versuch.h"
 #include "reports/dib.h"
 #include "reports/drucktabelle.h"
+#include "reports/header_rows.h"
 #include "reports/page_common.h"
 #include "services/pravikapp.h"
 #include "services/settings.h"
@@ -35,30 +36,18 @@ int CDruckSeite::BuildHeaderFields(std::vector<HeaderField>& fields, std::vector
   standardLines.clear();
   if (!m_pVersuch) return 0;
   const CVersuch& r = *m_pVersuch;
-  auto text = [&fields](std::string label, std::string value) {
-    fields.push_back({HeaderField::kText, std::move(label), std::move(value)});
-  };
   auto gap = [&fields] { fields.push_back({HeaderField::kGap, "SPACE", "SPACE"}); };
-
-  text(PrintText(6106, "Prüf.-Nr.:"), r.GetValue(basicpart::kTestNumber));
-  text(PrintText(6107, "Betreiber:"), r.GetValue(basicpart::kOperatorName));
-  text(PrintText(6108, "Werk:"), r.GetValue(basicpart::kPlantName));
-  if (!r.GetValue(basicpart::kCustomerName).empty()) text(PrintText(6109, "Kunde:"), r.GetValue(basicpart::kCustomerName));
-  gap();
-  text(PrintText(6110, "Prüfart:"), MaterialTermText(r.GetPruefart(), true));
-  fields.push_back({HeaderField::kStandard, PrintText(6111, "Vorschrift:"), r.GetValue(30, 5)});
-  text(PrintText(6112, "geprüft durch:"), r.GetValue(basicpart::kTestedBy));
-  text(PrintText(6113, "geprüft am:"), FormatTimeStamp(r.GetValue(basicpart::kTestDate)));
-  gap();
-  if (!r.GetValue(basicpart::kInfo1).empty()) text(ShownDefaultText(r.GetInfo1Label(), kInfo1LabelDefault, true) + ":", r.GetValue(basicpart::kInfo1));
-  if (!r.GetValue(basicpart::kInfo2).empty()) text(ShownDefaultText(r.GetInfo2Label(), kInfo2LabelDefault, true) + ":", r.GetValue(basicpart::kInfo2));
-  if (!r.GetValue(basicpart::kSamplingPoint).empty()) text(PrintText(6116, "Entnahmestelle:"), r.GetValue(basicpart::kSamplingPoint));
-  text(PrintText(6117, "Entnahme durch:"), r.GetValue(basicpart::kSampledBy));
-  text(PrintText(6118, "Entnahme am:"), FormatTimeStamp(r.GetValue(basicpart::kSamplingDate)));
+  for (HeaderLine& line : HeaderLines(r, HeaderPage::A)) {
+    if (line.gapBefore) gap();
+    fields.push_back({line.standard ? HeaderField::kStandard : HeaderField::kText, std::move(line.label),
+                      std::move(line.value)});
+    if (line.gapAfter) gap();
+  }
 
   // Characters of the fixed-pitch font between the value column and the logo box.
   const int maxChars = static_cast<int>((m_Layout[LogoBox].left - m_Layout[HeaderAnchors].left - 2300) / 1000.0 * 6);
-  standardLines.push_back(r.GetValue(30, 5));
+  for (const HeaderField& f : fields)
+    if (f.kind == HeaderField::kStandard) standardLines.push_back(f.value);
   WrapWords(standardLines, maxChars);
 
   int height = 0;

@@ -15,6 +15,7 @@
 #include "reports/dib.h"
 #include "reports/druckseite.h"
 #include "reports/drucktabelle.h"
+#include "reports/header_rows.h"
 #include "reports/page_common.h"
 #include "services/settings.h"
 #include "services/sysfuncs.h"
@@ -75,57 +76,24 @@ void CDruckSeite::DrawBallastHeaderBlock(DrawContext& dc) {
   dc.SetTextColor(kBlack);
   const unsigned left = platform::TA_LEFT | platform::TA_TOP;
 
-  std::string kind = r.GetValue(basicpart::kInTrack);
-  if (kind == "0")
-    kind = PrintText(6257, "Eigenüberwachung");
-  else if (kind == "1")
-    kind = PrintText(6258, "Baustellenüberw. / Lieferzust.");
-  else if (kind == "2")
-    kind = PrintText(6259, "Baustellenüberw. / eingeb.Zust.");
-  else if (kind == "-1")
-    kind.clear();  // the basic data are not entered yet
-  const std::pair<std::string, std::string> first[] = {
-      {PrintText(6253, "Prüf.-Nr.:"), r.GetValue(basicpart::kTestNumber)},
-      {PrintText(6254, "Betreiber:"), r.GetValue(basicpart::kOperatorName)},
-      {PrintText(6255, "Werk:"), r.GetValue(basicpart::kPlantName)},
-      {PrintText(6256, "Prüfart:"), kind},
-      {PrintText(6260, "Vorschrift:"), r.GetValue(18, 1)},
-      {PrintText(6261, "geprüft durch:"), r.GetValue(basicpart::kTestedBy)},
-      {PrintText(6262, "geprüft am:"), FormatTimeStamp(r.GetValue(basicpart::kTestDate))},
-  };
+  const std::vector<HeaderLine> lines = HeaderLines(r, HeaderPage::X);
   int x = m_Layout[HeaderAnchors].left;
   int y = m_Layout[HeaderAnchors].top;
-  for (size_t i = 0; i < std::size(first); ++i) {
-    Put(dc, m_Fonts.serif, left, x, y, first[i].first);
-    Put(dc, m_Fonts.text, left, x + 2000, y, first[i].second);
-    y -= i == 0 || i == 2 ? 700 : 350;
+  for (const HeaderLine& line : lines) {
+    if (line.block != 1) continue;
+    Put(dc, m_Fonts.serif, left, x, y, line.label);
+    Put(dc, m_Fonts.text, left, x + 2000, y, line.value);
+    y -= line.step;
   }
 
-  // The parts of the place that are filled in, without empty ones between.
-  std::string place;
-  for (basicpart::Part part : basicpart::kChoiceTextParts) {
-    const std::string value = r.GetValue(part);
-    if (!TrimWhite(value).empty()) place += (place.empty() ? "" : ", ") + value;
-  }
-  struct Row {
-    std::string label, value;
-    int valueOffset;
-  };
-  const Row second[] = {
-      {PrintText(6263, "Entnahmestelle:"), place, 2000},
-      {PrintText(6264, "Entnahme durch:"), r.GetValue(basicpart::kSampledBy), 2000},
-      {PrintText(6265, "Entnahme am:"), FormatTimeStamp(r.GetValue(basicpart::kSamplingDate)), 2000},
-      {PrintText(6266, "Witterung bei Probenahme:"), r.GetValue(basicpart::kWeather), 3200},
-      {PrintText(6267, "Sprenghaufwerk-Nr.:"), r.GetValue(basicpart::kBlastPile), 2600},
-      {PrintText(6268, "Protokoll- lfd.Nr./Jahr:"), r.GetValue(basicpart::kProtocolNumber) + " / " + r.GetValue(basicpart::kProtocolYear), 2600},
-  };
   x = m_Layout[HeaderAnchors].right;
   y = m_Layout[HeaderAnchors].bottom;
-  for (const Row& row : second) {
-    Put(dc, m_Fonts.serif, left, x, y, row.label);
+  for (const HeaderLine& line : lines) {
+    if (line.block != 2) continue;
+    Put(dc, m_Fonts.serif, left, x, y, line.label);
     // A label longer than its column pushes the value to the right.
-    const int valueX = std::max(x + row.valueOffset, x + dc.GetTextExtent(row.label).cx + 100);
-    Put(dc, m_Fonts.text, left, valueX, y, row.value);
+    const int valueX = std::max(x + line.valueOffset, x + dc.GetTextExtent(line.label).cx + 100);
+    Put(dc, m_Fonts.text, left, valueX, y, line.value);
     y -= 350;
   }
 }

@@ -21,18 +21,15 @@ double ReadNumber(const std::string& text, bool& ok) {
 
 std::string Before(const std::string& text, char c) { return text.substr(0, text.find(c)); }
 
-// The relations in the order they are looked for.
-struct RelationName {
-  const char* suffix;
-  RequirementRelation relation;
-  const char* prefix;  // as shown
-  const char* symbol;  // the sign alone; none for "= 100"
-};
-constexpr std::array<RelationName, 5> kRelations = {{{"_LE", RequirementRelation::LessEqual, "<= ", "<="},
-                                                     {"_LT", RequirementRelation::Less, "< ", "<"},
-                                                     {"_GE", RequirementRelation::GreaterEqual, ">= ", ">="},
-                                                     {"_GT", RequirementRelation::Greater, "> ", ">"},
-                                                     {"_EQ", RequirementRelation::Equal, "= ", ""}}};
+// The relations whose sign a shown requirement is searched for, in this order.
+constexpr RequirementRelation kShownSigns[] = {RequirementRelation::GreaterEqual, RequirementRelation::Greater,
+                                               RequirementRelation::LessEqual, RequirementRelation::Less};
+constexpr bool EverySignIsWritten() {
+  for (RequirementRelation relation : kShownSigns)
+    if (TraitsOf(relation).symbol[0] == '\0') return false;
+  return true;
+}
+static_assert(EverySignIsWritten(), "a relation searched for by its sign needs a sign");
 
 // The fewest decimals that write the number so that it reads back the same.
 constexpr int kMostDecimals = 15;
@@ -74,11 +71,13 @@ Requirement::Requirement(const std::string& code) : code_(code) {
     states_ = lowOk && highOk;
     side_ = SideMarker(StrGetField(c, '_', 1));
   } else {
-    for (const RelationName& r : kRelations)
-      if (c.find(r.suffix) != std::string::npos) {
-        relation_ = r.relation;
+    for (RequirementRelation relation : kRequirementRelations) {
+      const std::string suffix = TraitsOf(relation).suffix;
+      if (!suffix.empty() && c.find(suffix) != std::string::npos) {
+        relation_ = relation;
         break;
       }
+    }
     if (relation_ == RequirementRelation::None) return;
     low_ = ReadNumber(Before(c, '_'), lowOk);
     states_ = lowOk;
@@ -124,16 +123,10 @@ std::string Requirement::FormatBounds(int decimals) const {
 
 std::string Requirement::Format(int decimals) const {
   if (!states_) return "";
-  for (const RelationName& r : kRelations)
-    if (r.relation == relation_) return r.prefix + FormatBounds(decimals);
-  return FormatBounds(decimals);
+  return TraitsOf(relation_).prefix + FormatBounds(decimals);
 }
 
-std::string Requirement::Symbol() const {
-  for (const RelationName& r : kRelations)
-    if (r.relation == relation_) return r.symbol;
-  return "";
-}
+std::string Requirement::Symbol() const { return TraitsOf(relation_).symbol; }
 
 std::vector<RequirementMark> Requirement::Marks(bool residue) const {
   if (!states_) return {};
@@ -143,8 +136,7 @@ std::vector<RequirementMark> Requirement::Marks(bool residue) const {
     return {{low_, 1}, {high_, 0}};
   }
   // An upper limit points down; a lower limit, and complete passage, up.
-  const int direction =
-      relation_ == RequirementRelation::LessEqual || relation_ == RequirementRelation::Less ? 0 : 1;
+  const int direction = TraitsOf(relation_).upper ? 0 : 1;
   if (onResidue) return {{100.0 - low_, 1 - direction}};
   return {{low_, direction}};
 }
@@ -156,7 +148,7 @@ Requirement Requirement::OnResidue() const {
 }
 
 std::string Requirement::LimitText() const {
-  if (relation_ == RequirementRelation::None || relation_ == RequirementRelation::Range) return "";
+  if (!TraitsOf(relation_).limit) return "";
   return TrimWhite(Before(TrimWhite(code_), '_'));
 }
 
@@ -176,10 +168,11 @@ std::vector<RequirementMark> RequirementMarks(const std::string& code) { return 
 
 ShownRequirement ReadShownRequirement(const std::string& shown) {
   ShownRequirement r;
-  if (shown.find(">=") != std::string::npos) r.relation = RequirementRelation::GreaterEqual;
-  else if (shown.find('>') != std::string::npos) r.relation = RequirementRelation::Greater;
-  else if (shown.find("<=") != std::string::npos) r.relation = RequirementRelation::LessEqual;
-  else if (shown.find('<') != std::string::npos) r.relation = RequirementRelation::Less;
+  for (RequirementRelation relation : kShownSigns)
+    if (shown.find(TraitsOf(relation).symbol) != std::string::npos) {
+      r.relation = relation;
+      break;
+    }
   if (r.relation == RequirementRelation::None) {
     r.number = shown;
     return r;

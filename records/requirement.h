@@ -5,6 +5,8 @@
 // that what is shown is what is judged. A code states a limit with its
 // relation, or a range; an empty code, "--", "#", a bare number or anything
 // else states no requirement.
+#include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,47 @@ enum class RequirementResult : int { NoRequirement = 0, Met = 1, NotMet = 2 };
 RequirementResult CombineResults(RequirementResult a, RequirementResult b);
 
 enum class RequirementRelation { None, LessEqual, Less, GreaterEqual, Greater, Equal, Range };
+
+// Every relation, in the order of the enumeration, which is the order a
+// code's suffixes are looked for.
+inline constexpr std::array kRequirementRelations = {
+    RequirementRelation::None,         RequirementRelation::LessEqual, RequirementRelation::Less,
+    RequirementRelation::GreaterEqual, RequirementRelation::Greater,   RequirementRelation::Equal,
+    RequirementRelation::Range};
+
+// What a relation answers wherever a code is read, shown or marked, in one
+// switch without a default: a new relation fails the build until it answers
+// here (and in every other switch over the relations).
+struct RelationTraits {
+  const char* suffix = nullptr;  // in a code ("_LE"); "" where a code states it otherwise
+  const char* prefix = "";       // shown before the number ("<= ")
+  const char* symbol = "";       // the sign alone ("<="); "" for none
+  bool limit = false;            // one number: neither none nor a range
+  bool upper = false;            // an upper limit, whose mark points down
+};
+constexpr RelationTraits TraitsOf(RequirementRelation relation) {
+  switch (relation) {
+    case RequirementRelation::None: return {.suffix = ""};
+    case RequirementRelation::LessEqual:
+      return {.suffix = "_LE", .prefix = "<= ", .symbol = "<=", .limit = true, .upper = true};
+    case RequirementRelation::Less: return {.suffix = "_LT", .prefix = "< ", .symbol = "<", .limit = true, .upper = true};
+    case RequirementRelation::GreaterEqual: return {.suffix = "_GE", .prefix = ">= ", .symbol = ">=", .limit = true};
+    case RequirementRelation::Greater: return {.suffix = "_GT", .prefix = "> ", .symbol = ">", .limit = true};
+    // Complete passage: the number is only shown.
+    case RequirementRelation::Equal: return {.suffix = "_EQ", .prefix = "= ", .limit = true};
+    case RequirementRelation::Range: return {.suffix = ""};
+  }
+  return {};  // no relation: no suffix at all
+}
+
+// The list above holds every relation, each once: the value after its last
+// one is no relation.
+constexpr bool ListsEveryRelation() {
+  for (std::size_t i = 0; i < kRequirementRelations.size(); ++i)
+    if (static_cast<std::size_t>(kRequirementRelations[i]) != i) return false;
+  return TraitsOf(static_cast<RequirementRelation>(kRequirementRelations.size())).suffix == nullptr;
+}
+static_assert(ListsEveryRelation(), "kRequirementRelations must list every relation in its order");
 
 // A mark of a code in the grading chart: its height in percent passing and
 // its direction (0 points down: an upper limit; 1 up: a lower limit).

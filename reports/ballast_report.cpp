@@ -172,8 +172,14 @@ BallastLimitText BallastPurityLimit(const std::string& code) {
   if (!requirement.States()) return {"", "--"};
   const std::string unit = TranslateString(61262, " M.-%", true);
   // The text face has "<", ">" and "="; the Symbol face gives the other two.
-  const RequirementRelation relation = requirement.Relation();
-  if (relation == RequirementRelation::LessEqual || relation == RequirementRelation::GreaterEqual)
-    return {SymbolFaceSign(relation), requirement.FormatBounds(1) + unit};
+  switch (const RequirementRelation relation = requirement.Relation()) {
+    case RequirementRelation::LessEqual:
+    case RequirementRelation::GreaterEqual: return {SymbolFaceSign(relation), requirement.FormatBounds(1) + unit};
+    case RequirementRelation::Less:
+    case RequirementRelation::Greater:
+    case RequirementRelation::Equal:
+    case RequirementRelation::Range:
+    case RequirementRelation::None: return {"", requirement.Format(1) + unit};
+  }
   return {"", requirement.Format(1) + unit};
 }

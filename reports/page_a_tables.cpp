@@ -160,8 +160,12 @@ std::string SymbolFaceSign(RequirementRelation relation) {
     case RequirementRelation::Greater: return ">";
     case RequirementRelation::LessEqual: return "\u00A3";
     case RequirementRelation::Less: return "<";
-    default: return "";
+    // "= 100" shows its number alone; a range and none have no sign.
+    case RequirementRelation::Equal:
+    case RequirementRelation::Range:
+    case RequirementRelation::None: return "";
   }
+  return "";
 }
 
 void CDruckSeite::DrawRequirementValue(DrawContext& dc, int x, int y, const std::string& required) {

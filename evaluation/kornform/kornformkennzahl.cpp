@@ -49,6 +49,23 @@ std::string StatusOfFlag(int flag, bool hasValue) {
   return std::string(1, hasValue ? TestStatus::DoneNoRequirement : TestStatus::Incomplete);
 }
 
+// The limit of the material definition as the entry keeps it: definitions
+// that give it as an upper-limit code ("20_LE") mean the number, which the
+// test judges as an upper limit anyway; every other text stays as it is.
+std::string ShapeIndexLimit(const std::string& kept) {
+  const Requirement limit(kept);
+  switch (limit.Relation()) {
+    case RequirementRelation::LessEqual: return limit.LimitText();
+    case RequirementRelation::Less:
+    case RequirementRelation::GreaterEqual:
+    case RequirementRelation::Greater:
+    case RequirementRelation::Equal:
+    case RequirementRelation::Range:
+    case RequirementRelation::None: return kept;
+  }
+  return kept;
+}
+
 }  // namespace
 
 ShapeIndexEntry ShapeIndexEntryOf(const CVersuch& record) {
@@ -56,10 +73,7 @@ ShapeIndexEntry ShapeIndexEntryOf(const CVersuch& record) {
   const std::string item = FindSideTestEntry(record.GetField(25), testkey::kShapeIndex);
   if (item.empty()) return entry;
   entry.present = true;
-  entry.limit = TrimWhite(StrGetField(item, '|', 1));
-  // Definitions that give the limit as an upper-limit code ("20_LE") mean the number.
-  const Requirement limit(entry.limit);
-  if (limit.Relation() == RequirementRelation::LessEqual) entry.limit = limit.LimitText();
+  entry.limit = ShapeIndexLimit(TrimWhite(StrGetField(item, '|', 1)));
   entry.form = StrGetField(item, '|', 2);
   const std::string fractions = StrGetField(item, '|', 3);
   for (int i = 0; i < kShapeIndexRows; ++i) {

@@ -319,6 +319,26 @@ TEST(ShownRequirement, ReadsTheSignsOfARow) {
   }
 }
 
+// Every relation walked through what reads, shows and reads back a code: a
+// new relation is read from its suffix, shown with its prefix, and a report
+// row showing its sign reads back to it.
+TEST(RequirementRelations, EveryRelationIsReadShownAndReadBack) {
+  for (RequirementRelation relation : kRequirementRelations) {
+    const RelationTraits traits = TraitsOf(relation);
+    SCOPED_TRACE(static_cast<int>(relation));
+    const std::string suffix = traits.suffix;
+    if (suffix.empty()) continue;  // none, and the range: "30-65"
+    const Requirement requirement("5" + suffix);
+    EXPECT_EQ(requirement.Relation(), relation);
+    EXPECT_TRUE(requirement.States());
+    EXPECT_EQ(requirement.Format(0), std::string(traits.prefix) + "5");
+    EXPECT_EQ(requirement.Symbol(), traits.symbol);
+    EXPECT_EQ(requirement.LimitText(), traits.limit ? "5" : "");
+    const ShownRequirement shown = ReadShownRequirement(requirement.Format(0));
+    EXPECT_EQ(shown.relation, std::string(traits.symbol).empty() ? RequirementRelation::None : relation);
+  }
+}
+
 TEST(ExtractMarkupModes, SplitsLabelIntoModeSegments) {
   struct Case {
     const char* label;

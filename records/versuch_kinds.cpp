@@ -199,11 +199,23 @@ void CVersuch::UpdateListSummary() {
   StrReplace(name, "  ", " ");
   while (!name.empty() && name.back() == ' ') name.pop_back();
 
-  const std::array<std::string, 16> columns = {
-      GetValue(basicpart::kTestNumber),  "",              testType,        kind,
-      name,            standard,        GetValue(basicpart::kCustomerName), GetValue(basicpart::kInfo1),
-      GetValue(basicpart::kInfo2),  FormatStoredDate(GetValue(basicpart::kTestDate)), FormatStoredDate(GetValue(basicpart::kSamplingDate)), GetValue(basicpart::kSamplingPoint),
-      GetValue(basicpart::kPlantName), GetValue(basicpart::kOperatorName), FormatStoredDate(GetValue(basicpart::kCreationDate)), FormatStoredDate(GetValue(basicpart::kLastChange))};
+  using namespace basicpart;
+  const std::array<std::string, 16> columns = {GetValue(kTestNumber),
+                                               "",
+                                               testType,
+                                               kind,
+                                               name,
+                                               standard,
+                                               GetValue(kCustomerName),
+                                               GetValue(kInfo1),
+                                               GetValue(kInfo2),
+                                               FormatStoredDate(GetValue(kTestDate)),
+                                               FormatStoredDate(GetValue(kSamplingDate)),
+                                               GetValue(kSamplingPoint),
+                                               GetValue(kPlantName),
+                                               GetValue(kOperatorName),
+                                               FormatStoredDate(GetValue(kCreationDate)),
+                                               FormatStoredDate(GetValue(kLastChange))};
   std::string summary;
   for (size_t i = 0; i < columns.size(); ++i) summary += (i ? "|" : "") + columns[i];
   SetField(30, summary);

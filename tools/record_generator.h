@@ -310,14 +310,23 @@ class RecordGenerator {
     }
 
     // 30: the 16 columns of the list row
-    std::vector<std::string> columns = {testNumber,          "",
-                                        material.testType,   material.kind,
-                                        display,             material.standard,
-                                        basic[basicpart::kCustomerName],           basic[basicpart::kInfo1],
-                                        basic[basicpart::kInfo2],            FormatStoredDate(basic[basicpart::kTestDate]),
-                                        FormatStoredDate(basic[basicpart::kSamplingDate]), basic[basicpart::kSamplingPoint],
-                                        basic[basicpart::kPlantName],           basic[basicpart::kOperatorName],
-                                        FormatStoredDate(created),   FormatStoredDate(changed)};
+    using namespace basicpart;
+    std::vector<std::string> columns = {testNumber,
+                                        "",
+                                        material.testType,
+                                        material.kind,
+                                        display,
+                                        material.standard,
+                                        basic[kCustomerName],
+                                        basic[kInfo1],
+                                        basic[kInfo2],
+                                        FormatStoredDate(basic[kTestDate]),
+                                        FormatStoredDate(basic[kSamplingDate]),
+                                        basic[kSamplingPoint],
+                                        basic[kPlantName],
+                                        basic[kOperatorName],
+                                        FormatStoredDate(created),
+                                        FormatStoredDate(changed)};
     r.SetField(30, Join(columns, '|'));
     r.SetField(32, "");
   }

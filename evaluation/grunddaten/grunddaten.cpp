@@ -350,13 +350,15 @@ std::filesystem::path TakeoverFilePath(const std::filesystem::path& dataFolder, 
 
 std::vector<std::string> TakeoverValues(const CVersuch& r, TakeoverKind kind) {
   using namespace basicpart;
-  static const std::vector<Part> basic = {kInfo1,         kInfo2,       kTestDate,  kTestedBy,   kSamplingDate,
-                                          kSamplingPoint, kSampledBy,   kCustomerId, kStatistics, kInternalRemark,
-                                          kReportRemark,  kInfo1Label,  kInfo2Label, kSignaturePath};
-  static const std::vector<Part> ballast = {
-      kProtocolNumber, kProtocolYear, kStatistics,   kTestDate,    kPrintVariant, kTestedBy,    kSamplingDate, kSampledBy,
-      kPlaceChoice,    kCleaningChoice, kLoadingChoice, kSourceChoice, kOtherPlace, kOtherLoading, kOtherSource, kInTrack,
-      kWeather,        kBlastPile,    kCustomerName, kInternalRemark, kReportRemark, kSignaturePath};
+  static const std::vector<Part> basic = {kInfo1,      kInfo2,          kTestDate,     kTestedBy,   kSamplingDate,
+                                          kSamplingPoint, kSampledBy,   kCustomerId,   kStatistics, kInternalRemark,
+                                          kReportRemark, kInfo1Label,   kInfo2Label,   kSignaturePath};
+  static const std::vector<Part> ballast = {kProtocolNumber, kProtocolYear,   kStatistics,    kTestDate,
+                                            kPrintVariant,   kTestedBy,       kSamplingDate,  kSampledBy,
+                                            kPlaceChoice,    kCleaningChoice, kLoadingChoice, kSourceChoice,
+                                            kOtherPlace,     kOtherLoading,   kOtherSource,   kInTrack,
+                                            kWeather,        kBlastPile,      kCustomerName,  kInternalRemark,
+                                            kReportRemark,   kSignaturePath};
   std::vector<std::string> values;
   for (Part part : kind == TakeoverKind::Basic ? basic : ballast) values.push_back(r.GetValue(part));
   return values;

@@ -251,10 +251,8 @@ bool PlantSelection::Load() {
     ConfigMap shared;
     ReadMapFile(platform::UserFolder() / kPlantSelectionFolder / "configmap.dat", shared);
     for (const auto& [key, value] : shared.Pairs()) {
-      const bool ours = key == kOrderKey || std::any_of(plants.begin(), plants.end(), [&](const WERKDATEN& plant) {
-                          return key == kLaunchPrefix + plant.plantKey;
-                        });
-      if (ours) map_.Set(key, value);
+      const auto launchOf = [&key = key](const WERKDATEN& plant) { return key == kLaunchPrefix + plant.plantKey; };
+      if (key == kOrderKey || std::any_of(plants.begin(), plants.end(), launchOf)) map_.Set(key, value);
     }
   }
   for (WERKDATEN& plant : plants) {

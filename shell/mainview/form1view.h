@@ -328,6 +328,11 @@ class CForm1View : public CpvFormView {
   void TakeSieveReturn(int row, const SieveReturnFile& file);
   // "sieb.tmp" as the sieve program left it, judged against the record it names.
   void JudgeSieveResultsLeftBehind();
+  // The bytes of "sieb.tmp" read against the hand-off of the record its line
+  // 00 names: the record's id and row (-1: not in the list), what was read,
+  // and how it stands (Foreign where no record of the list is named).
+  struct SieveLeftBehind;
+  SieveLeftBehind ReadSieveLeftBehind(const std::string& bytes) const;
   // Whether a hand-off may go on: while another computer's hand-off still
   // awaits its results, only when the user agrees to overwrite it.
   bool MayHandOffOverAnotherComputers(const CPravikWinApp& app);

@@ -143,23 +143,38 @@ void CForm1View::StartSieveProgram() {
   }
 }
 
+struct CForm1View::SieveLeftBehind {
+  std::string recordId;
+  int row = -1;
+  SieveReturnFile returned;
+  SieveReturn state = SieveReturn::Foreign;
+};
+
+CForm1View::SieveLeftBehind CForm1View::ReadSieveLeftBehind(const std::string& bytes) const {
+  SieveLeftBehind left;
+  left.recordId = SieveReturnRecordId(bytes);
+  left.row = RowOfRecordId(left.recordId);
+  const std::optional<SieveHandOff> handedOff =
+      left.row >= 0 ? std::optional<SieveHandOff>(MakeSieveHandOff(*model_->RecordAt(left.row))) : std::nullopt;
+  left.returned = ReadSieveReturn(bytes, handedOff ? &*handedOff : nullptr);
+  left.state = left.returned.Damaged() ? SieveReturn::Damaged
+               : handedOff             ? JudgeSieveReturn(*handedOff, left.returned)
+                                       : SieveReturn::Foreign;
+  return left;
+}
+
 bool CForm1View::MayHandOffOverAnotherComputers(const CPravikWinApp& app) {
   const RunningEntry running = ReadRunning(app);
   const std::filesystem::path file = HandOffFile(app);
   if (!running.OnAnotherComputer() || !platform::PathTaken(file)) return true;
   const std::optional<std::string> bytes = platform::ReadFileBytes(file);
-  const std::string recordId = bytes ? SieveReturnRecordId(*bytes) : std::string();
-  const int row = RowOfRecordId(recordId);
+  const SieveLeftBehind left = bytes ? ReadSieveLeftBehind(*bytes) : SieveLeftBehind{};
   std::string names;  // the record the file names
-  bool untouched = false;
-  if (row >= 0) {
-    const CVersuch& record = *model_->RecordAt(row);
-    names = TranslateString(5152, "Prüf-Nr.") + " " + record.GetValue(basicpart::kTestNumber) + "\n";
-    const SieveHandOff handedOff = MakeSieveHandOff(record);
-    untouched = JudgeSieveReturn(handedOff, ReadSieveReturn(bytes, &handedOff)) == SieveReturn::Unchanged;
-  } else if (!recordId.empty()) {
-    names = TranslateString(60903, "Datensatz-ID:") + " " + recordId + "\n";
-  }
+  if (left.row >= 0)
+    names = TranslateString(5152, "Prüf-Nr.") + " " + model_->RecordAt(left.row)->GetValue(basicpart::kTestNumber) + "\n";
+  else if (!left.recordId.empty())
+    names = TranslateString(60903, "Datensatz-ID:") + " " + left.recordId + "\n";
+  const bool untouched = left.row >= 0 && left.state == SieveReturn::Unchanged;
   const std::string state =
       untouched
           ? StrFilled(TranslateString(60951, "Das Kornsummenlinienprogramm hat dafür noch keine Siebwerte "
@@ -267,13 +282,8 @@ void CForm1View::JudgeSieveResultsLeftBehind() {
   // A file that cannot be read has no mark to be known again by: said at the next return.
   if (!bytes || SieveFileMark(*bytes) == app->GetProfileString(kSieveSection, kSettledKey)) return;
   // Read against what the record it names would hand off.
-  const int row = RowOfRecordId(SieveReturnRecordId(*bytes));
-  const std::optional<SieveHandOff> handedOff =
-      row >= 0 ? std::optional<SieveHandOff>(MakeSieveHandOff(*model_->RecordAt(row))) : std::nullopt;
-  const SieveReturnFile returned = ReadSieveReturn(bytes, handedOff ? &*handedOff : nullptr);
-  const SieveReturn state = returned.Damaged() ? SieveReturn::Damaged
-                            : handedOff        ? JudgeSieveReturn(*handedOff, returned)
-                                               : SieveReturn::Foreign;
+  const SieveLeftBehind left = ReadSieveLeftBehind(*bytes);
+  const SieveReturn state = left.state;
   // Still the other computer's hand-off as it made it: its own.
   if (state == SieveReturn::Unchanged && anotherComputers) return;
   const std::string toldOnce = TranslateString(60944, "Dieser Hinweis erscheint nur einmal.");
@@ -281,14 +291,14 @@ void CForm1View::JudgeSieveResultsLeftBehind() {
     platform::ShowMessageBox(
         TranslateString(60940, "Im Datenordner liegt eine Datei des Kornsummenlinienprogramms, aus der Pravik "
                                "nichts übernehmen kann:") +
-            "\n" + file.string() + "\n\n" + returned.damage + "\n\n" + NothingTaken() + "\n" + FileKept() + "\n" +
+            "\n" + file.string() + "\n\n" + left.returned.damage + "\n\n" + NothingTaken() + "\n" + FileKept() + "\n" +
             toldOnce,
         platform::MB_OK | platform::MB_ICONWARNING);
   } else if (state == SieveReturn::Foreign) {
     platform::ShowMessageBox(
         TranslateString(60941, "Im Datenordner liegen Siebwerte des Kornsummenlinienprogramms für einen Datensatz, "
                                "der nicht in der Liste steht:") +
-            "\n" + file.string() + "\n\n" + FirstLineNames(returned) + "\n\n" + NothingTaken() + "\n" + FileKept() +
+            "\n" + file.string() + "\n\n" + FirstLineNames(left.returned) + "\n\n" + NothingTaken() + "\n" + FileKept() +
             "\n" + toldOnce,
         platform::MB_OK | platform::MB_ICONWARNING);
   } else if (state == SieveReturn::Changed) {
@@ -299,9 +309,9 @@ void CForm1View::JudgeSieveResultsLeftBehind() {
                                "Sollen sie in diesen Datensatz übernommen werden?\n\n"
                                "Ja: übernehmen und speichern\n"
                                "Nein: nicht übernehmen (die Datei bleibt liegen, Pravik fragt nicht wieder)"),
-        {model_->RecordAt(row)->GetValue(basicpart::kTestNumber), file.string()});
+        {model_->RecordAt(left.row)->GetValue(basicpart::kTestNumber), file.string()});
     if (platform::ShowMessageBox(question, platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES)
-      TakeSieveReturn(row, returned);
+      TakeSieveReturn(left.row, left.returned);
   }
   // Its results are written and dealt with: the hand-off is no one's now.
   if (anotherComputers) ForgetRunning(*app);

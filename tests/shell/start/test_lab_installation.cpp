@@ -64,6 +64,13 @@ std::string FirstLine(const fs::path& file) {
   return lines && !lines->empty() ? lines->front() : "<none>";
 }
 
+// Selects the plant of that key in the plant selection.
+void SelectPlant(CWerkauswahlDlg& dialog, const std::string& key) {
+  for (int row = 0; row < dialog.PlantList()->topLevelItemCount(); ++row)
+    if (dialog.PlantList()->topLevelItem(row)->text(0).toStdString() == key) dialog.SelectRow(row);
+  ASSERT_GE(dialog.SelectedRow(), 0) << key;
+}
+
 // A demo installation: the program folder as the administrator installed
 // it, the data folder (outside it) the lab user's.
 class LabInstallation : public ::testing::Test {
@@ -85,6 +92,23 @@ class LabInstallation : public ::testing::Test {
       if (look) look(dialog);
       dialog.SelectRow(0);
     }, IDOK);
+  }
+
+  // The plant selection refuses the plant of that key and stays open for
+  // another one; Cancel ends it.
+  static void ChooseRefusedPlant(platform::TestUi& ui, const std::string& key) {
+    ui.ExpectDialog(538, [key](DialogDriver& d) {
+      SelectPlant(static_cast<CWerkauswahlDlg&>(d.dialog()), key);
+      EXPECT_FALSE(d.Press(IDOK));
+    }, platform::IDCANCEL);
+  }
+  // A start that is refused after what the script expects, and its end.
+  void StartRefused(platform::TestUi& ui) {
+    CPravikWinApp app;
+    CStartup startup(app, options_);
+    EXPECT_FALSE(startup.InitInstance());
+    EXPECT_EQ(startup.ExitInstance(), kExitStartRefused);
+    ui.VerifyAllShown();
   }
 
   // A start after the scripted plant selection, `work` on the running
@@ -461,16 +485,9 @@ TEST_F(LabInstallation, AUserOutsideTheDataFoldersGroupIsToldSoAndNothingIsRecor
       ASSERT_EQ(error, EACCES);
 
       platform::TestUi ui;
-      ui.ExpectDialog(538, [](DialogDriver& d) {
-        static_cast<CWerkauswahlDlg&>(d.dialog()).SelectRow(0);
-        EXPECT_FALSE(d.Press(IDOK));  // refused: the dialog stays for another plant
-      }, platform::IDCANCEL);
+      ChooseRefusedPlant(ui, demo::kPlantKey);
       ui.ExpectMessageBox(IDOK, told);
-      CPravikWinApp app;
-      CStartup startup(app, options_);
-      EXPECT_FALSE(startup.InitInstance());
-      EXPECT_EQ(startup.ExitInstance(), kExitStartRefused);
-      ui.VerifyAllShown();
+      StartRefused(ui);
       ASSERT_EQ(ui.shown().size(), 2u);
       const std::string& text = ui.shown()[1].text;
       EXPECT_NE(text.find(data().string() + "\n"), std::string::npos) << text;
@@ -507,17 +524,6 @@ TEST_F(LabInstallation, AUserOutsideTheDataFoldersGroupIsToldSoAndNothingIsRecor
     EXPECT_FALSE(fs::exists(installationState() / "datapfad.dat"));
   }
 }
-
-namespace {
-
-// Selects the plant of that key in the plant selection.
-void SelectPlant(CWerkauswahlDlg& dialog, const std::string& key) {
-  for (int row = 0; row < dialog.PlantList()->topLevelItemCount(); ++row)
-    if (dialog.PlantList()->topLevelItem(row)->text(0).toStdString() == key) dialog.SelectRow(row);
-  ASSERT_GE(dialog.SelectedRow(), 0) << key;
-}
-
-}  // namespace
 
 // Two plants in one installation, the administrator's "datapfad.dat" naming
 // the demo plant's folder; the user worked in "Kieswerk Nord" last. Nord's
@@ -557,16 +563,9 @@ TEST_F(LabInstallation, APlantWhoseFolderIsGoneOpensNoOtherPlantsFolderAndWrites
     {
       ReadOnlyFolder locked(program_.path());
       platform::TestUi ui;
-      ui.ExpectDialog(538, [](DialogDriver& d) {
-        SelectPlant(static_cast<CWerkauswahlDlg&>(d.dialog()), "NORD");
-        EXPECT_FALSE(d.Press(IDOK));  // refused: the dialog stays for another plant
-      }, platform::IDCANCEL);
+      ChooseRefusedPlant(ui, "NORD");
       ui.ExpectMessageBox(IDOK, "Das Werk \"Kieswerk Nord\" wird nicht geöffnet");
-      CPravikWinApp app;
-      CStartup startup(app, options_);
-      EXPECT_FALSE(startup.InitInstance());
-      EXPECT_EQ(startup.ExitInstance(), kExitStartRefused);
-      ui.VerifyAllShown();
+      StartRefused(ui);
       ASSERT_EQ(ui.shown().size(), 2u);
       const std::string& text = ui.shown()[1].text;
       for (const std::string& part : {nord.string() + "\n" + c.told, std::string("binden Sie dieses bitte ein"),
@@ -624,11 +623,7 @@ TEST_F(LabInstallation, ARecordFileTheUserMayNotReadIsNamedAndNothingInTheFolder
       platform::TestUi ui;
       OpenDemoPlant(ui);
       ui.ExpectMessageBox(IDOK, "nicht lesen:");
-      CPravikWinApp app;
-      CStartup startup(app, options_);
-      EXPECT_FALSE(startup.InitInstance());
-      EXPECT_EQ(startup.ExitInstance(), kExitStartRefused);
-      ui.VerifyAllShown();
+      StartRefused(ui);
       ASSERT_EQ(ui.shown().size(), 2u);
       const std::string& text = ui.shown()[1].text;
       EXPECT_EQ(ui.shown()[1].title, "Kein Zugriff auf Daten-Datei");
@@ -685,11 +680,7 @@ TEST_F(LabInstallation, AFolderOnThePathThatTheGroupMayNotEnterIsNamedBySetupAnd
     OrdinaryUser lab;
     platform::TestUi ui;
     ui.ExpectMessageBox(IDOK, "FEHLER: Auf den Ordner");
-    CPravikWinApp app;
-    CStartup startup(app, options_);
-    EXPECT_FALSE(startup.InitInstance());
-    EXPECT_EQ(startup.ExitInstance(), kExitStartRefused);
-    ui.VerifyAllShown();
+    StartRefused(ui);
     ASSERT_EQ(ui.shown().size(), 1u);
     EXPECT_NE(ui.shown()[0].text.find(named), std::string::npos) << ui.shown()[0].text;
     EXPECT_NE(ui.shown()[0].text.find("Rechte drwx------"), std::string::npos) << ui.shown()[0].text;
@@ -699,16 +690,9 @@ TEST_F(LabInstallation, AFolderOnThePathThatTheGroupMayNotEnterIsNamedBySetupAnd
   {
     OrdinaryUser lab;
     platform::TestUi ui;
-    ui.ExpectDialog(538, [](DialogDriver& d) {
-      SelectPlant(static_cast<CWerkauswahlDlg&>(d.dialog()), "GEHEIM");
-      EXPECT_FALSE(d.Press(IDOK));
-    }, platform::IDCANCEL);
+    ChooseRefusedPlant(ui, "GEHEIM");
     ui.ExpectMessageBox(IDOK, "ist für Sie nicht erreichbar");
-    CPravikWinApp app;
-    CStartup startup(app, options_);
-    EXPECT_FALSE(startup.InitInstance());
-    EXPECT_EQ(startup.ExitInstance(), kExitStartRefused);
-    ui.VerifyAllShown();
+    StartRefused(ui);
     ASSERT_EQ(ui.shown().size(), 2u);
     EXPECT_NE(ui.shown()[1].text.find(named), std::string::npos) << ui.shown()[1].text;
   }
@@ -728,13 +712,7 @@ TEST_F(LabInstallation, RootIsRefusedTheInstalledProgramAndNothingIsWritten) {
   const auto lab = FolderSnapshotWithStamps(lab_.path());
   platform::TestUi ui;
   ui.ExpectMessageBox(IDOK, "startet nicht als root");
-  {
-    CPravikWinApp app;
-    CStartup startup(app, options_);
-    EXPECT_FALSE(startup.InitInstance());
-    EXPECT_EQ(startup.ExitInstance(), kExitStartRefused);
-  }
-  ui.VerifyAllShown();
+  StartRefused(ui);
   ASSERT_EQ(ui.shown().size(), 1u);
   EXPECT_NE(ui.shown()[0].text.find("Starten Sie es als Benutzer des Labors"), std::string::npos) << ui.shown()[0].text;
   EXPECT_EQ(FolderSnapshotWithStamps(program_.path()), program);

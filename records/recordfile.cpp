@@ -18,6 +18,7 @@
 
 #include "i18n/translation.h"
 #include "platform/datetime.h"
+#include "platform/fileaccess.h"
 #include "platform/fingerprint.h"
 #include "platform/files.h"
 #include "platform/heap.h"
@@ -337,6 +338,17 @@ std::string WrittenAt(const fs::path& file) {
   return written ? platform::FormatLocalTime("%d.%m.%Y %H:%M", *written) : "?";
 }
 
+// "<name> (Besitzer ..., Gruppe ..., Rechte ...)" of a file this user may not read.
+std::string AccessLine(const fs::path& file) {
+  const std::optional<platform::Ownership> whose = platform::OwnershipOf(file);
+  std::string line = TranslateString(67208, "%1 (Besitzer \"%2\", Gruppe \"%3\", Rechte %4)");
+  StrReplace(line, "%2", whose ? whose->owner : "?", false);
+  StrReplace(line, "%3", whose ? whose->group : "?", false);
+  StrReplace(line, "%4", whose ? whose->rights : "?", false);
+  StrReplace(line, "%1", file.filename().string(), false);
+  return line;
+}
+
 // "<name> vom <date> mit <n> Datensätzen".
 std::string CopyLine(const fs::path& file, long long count) {
   std::string line = TranslateString(67201, "%1 vom %2 mit %3 Datensätzen");
@@ -441,17 +453,40 @@ fs::path DailyCopyName(const fs::path& recordFile, int generation) {
 
 std::string SoundDailyCopiesText(const fs::path& folder) {
   std::string copies;
+  std::string closed;  // copies this user may not read: not known to be incomplete
   for (int generation = 1; generation <= kDailyCopies; ++generation) {
     const fs::path copy = DailyCopyName(folder / kRecordFileName, generation);
     long long count = 0;
-    if (platform::FileExists(copy) && ScanRecordFile(copy, nullptr, true, &count) == ScanResult::Sound)
-      copies += "\n" + CopyLine(copy, count);
+    if (!platform::FileExists(copy)) continue;
+    if (platform::ReadRefused(copy)) closed += "\n" + AccessLine(copy);
+    else if (ScanRecordFile(copy, nullptr, true, &count) == ScanResult::Sound) copies += "\n" + CopyLine(copy, count);
   }
+  if (!closed.empty()) closed = "\n" + TranslateString(67210, "Diese Tageskopien dürfen Sie nicht lesen:") + closed;
+  if (copies.empty() && !closed.empty()) return closed.substr(1);
   if (copies.empty()) return TranslateString(67206, "Im Datenordner liegt keine vollständige Tageskopie von data.db.");
   return TranslateString(67204, "Vollständige Tageskopien im Datenordner:") + copies + "\n" +
          TranslateString(67205,
                          "Kopieren Sie die gewünschte Tageskopie unter dem Namen data.db in den Datenordner und "
-                         "starten Sie das Programm erneut.");
+                         "starten Sie das Programm erneut.") +
+         closed;
+}
+
+std::optional<std::string> RecordFilesWithoutAccess(const fs::path& folder, bool dailyCopies) {
+  const fs::path dataFile = folder / kRecordFileName;
+  std::vector<fs::path> files = {dataFile, folder / kRecordTempFileName};
+  if (dailyCopies)
+    for (int generation = 1; generation <= kDailyCopies; ++generation) files.push_back(DailyCopyName(dataFile, generation));
+  std::string lines;
+  for (const fs::path& file : files)
+    if (platform::ReadRefused(file)) lines += "\n  " + AccessLine(file);
+  if (lines.empty()) return std::nullopt;
+  std::string text = TranslateString(67207, "Sie (Benutzer \"%1\") dürfen diese Dateien im Datenordner\n%2\nnicht lesen:");
+  StrReplace(text, "%1", platform::LoginName(), false);
+  StrReplace(text, "%2", folder.string(), false);
+  return text + lines + "\n" +
+         TranslateString(67209,
+                         "Sie sind nicht beschädigt, und das Programm ändert nichts an ihnen. Bitten Sie den "
+                         "Administrator, Ihnen den Zugriff zu geben (README, Abschnitt \"Installing at a lab\").");
 }
 
 namespace {
@@ -523,6 +558,11 @@ bool RefuseUnreadable(const fs::path& folder) {
 bool LoadRecordFile(RecordList& records, const fs::path& folder, RecordFileState* state) {
   const fs::path dataFile = folder / kRecordFileName;
   const fs::path tempFile = folder / kRecordTempFileName;
+  // A copy this user may not read is not damaged: the other one never takes its place.
+  if (const std::optional<std::string> refusal = RecordFilesWithoutAccess(folder, false)) {
+    platform::ShowMessageBox(*refusal, platform::MB_OK | platform::MB_ICONSTOP);
+    return false;
+  }
   // The copy that holds the newer state is read with its records, the other
   // only checked (times as finely as the file system keeps them).
   const auto dataStamp = platform::StampOf(dataFile);

@@ -116,6 +116,9 @@ struct RecordFileState {
 //                                                              aside (DamagedRecordFileName)
 //   missing    sound                             data_tmp.db   -
 //   else                                         nothing       the refusal
+// Either copy there but not to be read by this user (the system refuses
+// it): nothing is loaded, nothing put aside, and the message says so
+// (RecordFilesWithoutAccess); such a copy is not damaged.
 // `state` (when given) receives what was found of "data.db".
 bool LoadRecordFile(RecordList& records, const std::filesystem::path& folder, RecordFileState* state = nullptr);
 
@@ -143,8 +146,14 @@ bool HoldsRecordFile(const std::filesystem::path& dataFolder);
 inline constexpr int kDailyCopies = 10;
 std::filesystem::path DailyCopyName(const std::filesystem::path& recordFile, int generation);
 // The lines that name the sound daily copies of the folder's "data.db" by
-// date and number of records, and how to take one back; or that there is none.
+// date and number of records, and how to take one back; or that there is
+// none. Copies this user may not read are named as such.
 std::string SoundDailyCopiesText(const std::filesystem::path& folder);
+// The record files of the folder that the system does not let this user
+// read ("data.db", "data_tmp.db" and, with `dailyCopies`, the daily copies):
+// the message names each with its owner, group and rights and says that they
+// are not damaged. Nothing when each one that is there can be read.
+std::optional<std::string> RecordFilesWithoutAccess(const std::filesystem::path& folder, bool dailyCopies = true);
 
 // Writes the records in list order (replacing the file as a whole). A line
 // break (LF or CR LF) inside a field is stored as "#CRLF#", so that every

@@ -195,7 +195,7 @@ bool CProgrammEinstellungen::ReadDataFolder() {
   return result;
 }
 
-bool CProgrammEinstellungen::ReadDataFolder(const fs::path& programFolder) {
+bool CProgrammEinstellungen::ReadDataFolder(const fs::path& programFolder, bool plantJustChosen) {
   bool result = true;
   auto firstLine = [](const fs::path& file) -> std::optional<std::string> {
     auto lines = platform::ReadTextLines(file);
@@ -204,11 +204,13 @@ bool CProgrammEinstellungen::ReadDataFolder(const fs::path& programFolder) {
   };
   // The user's own copy, where the program folder cannot be written and the
   // user has opened a plant since; the program folder's where the user's
-  // names a folder that is gone (the administrator moved the plant).
+  // names a folder that is gone (the administrator moved the plant). A plant
+  // just chosen is the one opened, or none: another plant's folder never
+  // stands in for its own.
   const std::vector<fs::path> layers = platform::ProgramFolderFile(programFolder, "datapfad.dat").Layers();
   fs::path file = layers.back();
   std::optional<std::string> named = firstLine(file);
-  if (layers.size() > 1 && !(named && platform::FolderExists(*named))) {
+  if (!plantJustChosen && layers.size() > 1 && !(named && platform::FolderExists(*named))) {
     if (auto shared = firstLine(layers.front()); shared && platform::FolderExists(*shared)) {
       file = layers.front();
       named = shared;
@@ -226,7 +228,9 @@ bool CProgrammEinstellungen::ReadDataFolder(const fs::path& programFolder) {
               "  '" + file.string() + "'\n" +
               TranslateString(6502,
                               "korrekt ist und, wenn der Ordner auf einem anderen Rechner liegt,\ndieser "
-                              "z.Z. auch erreichbar ist.\n"),
+                              "z.Z. auch erreichbar ist.\n") +
+              // The path may be right, and a folder on it closed to this user.
+              ClosedFolderText(m_DataFolder).value_or(std::string()),
           platform::MB_OK | platform::MB_ICONWARNING);
       result = false;
     }

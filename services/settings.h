@@ -119,8 +119,13 @@ class CProgrammEinstellungen {
   // when the named data folder cannot be reached; the settings are loaded
   // all the same.
   bool ReadDataFolder();
-  // The same for a given program folder, without changing the current directory.
-  bool ReadDataFolder(const std::filesystem::path& programFolder);
+  // The same for a given program folder, without changing the current
+  // directory. After the plant selection (`plantJustChosen`) the folder of
+  // the chosen plant is read as it stands: a user's own "datapfad.dat" that
+  // names a folder that is gone never gives way to the program folder's
+  // then. The message of a folder that cannot be reached names a folder on
+  // its path that the user may not enter.
+  bool ReadDataFolder(const std::filesystem::path& programFolder, bool plantJustChosen = false);
   // Whether a "datapfad.dat" named the data folder (false: the program
   // folder's "data" was taken for want of one).
   bool DataFolderNamed() const { return dataFolderNamed_; }

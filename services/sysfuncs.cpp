@@ -7,6 +7,7 @@
 
 #include "i18n/translation.h"
 #include "platform/datetime.h"
+#include "platform/fileaccess.h"
 #include "platform/messagebox.h"
 #include "platform/numbers.h"
 #include "platform/process.h"
@@ -130,4 +131,20 @@ void ShowFileMessage(int textId, const std::string& german, const std::filesyste
 std::string LookupMapValue(const std::map<std::string, std::string>& map, const std::string& key) {
   auto it = map.find(key);
   return it == map.end() ? std::string() : it->second;
+}
+
+std::optional<std::string> ClosedFolderText(const std::filesystem::path& path) {
+  const std::optional<std::filesystem::path> closed = platform::FirstClosedFolder(path);
+  if (!closed) return std::nullopt;
+  const std::optional<platform::Ownership> whose = platform::OwnershipOf(*closed);
+  std::string text = TranslateString(67078,
+                                     "Den Ordner\n%1\nauf diesem Pfad dürfen Sie (Benutzer \"%2\") nicht betreten "
+                                     "(Besitzer \"%3\", Gruppe \"%4\", Rechte %5). Bitten Sie den Administrator, ihn "
+                                     "zu öffnen (README, Abschnitt \"Installing at a lab\").");
+  StrReplace(text, "%2", platform::LoginName());
+  StrReplace(text, "%3", whose ? whose->owner : "?");
+  StrReplace(text, "%4", whose ? whose->group : "?");
+  StrReplace(text, "%5", whose ? whose->rights : "?");
+  StrReplace(text, "%1", closed->string());  // last: a path may hold "%"
+  return text;
 }

@@ -54,3 +54,8 @@ void ShowFileMessage(int textId, const std::string& german, const std::filesyste
 using platform::FormatIsoDate;
 // The key's value, "" when the key is absent.
 std::string LookupMapValue(const std::map<std::string, std::string>& map, const std::string& key);
+
+// The line that names the first folder on the path that this user may not
+// enter (platform::FirstClosedFolder), with its owner, group and rights and
+// whom to ask; nothing when every folder on it can be entered.
+std::optional<std::string> ClosedFolderText(const std::filesystem::path& path);

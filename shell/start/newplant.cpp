@@ -3,6 +3,7 @@
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <optional>
 
 #include "i18n/translation.h"
+#include "platform/fileaccess.h"
 #include "platform/files.h"
 #include "platform/textcodec.h"
 #include "platform/textfile.h"
@@ -154,6 +156,111 @@ bool GiveTo(const fs::path& path, const Belonging& belonging) {
 // the program, whatever the administrator's umask.
 bool ReadableByAll(const fs::path& path) {
   return AddModeBits(path, S_IRUSR | S_IXUSR | S_IRGRP | S_IXGRP | S_IROTH | S_IXOTH, S_IRUSR | S_IRGRP | S_IROTH);
+}
+
+// A path as a shell reads it between double quotes (as the README writes paths).
+std::string ShellQuoted(const fs::path& path) {
+  std::string quoted = "\"";
+  for (const char c : path.string()) {
+    if (c == '"' || c == '\\' || c == '$' || c == '`') quoted += '\\';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+// The groups a user belongs to, the login's own among them.
+std::vector<gid_t> GroupsOfUser(uid_t uid) {
+  const passwd* entry = ::getpwuid(uid);
+  if (!entry) return {};
+  const std::string name = entry->pw_name;
+  const gid_t own = entry->pw_gid;
+  int count = 32;
+  std::vector<gid_t> groups(static_cast<size_t>(count));
+  if (::getgrouplist(name.c_str(), own, groups.data(), &count) < 0) {
+    groups.resize(static_cast<size_t>(count));
+    if (::getgrouplist(name.c_str(), own, groups.data(), &count) < 0) return {own};
+  }
+  groups.resize(static_cast<size_t>(count));
+  return groups;
+}
+
+// Its rights are an access control list's to judge, not the mode bits'.
+bool HasAccessControlList(const fs::path& path) {
+  return ::getxattr(path.c_str(), "system.posix_acl_access", nullptr, 0) > 0;
+}
+
+// The first folder above the data folder that a user of the lab's group (who
+// does not own it) or the owner cannot enter: the plant could not be opened
+// through it. The message names it and the command that opens it.
+std::string CheckPathOpen(const fs::path& dataFolder, const Belonging& belonging, const NewPlant& plant) {
+  std::vector<fs::path> folders;
+  for (fs::path folder = dataFolder.parent_path(); !folder.empty(); folder = folder.parent_path()) {
+    folders.insert(folders.begin(), folder);
+    if (folder == folder.root_path()) break;
+  }
+  const bool forOwner = belonging.owner != static_cast<uid_t>(-1) && belonging.owner != 0;
+  const std::vector<gid_t> ownersGroups = forOwner ? GroupsOfUser(belonging.owner) : std::vector<gid_t>{};
+  for (const fs::path& folder : folders) {
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0 || HasAccessControlList(folder)) continue;
+    std::string who;
+    std::string opening;
+    if (belonging.group != static_cast<gid_t>(-1)) {
+      const bool ofGroup = st.st_gid == belonging.group;
+      if ((st.st_mode & (ofGroup ? S_IXGRP : S_IXOTH)) == 0) {
+        who = Filled(67082, "die Benutzer der Gruppe \"%s\"", plant.group);
+        opening = ofGroup ? "g+x" : "o+x";
+      }
+    }
+    if (who.empty() && forOwner) {
+      const bool inGroup = std::find(ownersGroups.begin(), ownersGroups.end(), st.st_gid) != ownersGroups.end();
+      const char cls = st.st_uid == belonging.owner ? 'u' : inGroup ? 'g' : 'o';
+      const mode_t bit = cls == 'u' ? S_IXUSR : cls == 'g' ? S_IXGRP : S_IXOTH;
+      if ((st.st_mode & bit) == 0) {
+        who = Filled(67083, "den Benutzer \"%s\"", plant.owner);
+        opening = std::string(1, cls) + "+x";
+      }
+    }
+    if (who.empty()) continue;
+    std::string text = TranslateString(67081,
+                                       "Der Ordner\n%1\nauf dem Pfad des Datenordners ist für %2 verschlossen "
+                                       "(Besitzer \"%3\", Gruppe \"%4\", Rechte %5): das Werk ließe sich nicht "
+                                       "öffnen. Nichts wurde eingerichtet.\nÖffnen Sie ihn, zum Beispiel mit\n  %6\n"
+                                       "oder wählen Sie einen anderen Datenordner.");
+    StrReplace(text, "%2", who, false);
+    StrReplace(text, "%3", platform::UserNameOf(st.st_uid), false);
+    StrReplace(text, "%4", platform::GroupNameOf(st.st_gid), false);
+    StrReplace(text, "%5", platform::RightsText(st.st_mode), false);
+    StrReplace(text, "%6", "chmod " + opening + " " + ShellQuoted(folder), false);
+    StrReplace(text, "%1", folder.string(), false);
+    return text;
+  }
+  return {};
+}
+
+// Given to one user, the data folder keeps the group it had (made by the
+// administrator: root's) and that group's rights: said, with how to take them.
+std::string OwnersFolderGroupText(const fs::path& dataFolder, const std::string& owner) {
+  const std::optional<platform::Ownership> whose = platform::OwnershipOf(dataFolder);
+  if (!whose) return {};
+  const bool enter = (whose->mode & S_IXGRP) != 0;
+  std::string may;
+  if (enter && (whose->mode & S_IWGRP) && (whose->mode & S_IRGRP))
+    may = TranslateString(67085, "ihre Mitglieder dürfen in ihm lesen und schreiben.");
+  else if (enter && (whose->mode & S_IRGRP))
+    may = TranslateString(67086, "ihre Mitglieder dürfen in ihm lesen, aber nicht schreiben.");
+  else
+    may = TranslateString(67087, "ihre Mitglieder dürfen in ihm nicht arbeiten.");
+  std::string text = TranslateString(67084,
+                                     "Der Datenordner gehört dem Benutzer \"%1\" und behält seine Gruppe \"%2\" "
+                                     "(Rechte %3): %4");
+  StrReplace(text, "%1", owner, false);
+  StrReplace(text, "%2", whose->group, false);
+  StrReplace(text, "%3", whose->rights, false);
+  StrReplace(text, "%4", may, false);
+  if ((whose->mode & S_IRWXG) != 0)
+    text += "\n" + Filled(67088, "Soll nur der Benutzer darin arbeiten:\n  chmod -R g-rwx %s", ShellQuoted(dataFolder));
+  return text;
 }
 
 std::string CannotGive(const fs::path& path, int error) {
@@ -301,6 +408,8 @@ NewPlantResult SetUpNewPlant(const fs::path& programFolder, NewPlant plant) {
   bool keepRecordFile = false;
   if (std::string refusal = CheckNewDataFolder(plant.dataFolder, keepRecordFile); !refusal.empty())
     return Refused(refusal);
+  if (std::string refusal = CheckPathOpen(plant.dataFolder, belonging, plant); !refusal.empty())
+    return Refused(refusal);
   const std::string folderLine = plant.dataFolder.string() + "\n";
   const fs::path materials = MaterialDefFilePath(plant.dataFolder);
 
@@ -358,12 +467,18 @@ NewPlantResult SetUpNewPlant(const fs::path& programFolder, NewPlant plant) {
   StrReplace(result.message, "%2", plant.dataFolder.string(), false);
   // The administrator's own folder: the lab's users could not open the plant.
   struct stat folder {};
-  if (!belonging.any() && ::stat(plant.dataFolder.c_str(), &folder) == 0 && folder.st_uid == 0 && ::geteuid() == 0)
-    result.message += "\n" + Filled(66106,
-                                    "Der Datenordner gehört root, die Benutzer des Labors können darin nicht "
-                                    "arbeiten. Geben Sie ihn der Gruppe des Labors: new_plant ... --group GRUPPE "
-                                    "(oder einem Benutzer: --owner BENUTZER), oder mit chgrp -R und chmod -R "
-                                    "g+rwX,g+s %s.",
-                                    plant.dataFolder.string());
+  if (!belonging.any() && ::stat(plant.dataFolder.c_str(), &folder) == 0 && folder.st_uid == 0 && ::geteuid() == 0) {
+    // The README's commands, with the path as a shell takes it.
+    std::string hint = TranslateString(66106,
+                                       "Der Datenordner gehört root, die Benutzer des Labors können darin nicht "
+                                       "arbeiten. Geben Sie ihn der Gruppe des Labors: new_plant ... --group GRUPPE "
+                                       "(oder einem Benutzer: --owner BENUTZER), oder als root mit\n"
+                                       "  chgrp -R GRUPPE %s\n  chmod -R g+rwX,o-rwx %s\n"
+                                       "  find %s -type d -exec chmod g+s {} +");
+    StrReplace(hint, "%s", ShellQuoted(plant.dataFolder));
+    result.message += "\n" + hint;
+  }
+  if (!plant.owner.empty() && plant.group.empty())
+    result.message += "\n" + OwnersFolderGroupText(plant.dataFolder, plant.owner);
   return result;
 }

@@ -12,15 +12,18 @@
 // wrote by hand) only gets its data folder and entry.
 // Refused, with nothing written: a key that is listed with other values, a
 // data folder that another plant has, values that the files cannot hold, a
-// data folder whose parent does not exist, and a folder that holds records
-// or a trace of a record file (only an empty, sound "data.db" left by a
-// setup cut short is taken as it is). Every file is written under a temporary name first and
+// data folder whose parent does not exist, a data folder behind a folder
+// that a user of the group (or the owner) may not enter (named, with the
+// command that opens it), and a folder that holds records or a trace of a
+// record file (only an empty, sound "data.db" left by a setup cut short is
+// taken as it is). Every file is written under a temporary name first and
 // renamed into place once all are written, "werk.dat" last; a rename that
 // fails takes back the ones before, so the plant is set up whole or not at all.
 // With a group, the data folder and what the setup makes in it belong to
 // that group, writable by it, and the folder passes its group on (setgid):
 // every user of the group can work in it. With an owner, they belong to that
-// user. Other accounts get no rights to the data folder, whatever the umask:
+// user; the folder keeps its group, and the message says which and what that
+// group may do in it. Other accounts get no rights to the data folder, whatever the umask:
 // a lab's records are not for every account of the computer. What the setup
 // writes into the program folder can be read by all.
 #include <filesystem>

@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QSessionManager>
+#include <unistd.h>
+
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
@@ -101,6 +103,23 @@ void TellNoPlantSetUp(const fs::path& programFolder) {
                            TranslateString(67070, "Kein Werk eingerichtet"));
 }
 
+// The administrator trying the installed program: everything it wrote (the
+// plant opened last, the plant selection's order, the data folder's settings
+// and sub-folders) would be root's, and the lab's users could not change it.
+bool TellInstalledStartedAsRoot(const fs::path& programFolder) {
+  if (::geteuid() != 0 || !platform::FileExists(programFolder / kInstallManifestName)) return false;
+  std::string text = TranslateString(67080,
+                                     "Das Programm im Ordner\n%1\nist für die Benutzer des Labors installiert und "
+                                     "startet nicht als root: was es schreibt (das zuletzt geöffnete Werk, die "
+                                     "Reihenfolge der Werke, Einstellungen und Ordner in den Datenordnern), gehörte "
+                                     "dann root, und die Benutzer könnten es nicht mehr ändern.\nStarten Sie es als "
+                                     "Benutzer des Labors (README, Abschnitt \"Installing at a lab\").");
+  StrReplace(text, "%1", programFolder.string());
+  platform::ShowMessageBox(text + "\n" + TranslateString(7302, "Das Programm wird beendet."),
+                           platform::MB_OK | platform::MB_ICONSTOP);
+  return true;
+}
+
 }  // namespace
 
 const std::vector<std::string>& DataSubFolders() {
@@ -111,15 +130,24 @@ const std::vector<std::string>& DataSubFolders() {
 
 bool CheckDataFolder(const fs::path& dataFolder) {
   if (!platform::FolderExists(dataFolder)) {
+    const std::optional<std::string> closed = ClosedFolderText(dataFolder);
     platform::ShowMessageBox(
         TranslateString(5247, "Der Zugriff auf den Daten-Ordner \nist nicht möglich! Das Programm wird beendet.\n  ") +
-            dataFolder.string(),
+            dataFolder.string() + (closed ? "\n" + *closed : std::string()),
         platform::MB_OK | platform::MB_ICONSTOP, TranslateString(5146, "Kein Zugriff auf Daten-Ordner"));
     return false;
   }
   // A folder the user may not work in (a lab's group he is not in) says so,
   // instead of a record file it cannot see or a lock it cannot make.
   if (TellDataFolderRefusal(dataFolder, true)) return false;
+  // So does a record file he may not read: it is not damaged, and nothing
+  // may take its place, move it aside or rotate it away.
+  if (const std::optional<std::string> refusal = RecordFilesWithoutAccess(dataFolder)) {
+    platform::ShowMessageBox(*refusal + "\n" + TranslateString(7302, "Das Programm wird beendet."),
+                             platform::MB_OK | platform::MB_ICONSTOP,
+                             TranslateString(5148, "Kein Zugriff auf Daten-Datei"));
+    return false;
+  }
   const fs::path recordFile = dataFolder / kRecordFileName;
   if (HoldsRecordFile(dataFolder)) return true;
   // What the user can copy back is named with the refusal; a folder that
@@ -195,8 +223,8 @@ bool CStartup::Fail(int status) {
   return false;
 }
 
-bool CStartup::ReadDataFolder() {
-  if (!app_.m_Settings.ReadDataFolder(programFolder_)) return false;
+bool CStartup::ReadDataFolder(bool plantJustChosen) {
+  if (!app_.m_Settings.ReadDataFolder(programFolder_, plantJustChosen)) return false;
   // The settings name the language; Qt's own dialogs follow it from here on.
   InstallQtTranslations();
   return true;
@@ -205,6 +233,8 @@ bool CStartup::ReadDataFolder() {
 bool CStartup::InitInstance() {
   programFolder_ = options_.programFolder;
   if (programFolder_.empty() && !GetProgramFolder(programFolder_)) return Fail(kExitStartRefused);
+  // Before anything is read or written: what root would write there stays root's.
+  if (TellInstalledStartedAsRoot(programFolder_)) return Fail(kExitStartRefused);
 
   // 1. The data folder and its settings.
   if (!ReadDataFolder()) return Fail(kExitStartRefused);
@@ -222,7 +252,7 @@ bool CStartup::InitInstance() {
     case PlantSelectionResult::Cancelled:
       return Fail(kExitStartRefused);
     case PlantSelectionResult::Opened:
-      if (!ReadDataFolder()) return Fail(kExitStartRefused);
+      if (!ReadDataFolder(true)) return Fail(kExitStartRefused);
       break;
     case PlantSelectionResult::NoPlants:
       // A fresh installation: not "no access" to a folder nobody named.

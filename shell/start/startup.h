@@ -1,8 +1,9 @@
 #pragma once
 // Start-up and shutdown of the program.
 //
-// CStartup runs the start in this order, a failing step ending it: the data
-// folder ("datapfad.dat") and its settings; the single-instance guard
+// CStartup runs the start in this order, a failing step ending it: root is
+// refused an installed program folder; the data folder ("datapfad.dat") and
+// its settings; the single-instance guard
 // (skipped while Shift is held); the plant selection (the chosen plant's
 // folder is read again); the check of the data folder; the data-folder lock;
 // then the settings' missing defaults, the clean-up of temporary files, the
@@ -10,7 +11,7 @@
 // splash window, the document (which loads "data.db"), the main frame with
 // the main view, the daily copies of "data.db", and the main window is shown.
 //
-// A second instance writes nothing at all; a start refused by the check or
+// Root's start of an installed program and a second instance write nothing at all; a start refused by the check or
 // the lock writes nothing into the data folder: the settings' missing
 // defaults, the category database and the clean-up of temporary files left
 // by killed saves come after the lock. Once
@@ -52,6 +53,10 @@ struct StartupOptions {
   std::filesystem::path rescueFolder;
 };
 
+// The list of installed files that an installed program folder holds
+// (resources/install.cmake): root does not start the program there.
+inline constexpr char kInstallManifestName[] = "install_manifest.txt";
+
 // Exit statuses of a start that ended early.
 inline constexpr int kExitStartRefused = 1;
 // An unattended end whose records did not reach "data.db" (the next start tells).
@@ -62,9 +67,11 @@ inline constexpr int kExitNotSaved = 3;
 const std::vector<std::string>& DataSubFolders();
 
 // The checks of the data folder (before the guard and the lock: they write
-// nothing): the folder must exist and hold "data.db", or a sound
-// "data_tmp.db" from which the document recovers. False after the message,
-// which names the sound daily copies that could be copied back.
+// nothing): the folder must exist, this user must be let into it and be let
+// read its record files ("data.db", "data_tmp.db", the daily copies), and it
+// must hold "data.db", or a sound "data_tmp.db" from which the document
+// recovers. False after the message, which names the sound daily copies that
+// could be copied back, or the files the user may not read.
 bool CheckDataFolder(const std::filesystem::path& dataFolder);
 // (Its rule, without a message: HoldsRecordFile, records/recordfile.h.)
 // Creates the missing sub-folders and clears the read-only bits of the files
@@ -131,7 +138,8 @@ class CStartup {
 
  private:
   bool Fail(int status);
-  bool ReadDataFolder();
+  // After the plant selection the chosen plant's folder, as it stands.
+  bool ReadDataFolder(bool plantJustChosen = false);
   // The save of an unattended end: once, before the main window closes;
   // records that do not reach "data.db" go into a file of their own (or
   // stay where the save put them), noted for the next start.

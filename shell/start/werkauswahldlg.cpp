@@ -335,9 +335,12 @@ void CWerkauswahlDlg::OnFolderButton(int row) {
 void CWerkauswahlDlg::OnOK() {
   const int row = SelectedRow();
   if (!selection_.CanOpen(row)) return;
-  // A plant whose data folder this user may not work in is neither opened
-  // nor recorded as opened; the dialog stays for another plant.
-  if (TellDataFolderRefusal(selection_.Rows()[row].dataFolder, false)) return;
+  // A plant whose data folder this user may not work in, or that is not
+  // there, is neither opened nor recorded as opened, and no other plant's
+  // folder stands in for it; the dialog stays for another plant.
+  const WERKDATEN& plant = selection_.Rows()[row];
+  if (TellPlantFolderAbsence(plant.plantName, plant.dataFolder)) return;
+  if (TellDataFolderRefusal(plant.dataFolder, false)) return;
   const std::string now = platform::FormatLocalTime("%Y%m%d%H%M");
   switch (selection_.Open(row, now)) {
     case PlantSelection::OpenResult::Opened:

@@ -9,10 +9,13 @@
 #include <vector>
 
 #include "platform/datetime.h"
+#include "platform/fileaccess.h"
 #include "platform/files.h"
 #include "platform/messagebox.h"
 #include "platform/textcodec.h"
 #include "records/recordfile.h"
+#include "support/folder_snapshot.h"
+#include "support/read_only_folder.h"
 #include "support/share_seams.h"
 #include "support/temp_folder.h"
 #include "tools/record_generator.h"
@@ -523,6 +526,47 @@ TEST(RecordFile, NothingLoadableNamesTheSoundDailyCopies) {
     EXPECT_EQ(FilesIn(dir.path()), files);
     EXPECT_EQ(*ReadFileBytes(dir / "data.db"), damaged);
   }
+}
+
+// A copy the system does not let this user read (its group changed on the
+// folder only) is not damaged: with the identity really dropped, the load
+// refuses, naming it as no access with owner, group and rights, takes no
+// other copy in its place and moves nothing; a daily copy the user may not
+// read is named as such, not as missing. Before, "data_tmp.db" was loaded
+// and "data.db" taken for damaged.
+TEST(RecordFile, ACopyTheUserMayNotReadIsNotTakenForDamaged) {
+  TempFolder dir;
+  const fs::path record = dir / "data.db";
+  for (const fs::path& file : {record, dir / "data_tmp.db", DailyCopyName(record, 1)}) {
+    ASSERT_TRUE(WriteRecordFile(TwoRecords(), file));
+    ASSERT_EQ(::chmod(file.c_str(), file == dir / "data_tmp.db" ? 0644 : 0600), 0);
+  }
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+  const auto before = FolderSnapshotWithStamps(dir.path());
+  std::string refusal, copies;
+  {
+    OrdinaryUser user;
+    if (!user.Taken() || !platform::ReadRefused(record))
+      GTEST_SKIP() << "the system does not refuse this identity a file of another user";
+    platform::ScriptedMessageBoxes boxes;
+    RecordList records;
+    EXPECT_FALSE(LoadRecordFile(records, dir.path()));
+    EXPECT_TRUE(records.empty());
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    refusal = boxes.shown()[0].text;
+    copies = SoundDailyCopiesText(dir.path());
+  }
+  const auto whose = platform::OwnershipOf(record);
+  ASSERT_TRUE(whose);
+  EXPECT_NE(refusal.find("data.db (Besitzer \"" + whose->owner + "\", Gruppe \"" + whose->group +
+                         "\", Rechte -rw-------)"),
+            std::string::npos)
+      << refusal;
+  EXPECT_NE(refusal.find("nicht beschädigt"), std::string::npos) << refusal;
+  EXPECT_EQ(refusal.find("data_tmp.db"), std::string::npos) << refusal;
+  EXPECT_NE(copies.find("Diese Tageskopien dürfen Sie nicht lesen:\ndata.db.01 (Besitzer"), std::string::npos) << copies;
+  EXPECT_EQ(copies.find("keine vollständige Tageskopie"), std::string::npos) << copies;
+  EXPECT_EQ(FolderSnapshotWithStamps(dir.path()), before);
 }
 
 TEST(RecordFile, OtherVersionIsRefused) {

@@ -64,6 +64,13 @@ std::string FirstLine(const fs::path& file) {
   return lines && !lines->empty() ? lines->front() : "<none>";
 }
 
+// Selects the plant of that key in the plant selection.
+void SelectPlant(CWerkauswahlDlg& dialog, const std::string& key) {
+  for (int row = 0; row < dialog.PlantList()->topLevelItemCount(); ++row)
+    if (dialog.PlantList()->topLevelItem(row)->text(0).toStdString() == key) dialog.SelectRow(row);
+  ASSERT_GE(dialog.SelectedRow(), 0) << key;
+}
+
 // A demo installation: the program folder as the administrator installed
 // it, the data folder (outside it) the lab user's.
 class LabInstallation : public ::testing::Test {
@@ -85,6 +92,23 @@ class LabInstallation : public ::testing::Test {
       if (look) look(dialog);
       dialog.SelectRow(0);
     }, IDOK);
+  }
+
+  // The plant selection refuses the plant of that key and stays open for
+  // another one; Cancel ends it.
+  static void ChooseRefusedPlant(platform::TestUi& ui, const std::string& key) {
+    ui.ExpectDialog(538, [key](DialogDriver& d) {
+      SelectPlant(static_cast<CWerkauswahlDlg&>(d.dialog()), key);
+      EXPECT_FALSE(d.Press(IDOK));
+    }, platform::IDCANCEL);
+  }
+  // A start that is refused after what the script expects, and its end.
+  void StartRefused(platform::TestUi& ui) {
+    CPravikWinApp app;
+    CStartup startup(app, options_);
+    EXPECT_FALSE(startup.InitInstance());
+    EXPECT_EQ(startup.ExitInstance(), kExitStartRefused);
+    ui.VerifyAllShown();
   }
 
   // A start after the scripted plant selection, `work` on the running
@@ -461,16 +485,9 @@ TEST_F(LabInstallation, AUserOutsideTheDataFoldersGroupIsToldSoAndNothingIsRecor
       ASSERT_EQ(error, EACCES);
 
       platform::TestUi ui;
-      ui.ExpectDialog(538, [](DialogDriver& d) {
-        static_cast<CWerkauswahlDlg&>(d.dialog()).SelectRow(0);
-        EXPECT_FALSE(d.Press(IDOK));  // refused: the dialog stays for another plant
-      }, platform::IDCANCEL);
+      ChooseRefusedPlant(ui, demo::kPlantKey);
       ui.ExpectMessageBox(IDOK, told);
-      CPravikWinApp app;
-      CStartup startup(app, options_);
-      EXPECT_FALSE(startup.InitInstance());
-      EXPECT_EQ(startup.ExitInstance(), kExitStartRefused);
-      ui.VerifyAllShown();
+      StartRefused(ui);
       ASSERT_EQ(ui.shown().size(), 2u);
       const std::string& text = ui.shown()[1].text;
       EXPECT_NE(text.find(data().string() + "\n"), std::string::npos) << text;
@@ -506,4 +523,200 @@ TEST_F(LabInstallation, AUserOutsideTheDataFoldersGroupIsToldSoAndNothingIsRecor
     EXPECT_EQ(FolderSnapshotWithStamps(program_.path()), programBefore);
     EXPECT_FALSE(fs::exists(installationState() / "datapfad.dat"));
   }
+}
+
+// Two plants in one installation, the administrator's "datapfad.dat" naming
+// the demo plant's folder; the user worked in "Kieswerk Nord" last. Nord's
+// folder is moved away (a share not mounted below its mount point), or its
+// mount point is left empty: choosing Nord is refused with its name, its
+// folder and what to do, and the plant selection stays. After Cancel the
+// demo plant's folder is as it was, without a lock, and the user's own
+// "datapfad.dat" and "configmap.dat" are unchanged. Before, Nord opened the
+// demo plant's folder under its own name.
+TEST_F(LabInstallation, APlantWhoseFolderIsGoneOpensNoOtherPlantsFolderAndWritesNothing) {
+  const fs::path nord = lab_ / "Werk Nord";
+  {
+    platform::TestUi ui;
+    const NewPlantResult made = SetUpNewPlant(program_.path(), {"NORD", "3", "Kieswerk Nord", "7", "Kies GmbH", nord, {}, {}});
+    ASSERT_TRUE(made.ok) << made.message;
+  }
+  const UserFolderScope user(userFolder());
+  for (const fs::path& folder : {lab_.path(), home_.path(), guard_.path(), rescue_.path()}) GiveToLabUser(folder);
+  {
+    ReadOnlyFolder locked(program_.path());
+    platform::TestUi ui;
+    ui.ExpectDialog(538, [](DialogDriver& d) { SelectPlant(static_cast<CWerkauswahlDlg&>(d.dialog()), "NORD"); }, IDOK);
+    Start(ui, [&](CPravikWinApp& app, CStartup&) { EXPECT_TRUE(SameFolder(app.m_Settings.m_DataFolder, nord)); });
+  }
+  ASSERT_TRUE(SameFolder(FirstLine(installationState() / "datapfad.dat"), nord));
+  const struct {
+    const char* name;
+    bool emptyMountPoint;
+    const char* told;
+  } cases[] = {{"moved away", false, "ist nicht da."}, {"a mount point left empty", true, "enthält keine Datei data.db"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::rename(nord, lab_ / "Werk Nord.weg");
+    if (c.emptyMountPoint) ASSERT_TRUE(platform::CreateFolder(nord));
+    const auto demoBefore = FolderSnapshotWithStamps(data());
+    const auto stateBefore = FolderSnapshotWithStamps(installationState());
+    {
+      ReadOnlyFolder locked(program_.path());
+      platform::TestUi ui;
+      ChooseRefusedPlant(ui, "NORD");
+      ui.ExpectMessageBox(IDOK, "Das Werk \"Kieswerk Nord\" wird nicht geöffnet");
+      StartRefused(ui);
+      ASSERT_EQ(ui.shown().size(), 2u);
+      const std::string& text = ui.shown()[1].text;
+      for (const std::string& part : {nord.string() + "\n" + c.told, std::string("binden Sie dieses bitte ein"),
+                                      std::string("fragen Sie den Administrator")})
+        EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+    }
+    EXPECT_EQ(FolderSnapshotWithStamps(data()), demoBefore);
+    EXPECT_FALSE(fs::exists(data() / "lock.lck"));
+    EXPECT_EQ(FolderSnapshotWithStamps(installationState()), stateBefore);
+    if (c.emptyMountPoint) fs::remove(nord);
+    fs::rename(lab_ / "Werk Nord.weg", nord);
+  }
+}
+
+// A "data.db" (or every record file) that the user may not read, in a
+// folder he may work in (the administrator changed only the folder's group):
+// with his identity really dropped, the start names each such file as no
+// access with its owner, group and rights, and ends before anything in the
+// folder is made or locked; every file of the folder stays as it was, by
+// name and byte. Before, "data.db" was called damaged, renamed aside and
+// replaced from "data_tmp.db"; with every file closed, the message said that
+// no complete daily copy existed.
+TEST_F(LabInstallation, ARecordFileTheUserMayNotReadIsNamedAndNothingInTheFolderChanges) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can take on the identity of a user the system refuses a file";
+  // A first start and a save leave "data_tmp.db" and the daily copy beside "data.db".
+  {
+    platform::TestUi ui;
+    OpenDemoPlant(ui);
+    Start(ui, [](CPravikWinApp&, CStartup& startup) { ASSERT_TRUE(startup.Frame()->view()->SaveAllRecords()); });
+  }
+  const fs::path record = data() / "data.db";
+  ASSERT_TRUE(platform::FileExists(data() / "data_tmp.db"));
+  ASSERT_TRUE(platform::FileExists(DailyCopyName(record, 1)));
+  const UserFolderScope user(userFolder());
+  for (const fs::path& folder : {lab_.path(), home_.path(), guard_.path(), rescue_.path()}) GiveToLabUser(folder);
+  const struct {
+    const char* name;
+    std::vector<std::string> closed;
+  } cases[] = {{"data.db", {"data.db"}}, {"every record file", {"data.db", "data_tmp.db", "data.db.01"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const std::string& name : c.closed) {
+      ASSERT_EQ(::chown((data() / name).c_str(), 0, 0), 0);
+      ASSERT_EQ(::chmod((data() / name).c_str(), 0600), 0);
+    }
+    const auto before = FolderSnapshotWithStamps(data());
+    {
+      OrdinaryUser lab;
+      // The refusal must really happen: this identity may not open "data.db".
+      const int fd = ::open(record.c_str(), O_RDONLY);
+      if (fd >= 0) {
+        ::close(fd);
+        GTEST_SKIP() << "the system did not refuse the dropped identity the record file";
+      }
+      platform::TestUi ui;
+      OpenDemoPlant(ui);
+      ui.ExpectMessageBox(IDOK, "nicht lesen:");
+      StartRefused(ui);
+      ASSERT_EQ(ui.shown().size(), 2u);
+      const std::string& text = ui.shown()[1].text;
+      EXPECT_EQ(ui.shown()[1].title, "Kein Zugriff auf Daten-Datei");
+      for (const std::string& name : c.closed)
+        EXPECT_NE(text.find("  " + name + " (Besitzer \"root\", Gruppe \"root\", Rechte -rw-------)"), std::string::npos)
+            << name << "\n" << text;
+      EXPECT_NE(text.find("Sie sind nicht beschädigt"), std::string::npos) << text;
+      EXPECT_EQ(text.find("Tageskopie"), std::string::npos) << text;
+    }
+    EXPECT_EQ(FolderSnapshotWithStamps(data()), before);
+    for (const std::string& name : c.closed) ASSERT_EQ(::chown((data() / name).c_str(), kLabUser, kLabUser), 0);
+  }
+}
+
+// A data folder behind a folder that the lab's group may not enter (made by
+// root under its umask 077): the setup refuses it, naming the folder and the
+// command that opens it, and writes nothing. Set up while the folder was
+// open and closed afterwards, it is named at the start after the message
+// that the data folder cannot be reached, and so in the plant selection,
+// which stays open. Before, the setup went through without a word and every
+// start ended, told to check the path in "datapfad.dat".
+TEST_F(LabInstallation, AFolderOnThePathThatTheGroupMayNotEnterIsNamedBySetupAndStart) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can take on the identity of a user the folder is closed to";
+  const fs::path closed = lab_ / "geheim";
+  ASSERT_TRUE(platform::CreateFolder(closed));
+  ASSERT_EQ(::chmod(closed.c_str(), 0700), 0);
+  const NewPlant plant{"GEHEIM", "5", "Kieswerk Geheim", "7", "Kies GmbH", closed / "Werk", "4242", {}};
+  {
+    const auto program = FolderSnapshotWithStamps(program_.path());
+    const auto lab = FolderSnapshotWithStamps(lab_.path());
+    platform::TestUi ui;
+    const NewPlantResult refused = SetUpNewPlant(program_.path(), plant);
+    EXPECT_FALSE(refused.ok);
+    for (const std::string& part : {"Der Ordner\n" + closed.string() + "\nauf dem Pfad des Datenordners ist für die "
+                                    "Benutzer der Gruppe \"4242\" verschlossen",
+                                    "chmod o+x \"" + closed.string() + "\"", std::string("Nichts wurde eingerichtet")})
+      EXPECT_NE(refused.message.find(part), std::string::npos) << part << "\n" << refused.message;
+    EXPECT_EQ(FolderSnapshotWithStamps(program_.path()), program);
+    EXPECT_EQ(FolderSnapshotWithStamps(lab_.path()), lab);
+  }
+  ASSERT_EQ(::chmod(closed.c_str(), 0755), 0);
+  {
+    platform::TestUi ui;
+    const NewPlantResult made = SetUpNewPlant(program_.path(), plant);
+    ASSERT_TRUE(made.ok) << made.message;
+  }
+  ASSERT_EQ(::chmod(closed.c_str(), 0700), 0);
+  const UserFolderScope user(userFolder());
+  for (const fs::path& folder : {data(), home_.path(), guard_.path(), rescue_.path()}) GiveToLabUser(folder);
+  const std::string named = "\nDen Ordner\n" + closed.string() + "\nauf diesem Pfad dürfen Sie";
+  // The folder the start reads first lies behind it.
+  ASSERT_TRUE(platform::WriteTextFile(program_ / "datapfad.dat", plant.dataFolder.string() + "\n"));
+  {
+    OrdinaryUser lab;
+    platform::TestUi ui;
+    ui.ExpectMessageBox(IDOK, "FEHLER: Auf den Ordner");
+    StartRefused(ui);
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_NE(ui.shown()[0].text.find(named), std::string::npos) << ui.shown()[0].text;
+    EXPECT_NE(ui.shown()[0].text.find("Rechte drwx------"), std::string::npos) << ui.shown()[0].text;
+  }
+  // The plant chosen in the plant selection.
+  ASSERT_TRUE(platform::WriteTextFile(program_ / "datapfad.dat", data().string() + "\n"));
+  {
+    OrdinaryUser lab;
+    platform::TestUi ui;
+    ChooseRefusedPlant(ui, "GEHEIM");
+    ui.ExpectMessageBox(IDOK, "ist für Sie nicht erreichbar");
+    StartRefused(ui);
+    ASSERT_EQ(ui.shown().size(), 2u);
+    EXPECT_NE(ui.shown()[1].text.find(named), std::string::npos) << ui.shown()[1].text;
+  }
+}
+
+// Root trying the installed program (a program folder holding the list of
+// installed files): refused before the plant selection, told to start it as
+// a lab user, and nothing is written, neither in the program folder, nor in
+// the data folder, nor in root's own folder. Before, root's start wrote the
+// program folder's "datapfad.dat" and "configmap.dat" and the data folder's
+// sub-folders and settings, root's.
+TEST_F(LabInstallation, RootIsRefusedTheInstalledProgramAndNothingIsWritten) {
+  if (::geteuid() != 0) GTEST_SKIP() << "the refusal is root's";
+  ASSERT_TRUE(platform::WriteTextFile(program_ / kInstallManifestName, (program_ / "pravik").string() + "\n"));
+  const UserFolderScope user(userFolder());
+  const auto program = FolderSnapshotWithStamps(program_.path());
+  const auto lab = FolderSnapshotWithStamps(lab_.path());
+  platform::TestUi ui;
+  ui.ExpectMessageBox(IDOK, "startet nicht als root");
+  StartRefused(ui);
+  ASSERT_EQ(ui.shown().size(), 1u);
+  EXPECT_NE(ui.shown()[0].text.find("Starten Sie es als Benutzer des Labors"), std::string::npos) << ui.shown()[0].text;
+  EXPECT_EQ(FolderSnapshotWithStamps(program_.path()), program);
+  EXPECT_EQ(FolderSnapshotWithStamps(lab_.path()), lab);
+  EXPECT_FALSE(fs::exists(userFolder()));
+  EXPECT_TRUE(fs::is_empty(guard_.path()));
 }

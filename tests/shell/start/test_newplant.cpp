@@ -219,6 +219,12 @@ TEST_F(NewPlantTest, RefusedSetupsWriteNothing) {
     platform::WriteFileBytes(data() / name, bytes);
   };
   auto listWith = [this](const std::string& bytes) { platform::WriteFileBytes(program() / "werk.dat", bytes); };
+  // A folder as mkdir makes it under root's umask 077: only its owner enters it.
+  auto closeFolder = [this] {
+    platform::CreateFolder(root_ / "geheim");
+    fs::permissions(root_ / "geheim", fs::perms::owner_all);
+  };
+  const std::string group = std::to_string(::geteuid() == 0 ? 4242 : ::getegid());
   struct Case {
     const char* name;
     std::function<void()> prepare;
@@ -256,6 +262,18 @@ TEST_F(NewPlantTest, RefusedSetupsWriteNothing) {
       {"a folder whose parent is missing", {}, [this](NewPlant& p) { p.dataFolder = root_ / "fehlt" / "Werk"; },
        "existiert nicht"},
       {"a file in the folder's place", [&] { platform::WriteFileBytes(data(), "x"); }, {}, "als ein Ordner"},
+      {"a folder on the path that the group may not enter", closeFolder,
+       [&](NewPlant& p) {
+         p.dataFolder = root_ / "geheim" / "Werk";
+         p.group = group;
+       },
+       "Der Ordner\n" + (root_ / "geheim").string() + "\nauf dem Pfad des Datenordners ist für die Benutzer der Gruppe"},
+      {"a folder on the path that the owner may not enter", closeFolder,
+       [&](NewPlant& p) {
+         p.dataFolder = root_ / "geheim" / "Werk";
+         p.owner = "65534";
+       },
+       "ist für den Benutzer \"65534\" verschlossen"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -10,6 +10,7 @@
 #include "platform/datetime.h"
 #include "platform/files.h"
 #include "platform/textfile.h"
+#include "records/recordfile.h"
 #include "records/strutil.h"
 #include "services/pravikapp.h"
 #include "shell/plants/werkauswahl.h"
@@ -36,17 +37,23 @@ std::vector<std::string> Keys(const PlantSelection& s) {
   return keys;
 }
 
-// A program folder with "werk.dat" (plants A, B, C) and data folders for A and B.
+// A program folder with "werk.dat" (plants A, B, C) and data folders, each
+// with its record file, for A and B.
 class PlantFolder : public ::testing::Test {
  protected:
   TempFolder program;
   fs::path Sel() const { return program.path() / "werkeauswahl"; }
   fs::path Data(const std::string& name) const { return program.path() / ("data_" + name); }
+  // A plant's data folder, with its record file: only such a folder opens.
+  void MakeDataFolder(const std::string& name) {
+    fs::create_directories(Data(name));
+    ASSERT_TRUE(WriteRecordFile(RecordList{}, Data(name) / "data.db"));
+  }
   void SetUp() override {
     fs::copy_file(fs::path(PRAVIK_FIXTURES) / "werkauswahl" / "werk.dat", program / "werk.dat");
     fs::create_directories(Sel());
     for (const std::string key : {"A", "B"}) {
-      fs::create_directories(Data(key));
+      MakeDataFolder(key);
       ASSERT_TRUE(platform::WriteTextFile(Sel() / (key + "_datapfad.dat"), Data(key).string() + "\n"));
     }
     ASSERT_TRUE(platform::WriteTextFile(program / "datapfad.dat", Data("A").string() + "\n"));
@@ -296,7 +303,7 @@ TEST(PlantListFile, AnAddedLineFollowsTheFilesOwnForm) {
 TEST_F(PlantFolder, DialogGivesAPlantItsFolderAndOpensIt) {
   platform::SetClockOverride(1738333800);  // 2025-01-31 15:30 UTC
   const std::string stamp = platform::FormatLocalTime("%Y%m%d%H%M", 1738333800);
-  fs::create_directories(Data("C"));
+  MakeDataFolder("C");
   platform::TestUi ui;
   ui.ExpectDialog(kPlantDialog, [&](DialogDriver& d) {
     CWerkauswahlDlg& dlg = Dlg(d);
@@ -348,7 +355,7 @@ TEST_F(PlantFolder, CancelEndsWithoutOpeningButKeepsTheOrder) {
 TEST_F(PlantFolder, FailedWritesAreReportedAndTheDialogStaysOpen) {
   // "datapfad.dat" cannot be replaced (a folder stands in its place), and C's
   // own file cannot be written either.
-  fs::create_directories(Data("C"));
+  MakeDataFolder("C");
   fs::create_directories(Sel() / "C_datapfad.dat");
   platform::TestUi ui;
   // The folder in place of C's file is named when the list is read.
@@ -451,7 +458,7 @@ TEST_F(PlantFolder, KeyboardAndSortingKeepTheChoice) {
 // buttons too, and Space on one browses for that row's folder.
 TEST_F(PlantFolder, TheKeyboardAloneReachesEveryButtonAndOpensThePlant) {
   WriteMap("REIHENFOLGE" + kGrad + "B,C,A");
-  fs::create_directories(Data("C2"));
+  MakeDataFolder("C2");
   platform::TestUi ui;
   ui.ExpectDialog(kPlantDialog, [&](DialogDriver& d) {
     CWerkauswahlDlg& dlg = Dlg(d);

@@ -373,6 +373,29 @@ TEST_F(BasicDataDialogs, TrackBallastOpensTheProtocolDialog) {
   EXPECT_EQ(ballast_.GetValue(1, 42), "Freilager (Halde)");
 }
 
+// Typing into an "andere:" field chooses it, so that what is typed is the
+// choice stored and printed; choosing another one afterwards keeps the
+// typed text in its own part only.
+TEST_F(BasicDataDialogs, TypingIntoAnOtherFieldChoosesIt) {
+  platform::TestUi ui;
+  ui.ExpectDialog(GsDlg::kTemplateId, [](DialogDriver& d) {
+    d.Click(1209);
+    d.Type(GsDlg::kOtherPlace, "Gleis 4");
+    EXPECT_TRUE(d.IsChecked(1021));
+    EXPECT_FALSE(d.IsChecked(1209));
+    d.Type(GsDlg::kOtherLoading, "Bagger");
+    EXPECT_TRUE(d.IsChecked(1025));
+    d.Type(GsDlg::kOtherSource, "Waggon");
+    EXPECT_TRUE(d.IsChecked(1030));
+    d.Click(1027);
+    d.Click(1212);
+  }, IDOK);
+  ASSERT_TRUE(Edit(ballast_).has_value());
+  ui.VerifyAllShown();
+  ExpectValues(ballast_, {{1, 32, "3"}, {1, 33, "Gleis 4"}, {1, 34, "Gleis 4"}, {1, 37, "1"}, {1, 39, "Bagger"},
+                          {1, 40, "1"}, {1, 38, "Waggon"}, {1, 42, "vom Verladeband"}});
+}
+
 TEST_F(BasicDataDialogs, RecycledBallastShowsTheRecyclingPlant) {
   ballast_.SetField(5, ";;RC-Gleisschotter;;;;;;[SDM-DBDBDB-GSRC-0001]");
   ballast_.SetValue(1, 1, "-1");

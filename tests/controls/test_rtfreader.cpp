@@ -189,7 +189,7 @@ TEST(RtfReader, TheShippedTopic) {
     if (!p.runs.empty() && p.runs[0].format.bold && p.leftIndent == 2300) keys.push_back(p.runs[0].text);
   EXPECT_EQ(keys, (std::vector<std::string>{"Strg+1", "Strg+2", "Strg+3", "Strg+S", "F12", "Alt+1", "Doppelklick",
                                             "Rechte Maustaste", "Rollen", "Klick auf Überschrift", "grün, ganz",
-                                            "orange, oben eingekerbt", "rot, unterbrochen", "schwarz, ganz",
+                                            "orange, gekerbt", "rot, unterbrochen", "schwarz, ganz",
                                             "schwarz umrandet", "grau, ganz", "1. Labor", "2. Administrator",
                                             "3. Administrator", "4. Labor", "5. Labor"}));
   auto paragraph = [&doc](const std::string& start) -> const RtfParagraph* {

@@ -85,7 +85,8 @@ void CPetroTextEditDlg::TextChanged() {
   // after it is cut to what the text holds, then loses what the record
   // cannot hold; what stood there stays.
   const QString now = edit_->toPlainText();
-  const auto [before, inserted, after] = platform::InsertionOf(lastGood_, now, edit_->textCursor().position());
+  const platform::TextInsertion in = platform::InsertionOf(lastGood_, now, edit_->textCursor().position());
+  const QString &before = in.before, &inserted = in.inserted, &after = in.after;
   const bool fits = Fits();
   std::u32string refused;
   const bool storable = platform::WithoutUnstorable(inserted, {true, false}, nullptr, &refused) == inserted;

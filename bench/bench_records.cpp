@@ -132,6 +132,9 @@ void BM_MaterialExtraction9005(benchmark::State& state) {
     state.PauseTiming();
     plant.RestoreFile();
     for (int row = 0; row < kRecords; ++row) view.model()->RecordAt(row)->SetField(25, carried[static_cast<size_t>(row)]);
+    // The records whose definition is replaced are named.
+    platform::ScriptedUi ui([&state](const std::string& failure) { state.SkipWithError(failure.c_str()); });
+    ui.ExpectMessageBox(platform::IDOK, "weitere");
     const bool cpFirst = runs.size() % 2 && platform::FileExists(records);
     const double cpBefore = cpFirst ? TimeSeconds([&] { platform::CopyFile(records, copy); }) : 0;
     state.ResumeTiming();

@@ -48,11 +48,13 @@ struct Bar {
 };
 
 // The mark colours: each reads at 3:1 or more on a white row and on both
-// selection colours (RowFill), as on the test-type panel's button faces.
+// selection colours (RowFill), as on the test-type panel's button faces, and
+// so does it for eyes that do not tell red from green (the orange, lighter,
+// would not on the darker selection).
 inline constexpr ColorRef kGrey = platform::RGB(115, 115, 115);
 inline constexpr ColorRef kGreen = platform::RGB(0, 130, 0);
 inline constexpr ColorRef kRed = platform::RGB(210, 0, 0);
-inline constexpr ColorRef kOrange = platform::RGB(200, 90, 0);
+inline constexpr ColorRef kOrange = platform::RGB(185, 80, 0);
 inline constexpr ColorRef kMagenta = platform::RGB(200, 0, 200);
 inline constexpr ColorRef kBlack = platform::RGB(0, 0, 0);
 inline constexpr ColorRef kWhite = platform::RGB(255, 255, 255);

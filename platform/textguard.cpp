@@ -131,13 +131,6 @@ class FieldWatch : public QObject {
       QCoreApplication::sendEvent(&field, &plain);
       return true;
     }
-    if (auto* line = qobject_cast<QLineEdit*>(&field)) {
-      const bool typing = !key.text().isEmpty() && key.text().at(0).isPrint() &&
-                          !(modifiers & (Qt::ControlModifier | Qt::MetaModifier));
-      const int most = line->maxLength();
-      if (typing && most < 32767 && !line->hasSelectedText() && line->text().size() >= most)
-        ShowTextRefusal(line, {TextRefusal::Kind::kLength, "", {}, most});
-    }
     return false;
   }
 };
@@ -147,17 +140,80 @@ FieldWatch* Watch() {
   return watch;
 }
 
+constexpr char kTextLengthProperty[] = "pravikTextLength";
+// QLineEdit's "no limit".
+constexpr int kUnlimited = 32767;
+
+}  // namespace
+
+TextInsertion InsertionOf(const QString& previous, const QString& now, int cursor) {
+  qsizetype tail = std::clamp<qsizetype>(now.size() - cursor, 0, std::min(now.size(), previous.size()));
+  if (QStringView(previous).right(tail) != QStringView(now).right(tail)) {
+    tail = 0;
+    while (tail < std::min(now.size(), previous.size()) && previous[previous.size() - 1 - tail] == now[now.size() - 1 - tail])
+      ++tail;
+  }
+  qsizetype head = 0;
+  const qsizetype most = std::min(previous.size(), now.size()) - tail;
+  while (head < most && previous[head] == now[head]) ++head;
+  return {now.left(head), now.mid(head, now.size() - tail - head), now.right(tail)};
+}
+
+namespace {
+
 void GuardLine(QLineEdit* line) {
-  // Only what the user types or pastes; texts the program sets are its own.
-  QObject::connect(line, &QLineEdit::textEdited, line, [line](const QString& text) {
-    int cursor = line->cursorPosition();
-    std::u32string refused;
+  // A limit set as the field's maximum length would cut a paste without a
+  // word: the guard keeps it and cuts itself.
+  if (line->maxLength() < kUnlimited) {
+    line->setProperty(kTextLengthProperty, line->maxLength());
+    line->setMaxLength(kUnlimited);
+  }
+  auto previous = std::make_shared<QString>(line->text());
+  // The program's own texts: taken as they are, cut to the length without a word.
+  QObject::connect(line, &QLineEdit::textChanged, line, [line, previous](const QString& text) {
+    if (line->isModified()) return;  // typed or pasted: below
+    const int most = TextLength(line);
+    if (most > 0 && text.size() > most) {
+      line->setText(text.left(most));
+      return;
+    }
+    *previous = text;
+  });
+  // What the user types, pastes or drops: what the field cannot keep goes,
+  // and so does what runs past its length; both are told.
+  QObject::connect(line, &QLineEdit::textEdited, line, [line, previous](const QString& text) {
+    const TextInsertion in = InsertionOf(*previous, text, line->cursorPosition());
     const FieldKeeps keeps{false, line->property(kControlsToldOnLeaving).toBool()};
-    const QString kept = WithoutUnstorable(text, keeps, &cursor, &refused);
-    if (kept.size() == text.size()) return;
-    line->setText(kept);
-    line->setCursorPosition(cursor);
-    ShowTextRefusal(line, {TextRefusal::Kind::kCharacter, "", refused});
+    const int most = TextLength(line);
+    qsizetype room = most > 0 ? most - in.before.size() - in.after.size() : in.inserted.size();
+    QString kept;
+    std::u32string refused;
+    bool cut = false;
+    for (qsizetype i = 0; i < in.inserted.size();) {
+      int units = 1;
+      const char32_t c = CharacterAt(in.inserted, i, &units);
+      const QString character = in.inserted.mid(i, units);
+      i += units;
+      // Past the length nothing is named: it is told as cut.
+      if (room < units) {
+        cut = true;
+      } else if (!IsStorableCharacter(c, keeps)) {
+        if (refused.find(c) == std::u32string::npos) refused += c;
+      } else {
+        kept += character;
+        room -= units;
+      }
+    }
+    if (kept.size() == in.inserted.size()) {
+      *previous = text;
+      return;
+    }
+    const QString result = in.before + kept + in.after;
+    *previous = result;
+    line->setText(result);
+    line->setCursorPosition(static_cast<int>(in.before.size() + kept.size()));
+    line->setModified(true);
+    ShowTextRefusal(line, {cut ? TextRefusal::Kind::kLength : TextRefusal::Kind::kCharacter, "", refused, most});
   });
 }
 
@@ -168,7 +224,7 @@ void GuardDocument(QWidget* field, QTextDocument* document) {
   auto strip = [field, document, busy] {
     // What the program put there before the field was shown (a stored
     // remark) stays as it is: a stored value is never changed by a check.
-    if (*busy || IsReadOnly(field) || !field->isVisible()) return;
+    if (*busy || IsReadOnly(field) || !field->isVisible() || field->property(kCutsWhatComesIn).toBool()) return;
     const FieldKeeps keeps{true, field->property(kControlsToldOnLeaving).toBool()};
     // The document's own line ends are paragraph separators; a line
     // separator goes too, and comes back as one of them.
@@ -325,5 +381,14 @@ void ShowTextRefusal(QWidget* field, TextRefusal refusal) {
 }
 
 QWidget* ShownTextRefusal() { return Note() && Note()->isVisible() ? Note().data() : nullptr; }
+
+void SetTextLength(QLineEdit* line, int length) {
+  line->setProperty(kTextLengthProperty, length);
+  line->setMaxLength(kUnlimited);
+  if (length > 0 && line->text().size() > length) line->setText(line->text().left(length));
+  GuardTextField(line);
+}
+
+int TextLength(const QLineEdit* line) { return line ? line->property(kTextLengthProperty).toInt() : 0; }
 
 }  // namespace platform

@@ -7,9 +7,12 @@
 // note stays while the user types on and goes when the field is left. In a
 // field of several lines Shift+Enter starts a line as Enter does, a pasted
 // line separator too, and Tab goes on to the next field. A field that holds
-// no more (its characters, its lines) says so in the same note.
+// no more (its characters, its lines) says so in the same note, with the
+// characters refused in what it kept: whatever of a paste is not taken is
+// told.
 //
 //   GuardTextField(edit);                        // Dialog does it for its fields
+//   SetTextLength(line, 35);                     // a paste of 300 keeps 35 and says so
 //   ShowTextRefusal(edit, {TextRefusal::Kind::kLines, "", {}, 6, 2});
 //
 // The shell words the notes (SetTextRefusalWording), in the user's language.
@@ -17,6 +20,7 @@
 #include <functional>
 #include <string>
 
+class QLineEdit;
 class QWidget;
 
 namespace platform {
@@ -25,6 +29,11 @@ namespace platform {
 // marked and told when the field is left, as the record file's separators)
 // carries this property set to true; the guard leaves them to it.
 inline constexpr char kControlsToldOnLeaving[] = "pravikControlsToldOnLeaving";
+// A field of several lines that cuts what comes in to limits of its own
+// carries this property set to true: it takes out what the record cannot
+// hold itself (WithoutUnstorable) after its cut, and tells both in one note,
+// so that a character in a line it drops is not named.
+inline constexpr char kCutsWhatComesIn[] = "pravikCutsWhatComesIn";
 
 struct TextRefusal {
   enum class Kind {
@@ -38,6 +47,7 @@ struct TextRefusal {
   std::u32string characters;  // kCharacter: each character refused, once, in the order met
   int limit = 0;
   int dropped = 1;  // kLines: how many lines were not taken
+  // The other kinds may name characters too: those refused in what was kept.
 };
 
 void SetTextRefusalWording(std::function<std::string(const TextRefusal&)> wording);
@@ -58,9 +68,24 @@ bool IsStorableCharacter(char32_t character, FieldKeeps keeps = {});
 QString WithoutUnstorable(const QString& text, FieldKeeps keeps, int* position = nullptr,
                           std::u32string* removed = nullptr);
 
+// What an edit put into a text: what stands between the text before it
+// and after it, found from the text before the edit and the cursor after it
+// (which ends what came in; where it does not, the longest common end).
+struct TextInsertion {
+  QString before, inserted, after;
+};
+TextInsertion InsertionOf(const QString& previous, const QString& now, int cursor);
+
 // Makes a line field, a multi-line field or the line of an editable combo
-// box refuse what it cannot keep (once; a read-only field is left alone).
+// box refuse what it cannot keep (once; a read-only field is left alone). A
+// line field's maximum length becomes its text length (SetTextLength).
 void GuardTextField(QWidget* field);
+// A line field that holds at most `length` characters: what is typed, pasted
+// or dropped beyond them is cut and told; a longer text the program sets is
+// cut without a word, as the field's own. Guards the field.
+void SetTextLength(QLineEdit* line, int length);
+// The field's text length; 0 when it has none.
+int TextLength(const QLineEdit* line);
 // The text fields (and field parts of combo boxes) that take what a user types.
 bool IsGuardableTextField(const QWidget* widget);
 

@@ -5,6 +5,7 @@
 
 #include "platform/files.h"
 #include "platform/textfile.h"
+#include "records/basicparts.h"
 #include "records/matdef_file.h"
 #include "records/strutil.h"
 #include "records/versuch.h"
@@ -42,6 +43,7 @@ MaterialExtraction ExtractMaterialDefinitions(const std::vector<CVersuch*>& reco
         if (*entry == carried) continue;
         record->SetMaterialDefinition(*entry);
         ++result.changedRecords;
+        result.changedTestNumbers.push_back(record->GetValue(basicpart::kTestNumber));
         changed = true;
         break;
       }

@@ -200,9 +200,13 @@ void DrawWBSMassenTabelle(DrawContext& dc, int x, int y, const std::string& limi
       Right(dc, x + 5950, top, ValueAt(p, i));
     } else {
       // The badly shaped stones: "." holds a value back, as in parts 17 and 18.
+      // Their mass or number stands only beside its share: without a share
+      // no stone was measured, and "0.00 kg" would read as none badly shaped.
       if (!limit.empty() && limit != ".") Right(dc, x + 2950, top, BadShapeLabel(Underscores(limit)));
-      if (const std::string v = ValueAt(c, i); v != ".") Right(dc, x + 4450, top, Underscores(v));
-      if (const std::string v = ValueAt(p, i); v != ".") Right(dc, x + 5950, top, v);
+      if (const std::string share = ValueAt(p, i); !share.empty() && share != ".") {
+        Right(dc, x + 4450, top, Underscores(ValueAt(c, i)));
+        Right(dc, x + 5950, top, share);
+      }
     }
     if (const std::string v = ValueAt(r, i); v != ".") Right(dc, x + 7450, top, v);
     if (const std::string v = ValueAt(w, i); v != ".") Right(dc, x + 8950, top, StoredYesNoText(v));

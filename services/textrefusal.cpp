@@ -64,16 +64,17 @@ std::string CharacterSentence(const std::u32string& characters, bool notInSet) {
 
 std::string TextRefusalMessage(const platform::TextRefusal& refusal) {
   using Kind = platform::TextRefusal::Kind;
+  // What the record file has no letter for, then what this field cannot keep.
+  std::u32string notInSet, notHere;
+  for (const char32_t c : refusal.characters) (NotInCharacterSet(c) ? notInSet : notHere) += c;
+  std::string characters;
+  for (const std::string& sentence : {CharacterSentence(notInSet, true), CharacterSentence(notHere, false)})
+    if (!sentence.empty()) characters += (characters.empty() ? "" : " ") + sentence;
   std::string text;
   switch (refusal.kind) {
-    case Kind::kCharacter: {
-      // What the record file has no letter for, then what this field cannot keep.
-      std::u32string notInSet, notHere;
-      for (const char32_t c : refusal.characters) (NotInCharacterSet(c) ? notInSet : notHere) += c;
-      const std::string first = CharacterSentence(notInSet, true), second = CharacterSentence(notHere, false);
-      text = first.empty() || second.empty() ? first + second : first + " " + second;
+    case Kind::kCharacter:
+      text = characters;
       break;
-    }
     case Kind::kLines:
       text = refusal.dropped > 1
                  ? TranslateString(69665, "Das Feld nimmt höchstens %d Zeilen auf. %n weitere Zeilen wurden nicht "
@@ -90,5 +91,7 @@ std::string TextRefusalMessage(const platform::TextRefusal& refusal) {
       break;
   }
   StrReplace(text, "%d", std::to_string(refusal.limit), false);
+  // A cut and the characters refused in what it kept: one note.
+  if (refusal.kind != Kind::kCharacter && !characters.empty()) text += " " + characters;
   return refusal.field.empty() ? text : refusal.field + ": " + text;
 }

@@ -484,6 +484,7 @@ class RecordMaker {
       }
       WriteWBSShapeData(field, StoneShapeData(ComputeStoneShape(shape), kShapeLTA,
                                               WBSShapeCategoryNames()[static_cast<size_t>(kShapeLTA)]));
+      status = SizeDistributionStatus(status, field);
     } else if (serial % 4 == 0) {
       // Thirty stones of 3 to 55 kg, most of 6 to 30 kg, weighed against "LMA 5/40", light class.
       MassDistributionInput weighing;

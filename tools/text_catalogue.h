@@ -6,7 +6,9 @@
 //     the id also as a named constant ("kSaveFailedTextId = 6910");
 //   - any call f(id, "German") with an id from 1000 to 2999;
 //   - any pair id, "German" after "(", "{" or "," with an id of 3000 and
-//     more (tables of texts, wrappers such as Warn or StopBox).
+//     more (tables of texts, wrappers such as Warn or StopBox);
+//   - a pair of designated initialisers ".id = 6106, .german = "Prüf.-Nr.:""
+//     (any member name before the id; the text's member is named german).
 // Ids below 3000 stand elsewhere for controls, so that outside the calls a
 // control id beside a label text in a table of controls is no text id (the
 // string resources of "i18n/stringtable.cpp" are texts whatever their ids); a
@@ -213,6 +215,17 @@ inline std::vector<TextUse> ScanSource(const std::string& file, const std::strin
   using detail::Kind;
   const std::vector<detail::Token> t = detail::Tokenize(source);
   std::vector<TextUse> uses;
+  const auto is = [&t](std::size_t i, Kind kind, const char* text = nullptr) {
+    return i < t.size() && t[i].kind == kind && (!text || t[i].text == text);
+  };
+  for (std::size_t i = 3; i + 5 < t.size(); ++i) {
+    if (!is(i, Kind::kNumber) || !is(i - 1, Kind::kPunct, "=") || !is(i - 2, Kind::kName) ||
+        !is(i - 3, Kind::kPunct, ".") || !is(i + 1, Kind::kPunct, ",") || !is(i + 2, Kind::kPunct, ".") ||
+        !is(i + 3, Kind::kName, "german") || !is(i + 4, Kind::kPunct, "=") || !is(i + 5, Kind::kString))
+      continue;
+    const std::optional<int> id = detail::NumberValue(t[i].text);
+    if (id && *id >= 1000 && !PlainGerman(t[i + 5].text).empty()) uses.push_back({*id, t[i + 5].text, file, t[i + 5].line});
+  }
   for (std::size_t i = 1; i + 2 < t.size(); ++i) {
     if (t[i + 1].kind != Kind::kPunct || t[i + 1].text != "," || t[i + 2].kind != Kind::kString) continue;
     const detail::Token& before = t[i - 1];
@@ -232,6 +245,7 @@ inline std::vector<TextUse> ScanSource(const std::string& file, const std::strin
     if (PlainGerman(german).empty()) continue;
     uses.push_back({*id, german, file, t[i + 2].line});
   }
+  std::stable_sort(uses.begin(), uses.end(), [](const TextUse& a, const TextUse& b) { return a.line < b.line; });
   return uses;
 }
 

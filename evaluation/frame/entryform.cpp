@@ -13,6 +13,19 @@ void ShowAsWarning(QLabel* label) {
   platform::SetFixedColors(label, QColor(192, 0, 0), QColor(255, 255, 255));
 }
 
+QLabel* EntryNote(QWidget* parent, int id) {
+  QLabel* note = EntryLabel(parent, id, "");
+  note->setWordWrap(true);
+  ShowAsWarning(note);
+  note->hide();
+  return note;
+}
+
+void ShowEntryNote(platform::Dialog& dialog, int id, const std::string& text) {
+  dialog.SetItemText(id, text);
+  dialog.ShowItem(id, text.empty() ? platform::SW_HIDE : platform::SW_SHOW);
+}
+
 void AddOkCancelRow(QWidget* dialog, QBoxLayout* layout) {
   auto* row = new QHBoxLayout;
   row->addStretch(1);

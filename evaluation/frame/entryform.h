@@ -13,5 +13,9 @@
 QLabel* EntryLabel(QWidget* parent, int id, const std::string& text, Qt::Alignment alignment = Qt::AlignLeft);
 // A warning line: dark red on white, readable on any desktop.
 void ShowAsWarning(QLabel* label);
+// A warning line that wraps and is hidden until it has something to say.
+QLabel* EntryNote(QWidget* parent, int id);
+// Shows the note's text, or hides it when the text is empty.
+void ShowEntryNote(platform::Dialog& dialog, int id, const std::string& text);
 // OK (default button) and Cancel at the right end of a new row of the layout.
 void AddOkCancelRow(QWidget* dialog, QBoxLayout* layout);

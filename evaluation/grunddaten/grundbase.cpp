@@ -73,9 +73,9 @@ bool CGrundBase::OnInitDialog() {
   FillRecentList(ids_.sampledBy, "entnahmedurch");
   FillCustomers();
   if (auto* testedBy = Item<QComboBox>(ids_.testedBy); testedBy && testedBy->lineEdit())
-    testedBy->lineEdit()->setMaxLength(kTestedByLength);
+    platform::SetTextLength(testedBy->lineEdit(), kTestedByLength);
   if (auto* sampledBy = Item<QComboBox>(ids_.sampledBy); sampledBy && sampledBy->lineEdit())
-    sampledBy->lineEdit()->setMaxLength(kSampledByLength);
+    platform::SetTextLength(sampledBy->lineEdit(), kSampledByLength);
   SetFixedFont(kReportRemark);
   // A sampling date decides the archive month: a typed one must lie in a year the archive takes.
   if (auto* sampling = Item<platform::DateTimeCtrl>(ids_.samplingDate))

@@ -15,6 +15,8 @@
 CRemarkEdit::CRemarkEdit(QWidget* parent) : QPlainTextEdit(parent) {
   setLineWrapMode(QPlainTextEdit::NoWrap);
   setTabChangesFocus(true);
+  // The cut and the characters refused in what it keeps are told together.
+  setProperty(platform::kCutsWhatComesIn, true);
   connect(document(), &QTextDocument::contentsChange, this, [this](int position, int, int added) {
     changedAt_ = position;
     added_ = added;
@@ -40,38 +42,44 @@ void CRemarkEdit::keyPressEvent(QKeyEvent* event) {
   QPlainTextEdit::keyPressEvent(event);
 }
 
-void CRemarkEdit::TellLimit(platform::TextRefusal::Kind kind, int droppedLines) {
+void CRemarkEdit::TellLimit(platform::TextRefusal::Kind kind, int droppedLines, const std::u32string& refused) {
   const bool lines = kind == platform::TextRefusal::Kind::kLines;
-  platform::ShowTextRefusal(this, {kind, "", {}, lines ? kReportRemarkLines : kReportRemarkLineLength, droppedLines});
+  platform::ShowTextRefusal(this,
+                            {kind, "", refused, lines ? kReportRemarkLines : kReportRemarkLineLength, droppedLines});
 }
 
-// Pasted or dropped text is cut to the limits, not what stood there; text
-// set from outside is cut whole.
+// Typed, pasted or dropped text is cut to the limits, not what stood there,
+// and loses what the record cannot hold in the lines it keeps; text set from
+// outside is cut whole and kept as it is.
 void CRemarkEdit::KeepWithinLimits() {
   if (limiting_) return;
   const QString shown = toPlainText();
   const std::string text = shown.toStdString();
-  if (LimitReportRemark(text) == text) return;
-  std::string limited;
+  std::string limited = text;
   int cursorAt = textCursor().position();
   RemarkInsertion cut;
-  const bool inserted = changedAt_ >= 0 && changedAt_ <= shown.size();
-  if (inserted) {
+  std::u32string refused;
+  if (changedAt_ >= 0 && changedAt_ <= shown.size()) {
     // A change at the end counts the document's closing separator too.
     const int added = std::min(added_, static_cast<int>(shown.size()) - changedAt_);
     const std::string before = shown.left(changedAt_).toStdString();
     const std::string after = shown.mid(changedAt_ + added).toStdString();
     cut = LimitRemarkInsertion(before, shown.mid(changedAt_, added).toStdString(), after);
+    if (isVisible() && !isReadOnly())
+      cut.kept = platform::WithoutUnstorable(QString::fromStdString(cut.kept), {true, false}, nullptr, &refused)
+                     .toStdString();
     limited = before + cut.kept + after;
     cursorAt = static_cast<int>(QString::fromStdString(before + cut.kept).size());
   }
   // What stood there was beyond the limits already (a text set from outside).
-  if (!inserted || LimitReportRemark(limited) != limited) {
+  if (LimitReportRemark(limited) != limited) {
     cut = {};
     cut.droppedLines = ReportRemarkHasTooManyLines(text) ? 1 : 0;
     cut.lineCut = cut.droppedLines == 0;
-    limited = LimitReportRemark(text);
+    limited = LimitReportRemark(limited);
   }
+  // A line separator pasted in becomes a line of its own, as the record keeps them.
+  if (limited == text && !document()->toRawText().contains(QChar::LineSeparator)) return;
   limiting_ = true;
   QTextCursor all(document());
   all.select(QTextCursor::Document);
@@ -80,11 +88,12 @@ void CRemarkEdit::KeepWithinLimits() {
   QTextCursor cursor = textCursor();
   cursor.setPosition(std::min(cursorAt, static_cast<int>(toPlainText().size())));
   setTextCursor(cursor);
-  // Pasted or dropped: what was cut is told (the program's own texts are
-  // cut before the field is shown).
+  // Typed, pasted or dropped: what was not taken is told in one note (the
+  // program's own texts are cut before the field is shown).
   if (!hasFocus()) return;
-  if (cut.droppedLines > 0) TellLimit(platform::TextRefusal::Kind::kLines, cut.droppedLines);
-  else if (cut.lineCut) TellLimit(platform::TextRefusal::Kind::kLineLength);
+  if (cut.droppedLines > 0) TellLimit(platform::TextRefusal::Kind::kLines, cut.droppedLines, refused);
+  else if (cut.lineCut) TellLimit(platform::TextRefusal::Kind::kLineLength, 1, refused);
+  else if (!refused.empty()) platform::ShowTextRefusal(this, {platform::TextRefusal::Kind::kCharacter, "", refused});
 }
 
 // ------------------------------------------------------------ CElidedButton

@@ -7,7 +7,8 @@
 
 // The report remark: at most six lines of at most 250 characters, as many
 // as the record keeps, so that what the user sees is what OK stores; a line
-// or character beyond is refused and told. Lines do not wrap: a line is a
+// or character beyond is refused and told, in one note with the characters
+// the record cannot hold in the lines kept. Lines do not wrap: a line is a
 // line the user typed.
 class CRemarkEdit : public QPlainTextEdit {
   Q_OBJECT
@@ -20,7 +21,7 @@ class CRemarkEdit : public QPlainTextEdit {
 
  private:
   void KeepWithinLimits();
-  void TellLimit(platform::TextRefusal::Kind kind, int droppedLines = 1);
+  void TellLimit(platform::TextRefusal::Kind kind, int droppedLines = 1, const std::u32string& refused = {});
   bool limiting_ = false;
   // Where the last change put its text in, and how much.
   int changedAt_ = -1;

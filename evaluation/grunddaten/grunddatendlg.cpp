@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "evaluation/grunddaten/grunddatengsdlg.h"
+#include "platform/textguard.h"
 #include "ui_grunddatendlg.h"
 
 CGrunddatenDlg::CGrunddatenDlg(QWidget* parent)
@@ -30,7 +31,7 @@ bool CGrunddatenDlg::OnInitDialog() {
     for (int id : {kInfo1Label, kInfo1Value, kInfo2Label, kInfo2Value}) EnableItem(id, false);
   }
   if (auto* point = Item<QComboBox>(kSamplingPoint); point && point->lineEdit())
-    point->lineEdit()->setMaxLength(kSamplingPointLength);
+    platform::SetTextLength(point->lineEdit(), kSamplingPointLength);
   SetBasicDataTitle(5210, data_.testNumber);
   DoDataExchange(false);
   return true;

@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOption>
@@ -44,6 +45,13 @@ CGrunddatenGSDlg::CGrunddatenGSDlg(QWidget* parent)
       if (auto* button = Item<QAbstractButton>(ids[index]))
         groups_[static_cast<size_t>(group)]->addButton(button, static_cast<int>(index));
   }
+  // Typing into an "andere:" field chooses it: the typed place, loading or
+  // source is what is stored as the choice and printed.
+  const std::pair<int, int> others[] = {{kOtherPlace, kSamplingPlace}, {kOtherLoading, kLoading},
+                                        {kOtherSource, kSamplingSource}};
+  for (const auto& [edit, group] : others)
+    if (auto* line = Item<QLineEdit>(edit))
+      connect(line, &QLineEdit::textEdited, this, [this, group = group] { CheckChoice(group, BallastChoiceCount(group) - 1); });
   // The print variant of the defect statement on the report.
   if (auto* variants = Item<QComboBox>(kPrintVariant)) {
     variants->addItem(QString::fromStdString(TranslateString(60920, "nur wenn eine Prüfung nicht bestanden ist")), 0);

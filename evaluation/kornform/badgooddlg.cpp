@@ -33,6 +33,7 @@ CBadGoodShareDlg::CBadGoodShareDlg(int templateId, QWidget* parent) : CEntryDial
   grid->addWidget(MakeRowField(this, kSum, true), 3, 1);
   grid->addWidget(EntryLabel(this, kRequirementLabel, "Soll [M.-%]", Qt::AlignRight), 4, 0, 1, 2);
   grid->addWidget(MakeRowField(this, kRequirement, true), 4, 2);
+  grid->addWidget(EntryNote(this, kLimitNote), 5, 0, 1, 4);
   layout->addLayout(grid);
   AddOkCancelRow(this, layout);
   RecomputeOnKillFocus({kBad, kGood});

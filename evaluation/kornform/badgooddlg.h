@@ -18,6 +18,7 @@ class CBadGoodShareDlg : public CEntryDialog {
     kShareGood = 1037,
     kRequirement = 1126,
     kStatusMark = 1127,
+    kLimitNote = 1207,  // a limit that is not read as one
   };
   ~CBadGoodShareDlg() override;
 

@@ -5,6 +5,7 @@
 
 #include "i18n/translation.h"
 #include "records/matdef.h"
+#include "records/numberinput.h"
 #include "records/requirement.h"
 #include "records/strutil.h"
 #include "records/testkinds.h"
@@ -126,15 +127,74 @@ BadGoodShares ComputeBadGoodShares(const std::string& bad, const std::string& go
   return s;
 }
 
-int LimitFlag(const std::string& value, const std::string& limit) {
+ShapeIndexLimitReading ReadShapeIndexLimit(const std::string& limit) {
   const std::string trimmed = TrimWhite(limit);
-  if (value.empty() || trimmed.empty() || trimmed == "--") return -1;
-  return AtofLocale(value) <= AtofLocale(trimmed) ? 1 : 0;
+  if (trimmed.empty() || trimmed == "--") return {};
+  if (const TypedNumber number = ReadNumberInput(trimmed); number.measured())
+    return {ShapeIndexLimitKind::kAtMost, number.value};
+  // A code's number is read only where the code names a limit the shape
+  // index can mean: at most, or below.
+  const Requirement code(trimmed);
+  if (code.States()) {
+    switch (code.Relation()) {
+      case RequirementRelation::LessEqual: return {ShapeIndexLimitKind::kAtMost, AtofLocale(code.LimitText())};
+      case RequirementRelation::Less: return {ShapeIndexLimitKind::kBelow, AtofLocale(code.LimitText())};
+      case RequirementRelation::GreaterEqual:
+      case RequirementRelation::Greater:
+      case RequirementRelation::Equal:
+      case RequirementRelation::Range:
+      case RequirementRelation::None: break;
+    }
+  }
+  return {ShapeIndexLimitKind::kUnread, 0.0};
 }
+
+std::string UnreadShapeIndexLimitNote(const std::string& limit) {
+  if (ReadShapeIndexLimit(limit).kind != ShapeIndexLimitKind::kUnread) return "";
+  std::string note = TranslateString(66770, "Die Anforderung „%s“ der Materialdefinition ist kein Grenzwert in Prozent "
+                                            "und wird nicht als Grenzwert gelesen: die Kornform wird nicht beurteilt.");
+  StrReplace(note, "%s", TrimWhite(limit), false);
+  return note;
+}
+
+int LimitFlag(const std::string& value, const std::string& limit) {
+  const ShapeIndexLimitReading reading = ReadShapeIndexLimit(limit);
+  if (value.empty()) return -1;
+  switch (reading.kind) {
+    case ShapeIndexLimitKind::kAtMost: return AtofLocale(value) <= reading.value ? 1 : 0;
+    case ShapeIndexLimitKind::kBelow: return AtofLocale(value) < reading.value ? 1 : 0;
+    case ShapeIndexLimitKind::kNone:
+    case ShapeIndexLimitKind::kUnread: return -1;
+  }
+  return -1;
+}
+
+namespace {
+
+// The limit beside a value: its sign and number, `blank` between them; an
+// unread limit as written, "--" for none.
+std::string ShownLimit(const std::string& limit, const char* blank) {
+  const std::string trimmed = TrimWhite(limit);
+  switch (ReadShapeIndexLimit(trimmed).kind) {
+    case ShapeIndexLimitKind::kAtMost: return std::string("<=") + blank + trimmed;
+    case ShapeIndexLimitKind::kBelow: return std::string("<") + blank + Requirement(trimmed).LimitText();
+    case ShapeIndexLimitKind::kUnread: return trimmed;
+    case ShapeIndexLimitKind::kNone: break;
+  }
+  return "--";
+}
+
+// The required value of a standard form's report row: an upper limit as its
+// bare number, a limit that is met only below its number with its sign.
+std::string ReportedLimit(const std::string& limit) {
+  return ReadShapeIndexLimit(limit).kind == ShapeIndexLimitKind::kBelow ? ShownLimit(limit, " ") : limit;
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------- standard form
 
-std::string ShapeIndexRequirementText(const std::string& limit) { return limit.empty() ? "--" : "<= " + limit; }
+std::string ShapeIndexRequirementText(const std::string& limit) { return ShownLimit(limit, " "); }
 
 int ShapeIndexResult::ListedRows() const {
   int n = 0;
@@ -238,13 +298,13 @@ TestEntryResult ShapeIndexEntryResult(const ShapeIndexResult& result) {
     out.parts.push_back({recordfield::kRequirementRows, recordfield::kShapeIndexFirstFractionRow.part + i,
                          code.empty() ? ""
                                       : ReportRequirementRow(label, result.inputs.fraction[row], result.sii[row],
-                                                             result.inputs.limit, code)});
+                                                             ReportedLimit(result.inputs.limit), code)});
   }
   const std::string code = CodeOfFlag(result.overallFlag);
   out.parts.push_back({recordfield::kShapeIndexRow,
                        code.empty() ? ""
                                     : ReportRequirementRow(TranslateString(5206, "Kornformkennzahl") + ":", "",
-                                                           result.si, result.inputs.limit, code)});
+                                                           result.si, ReportedLimit(result.inputs.limit), code)});
   out.statisticsValue = result.si;
   return out;
 }
@@ -256,7 +316,7 @@ SimpleShapeIndexResult ComputeSimpleShapeIndex(const std::string& bad, const std
   SimpleShapeIndexResult r;
   r.shares = ComputeBadGoodShares(bad, good);
   r.limit = TrimWhite(limit).empty() ? "--" : TrimWhite(limit);
-  r.requirement = r.limit == "--" ? "--" : "<=" + r.limit;
+  r.requirement = ShownLimit(r.limit, "");
   r.flag = LimitFlag(r.shares.shareBad, r.limit);
   r.status = StatusOfFlag(r.flag, !r.shares.shareBad.empty());
   return r;

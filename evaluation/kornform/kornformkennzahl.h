@@ -60,8 +60,23 @@ struct BadGoodShares {
 };
 BadGoodShares ComputeBadGoodShares(const std::string& bad, const std::string& good);
 
-// 1 when the value is at most the limit, 0 above it, -1 when the value or
-// the limit ("" or "--") is missing.
+// The material's limit as the shape index reads it: a number text (or an
+// upper-limit code "20_LE", kept as its number) is the highest share
+// allowed, "20_LT" a share below 20. Any other text (a range "10-20", a
+// lower limit "20_GE", a category name "SI20") is no limit: it is shown as
+// written and judges nothing, as no limit at all does.
+enum class ShapeIndexLimitKind { kNone, kAtMost, kBelow, kUnread };
+struct ShapeIndexLimitReading {
+  ShapeIndexLimitKind kind = ShapeIndexLimitKind::kNone;
+  double value = 0.0;
+};
+// "" and "--" are none.
+ShapeIndexLimitReading ReadShapeIndexLimit(const std::string& limit);
+// What the dialog tells of a limit it does not read; "" for one it reads or none.
+std::string UnreadShapeIndexLimitNote(const std::string& limit);
+
+// 1 when the value meets the limit, 0 when it does not, -1 when the value is
+// missing or the limit judges nothing.
 int LimitFlag(const std::string& value, const std::string& limit);
 
 // ---- standard form
@@ -91,7 +106,8 @@ struct ShapeIndexResult {
   std::string ResultText() const;
 };
 
-// "<= " and the limit, or "--" without one.
+// "<= " and the limit ("< " and the number of "_LT"), "--" without one, an
+// unread limit as written.
 std::string ShapeIndexRequirementText(const std::string& limit);
 
 ShapeIndexResult ComputeShapeIndex(const ShapeIndexInput& input);
@@ -109,7 +125,7 @@ TestEntryResult ShapeIndexEntryResult(const ShapeIndexResult& result);
 struct SimpleShapeIndexResult {
   BadGoodShares shares;
   std::string limit;        // "--" without one
-  std::string requirement;  // "<=" and the limit, or "--"
+  std::string requirement;  // "<=" and the limit ("<" and the number of "_LT"), "--", or an unread limit as written
   int flag = -1;
   std::string status;
   std::string ResultText() const;

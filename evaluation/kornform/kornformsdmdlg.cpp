@@ -65,6 +65,7 @@ CKornformSDMDlg::CKornformSDMDlg(const CVersuch& record, const ShapeIndexEntry& 
   auto* mark = new CStatusMark(this);
   platform::SetControlId(mark, kSIMark);
   grid->addWidget(mark, totals + 1, 10);
+  grid->addWidget(EntryNote(this, kLimitNote), totals + 2, 0, 1, 11);
   layout->addLayout(grid);
   AddOkCancelRow(this, layout);
   RecomputeOnKillFocus(inputs);
@@ -88,6 +89,7 @@ bool CKornformSDMDlg::OnInitDialog() {
     SetItemText(kFirstRequirement + row, listed ? requirement : "");
     for (int id : {kFirstMinMass, kFirstBad, kFirstGood}) EnableItem(id + row, listed);
   }
+  ShowEntryNote(*this, kLimitNote, UnreadShapeIndexLimitNote(stored_.limit));
   Recompute();
   return true;
 }

@@ -21,6 +21,8 @@ class CKornformSDMDlg : public CEntryDialog {
     kTotalSiiVi = 1013,
     kSI = 1014,
     kSIMark = 1015,
+    // Below the table: a limit of the material that is not read as one.
+    kLimitNote = 1222,
     // One id per row (0 to 14) from each of these.
     kFirstFraction = 1300,
     kFirstResidue = 1320,

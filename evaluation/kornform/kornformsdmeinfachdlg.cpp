@@ -1,5 +1,7 @@
 #include "evaluation/kornform/kornformsdmeinfachdlg.h"
 
+#include "evaluation/frame/entryform.h"
+
 CKornformSDMEinfachDlg::CKornformSDMEinfachDlg(QWidget* parent) : CBadGoodShareDlg(kTemplateId, parent) {
   SetIconCommand(kIconCommand);
 }
@@ -7,6 +9,7 @@ CKornformSDMEinfachDlg::CKornformSDMEinfachDlg(QWidget* parent) : CBadGoodShareD
 bool CKornformSDMEinfachDlg::OnInitDialog() {
   CBadGoodShareDlg::OnInitDialog();
   ShowStored(EntryDialogTitle(windowTitle().toStdString(), "  ", m_TestNumber), 3);
+  ShowEntryNote(*this, kLimitNote, UnreadShapeIndexLimitNote(m_Limit));
   Recompute();
   return true;
 }

@@ -20,6 +20,8 @@ CPetroTextEditDlg::CPetroTextEditDlg(QWidget* parent) : CpvDialog(kTemplateId, p
   edit_->setLineWrapColumnOrWidth(kColumns);
   edit_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   for (int row = 0; row < kPetroTexts; ++row) ShowItem(kFirstRowLabel + row, platform::SW_HIDE);
+  // The cut and the characters refused in what it keeps are told together.
+  edit_->setProperty(platform::kCutsWhatComesIn, true);
   connect(edit_, &QTextEdit::textChanged, this, [this] { TextChanged(); });
 }
 
@@ -79,47 +81,56 @@ bool CPetroTextEditDlg::Fits() const {
 
 void CPetroTextEditDlg::TextChanged() {
   if (restoring_) return;
-  if (Fits()) {
-    lastGood_ = edit_->toPlainText();
+  // What came in (typed, pasted or dropped) between what stood before and
+  // after it is cut to what the text holds, then loses what the record
+  // cannot hold; what stood there stays.
+  const QString now = edit_->toPlainText();
+  const platform::TextInsertion in = platform::InsertionOf(lastGood_, now, edit_->textCursor().position());
+  const QString &before = in.before, &inserted = in.inserted, &after = in.after;
+  const bool fits = Fits();
+  std::u32string refused;
+  const bool storable = platform::WithoutUnstorable(inserted, {true, false}, nullptr, &refused) == inserted;
+  if (fits && storable) {
+    lastGood_ = now;
     return;
   }
-  // What came in (typed, pasted or dropped) between what stood before and
-  // after it is cut to what the text holds; what stood there stays.
-  const QString now = edit_->toPlainText();
-  qsizetype same = 0;
-  while (same < now.size() && same < lastGood_.size() && now[same] == lastGood_[same]) ++same;
-  qsizetype sameAtEnd = 0;
-  while (sameAtEnd < now.size() - same && sameAtEnd < lastGood_.size() - same &&
-         now[now.size() - 1 - sameAtEnd] == lastGood_[lastGood_.size() - 1 - sameAtEnd])
-    ++sameAtEnd;
-  const QString before = now.left(same), after = now.right(sameAtEnd);
-  const QString inserted = now.mid(same, now.size() - same - sameAtEnd);
-  const size_t attempted = DisplayedLines().size();
+  const size_t attempted = fits ? 0 : DisplayedLines().size();
   const bool tooManyLines = attempted > static_cast<size_t>(kPropertyTextLines);
   // A final line end opens no line of what came in.
-  const size_t lines = attempted - (inserted.endsWith(u'\n') && now.endsWith(u'\n') ? 1 : 0);
+  const size_t lines = fits ? 0 : attempted - (inserted.endsWith(u'\n') && now.endsWith(u'\n') ? 1 : 0);
   restoring_ = true;
   // The longest beginning of it that fits.
-  const auto fitsWith = [&](qsizetype n) {
-    edit_->setPlainText(before + inserted.left(n) + after);
-    return Fits();
-  };
-  qsizetype kept = 0, tooLong = inserted.size();
-  while (tooLong - kept > 1) {
-    const qsizetype middle = (kept + tooLong) / 2;
-    (fitsWith(middle) ? kept : tooLong) = middle;
+  qsizetype kept = inserted.size();
+  if (!fits) {
+    const auto fitsWith = [&](qsizetype n) {
+      edit_->setPlainText(before + inserted.left(n) + after);
+      return Fits();
+    };
+    qsizetype tooLong = inserted.size();
+    kept = 0;
+    while (tooLong - kept > 1) {
+      const qsizetype middle = (kept + tooLong) / 2;
+      (fitsWith(middle) ? kept : tooLong) = middle;
+    }
+    if (kept > 0 && inserted[kept - 1].isHighSurrogate()) --kept;
   }
-  if (kept > 0 && inserted[kept - 1].isHighSurrogate()) --kept;
-  edit_->setPlainText(before + inserted.left(kept) + after);
+  // A character in a line that was dropped is told with the lines, not by its name.
+  refused.clear();
+  const QString taken = platform::WithoutUnstorable(inserted.left(kept), {true, false}, nullptr, &refused);
+  edit_->setPlainText(before + taken + after);
   QTextCursor cursor = edit_->textCursor();
-  cursor.setPosition(static_cast<int>(before.size() + kept));
+  cursor.setPosition(static_cast<int>(before.size() + taken.size()));
   edit_->setTextCursor(cursor);
   restoring_ = false;
   lastGood_ = edit_->toPlainText();
+  if (fits) {
+    platform::ShowTextRefusal(edit_, {platform::TextRefusal::Kind::kCharacter, "", refused});
+    return;
+  }
   const int dropped = std::max(1, static_cast<int>(lines) - kPropertyTextLines);
   platform::ShowTextRefusal(edit_, {tooManyLines ? platform::TextRefusal::Kind::kLines
                                                  : platform::TextRefusal::Kind::kLineLength,
-                                    "", {}, tooManyLines ? kPropertyTextLines : kPropertyLineChars, dropped});
+                                    "", refused, tooManyLines ? kPropertyTextLines : kPropertyLineChars, dropped});
 }
 
 void CPetroTextEditDlg::OnOK() {

@@ -135,6 +135,14 @@ SizeDistributionResult StoreSizeDistribution(const SizeDistributionInput& input)
   return ComputeSizeDistribution(stored);
 }
 
+std::string ArmourstoneStatus(const std::string& gradingStatus, bool shapeMissed) {
+  return gradingStatus == "8" && shapeMissed ? "9" : gradingStatus;
+}
+
+std::string SizeDistributionStatus(const std::string& gradingStatus, const std::string& field26) {
+  return ArmourstoneStatus(gradingStatus, ReadWBSShapeData(field26).met == "0");
+}
+
 // ------------------------------------------------------------ the stone shape
 
 const std::array<const char*, 3>& WBSShapeCategoryNames() {

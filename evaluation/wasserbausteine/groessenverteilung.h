@@ -49,6 +49,15 @@ SizeDistributionResult ComputeSizeDistribution(const SizeDistributionInput& inpu
 // size emptied first, then computed.
 SizeDistributionResult StoreSizeDistribution(const SizeDistributionInput& input);
 
+// The status of the armourstone test: that of the grading, unless the
+// grading is met ("8") and a shape limit that page E judges is missed ("9"),
+// so that the list, page E and the statistics tell one verdict. A grading
+// not yet complete ("0") stays so.
+std::string ArmourstoneStatus(const std::string& gradingStatus, bool shapeMissed);
+// The status of a sieving as stored: its grading's status with the stone
+// shape that the field holds beside it (part 7).
+std::string SizeDistributionStatus(const std::string& gradingStatus, const std::string& field26);
+
 // ------------------------------------------------------------ the stone shape
 
 // The shape categories in the order of their list.

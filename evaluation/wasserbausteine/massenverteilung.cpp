@@ -153,9 +153,13 @@ void FillList(const CWBSGewichtsklasse& category, const Limits& limit, int massC
   MassListRow& byCount = r.list[5];
   byMass.range = TranslateString(61100, "Schlecht geformt in kg");
   byCount.range = TranslateString(61101, "Schlecht geformt Anzahl");
-  if (r.shapeJudged) {
+  // A mass or number of badly shaped stones stands beside its share only:
+  // without a measured stone "0" would read as none badly shaped.
+  if (r.shapeJudged && r.shareByMass) {
     byMass.actual = Fixed(r.badMass, 2) + " kg";
     byMass.share = ShareText(r.shareByMass);
+  }
+  if (r.shapeJudged && r.shareByCount) {
     byCount.actual = std::to_string(r.badCount);
     byCount.share = ShareText(r.shareByCount);
   }
@@ -242,7 +246,7 @@ MassDistributionResult ComputeMassDistribution(const MassDistributionInput& inpu
     d.stoneTokens[k] = mass[k] > 0.001 ? Fixed(mass[k], 2) + "_" + std::to_string(r.band[k]) : "_";
 
   const bool allMet = std::all_of(r.rangeMet.begin(), r.rangeMet.end(), [](bool met) { return met; });
-  r.status = !r.computed ? "0" : allMet ? "8" : "9";
+  r.status = ArmourstoneStatus(!r.computed ? "0" : allMet ? "8" : "9", !r.lightMet || !r.heavyMet);
   return r;
 }
 

@@ -56,7 +56,7 @@ struct MassDistributionResult {
   bool lightMet = true, heavyMet = true;  // false only when the class's limit is judged and missed
   std::string table;                      // the fixed-pitch table, lines ending in "\r\n"
   std::array<MassListRow, 6> list;        // the four limits, then by mass and by number
-  std::string status;                     // "0", "8" or "9": the grading alone
+  std::string status;                     // "0", "8" or "9": the grading, "9" also for a missed shape limit
   WBSMassData data;                       // the inputs normalised and the results, as stored
   InputFaults faults;                     // refused inputs (wbsinputs.h)
 };
@@ -66,7 +66,8 @@ struct MassDistributionResult {
 // refused length or thickness, or a stone thicker than long, holds back the
 // shape results only. Without a category, or with 0.001 kg or less in all,
 // no range is judged (status "0"); the shape limit of the class is judged
-// only on stones whose shape was measured and never enters the status.
+// only on stones whose shape was measured, and a missed one makes a met
+// grading "9" (ArmourstoneStatus).
 MassDistributionResult ComputeMassDistribution(const MassDistributionInput& input);
 // A mass or the dust among the faults: nothing is graded.
 bool HasGradingFault(const InputFaults& faults);

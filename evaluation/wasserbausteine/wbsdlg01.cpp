@@ -189,7 +189,12 @@ void CWBS1PropPage1::StoreResult() {
   // A refused residue stores nothing: the copy keeps what it held.
   if (!result_.faults.empty()) return;
   WriteWBSSizeData(m_ResultText, result_.data);
-  m_Status = result_.status;
+  gradingStatus_ = result_.status;
+  UpdateStatus();
+}
+
+void CWBS1PropPage1::UpdateStatus() {
+  if (!gradingStatus_.empty()) m_Status = SizeDistributionStatus(gradingStatus_, m_ResultText);
 }
 
 // ------------------------------------------------------------ the stone page
@@ -378,6 +383,7 @@ void CWBS1PropPageSt::StoreResult() {
   if (!result_.faults.empty()) return;
   WriteWBSShapeData(dataPage_->m_ResultText,
                     StoneShapeData(result_, shape_->currentIndex(), shape_->currentText().toStdString()));
+  dataPage_->UpdateStatus();
   grid_->SetModified(false);
 }
 

@@ -49,6 +49,9 @@ class CWBS1PropPage1 : public CWBSDataPage {
   // Empties the residues above the category's upper size, computes and
   // stores the page's parts into the result text.
   void StoreResult() override;
+  // The status from the grading last stored and the stone shape the result
+  // text holds now (the stone page calls it when it has stored).
+  void UpdateStatus();
   const SizeDistributionResult& Result() const { return result_; }
   // Refused while a residue is.
   bool OnKillActive() override;
@@ -65,6 +68,7 @@ class CWBS1PropPage1 : public CWBSDataPage {
   QComboBox* category_ = nullptr;
   CWBSKatListCtrl* list_ = nullptr;
   SizeDistributionResult result_;
+  std::string gradingStatus_;  // of the grading last stored; "" before
   CInputChecks checks_{*this};
 };
 

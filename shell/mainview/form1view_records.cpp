@@ -4,6 +4,9 @@
 // editor (Scroll Lock in the list).
 #include <QAbstractButton>
 #include <QItemSelectionModel>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "controls/exlistctrl.h"
 #include "i18n/translation.h"
@@ -37,6 +40,22 @@ constexpr int kExtractCommand = 9005;
 constexpr int kContextMenuId = 140;
 const platform::PopupMenuItem kContextMenu[] = {{kDuplicateCommand, "&Duplizieren"},
                                                 {kReassignCommand, "&Material neu zuordnen"}};
+
+// The records whose definition 9005 replaced, named (the first few, then
+// how many more), and what the replacement means for their tests.
+std::string ReplacedDefinitionsMessage(const std::vector<std::string>& testNumbers) {
+  constexpr size_t kNamed = 12;
+  std::string names;
+  for (size_t i = 0; i < std::min(testNumbers.size(), kNamed); ++i) names += (i ? ", " : "") + testNumbers[i];
+  if (testNumbers.size() > kNamed)
+    names = StrFilled(TranslateString(69667, "%s und %s weitere"), {names, std::to_string(testNumbers.size() - kNamed)});
+  return StrFilled(TranslateString(66771, "Die Materialdefinition dieser Prüfnummern wurde durch die Definition "
+                                          "derselben ID aus der Materialliste ersetzt:\n%s\n\nIhre Prüfungen werden "
+                                          "nach der neuen Definition beurteilt, sobald sie das nächste Mal eingegeben "
+                                          "werden. Bis dahin bleiben ihre gespeicherten Ergebnisse, Markierungen und "
+                                          "Seiten, wie sie sind."),
+                   {names});
+}
 
 }  // namespace
 
@@ -156,15 +175,18 @@ void CForm1View::OnMaterialdefinitionExtrahieren() {
       platform::ShowMessageBox(TranslateString(66031, "Die Materialdefinition ist bereits definiert.\n"
                                                       "Es wurde nichts geändert."),
                                platform::MB_OK | platform::MB_ICONINFORMATION);
-    return;
-  }
-  if (!AddMaterialDefinitionsToFile(app->m_Settings.m_DataFolder, result.queued)) {
+  } else if (!AddMaterialDefinitionsToFile(app->m_Settings.m_DataFolder, result.queued)) {
     std::string text = TranslateString(
         60402, "Die neuen Materialdefinitionen konnten nicht in die Datei\n%s\ngeschrieben werden.\n"
                "Die Datei bleibt unverändert.");
     StrReplace(text, "%s", MaterialDefFilePath(app->m_Settings.m_DataFolder).string(), false);
     platform::ShowMessageBox(text, platform::MB_OK | platform::MB_ICONSTOP);
   }
+  // A record judged by another definition from now on is named: what it
+  // shows and prints stays until its tests are entered again.
+  if (result.changedRecords > 0)
+    platform::ShowMessageBox(ReplacedDefinitionsMessage(result.changedTestNumbers),
+                             platform::MB_OK | platform::MB_ICONINFORMATION);
 }
 
 // ------------------------------------------------------------ list: context menu and keys

@@ -13,6 +13,9 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -293,8 +296,33 @@ TEST(ListStatus, RowFillBySelection) {
   EXPECT_EQ(RowFill(true, false), kSelectedRow);
 }
 
+// A colour as an eye without the red (protanopia) or the green (deuteranopia)
+// cones sees it: the simulation of Machado, Oliveira and Fernandes (2009),
+// full severity, on linear RGB.
+using ColourMatrix = std::array<std::array<double, 3>, 3>;
+constexpr ColourMatrix kProtanopia = {{{0.152286, 1.052583, -0.204868},
+                                       {0.114503, 0.786281, 0.099216},
+                                       {-0.003882, -0.048116, 1.051998}}};
+constexpr ColourMatrix kDeuteranopia = {{{0.367322, 0.860646, -0.227968},
+                                         {0.280085, 0.672501, 0.047413},
+                                         {-0.011820, 0.042940, 0.968881}}};
+QColor SeenWithout(const ColourMatrix& m, const QColor& colour) {
+  const auto linear = [](int c) {
+    const double v = c / 255.0;
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  const auto encoded = [](double v) {
+    v = std::clamp(v, 0.0, 1.0);
+    return static_cast<int>(std::lround(255 * (v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 1 / 2.4) - 0.055)));
+  };
+  const double rgb[3] = {linear(colour.red()), linear(colour.green()), linear(colour.blue())};
+  int out[3];
+  for (size_t i = 0; i < 3; ++i) out[i] = encoded(m[i][0] * rgb[0] + m[i][1] * rgb[1] + m[i][2] * rgb[2]);
+  return QColor(out[0], out[1], out[2]);
+}
+
 // Every mark reads at 3:1 on the row it stands on: white, selected, and the
-// record selected alone.
+// record selected alone; for eyes that do not tell red from green too.
 TEST(ListStatus, EveryMarkReadsOnEveryRowFill) {
   std::vector<std::pair<std::string, ColorRef>> marks;
   for (int status : {kNotInRecord, kUnknown, 0, 1, 7, 8, 9})
@@ -308,8 +336,12 @@ TEST(ListStatus, EveryMarkReadsOnEveryRowFill) {
   for (const bool selected : {false, true}) {
     for (const bool alone : {false, true}) {
       const ColorRef row = RowFill(selected, alone);
-      for (const auto& [name, colour] : marks)
+      for (const auto& [name, colour] : marks) {
         EXPECT_GE(platform::ContrastRatio(qt(colour), qt(row)), 3.0) << name << " selected " << selected << " alone " << alone;
+        for (const auto& [eye, matrix] : {std::pair{"protanopia", kProtanopia}, std::pair{"deuteranopia", kDeuteranopia}})
+          EXPECT_GE(platform::ContrastRatio(SeenWithout(matrix, qt(colour)), SeenWithout(matrix, qt(row))), 3.0)
+              << name << " selected " << selected << " alone " << alone << " " << eye;
+      }
     }
   }
 }

@@ -181,14 +181,17 @@ TEST(RtfReader, TheShippedTopic) {
   EXPECT_EQ(title.runs[0].format.fontSize, 32);
   EXPECT_EQ(title.runs[0].format.color, RGB(0, 0, 128));
 
-  // Every key the topic explains, and who takes each step of getting a
-  // record back from a daily copy, bold at the start of its paragraph.
+  // Every key the topic explains, every bar of the status column, and who
+  // takes each step of getting a record back from a daily copy, bold at the
+  // start of its paragraph.
   std::vector<std::string> keys;
   for (const RtfParagraph& p : doc.paragraphs)
     if (!p.runs.empty() && p.runs[0].format.bold && p.leftIndent == 2300) keys.push_back(p.runs[0].text);
   EXPECT_EQ(keys, (std::vector<std::string>{"Strg+1", "Strg+2", "Strg+3", "Strg+S", "F12", "Alt+1", "Doppelklick",
-                                            "Rechte Maustaste", "Rollen", "Klick auf Überschrift", "1. Labor",
-                                            "2. Administrator", "3. Administrator", "4. Labor", "5. Labor"}));
+                                            "Rechte Maustaste", "Rollen", "Klick auf Überschrift", "grün, ganz",
+                                            "orange, gekerbt", "rot, unterbrochen", "schwarz, ganz",
+                                            "schwarz umrandet", "grau, ganz", "1. Labor", "2. Administrator",
+                                            "3. Administrator", "4. Labor", "5. Labor"}));
   auto paragraph = [&doc](const std::string& start) -> const RtfParagraph* {
     for (const RtfParagraph& p : doc.paragraphs)
       if (p.Text().rfind(start, 0) == 0) return &p;

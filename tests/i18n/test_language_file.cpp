@@ -40,6 +40,11 @@ TEST(TextCatalogue, FindsTheTextsOfTheCodeAndNotItsControlsOrCoordinates) {
        {{60102, "Keine Seiten."}, {1255, "(Anmerkung: ...)"}}},
       // Short texts are shown from the language file too.
       {"TranslateString(5344, \"KW\"); PrintText(6000, \"ja\");", {{5344, "KW"}, {6000, "ja"}}},
+      // Designated initialisers name the text's member "german"; a command
+      // id beside another string is no text.
+      {"{Part<kTestNumber>, {.id = 6106, .german = \"Prüf.-Nr.:\"}, {.id = 6253, .german = \"Prüf.-Nr.:\",\n"
+       " .block = 1}}, {.command = {.id = 9209, .enablingKey = \"VA_UMWEL\"}}",
+       {{6106, "Prüf.-Nr.:"}, {6253, "Prüf.-Nr.:"}}},
       // Menu texts: mnemonics and shortcuts are no part of the text; a bare
       // mnemonic is no text.
       {"{57607, \"&Drucken...\\tStrg+P\"}, {40003, \"&\"}", {{57607, "&Drucken...\tStrg+P"}}},
@@ -62,11 +67,13 @@ TEST(TextCatalogue, FindsTheTextsOfTheCodeAndNotItsControlsOrCoordinates) {
 
 // Every call TranslateString(<number>, ...) or PrintText(<number>, ...) in
 // any folder of program code (all top-level folders but tests, tools,
-// benchmarks and build trees), found by a plain text search, is in the list.
+// benchmarks and build trees), and every text of a table written with
+// designated initialisers (".id = <number>, .german = "..."", as the page
+// headers' rows are), found by a plain text search, is in the list.
 TEST(TextCatalogue, SeesEveryIdTheCodePasses) {
   std::set<std::pair<std::string, int>> listed;
   for (const TextUse& use : textcatalogue::ScanSources(kSourceRoot)) listed.emplace(use.file, use.id);
-  const std::regex call(R"((?:TranslateString|PrintText)\(\s*(\d+)\s*,\s*")");
+  const std::regex call(R"((?:(?:TranslateString|PrintText)\(|\.\w+\s*=)\s*(\d+)\s*,\s*(?:\.german\s*=\s*)?")");
   std::string unseen;
   for (const auto& top : fs::directory_iterator(kSourceRoot)) {
     const std::string name = top.path().filename().string();

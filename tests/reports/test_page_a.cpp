@@ -274,6 +274,52 @@ TEST_F(PageA, PrintsTheGrainShapeRows) {
   EXPECT_FALSE(pdf.Find("Kornformkennzahl:"));
 }
 
+// A shape-index limit written as the standard's category ("SI20"), a range
+// or a lower limit judges nothing: page A prints no verdict for it. A record
+// stored before keeps its rows as stored until its test is entered again;
+// "20_LT" is not met at exactly 20.
+TEST_F(PageA, AShapeIndexLimitThatIsNoNumberPrintsNoVerdict) {
+  const auto entered = [](const std::string& limit, const char* bad, const char* good) {
+    CVersuch record = reporttest::PageARecord();
+    ShapeIndexInput in;
+    in.limit = limit;
+    in.fraction[0] = "4-8", in.residue[0] = "100.0", in.bad[0] = bad, in.good[0] = good;
+    StoreTestEntryResult(record, *FindEntryKind("VA_KORNF"), ShapeIndexEntryResult(ComputeShapeIndex(in)));
+    return record;
+  };
+  const auto verdictsOfShape = [](const PdfText& pdf) {
+    std::string words;
+    for (const Word& row : pdf.words)
+      if (row.text == "Kornformkennzahl:" || row.text == "Kornform")
+        for (const char* verdict : {"ja", "nein"})
+          if (RightOf(pdf, row, verdict)) words += row.text + " " + verdict + ";";
+    return words;
+  };
+  for (const char* limit : {"SI20", "10-20", "20_GE"}) {
+    SCOPED_TRACE(limit);
+    CVersuch record = entered(limit, "16.6", "83.4");
+    const PdfText pdf = reporttest::PrintRecordToPdf(record, folder_.path(), "page_a_unread_limit").pdf;
+    EXPECT_EQ(verdictsOfShape(pdf), "");
+    EXPECT_EQ(Count(pdf, limit), 0);
+  }
+
+  // Stored by an earlier version, which read "SI20" as 0: printed as stored.
+  CVersuch earlier = reporttest::PageARecord();
+  earlier.SetValue(4, 9, "Kornform für [mm]:@4-8@16.6@SI20@1");
+  earlier.SetValue(4, 24, "Kornformkennzahl:@@16.6@SI20@1");
+  PdfText pdf = reporttest::PrintRecordToPdf(earlier, folder_.path(), "page_a_earlier_limit").pdf;
+  const Word* index = pdf.Find("Kornformkennzahl:");
+  ASSERT_TRUE(index);
+  EXPECT_TRUE(RightOf(pdf, *index, "16.6") && RightOf(pdf, *index, "SI20") && RightOf(pdf, *index, "nein"));
+
+  CVersuch below = entered("20_LT", "20", "80");
+  pdf = reporttest::PrintRecordToPdf(below, folder_.path(), "page_a_below").pdf;
+  index = pdf.Find("Kornformkennzahl:");
+  ASSERT_TRUE(index);
+  EXPECT_TRUE(RightOf(pdf, *index, "20") && RightOf(pdf, *index, "<") && RightOf(pdf, *index, "nein"));
+  EXPECT_FALSE(RightOf(pdf, *index, "ja"));
+}
+
 // Ties printed as a lab rounds them: halves up. The flakiness of 164.0 g
 // out of 800.0 g is 20.5 %, index 21 against "<= 20" (printf gave 20, met);
 // the plant-typical points 60.15 (a hair below in binary) and 80.25 print

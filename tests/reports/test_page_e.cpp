@@ -217,7 +217,8 @@ TEST_F(PageE, MassFormTableChartStonesAndSums) {
 }
 
 // A weighing of stones none of which had its shape measured prints no share
-// of badly shaped stones, by mass or by number, beside "<=20", nor a word:
+// of badly shaped stones, by mass or by number, beside "<=20", nor a word,
+// nor their mass or number ("0.00 kg", "0": as if none were badly shaped):
 // as stored now (no share), as an older version stored it ("0.00"), and
 // where a refused length held the shape back (".").
 TEST_F(PageE, NoShareOfBadlyShapedStonesWithoutAMeasuredStone) {
@@ -240,8 +241,8 @@ TEST_F(PageE, NoShareOfBadlyShapedStonesWithoutAMeasuredStone) {
     std::string field;
     const char* byMass;
     const char* byNumber;
-  } cases[] = {{"stored now", now, "Schlecht geformt in kg 0.00 kg <=20", "Schlecht geformt Anzahl 0"},
-               {"stored by an older version", older, "Schlecht geformt in kg 0.00 kg <=20", "Schlecht geformt Anzahl 0"},
+  } cases[] = {{"stored now", now, "Schlecht geformt in kg <=20", "Schlecht geformt Anzahl"},
+               {"stored by an older version", older, "Schlecht geformt in kg <=20", "Schlecht geformt Anzahl"},
                {"shape held back", heldBack, "Schlecht geformt in kg <=20", "Schlecht geformt Anzahl"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -53,6 +53,18 @@ const Case kCases[] = {
     {"TwoLines", Lines(2),
      "Bemerkung: Das Feld nimmt höchstens 6 Zeilen auf. 2 weitere Zeilen wurden nicht übernommen.",
      "Bemerkung: The field holds at most 6 lines. 2 further lines were not taken."},
+    // A cut and the characters refused in what it kept, in one note.
+    {"TwoLinesAndACharacter", {TextRefusal::Kind::kLines, "Bemerkung", U"≤", 6, 2},
+     "Bemerkung: Das Feld nimmt höchstens 6 Zeilen auf. 2 weitere Zeilen wurden nicht übernommen. \"≤\" ist nicht "
+     "im Zeichensatz der Prüfdatei und wurde nicht übernommen.",
+     "Bemerkung: The field holds at most 6 lines. 2 further lines were not taken. \"≤\" is not in the character set "
+     "of the record file and was not taken."},
+    {"LengthAndCharacters", {TextRefusal::Kind::kLength, "Entnahmestelle", U"≤\t", 80},
+     "Entnahmestelle: Das Feld nimmt höchstens 80 Zeichen auf. Weitere wurden nicht übernommen. \"≤\" ist nicht im "
+     "Zeichensatz der Prüfdatei und wurde nicht übernommen. Tabulator kann hier nicht gespeichert werden und wurde "
+     "nicht übernommen.",
+     "Entnahmestelle: The field holds at most 80 characters. Further ones were not taken. \"≤\" is not in the "
+     "character set of the record file and was not taken. Tab cannot be stored here and was not taken."},
 };
 
 TEST(TextRefusalMessage, NamesEveryCharacterAndCountsTheLinesInGerman) {

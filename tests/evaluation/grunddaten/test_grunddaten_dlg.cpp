@@ -251,9 +251,9 @@ TEST_F(BasicDataDialogs, EditsTakeNoMoreThanIsStored) {
     EXPECT_EQ(d.Text(Dlg::kReportRemark), std::string(250, 'x'));
     auto* testedBy = d.dialog().Item<QComboBox>(Dlg::kTestedBy);
     ASSERT_TRUE(testedBy && testedBy->lineEdit());
-    EXPECT_EQ(testedBy->lineEdit()->maxLength(), 35);
-    EXPECT_EQ(d.dialog().Item<QComboBox>(Dlg::kSampledBy)->lineEdit()->maxLength(), 80);
-    EXPECT_EQ(d.dialog().Item<QComboBox>(Dlg::kSamplingPoint)->lineEdit()->maxLength(), 80);
+    EXPECT_EQ(platform::TextLength(testedBy->lineEdit()), 35);
+    EXPECT_EQ(platform::TextLength(d.dialog().Item<QComboBox>(Dlg::kSampledBy)->lineEdit()), 80);
+    EXPECT_EQ(platform::TextLength(d.dialog().Item<QComboBox>(Dlg::kSamplingPoint)->lineEdit()), 80);
     EXPECT_EQ(d.dialog().Item<CRemarkEdit>(Dlg::kReportRemark)->lineWrapMode(), QPlainTextEdit::NoWrap);
   }, IDOK);
   Edit(ordinary_);
@@ -371,6 +371,29 @@ TEST_F(BasicDataDialogs, TrackBallastOpensTheProtocolDialog) {
   }, IDOK);
   EXPECT_EQ(Edit(ballast_)->status, "1");
   EXPECT_EQ(ballast_.GetValue(1, 42), "Freilager (Halde)");
+}
+
+// Typing into an "andere:" field chooses it, so that what is typed is the
+// choice stored and printed; choosing another one afterwards keeps the
+// typed text in its own part only.
+TEST_F(BasicDataDialogs, TypingIntoAnOtherFieldChoosesIt) {
+  platform::TestUi ui;
+  ui.ExpectDialog(GsDlg::kTemplateId, [](DialogDriver& d) {
+    d.Click(1209);
+    d.Type(GsDlg::kOtherPlace, "Gleis 4");
+    EXPECT_TRUE(d.IsChecked(1021));
+    EXPECT_FALSE(d.IsChecked(1209));
+    d.Type(GsDlg::kOtherLoading, "Bagger");
+    EXPECT_TRUE(d.IsChecked(1025));
+    d.Type(GsDlg::kOtherSource, "Waggon");
+    EXPECT_TRUE(d.IsChecked(1030));
+    d.Click(1027);
+    d.Click(1212);
+  }, IDOK);
+  ASSERT_TRUE(Edit(ballast_).has_value());
+  ui.VerifyAllShown();
+  ExpectValues(ballast_, {{1, 32, "3"}, {1, 33, "Gleis 4"}, {1, 34, "Gleis 4"}, {1, 37, "1"}, {1, 39, "Bagger"},
+                          {1, 40, "1"}, {1, 38, "Waggon"}, {1, 42, "vom Verladeband"}});
 }
 
 TEST_F(BasicDataDialogs, RecycledBallastShowsTheRecyclingPlant) {
@@ -540,6 +563,67 @@ TEST_F(BasicDataDialogs, ANoteNamesEveryCharacterRefusedAndCountsTheLinesDropped
     ui.VerifyAllShown();
     ExpectValues(record, {{1, 13, "ód"}, {1, 14, "1#CRLF#a#CRLF#2#CRLF#3#CRLF#4#CRLF#5"}});
   }
+}
+
+// Whatever of a paste is not taken is told: eight lines with a "≤" in the
+// first and an "Ω" in the eighth keep six, and one note counts the two lines
+// and names the "≤" (the "Ω" went with its line); 300 characters pasted into
+// a field of one line keep what it holds and say so, naming a refused
+// character of what was kept, not one of what was cut; typed into a full
+// field, a letter is refused as before.
+TEST_F(BasicDataDialogs, EveryCutOfAPasteIsTold) {
+  platform::TestUi ui;
+  ui.ExpectDialog(Dlg::kTemplateId, [&](DialogDriver& d) {
+    d.dialog().show();
+    QApplication::setActiveWindow(&d.dialog());
+    d.Key(Dlg::kReportRemark, Qt::Key_A, Qt::ControlModifier);
+    QGuiApplication::clipboard()->setText(
+        QString::fromUtf8("Körnung ≤ 4 mm\nzwei\ndrei\nvier\nfünf\nsechs\nsieben\nΩ acht"));
+    d.Key(Dlg::kReportRemark, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(d.Text(Dlg::kReportRemark), "Körnung  4 mm\nzwei\ndrei\nvier\nfünf\nsechs");
+    EXPECT_EQ(ShownNote(), "Bemerkung für den Prüfbericht: Das Feld nimmt höchstens 6 Zeilen auf. 2 weitere Zeilen "
+                           "wurden nicht übernommen. \"≤\" ist nicht im Zeichensatz der Prüfdatei und wurde nicht "
+                           "übernommen.");
+
+    const struct {
+      int id;
+      const char* name;
+      int length;
+    } fields[] = {{Dlg::kSamplingPoint, "Entnahmestelle", 80}, {Dlg::kTestedBy, "geprüft durch", 35}};
+    for (const auto& field : fields) {
+      SCOPED_TRACE(field.name);
+      const std::string told = std::string(field.name) + ": Das Feld nimmt höchstens " + std::to_string(field.length) +
+                               " Zeichen auf. Weitere wurden nicht übernommen.";
+      d.Key(field.id, Qt::Key_A, Qt::ControlModifier);
+      QGuiApplication::clipboard()->setText(QString(300, 'x'));
+      d.Key(field.id, Qt::Key_V, Qt::ControlModifier);
+      EXPECT_EQ(d.Text(field.id), std::string(field.length, 'x'));
+      EXPECT_EQ(ShownNote(), told);
+      // Typed into the full field.
+      d.Keys(field.id, "y");
+      EXPECT_EQ(d.Text(field.id), std::string(field.length, 'x'));
+      EXPECT_EQ(ShownNote(), told);
+      // A refused character in what was kept is named; one in what was cut is not.
+      d.Key(field.id, Qt::Key_A, Qt::ControlModifier);
+      QGuiApplication::clipboard()->setText(QString::fromUtf8("≤") + QString(300, 'z') + QString::fromUtf8("Ω"));
+      d.Key(field.id, Qt::Key_V, Qt::ControlModifier);
+      EXPECT_EQ(d.Text(field.id), std::string(field.length, 'z'));
+      EXPECT_EQ(ShownNote(), told + " \"≤\" ist nicht im Zeichensatz der Prüfdatei und wurde nicht übernommen.");
+      // Pasted into the middle of a text: what stood there stays, the paste is cut.
+      d.Key(field.id, Qt::Key_A, Qt::ControlModifier);
+      d.Keys(field.id, "Ende");
+      d.Key(field.id, Qt::Key_Home, Qt::NoModifier);
+      QGuiApplication::clipboard()->setText(QString(300, 'a'));
+      d.Key(field.id, Qt::Key_V, Qt::ControlModifier);
+      EXPECT_EQ(d.Text(field.id), std::string(field.length - 4, 'a') + "Ende");
+      EXPECT_EQ(ShownNote(), told);
+    }
+  }, IDOK);
+  ASSERT_TRUE(Edit(ordinary_).has_value());
+  ui.VerifyAllShown();
+  ExpectValues(ordinary_, {{1, 12, std::string(76, 'a') + "Ende"},
+                           {1, 10, std::string(31, 'a') + "Ende"},
+                           {1, 14, "Körnung  4 mm#CRLF#zwei#CRLF#drei#CRLF#vier#CRLF#fünf#CRLF#sechs"}});
 }
 
 // Typed key by key or pasted, what the record file cannot hold is refused

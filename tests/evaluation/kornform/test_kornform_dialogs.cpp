@@ -3,6 +3,7 @@
 // straight from an input.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <string>
 
 #include "evaluation/frame/refusals.h"
@@ -123,6 +124,65 @@ TEST(ShapeIndexDialogs, StandardFormJudgesEachFractionAndReturnConfirms) {
   ASSERT_TRUE(result);
   EXPECT_EQ(result->status, "8");  // 10 / 50 is 20.0: met
   EXPECT_EQ(result->resultText, "2||20||4-8_8-16|10.0|40.0|20.0|1_-1|@@||||20.0|1");
+}
+
+// The note of the dialog that says why nothing is judged; "" when none is shown.
+std::string ShownNoteOf(DialogDriver& d) {
+  for (const QLabel* label : d.dialog().findChildren<QLabel*>())
+    if (!label->isHidden() && label->text().contains(QString::fromUtf8("nicht als Grenzwert gelesen")))
+      return label->text().toStdString();
+  return "";
+}
+
+// A limit the material writes as the category of the standard ("SI20"), a
+// range or a lower limit is no limit: shown as written, nothing judged, and
+// the dialog says so; both forms.
+TEST(ShapeIndexDialogs, ALimitThatIsNoNumberIsShownAndNotJudged) {
+  for (const char* limit : {"SI20", "10-20", "20_GE"}) {
+    SCOPED_TRACE(limit);
+    CVersuch standard = Record(std::string("[VA_KORNF|") + limit + "|2|4-8]");
+    platform::TestUi ui;
+    ui.ExpectDialog(Standard::kTemplateId, [limit](DialogDriver& d) {
+      EXPECT_EQ(d.Text(Standard::kFirstRequirement), limit);
+      d.SetText(Standard::kFirstBad, "16.6");
+      d.SetText(Standard::kFirstGood, "83.4");
+      EXPECT_EQ(d.Text(Standard::kSI), "16.6");
+      EXPECT_EQ(MarkOf(d, Standard::kFirstMark), 0);
+      EXPECT_EQ(MarkOf(d, Standard::kSIMark), 0);
+      EXPECT_NE(ShownNoteOf(d).find(std::string("„") + limit + "“"), std::string::npos) << ShownNoteOf(d);
+    }, IDOK);
+    std::optional<TestEntryResult> result = EditShapeIndex(standard, nullptr);
+    ui.VerifyAllShown();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, "1");
+    EXPECT_EQ(result->resultText, std::string("2||") + limit + "||4-8|16.6|83.4|16.6|-1|@||||16.6|-1");
+
+    CVersuch simple = Record(std::string("[VA_KORNF|") + limit + "|0]");
+    ui.ExpectDialog(Simple::kTemplateId, [limit](DialogDriver& d) {
+      EXPECT_EQ(d.Text(Simple::kRequirement), limit);
+      d.SetText(Simple::kBad, "16.6");
+      d.SetText(Simple::kGood, "83.4");
+      EXPECT_EQ(MarkOf(d, Simple::kStatusMark), 0);
+      EXPECT_FALSE(ShownNoteOf(d).empty());
+    }, IDOK);
+    result = EditShapeIndex(simple, nullptr);
+    ui.VerifyAllShown();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, "1");
+  }
+  // A limit that is read shows no note.
+  CVersuch below = Record("[VA_KORNF|20_LT|2|4-8]");
+  platform::TestUi ui;
+  ui.ExpectDialog(Standard::kTemplateId, [](DialogDriver& d) {
+    EXPECT_EQ(d.Text(Standard::kFirstRequirement), "< 20");
+    EXPECT_EQ(ShownNoteOf(d), "");
+    d.SetText(Standard::kFirstBad, "20");
+    d.SetText(Standard::kFirstGood, "80");
+    EXPECT_EQ(MarkOf(d, Standard::kSIMark), kMarkNotMet);
+  }, IDOK);
+  const std::optional<TestEntryResult> result = EditShapeIndex(below, nullptr);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->status, "9");
 }
 
 TEST(ShapeIndexDialogs, RefuseWhatNoOneCanHaveWeighed) {

@@ -202,6 +202,56 @@ TEST(ShapeIndex, ListsStopAtTheFirstRowWithoutFraction) {
   EXPECT_EQ(r.ResultText(), "2||20||4-8_8-12|10.0|40.0|20.0|1_-1|5 kg@2,5 kg # # # # #@||||20.0|1");
 }
 
+// The material's limit as written by hand: a number or an upper-limit code
+// is judged, "_LT" as "below"; a range, a lower limit or the category name
+// of the standard ("SI20") is no limit: no verdict, the limit shown as
+// written. A 4/8 fraction with SIi 16.6, and the same in the simple form.
+TEST(ShapeIndex, LimitsThatAreNoNumberGiveNoVerdict) {
+  const struct {
+    const char* limit;
+    const char* requirement;  // beside each fraction
+    int flag;                 // of the fraction and of SI
+    const char* status;
+    const char* row24;        // page A's "Kornformkennzahl" row
+    const char* simpleRequirement;
+    const char* simpleRow;
+  } cases[] = {
+      {"20", "<= 20", 1, "8", "Kornformkennzahl:@@16.6@20@2", "<=20", "Kornform:@@16.6@<=20@2"},
+      {"20_LE", "<= 20", 1, "8", "Kornformkennzahl:@@16.6@20@2", "<=20", "Kornform:@@16.6@<=20@2"},
+      {"16,6", "<= 16,6", 1, "8", "Kornformkennzahl:@@16.6@16,6@2", "<=16,6", "Kornform:@@16.6@<=16,6@2"},
+      {"16.6_LT", "< 16.6", 0, "9", "Kornformkennzahl:@@16.6@< 16.6@1", "<16.6", "Kornform:@@16.6@<16.6@1"},
+      {"20_LT", "< 20", 1, "8", "Kornformkennzahl:@@16.6@< 20@2", "<20", "Kornform:@@16.6@<20@2"},
+      {"SI20", "SI20", -1, "1", "", "SI20", "Kornform:@@16.6@SI20@"},
+      {"10-20", "10-20", -1, "1", "", "10-20", "Kornform:@@16.6@10-20@"},
+      {"20_GE", "20_GE", -1, "1", "", "20_GE", "Kornform:@@16.6@20_GE@"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.limit);
+    const CVersuch record = RecordWith(std::string("[VA_KORNF|") + c.limit + "|2|4-8]", "8;4;2;<2", "0;100;50;7");
+    ShapeIndexInput in = ShapeIndexInputFor(record, ShapeIndexEntryOf(record));
+    EXPECT_EQ(ShapeIndexRequirementText(in.limit), c.requirement);
+    in.bad[0] = "16.6";
+    in.good[0] = "83.4";
+    const ShapeIndexResult r = ComputeShapeIndex(in);
+    ASSERT_EQ(r.si, "16.6");
+    EXPECT_EQ(r.flags[0], c.flag);
+    EXPECT_EQ(r.overallFlag, c.flag);
+    EXPECT_EQ(r.status, c.status);
+    const TestEntryResult stored = ShapeIndexEntryResult(r);
+    EXPECT_EQ(PartOf(stored, 4, 24), c.row24);
+
+    const SimpleShapeIndexResult simple = ComputeSimpleShapeIndex("16.6", "83.4", ShapeIndexEntryOf(record).limit);
+    EXPECT_EQ(simple.requirement, c.simpleRequirement);
+    EXPECT_EQ(simple.flag, c.flag);
+    EXPECT_EQ(simple.status, c.status);
+    EXPECT_EQ(PartOf(SimpleShapeIndexEntryResult(simple), 4, 24), c.simpleRow);
+  }
+  // "_LT" at exactly its number is not met.
+  EXPECT_EQ(LimitFlag("20.0", "20_LT"), 0);
+  EXPECT_EQ(LimitFlag("19.9", "20_LT"), 1);
+  EXPECT_EQ(LimitFlag("20.0", "20"), 1);
+}
+
 // A 4/16 crushed aggregate after EN 933-4, standard form with the fractions
 // 4-8 and 8-16, worked by hand:
 //   residues of the grading: 1200 g on 4 mm (4-8), 1450 g on 8 mm (8-16),

@@ -280,3 +280,29 @@ TEST(PetrographyDialog, TheEditorStoresWhatIsTypedOrRefusesItAndSaysSo) {
   ui.VerifyAllShown();
   EXPECT_EQ(editor.m_Text, "g#CRLF#r#CRLF#bc");
 }
+
+// Four lines pasted with a "≤" in the first and an "Ω" in the fourth: three
+// stay, and one note counts the line dropped and names the "≤" alone.
+TEST(PetrographyDialog, APasteCutToItsLinesNamesOnlyWhatItKept) {
+  SetEditAllowed(true);
+  platform::TestUi ui;
+  ui.ExpectDialog(Editor::kTemplateId, [](DialogDriver& e) {
+    e.dialog().show();
+    QApplication::setActiveWindow(&e.dialog());
+    e.Key(Editor::kText, Qt::Key_A, Qt::ControlModifier);
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("Quarz ≤ 2\nzwei\ndrei\nΩ vier"));
+    e.Key(Editor::kText, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(e.Text(Editor::kText), "Quarz  2\nzwei\ndrei");
+    auto* shown = qobject_cast<QLabel*>(platform::ShownTextRefusal());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->text().toStdString(),
+              "Eigenschaften zu A: Kreide u. kreidekrusteführende Flinte: Das Feld nimmt höchstens 3 Zeilen auf. Eine "
+              "weitere Zeile wurde nicht übernommen. \"≤\" ist nicht im Zeichensatz der Prüfdatei und wurde nicht "
+              "übernommen.");
+  }, IDOK);
+  Editor editor(nullptr);
+  editor.m_Row = 0;
+  ASSERT_EQ(editor.DoModal(), IDOK);
+  ui.VerifyAllShown();
+  EXPECT_EQ(editor.m_Text, "Quarz  2#CRLF#zwei#CRLF#drei");
+}

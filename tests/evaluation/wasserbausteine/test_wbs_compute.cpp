@@ -3,7 +3,9 @@
 // against a mass category, each with a hand-computed sample.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "evaluation/wasserbausteine/groessenverteilung.h"
@@ -405,18 +407,19 @@ TEST(WBSWeighing, MassClassesInTheRequirementParts) {
   const struct {
     int massClass;
     Pair ranges, words;
+    const char* status;
   } cases[] = {
-      {kMassClassNone, {".", "."}, {".", "."}},
-      {kMassClassLight, {"<=20", "."}, {"ja", "."}},
-      {kMassClassHeavy, {".", "<=5"}, {".", "nein"}},  // 10.53 % by number
+      {kMassClassNone, {".", "."}, {".", "."}, "8"},
+      {kMassClassLight, {"<=20", "."}, {"ja", "."}, "8"},
+      {kMassClassHeavy, {".", "<=5"}, {".", "nein"}, "9"},  // 10.53 % by number
   };
   for (const auto& c : cases) {
     const MassDistributionResult r = ComputeMassDistribution(LMA10_60Sample(c.massClass));
     const WBSMassData& d = r.data;
     EXPECT_EQ(Pair(d.table[kWBSRanges][4], d.table[kWBSRanges][5]), c.ranges) << c.massClass;
     EXPECT_EQ(Pair(d.table[kWBSWords][4], d.table[kWBSWords][5]), c.words) << c.massClass;
-    // The shape requirement never enters the status.
-    EXPECT_EQ(r.status, "8") << c.massClass;
+    // The grading is met; a missed shape limit makes the test not met.
+    EXPECT_EQ(r.status, c.status) << c.massClass;
     std::string field;
     WriteWBSMassData(field, d);
     const std::string ending = "|0-2 0-10 70-100 97-100 " + c.ranges.first + " " + c.ranges.second + " |ja ja ja ja " +
@@ -424,6 +427,44 @@ TEST(WBSWeighing, MassClassesInTheRequirementParts) {
     ASSERT_GE(field.size(), ending.size());
     EXPECT_EQ(field.substr(field.size() - ending.size()), ending) << c.massClass;
   }
+}
+
+// Two stones of 30 kg on "LMA 10/60" meet the grading; one of them is badly
+// shaped (120 / 30 cm, L/T 4.0; the other 100 / 50 cm, 2.0): 50 % by number
+// and by mass. The class whose limit page E judges decides the status, as
+// the list and the statistics show it; a grading not complete stays "0".
+TEST(WBSWeighing, AMissedShapeLimitIsNotMet) {
+  MassDistributionInput in;
+  in.category = "LMA 10/60";
+  in.masses[0] = "30", in.lengths[0] = "120", in.thicknesses[0] = "30";
+  in.masses[1] = "30", in.lengths[1] = "100", in.thicknesses[1] = "50";
+  for (const auto& [massClass, status] : {std::pair{kMassClassNone, "8"}, {kMassClassLight, "9"}, {kMassClassHeavy, "9"}}) {
+    in.massClass = massClass;
+    const MassDistributionResult r = ComputeMassDistribution(in);
+    EXPECT_TRUE(std::all_of(r.rangeMet.begin(), r.rangeMet.end(), [](bool met) { return met; })) << massClass;
+    EXPECT_EQ(r.status, status) << massClass;
+  }
+  EXPECT_EQ(ComputeMassDistribution(in).list[5].word, "nein");
+  in.category = "";  // no grading
+  EXPECT_EQ(ComputeMassDistribution(in).status, "0");
+}
+
+// The sieving's status with the stone shape stored beside it: a met grading
+// with one of two stones badly shaped ("LT A": at most 20 %) is not met.
+TEST(WBSSieving, AMissedStoneShapeLimitIsNotMet) {
+  const SizeDistributionResult grading = StoreSizeDistribution(
+      Sieving("CP 90/180", {{k250, "0"}, {k180, "5"}, {k90, "80"}, {k45, "10"}, {kPan, "5"}}));
+  ASSERT_EQ(grading.status, "8");
+  std::string field;
+  WriteWBSSizeData(field, grading.data);
+  EXPECT_EQ(SizeDistributionStatus(grading.status, field), "8");  // no stone measured
+  WriteWBSShapeData(field, StoneShapeData(ComputeStoneShape(Stones(kShapeLTA, "", {{"120", "30"}, {"100", "50"}})),
+                                          kShapeLTA, "LT A"));
+  EXPECT_EQ(SizeDistributionStatus(grading.status, field), "9");
+  EXPECT_EQ(SizeDistributionStatus("0", field), "0");
+  WriteWBSShapeData(field, StoneShapeData(ComputeStoneShape(Stones(kShapeLTNR, "", {{"120", "30"}, {"100", "50"}})),
+                                          kShapeLTNR, "LT NR"));
+  EXPECT_EQ(SizeDistributionStatus(grading.status, field), "8");  // no limit
 }
 
 TEST(WBSWeighing, WithoutACategoryNothingIsJudged) {
@@ -753,7 +794,7 @@ TEST(WBSVerdicts, WeighingIsJudgedAsShown) {
     const char* badShare;   // % by mass, as stored
     const char* badWord;    // the light class's word
     const char* badMass0;   // the first stone's mass when it is badly shaped
-    const char* status;
+    const char* status;     // the light class's word counts as the grading's
   } cases[] = {
       // 5.02 of 50.00 kg lighter than 10 kg: 10.04 %, shown 10.0, within 0-10.
       // (No stone's shape measured: no share of badly shaped stones.)
@@ -773,13 +814,13 @@ TEST(WBSVerdicts, WeighingIsJudgedAsShown) {
       {"BadShareExactlyTheLimit", kMassClassLight, {{"12.00", "80", "20"}, {"48.00", "50", "20"}},
        "0.0 0.0 100.0 100.0", "ja ja ja ja", "20.00", "ja", "12.00", "8"},
       {"BadShareAboveTheLimit", kMassClassLight, {{"12.01", "80", "20"}, {"47.99", "50", "20"}},
-       "0.0 0.0 100.0 100.0", "ja ja ja ja", "20.02", "nein", "12.01", "8"},
+       "0.0 0.0 100.0 100.0", "ja ja ja ja", "20.02", "nein", "12.01", "9"},
       // L/T 30.4 / 10.0 shows 3.0: not badly shaped.
       {"RatioShownThree", kMassClassLight, {{"12.00", "30.4", "10.0"}, {"48.00", "50", "20"}},
        "0.0 0.0 100.0 100.0", "ja ja ja ja", "0.00", "ja", "", "8"},
       // The only measured stone, badly shaped, weighed 0 kg: no share by mass, not met.
       {"BadShareOfNoMass", kMassClassLight, {{"0", "80", "20"}, {"48.00", "", ""}},
-       "0.0 0.0 100.0 100.0", "ja ja ja ja", "", "nein", "0.00", "8"},
+       "0.0 0.0 100.0 100.0", "ja ja ja ja", "", "nein", "0.00", "9"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -108,8 +108,8 @@ TEST(WBSMassSheet, NoShareOfBadlyShapedStonesWithoutAMeasuredStone) {
     const auto* list = sheet.m_DataPage.Item<CWBSKatListCtrl>(Mass::kList);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->GetItemText(3, 2), "100.0");  // the grading stands
-    EXPECT_EQ(list->GetItemText(4, 1), "0.00 kg");
     for (int row : {4, 5}) {
+      EXPECT_EQ(list->GetItemText(row, 1), "") << row;  // no "0.00 kg", no "0": none was measured
       EXPECT_EQ(list->GetItemText(row, 2), "") << row;
       EXPECT_EQ(list->GetItemText(row, 4), "") << row;
     }

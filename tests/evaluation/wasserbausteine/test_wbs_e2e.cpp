@@ -7,9 +7,13 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "controls/grid/grid_support.h"
 #include "controls/grid/pvgridctrl.h"
+#include "controls/liststatus.h"
 #include "evaluation/frame/entry_on_main_view.h"
 #include "evaluation/wasserbausteine/wbsdlg01.h"
 #include "evaluation/wasserbausteine/wbsdlg02.h"
@@ -182,6 +186,42 @@ TEST_F(ArmourstoneOnMainView, MassDistributionAppliedThenCancelled) {
   ClickKey("23-1-0001");
   again.VerifyAllShown();
   EXPECT_EQ(FileBytes(), before);
+}
+
+// Two stones of 30 kg meet the grading of "LMA 10/60"; one of them is
+// badly shaped (120 / 30 cm), 50 % against the heavy class's 5 %: the list's
+// bar is red and broken, as page E says "nein", and the statistics see the
+// test not met.
+TEST_F(ArmourstoneOnMainView, AShapeLimitMissedIsNotMetInTheListAsOnPageE) {
+  platform::TestUi ui;
+  ui.ExpectDialog(Chooser::kTemplateId, {}, Chooser::kMassenverteilung);
+  ui.ExpectDialog(CWBSDlg02::kSheetId, [](DialogDriver& d) {
+    d.Select(Mass::kCategory, "LMA 10/60");
+    d.Select(Mass::kMassClass, "Schwer");
+    const char* stones[][3] = {{"30", "120", "30"}, {"30", "100", "50"}};
+    for (int i = 0; i < 2; ++i) {
+      d.Type(Mass::kFirstMass + i, stones[i][0]);
+      d.Type(Mass::kFirstLength + i, stones[i][1]);
+      d.Type(Mass::kFirstThickness + i, stones[i][2]);
+    }
+  }, IDOK);
+  ClickKey("23-1-0001");
+  ui.VerifyAllShown();
+  const std::string field = Field26("23-1-0001");
+  EXPECT_EQ(StrGetField(field, '|', 18), "ja ja ja ja . nein ");
+  EXPECT_NE(Status("23-1-0001").find("[VA_WBS:9]"), std::string::npos) << Status("23-1-0001");
+  // The bar the list draws for the record.
+  const CVersuch* shown = nullptr;
+  for (int row = 0; row < view_->model()->RecordCount(); ++row)
+    if (view_->model()->RecordAt(row)->GetValue(1, 0) == "23-1-0001") shown = view_->model()->RecordAt(row);
+  ASSERT_TRUE(shown);
+  const std::vector<std::string>& keys = liststatus::NormalListKeys();
+  const auto at = std::find(keys.begin(), keys.end(), "VA_WBS");
+  ASSERT_NE(at, keys.end());
+  const liststatus::Bar bar =
+      liststatus::StatusBars(shown->GetTestStatusList(), false, {0, 0, 200, 20})[static_cast<size_t>(at - keys.begin())];
+  EXPECT_EQ(bar.fill, liststatus::kRed);
+  EXPECT_FALSE(bar.cuts.empty());
 }
 
 }  // namespace

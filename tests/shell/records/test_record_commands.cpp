@@ -447,9 +447,10 @@ TEST_F(RecordCommands, ExtractionReportsAFileThatCannotBeWrittenAndSavesTheRecor
 
   platform::TestUi ui;
   ui.ExpectMessageBox(IDOK, "konnten nicht in die Datei");
+  ui.ExpectMessageBox(IDOK, "12-34-0002");  // its definition replaced
   EXPECT_TRUE(commands_.Execute(9005));
   ui.VerifyAllShown();
-  ASSERT_EQ(ui.shown().size(), 1u);
+  ASSERT_EQ(ui.shown().size(), 2u);
   EXPECT_EQ(ui.shown()[0].flags & platform::MB_ICONMASK, platform::MB_ICONSTOP);
   EXPECT_EQ(platform::ReadFileBytes(MaterialDefFilePath(folder_.path())), file);
   EXPECT_EQ(OnDisk("12-34-0002")->GetField(25), known);
@@ -470,6 +471,34 @@ TEST_F(RecordCommands, ExtractionReportsAFileThatCannotBeWrittenAndSavesTheRecor
   ASSERT_EQ(again.shown().size(), 1u);
   EXPECT_EQ(again.shown()[0].flags & platform::MB_ICONMASK, platform::MB_ICONINFORMATION);
   EXPECT_EQ(platform::ReadFileBytes(MaterialDefFilePath(folder_.path())), extended);
+}
+
+// A record whose definition the list holds with another text takes the
+// list's text and is named: its tests are judged by it when next entered.
+// A record whose definition is the list's, or one not selected, is not.
+TEST_F(RecordCommands, ExtractionNamesTheRecordsWhoseDefinitionItReplaced) {
+  std::vector<std::string> list;
+  std::string error;
+  ASSERT_TRUE(ReadMaterialDefs(folder_.path(), list, error));
+  const std::string known = list[0];
+  std::string older = known;
+  ASSERT_EQ(StrReplace(older, "Schotter 0/32", "Schotter 0/32 alt"), 1);
+  for (const char* number : {"12-34-0002", "12-05-0003", "12-05-0010"}) At(Row(number)).SetField(25, older);
+  At(Row("12-05-0003")).SetField(25, known);
+  Select({Row("12-34-0002"), Row("12-05-0003")});
+  platform::TestUi ui;
+  ui.ExpectMessageBox(IDOK, "12-34-0002");
+  EXPECT_TRUE(commands_.Execute(9005));
+  ui.VerifyAllShown();
+  ASSERT_EQ(ui.shown().size(), 1u);
+  const std::string& told = ui.shown()[0].text;
+  EXPECT_NE(told.find("nach der neuen Definition beurteilt, sobald sie das nächste Mal eingegeben werden"),
+            std::string::npos) << told;
+  EXPECT_EQ(told.find("12-05-0003"), std::string::npos) << told;
+  EXPECT_EQ(told.find("12-05-0010"), std::string::npos) << told;
+  EXPECT_EQ(ui.shown()[0].flags & platform::MB_ICONMASK, platform::MB_ICONINFORMATION);
+  EXPECT_EQ(OnDisk("12-34-0002")->GetField(25), known);
+  EXPECT_EQ(OnDisk("12-05-0010")->GetField(25), older);
 }
 
 TEST_F(RecordCommands, ReassignmentShowsTheRecordsTestNumber) {

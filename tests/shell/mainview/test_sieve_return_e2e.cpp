@@ -363,9 +363,10 @@ class SieveProgramOnTwoComputers : public SieveProgramReturn {
     StartAgain(answer, says);
   }
   // A hands off the record to a stub that writes on "go", and is closed
-  // while it runs.
-  void AHandsOffAndIsClosed(const std::string& number, const std::string& field3, const char* computer = "pc-a") {
-    ASSERT_NO_FATAL_FAILURE(StartAs(computer));
+  // while it runs; its start answers a message that says `says`.
+  void AHandsOffAndIsClosed(const std::string& number, const std::string& field3, const char* computer = "pc-a",
+                            const std::string& says = {}) {
+    ASSERT_NO_FATAL_FAILURE(StartAs(computer, says.empty() ? 0 : IDOK, says));
     fs::remove(program_ / "go");
     fs::remove(program_ / "pid");
     StubAnsweringInUtf8OnGo(field3);
@@ -456,40 +457,53 @@ TEST_F(SieveProgramOnTwoComputers, AnUntouchedHandOffStaysTheOtherComputersUntil
 // B's hand-off while A's stands asks first, naming A and A's record, and
 // says whether the sieve program has written yet; No leaves A's file and
 // entry as they are and starts nothing. Yes hands off: a computer that never
-// comes back does not keep the sieve analysis closed.
+// comes back does not keep the sieve analysis closed. The same after a start
+// of an earlier version, which clears "laeuft" and marks A's untouched file
+// as dealt with. A, whose results were overwritten so, says at its next
+// start that they must be entered again.
 TEST_F(SieveProgramOnTwoComputers, AHandOffOverTheOtherComputersAsksFirst) {
   constexpr char kAs[] = "12-34-2502";
-  ASSERT_NO_FATAL_FAILURE(AHandsOffAndIsClosed(kAs, kUtf8Field3));
-  ASSERT_NO_FATAL_FAILURE(StartAs("pc-b"));
-  ui_.VerifyAllShown();
-  const std::string entry = Running();
-  const fs::path started = program_ / "started";
-  NewStub("touch '" + started.string() + "'");
-  for (const bool written : {false, true}) {
-    SCOPED_TRACE(written ? "its results written" : "untouched");
-    if (written) ASSERT_NO_FATAL_FAILURE(Go());
-    const std::string asFile = HandOffBytes();
-    Click(kAggregate);
-    ui_.ExpectMessageBox(platform::IDNO, "„pc-a“");
-    ClickPanel("VA_SIEBL");
+  for (const bool earlierVersion : {false, true}) {
+    SCOPED_TRACE(earlierVersion ? "after an earlier version's start" : "as A left it");
+    ASSERT_NO_FATAL_FAILURE(AHandsOffAndIsClosed(
+        kAs, kUtf8Field3, "pc-a",
+        earlierVersion ? std::string("Übergabe von Prüf-Nr. ") + kAs + " sind nicht zurückgekommen" : ""));
+    ASSERT_NO_FATAL_FAILURE(StartAs("pc-b"));
     ui_.VerifyAllShown();
-    const std::string& asked = ui_.shown().back().text;
-    for (const std::string& says : {std::string("Prüf-Nr. ") + kAs, handOff().string(), std::string("überschreibt"),
-                                    std::string(written ? "seitdem geändert" : "noch keine Siebwerte")})
-      EXPECT_NE(asked.find(says), std::string::npos) << asked;
-    EXPECT_EQ(ui_.shown().back().flags & platform::MB_TYPEMASK, platform::MB_YESNO);
-    EXPECT_FALSE(App().SieveProgramActive);
-    EXPECT_EQ(frame_->windowTitle().toStdString(), title_);
-    EXPECT_EQ(HandOffBytes(), asFile);
-    EXPECT_EQ(Running(), entry);
-    EXPECT_FALSE(fs::exists(started));
+    if (earlierVersion) {
+      App().WriteProfileString("Siebprogramm", "laeuft", "");
+      App().WriteProfileString("Siebprogramm", "erledigt", SieveFileMark(HandOffBytes()));
+    }
+    const std::string entry = Running();
+    const fs::path started = program_ / "started";
+    fs::remove(started);
+    NewStub("touch '" + started.string() + "'");
+    for (const bool written : {false, true}) {
+      SCOPED_TRACE(written ? "its results written" : "untouched");
+      if (written) ASSERT_NO_FATAL_FAILURE(Go());
+      const std::string asFile = HandOffBytes();
+      Click(kAggregate);
+      ui_.ExpectMessageBox(platform::IDNO, "„pc-a“");
+      ClickPanel("VA_SIEBL");
+      ui_.VerifyAllShown();
+      const std::string& asked = ui_.shown().back().text;
+      for (const std::string& says : {std::string("Prüf-Nr. ") + kAs, handOff().string(), std::string("überschreibt"),
+                                      std::string(written ? "seitdem geändert" : "noch keine Siebwerte")})
+        EXPECT_NE(asked.find(says), std::string::npos) << asked;
+      EXPECT_EQ(ui_.shown().back().flags & platform::MB_TYPEMASK, platform::MB_YESNO);
+      EXPECT_FALSE(App().SieveProgramActive);
+      EXPECT_EQ(frame_->windowTitle().toStdString(), title_);
+      EXPECT_EQ(HandOffBytes(), asFile);
+      EXPECT_EQ(Running(), entry);
+      EXPECT_FALSE(fs::exists(started));
+    }
+    ui_.ExpectMessageBox(platform::IDYES, "„pc-a“");
+    ui_.ExpectMessageBox(IDOK, "keine Siebwerte geändert");
+    StartOn(kAggregate);
+    EXPECT_EQ(SieveReturnRecordId(HandOffBytes()), Record(kAggregate).GetField(0));
+    AwaitTheEnd();
+    EXPECT_TRUE(fs::exists(started));
   }
-  ui_.ExpectMessageBox(platform::IDYES, "„pc-a“");
-  ui_.ExpectMessageBox(IDOK, "keine Siebwerte geändert");
-  StartOn(kAggregate);
-  EXPECT_EQ(SieveReturnRecordId(HandOffBytes()), Record(kAggregate).GetField(0));
-  AwaitTheEnd();
-  EXPECT_TRUE(fs::exists(started));
 }
 
 // B changes the record A handed off (a side test, the sampling place) while
@@ -660,37 +674,6 @@ TEST_F(SieveProgramOnTwoComputers, HostNamesWithBlanksAndUmlautsReadBackAsWritte
   }
 }
 
-// A computer of the previous version starts while A's hand-off awaits its
-// results: it clears "laeuft" and marks the untouched file as dealt with.
-// This version still knows the hand-off: B asks before a hand-off over it,
-// before the sieve program has written and after.
-TEST_F(SieveProgramOnTwoComputers, AHandOffAnEarlierVersionSettledStillAsksFirst) {
-  ASSERT_NO_FATAL_FAILURE(AHandsOffAndIsClosed(kAggregate, kUtf8Field3));
-  ASSERT_NO_FATAL_FAILURE(StartAs("pc-b"));
-  ui_.VerifyAllShown();
-  // What the previous version's start writes.
-  App().WriteProfileString("Siebprogramm", "laeuft", "");
-  App().WriteProfileString("Siebprogramm", "erledigt", SieveFileMark(HandOffBytes()));
-  const fs::path started = program_ / "started";
-  NewStub("touch '" + started.string() + "'");
-  for (const bool written : {false, true}) {
-    SCOPED_TRACE(written ? "its results written" : "untouched");
-    if (written) ASSERT_NO_FATAL_FAILURE(Go());
-    const std::string asFile = HandOffBytes();
-    Click("12-34-2513");
-    ui_.ExpectMessageBox(platform::IDNO, "„pc-a“");
-    ClickPanel("VA_SIEBL");
-    ui_.VerifyAllShown();
-    EXPECT_NE(ui_.shown().back().text.find(written ? "seitdem geändert" : "noch keine Siebwerte"), std::string::npos);
-    EXPECT_EQ(HandOffBytes(), asFile);
-    EXPECT_FALSE(fs::exists(started));
-  }
-  // Offered at the next start.
-  ASSERT_NO_FATAL_FAILURE(StartAs("pc-b", platform::IDYES, std::string("Prüf-Nr. ") + kAggregate));
-  ui_.VerifyAllShown();
-  EXPECT_EQ(Record(kAggregate).GetField(3), kUtf8Field3);
-}
-
 // A's hand-off awaits its results while B archives its record's month: B
 // says so, naming A. The results written then are told as a record's not in
 // the list; once the month is dearchived, the next start offers them.
@@ -700,12 +683,14 @@ TEST_F(SieveProgramOnTwoComputers, ResultsOfAnArchivedRecordAreOfferedOnceItsMon
   ASSERT_NO_FATAL_FAILURE(StartAs("pc-b"));
   ui_.VerifyAllShown();
   const std::string month = MonthKey(Record(kNumber));
-  ui_.ExpectDialog(CArchivierenDlg::kTemplateId, [&month](platform::DialogDriver& d) {
-    auto& dialog = static_cast<CArchivierenDlg&>(d.dialog());
+  // The record's month ticked, in the archive dialog and in the dearchive one.
+  auto tickMonth = [&month](platform::DialogDriver& d) {
+    auto& dialog = static_cast<CMonthListDlg&>(d.dialog());
     for (int row = 0; row < static_cast<int>(dialog.Rows().size()); ++row)
       if (dialog.Rows()[static_cast<size_t>(row)].key == month) dialog.SetTick(row, true);
     EXPECT_TRUE(SpinUntil([&dialog] { return !dialog.TickRulesPending(); }));
-  }, IDOK);
+  };
+  ui_.ExpectDialog(CArchivierenDlg::kTemplateId, tickMonth, IDOK);
   ui_.ExpectDialog(CArchivierungsProtokollDlg::kTemplateId, IDOK);
   ui_.ExpectMessageBox(IDOK, std::string("Prüf-Nr. ") + kNumber + ", übergeben vom Computer „pc-a“");
   view_->OnArchivieren();
@@ -716,12 +701,7 @@ TEST_F(SieveProgramOnTwoComputers, ResultsOfAnArchivedRecordAreOfferedOnceItsMon
   ASSERT_NO_FATAL_FAILURE(StartAs("pc-b"));
   ui_.VerifyAllShown();
 
-  ui_.ExpectDialog(CDearchivierenDlg::kTemplateId, [&month](platform::DialogDriver& d) {
-    auto& dialog = static_cast<CDearchivierenDlg&>(d.dialog());
-    for (int row = 0; row < static_cast<int>(dialog.Rows().size()); ++row)
-      if (dialog.Rows()[static_cast<size_t>(row)].key == month) dialog.SetTick(row, true);
-    EXPECT_TRUE(SpinUntil([&dialog] { return !dialog.TickRulesPending(); }));
-  }, IDOK);
+  ui_.ExpectDialog(CDearchivierenDlg::kTemplateId, tickMonth, IDOK);
   ui_.ExpectDialog(CDearchivierungsProtokollDlg::kTemplateId, IDOK);
   view_->OnDearchivieren();
   ui_.VerifyAllShown();

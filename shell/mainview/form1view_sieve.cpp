@@ -242,7 +242,8 @@ void CForm1View::StartSieveProgram() {
   const std::filesystem::path kept =
       PendingSieveHandOffPath(app->m_Settings.m_DataFolder, mine.handOff.recordId, mine.run.computer);
   // Kept first: a file that comes back is read against what was handed off.
-  platform::CreateFolder(kept.parent_path());
+  // "tmp" is made at the start; a data folder gone (a share not mounted) is not made anew.
+  if (platform::FolderExists(app->m_Settings.m_DataFolder)) platform::CreateFolder(kept.parent_path());
   const bool keptWritten = platform::WriteFileAtomic(kept, FormatPendingSieveHandOff(mine));
   if (!keptWritten || !platform::WriteFileAtomic(file, mine.FileBytes())) {
     if (keptWritten) platform::DeleteFile(kept);

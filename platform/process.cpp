@@ -292,9 +292,14 @@ std::string ProcLine(const std::string& path) {
 
 }  // namespace
 
+std::string BootId() {
+  static const std::string boot = ProcLine("/proc/sys/kernel/random/boot_id");
+  return boot;
+}
+
 std::string ProcessStartMark(long processId) {
   if (processId <= 0) return "";
-  static const std::string boot = ProcLine("/proc/sys/kernel/random/boot_id");
+  const std::string boot = BootId();
   if (boot.empty()) return "";
   const std::string stat = ProcLine("/proc/" + std::to_string(processId) + "/stat");
   // The program name in parentheses may hold spaces and parentheses; the

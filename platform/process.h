@@ -59,6 +59,11 @@ std::string HostName();
 // The login name of the user running the program; empty when unknown.
 std::string LoginName();
 
+// What tells this boot of the computer from every other boot, of this
+// computer or another ("/proc/sys/kernel/random/boot_id"); empty when the
+// system does not tell.
+std::string BootId();
+
 // What tells this start of the process of that id from any other process
 // that had or will have the same id: the boot and the moment of its start
 // after it ("<boot id>/<clock ticks>"). Empty when no process of that id runs

@@ -112,13 +112,22 @@ bool IsAscii(std::string_view bytes) {
   return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 128; });
 }
 
+// The line of a field the record takes values from (the status in field 29
+// among them).
+bool IsTakenLine(size_t line) {
+  return line == 29 || std::any_of(std::begin(kOwnedValues), std::end(kOwnedValues),
+                                   [line](const OwnedValue& value) { return static_cast<size_t>(value.field) == line; });
+}
+
 // The lines of a file without a mark, each read in the encoding it was
 // written in: a line byte for byte as handed off is the hand-off's (code
 // page 1252, also where its bytes are well-formed UTF-8 too, such as "Ã¼");
 // the lines the sieve program wrote are UTF-8 when they are, else code page
-// 1252. Lines of its own that are UTF-8 beside others that are not cannot be
-// told apart (code page 1252 can look like UTF-8): false, and why. Without
-// the hand-off every line counts as the program's.
+// 1252. Lines the record takes that are UTF-8 beside others it takes that are
+// not cannot be told apart (code page 1252 can look like UTF-8): false, and
+// why. The lines it does not take are read each as it reads best; nothing of
+// them reaches the record. Without the hand-off every line counts as the
+// program's.
 bool DecodeLines(std::vector<std::string>& lines, const SieveHandOff* handedOff, std::string& damage) {
   const size_t fieldCount = static_cast<size_t>(CVersuch::kFieldCount);
   std::vector<bool> asHandedOff(lines.size(), false);
@@ -127,7 +136,7 @@ bool DecodeLines(std::vector<std::string>& lines, const SieveHandOff* handedOff,
   for (size_t i = 0; i < lines.size(); ++i) {
     asHandedOff[i] = handedOff && i < fieldCount &&
                      lines[i] == platform::ToCp1252(FieldPrefix(static_cast<int>(i)) + handedOff->fields[i]);
-    if (asHandedOff[i] || IsAscii(lines[i])) continue;
+    if (asHandedOff[i] || !IsTakenLine(i) || IsAscii(lines[i])) continue;
     std::optional<size_t>& first = platform::IsUtf8(lines[i]) ? firstUtf8 : firstNotUtf8;
     if (!first) first = i;
   }
@@ -138,8 +147,10 @@ bool DecodeLines(std::vector<std::string>& lines, const SieveHandOff* handedOff,
                        {std::to_string(*firstUtf8 + 1), std::to_string(*firstNotUtf8 + 1)});
     return false;
   }
-  for (size_t i = 0; i < lines.size(); ++i)
-    if (asHandedOff[i] || !firstUtf8) lines[i] = platform::FromCp1252(lines[i]);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const bool cp1252 = asHandedOff[i] || (IsTakenLine(i) ? !firstUtf8 : !platform::IsUtf8(lines[i]));
+    if (cp1252) lines[i] = platform::FromCp1252(lines[i]);
+  }
   return true;
 }
 

@@ -12,9 +12,9 @@
 // taken as "?" and counted. What it gives back is judged against what was
 // handed off:
 //
-//   Damaged    neither code page 1252 nor UTF-8, its own lines in both, not
-//              33 lines, or a line that does not begin with its number and
-//              "~": nothing is taken
+//   Damaged    neither code page 1252 nor UTF-8, its own lines that the
+//              record takes in both, not 33 lines, or a line that does not
+//              begin with its number and "~": nothing is taken
 //   Foreign    line 00 is not the id handed off: nothing is taken
 //   Unchanged  every value the sieve analysis owns is as handed off
 //   Changed    the record takes over exactly those values (TakeSieveValues)
@@ -74,8 +74,9 @@ struct SieveReturnFile {
 // read as it was written: a line byte for byte as handed off as the
 // hand-off's (code page 1252, even where its bytes are well-formed UTF-8 as
 // well, such as "Ã¼"), the sieve program's own lines as UTF-8 when they are,
-// else as code page 1252; own lines of both kinds are refused. Without the
-// hand-off every line is the program's own.
+// else as code page 1252; own lines of both kinds among those the record
+// takes values from are refused (the others take nothing into the record).
+// Without the hand-off every line is the program's own.
 SieveReturnFile ReadSieveReturn(const std::optional<std::string>& bytes, const SieveHandOff* handedOff = nullptr);
 
 // The record id line 00 names; "" when the file does not begin with "00~".

@@ -102,11 +102,22 @@ bool GetProgramFolder(std::filesystem::path& folder) {
 
 namespace {
 std::optional<std::string> g_computerNameOverride;
+std::optional<std::string> g_bootIdOverride;
 }  // namespace
 
 std::string GetLocalComputerName() { return g_computerNameOverride.value_or(platform::HostName()); }
 
 void SetLocalComputerNameOverride(std::optional<std::string> name) { g_computerNameOverride = std::move(name); }
+
+std::string GetLocalBootId() { return g_bootIdOverride.value_or(platform::BootId()); }
+
+void SetLocalBootIdOverride(std::optional<std::string> bootId) { g_bootIdOverride = std::move(bootId); }
+
+std::string LocalProcessStartMark(long processId) {
+  const std::string mark = platform::ProcessStartMark(processId);
+  if (mark.empty() || !g_bootIdOverride) return mark;
+  return *g_bootIdOverride + mark.substr(mark.find('/'));
+}
 
 std::string GetLocalUserName() { return platform::LoginName(); }
 

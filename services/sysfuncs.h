@@ -41,6 +41,16 @@ std::string GetLocalComputerName();
 // Tests play another computer on the same machine (as CLock::SetSelf does
 // for the lock); nullopt gives the host name again.
 void SetLocalComputerNameOverride(std::optional<std::string> name);
+// What tells this boot of the computer from any other boot, of this computer
+// or of another one of the same name; empty when the system does not tell.
+std::string GetLocalBootId();
+// Tests play another boot (another computer of the same host name, or this
+// one after a restart); nullopt gives the system's again.
+void SetLocalBootIdOverride(std::optional<std::string> bootId);
+// The start mark of a process of this computer ("<boot id>/<start>", as
+// platform::ProcessStartMark gives it, of the boot GetLocalBootId names);
+// empty when no process of that id runs or the system does not tell.
+std::string LocalProcessStartMark(long processId);
 // The login name of the user; empty when it cannot be read.
 std::string GetLocalUserName();
 

@@ -134,6 +134,7 @@ void CForm1View::OnArchivieren() {
     protocol.m_Protocol += "\r\n" + text + "\r\n";
   }
   protocol.DoModal();
+  TellSieveHandOffsOfRecordsGone();
 }
 
 void CForm1View::OnDearchivieren() {
@@ -179,4 +180,5 @@ void CForm1View::OnDearchivieren() {
     for (const std::string& note : notes) protocol.m_Protocol += note + "\r\n";
   }
   protocol.DoModal();
+  JudgeSieveResultsOfRecordsBack();
 }

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,7 @@ class CExListCtrl;
 class CHilfeDlg;
 class CPravikDoc;
 class CPravikWinApp;
+struct PendingSieveHandOff;
 struct SieveHandOff;
 struct SieveReturnFile;
 
@@ -184,14 +186,24 @@ class CForm1View : public CpvFormView {
   void EditReinheitGS();
   void EditUmweltvertraeglichkeit();
   // The end of the sieve program: its results come back from the hand-off
-  // file into the record handed off (form1view_sieve.cpp).
-  void TakeSieveResults(const SieveHandOff& handedOff, const std::filesystem::path& file);
+  // file into the record handed off (form1view_sieve.cpp); `kept` is the
+  // hand-off as the data folder keeps it until then. A file another sieve
+  // program wrote over it is offered for the record it names.
+  void TakeSieveResults(const PendingSieveHandOff& handedOff, const std::filesystem::path& kept,
+                        const std::filesystem::path& file);
   // At the start: results the sieve program wrote after the last run had
   // ended. A sieve program of that run that still runs is waited for as one
   // started now; a changed file of a record in the list is offered, a
   // damaged or another record's file told, each once; nothing is taken
-  // unasked.
+  // unasked. Another computer's hand-off that awaits its results is left as
+  // it is.
   void OfferSieveResultsLeftBehind();
+  // At the end of deleting or archiving: says which of the records gone
+  // still await the results of a hand-off, naming the computer.
+  void TellSieveHandOffsOfRecordsGone();
+  // At the end of dearchiving or importing: a results file told as a record's
+  // not in the list, whose record is back, is offered at the next start.
+  void JudgeSieveResultsOfRecordsBack();
 
   // ---- archive and transfer files (shell/archive/, shell/transfer/)
   // Builds a record from the text of a "PRUEFUNG" element and inserts it as
@@ -326,16 +338,24 @@ class CForm1View : public CpvFormView {
   int RowOfRecordId(const std::string& recordId) const;
   // The values the sieve analysis owns taken into the row's record, saved.
   void TakeSieveReturn(int row, const SieveReturnFile& file);
-  // "sieb.tmp" as the sieve program left it, judged against the record it names.
+  // "sieb.tmp" as the sieve program left it, judged against the hand-off of
+  // the record it names; the hand-offs this computer made before, whose
+  // results did not come back, told.
   void JudgeSieveResultsLeftBehind();
+  // "sieb.tmp", when no one has dealt with it yet.
+  void JudgeSieveFile();
   // The bytes of "sieb.tmp" read against the hand-off of the record its line
-  // 00 names: the record's id and row (-1: not in the list), what was read,
-  // and how it stands (Foreign where no record of the list is named).
+  // 00 names (`handedOff`, else the one kept, else what the record would hand
+  // off now): the record's id and row (-1: not in the list), what was read,
+  // and how it stands (Foreign where the record is not in the list).
   struct SieveLeftBehind;
-  SieveLeftBehind ReadSieveLeftBehind(const std::string& bytes) const;
-  // Whether a hand-off may go on: while another computer's hand-off still
-  // awaits its results, only when the user agrees to overwrite it.
-  bool MayHandOffOverAnotherComputers(const CPravikWinApp& app);
+  SieveLeftBehind ReadSieveLeftBehind(const std::string& bytes, const SieveHandOff* handedOff = nullptr) const;
+  // Whether a hand-off may go on: while another hand-off still awaits its
+  // results in "sieb.tmp", or results there are not dealt with, only when
+  // the user agrees to overwrite them.
+  bool MayHandOffOverPendingResults(const CPravikWinApp& app);
+  // The records of the list whose hand-off awaits its results.
+  void NoteSieveRecordsPending();
   std::vector<int> SelectedRows() const;
   // Reads a transfer or archive file and adds the records whose ID the list lacks.
   struct RecordFileImport {
@@ -393,6 +413,9 @@ class CForm1View : public CpvFormView {
   CountedKeyIndex testNumbers_;
   CountedKeyIndex recordIds_;
   platform::CommandTable* commands_ = nullptr;  // the frame's, for the context menu
+  // The records of the list whose hand-off to the sieve program awaits its
+  // results, as last seen: deleting or archiving one says so.
+  std::set<std::string> sieveRecordsPending_;
 
   std::string statusText_;
   std::function<void(const std::string&)> statusHandler_;

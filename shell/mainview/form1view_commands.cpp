@@ -54,6 +54,7 @@ void CForm1View::OnLoeschen() {
     DeleteRecordRows(rows);
   }
   SaveAllRecords();
+  TellSieveHandOffsOfRecordsGone();
 }
 
 // ------------------------------------------------------------ same sieve tower

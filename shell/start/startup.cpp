@@ -20,6 +20,7 @@
 #include "platform/messagebox.h"
 #include "platform/sharedfolder.h"
 #include "platform/terminationsignals.h"
+#include "platform/windowhost.h"
 #include "records/matdef_extract.h"
 #include "records/recordfile.h"
 #include "records/strutil.h"
@@ -406,6 +407,7 @@ void CStartup::OnAppAbout() {
 int RunApplication(int argc, char** argv, const StartupOptions& options) {
   QApplication qtApp(argc, argv);
   platform::UseControlStyle();
+  platform::KeepWindowHostNames();
   // Qt takes the locale from the environment; numbers are never locale-dependent.
   std::setlocale(LC_NUMERIC, "C");
   CPravikWinApp app;

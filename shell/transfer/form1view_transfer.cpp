@@ -155,4 +155,5 @@ void CForm1View::OnImportieren() {
   if (!result.warning.empty()) report.m_Notes.push_back(result.warning);
   for (const ReadNote& note : result.notes) report.m_Notes.push_back(ReadNoteText(note));
   report.DoModal();
+  JudgeSieveResultsOfRecordsBack();
 }

@@ -4,7 +4,9 @@
 // field), and a line the program wrote in UTF-8 beside lines it copied
 // unchanged comes back as written; whatever the sieve program leaves there is
 // read without failing, what reads holds only what code page 1252 holds, and
-// the values taken over are the record's afterwards.
+// the values taken over are the record's afterwards. The hand-off kept in the
+// data folder reads back as written, and anything else in its place is
+// passed over or reads as written.
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "platform/textcodec.h"
 #include "platform/textfile.h"
 #include "records/sievehandoff.h"
+#include "records/sievepending.h"
 
 namespace fuzz {
 
@@ -46,8 +49,25 @@ int FuzzSieveHandOff(const std::uint8_t* data, std::size_t size) {
   FUZZ_CHECK(mixedBack.fields == written);
   FUZZ_CHECK(JudgeSieveReturn(handOff, mixedBack) == SieveReturn::Changed);
 
+  // The hand-off as the data folder keeps it, under a host name of any kind,
+  // reads back with its bytes, and the entry of its program as well.
+  PendingSieveHandOff pending;
+  pending.run = {KeptComputerName(platform::Utf8Prefix(record.GetField(1), 16)), 4711, "boot/1"};
+  pending.handedOffAt = "20261213103000";
+  pending.handOff = handOff;
+  const std::optional<PendingSieveHandOff> kept = ReadPendingSieveHandOff(FormatPendingSieveHandOff(pending));
+  FUZZ_CHECK(kept && kept->run == pending.run && kept->handOff.fields == handOff.fields);
+  FUZZ_CHECK(kept->FileBytes() == platform::EncodeText(text));
+  if (!pending.run.computer.empty())
+    FUZZ_CHECK(ParseSieveProgramRun(FormatSieveProgramRun(pending.run)) == pending.run);
+  // Whatever stands in its place reads as written or is passed over.
+  const std::string rest(pieces.Rest());
+  if (const std::optional<PendingSieveHandOff> read = ReadPendingSieveHandOff(rest))
+    FUZZ_CHECK(FormatPendingSieveHandOff(*read) == rest);
+  ParseSieveProgramRun(rest);
+
   // What the sieve program left in the file.
-  const SieveReturnFile left = ReadSieveReturn(std::string(pieces.Rest()), &handOff);
+  const SieveReturnFile left = ReadSieveReturn(rest, &handOff);
   const SieveReturn verdict = JudgeSieveReturn(handOff, left);
   FUZZ_CHECK((verdict == SieveReturn::Damaged) == left.Damaged());
   if (left.Damaged()) return 0;

@@ -246,8 +246,11 @@ TEST(SieveHandOff, LinesCopiedFromTheHandOffBesideOwnLinesInUtf8ComeBackAsMeant)
   mixed = WithLine(mixed, 29, "29~[VA_GRUND:1][VA_SIEBL:8][VA_PLATT:8]\r");
   std::string mixedLf = mixed;
   std::erase(mixedLf, '\r');
+  // Without the hand-off too: line 2 (code page 1252) gives the record nothing.
+  for (const SieveHandOff* handedOff : {&handOff, static_cast<const SieveHandOff*>(nullptr)})
   for (const std::string& bytes : {mixed, mixedLf}) {
-    const SieveReturnFile returned = ReadSieveReturn(bytes, &handOff);
+    SCOPED_TRACE(handedOff ? "with the hand-off" : "without it");
+    const SieveReturnFile returned = ReadSieveReturn(bytes, handedOff);
     EXPECT_EQ(returned.damage, "");
     EXPECT_EQ(JudgeSieveReturn(handOff, returned), SieveReturn::Changed);
     EXPECT_EQ(returned.fields[1], handOff.fields[1]);  // "Frühschicht", "M. Schäfer"
@@ -263,20 +266,27 @@ TEST(SieveHandOff, LinesCopiedFromTheHandOffBesideOwnLinesInUtf8ComeBackAsMeant)
     std::string bytes;
     const SieveHandOff* handedOff;
   };
+  // Lines the record takes from, of both kinds.
+  const std::string bothKinds =
+      WithLine(mixed, 18, platform::ToCp1252("18~Schotter 0/32 KG1|DIN EN 13043|5230.0 g (Rückstellprobe)|M||||||1|1\r"));
   const Case refused[] = {
-      {"an own line in code page 1252 as well",
-       WithLine(mixed, 18, platform::ToCp1252("18~Schotter 0/32 KG1|DIN EN 13043|5230.0 g (Rückstellprobe)|M||||||1|1\r")),
-       &handOff},
-      {"without the hand-off", mixed, nullptr},
+      {"an own line in code page 1252 as well", bothKinds, &handOff},
+      {"without the hand-off", bothKinds, nullptr},
   };
   for (const Case& c : refused) {
     SCOPED_TRACE(c.name);
     const SieveReturnFile returned = ReadSieveReturn(c.bytes, c.handedOff);
     EXPECT_EQ(JudgeSieveReturn(handOff, returned), SieveReturn::Damaged);
-    const std::string otherLine = c.handedOff ? "Zeile 19 " : "Zeile 2 ";
-    for (const std::string& word : {std::string("Zeile 4 "), std::string("UTF-8"), otherLine})
+    for (const std::string& word : {std::string("Zeile 4 "), std::string("UTF-8"), std::string("Zeile 19 ")})
       EXPECT_NE(returned.damage.find(word), std::string::npos) << returned.damage;
   }
+  // A line the record takes nothing from, changed in code page 1252 beside
+  // the sieve program's lines in UTF-8: read as each is written.
+  const std::string otherLine = platform::ToCp1252("02~Förderband Süd");
+  const SieveReturnFile returned = ReadSieveReturn(WithLine(mixed, 2, otherLine + "\r"), &handOff);
+  EXPECT_EQ(returned.damage, "");
+  EXPECT_EQ(returned.fields[2], "Förderband Süd");
+  EXPECT_EQ(returned.fields[3], field3);
 }
 
 // What is refused says why, naming the line where there is one.

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -51,6 +52,16 @@ TEST(SysFuncs, TimeStampMapAndSystemNames) {
   EXPECT_EQ(GetLocalComputerName(), "lab-pc-2");
   SetLocalComputerNameOverride(std::nullopt);
   EXPECT_EQ(GetLocalComputerName(), platform::HostName());
+  // Another boot: a process of this one is marked as of that one.
+  const std::string mark = platform::ProcessStartMark(::getpid());
+  ASSERT_TRUE(mark.starts_with(platform::BootId() + "/"));
+  EXPECT_EQ(GetLocalBootId(), platform::BootId());
+  EXPECT_EQ(LocalProcessStartMark(::getpid()), mark);
+  SetLocalBootIdOverride("boot-b");
+  EXPECT_EQ(GetLocalBootId(), "boot-b");
+  EXPECT_EQ(LocalProcessStartMark(::getpid()), "boot-b" + mark.substr(mark.find('/')));
+  SetLocalBootIdOverride(std::nullopt);
+  EXPECT_EQ(LocalProcessStartMark(::getpid()), mark);
   EXPECT_FALSE(GetLocalUserName().empty());
 }
 

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 #include <string>
 #include <thread>
@@ -28,6 +29,9 @@
 #include "records/recordfile.h"
 #include "records/sievehandoff.h"
 #include "records/strutil.h"
+#include "records/archive.h"
+#include "records/basicparts.h"
+#include "shell/archive/archivedlgs.h"
 #include "shell/mainview/form1view_panel.h"
 #include "services/sysfuncs.h"
 #include "shell/mainview/recordsort.h"
@@ -230,6 +234,9 @@ TEST_F(SieveProgramReturn, NothingUsableComingBackLeavesDataDbAsItWas) {
     const platform::ShownUi& box = ui_.shown()[shown];
     EXPECT_NE(box.text.find(c.message), std::string::npos) << box.text;
     EXPECT_NE(box.text.find(c.fault), std::string::npos) << box.text;
+    // A file that cannot be taken names the record handed off.
+    if (c.icon == platform::MB_ICONWARNING)
+      EXPECT_NE(box.text.find(std::string("Prüf-Nr. ") + kAggregate), std::string::npos) << box.text;
     EXPECT_NE(box.text.find("Es wurden keine Siebwerte übernommen."), std::string::npos);
     EXPECT_EQ(box.flags & platform::MB_ICONMASK, c.icon);
     EXPECT_EQ(DataDb(), before);
@@ -345,16 +352,21 @@ class SieveProgramOnTwoComputers : public SieveProgramReturn {
   void TearDown() override {
     SieveProgramReturn::TearDown();
     SetLocalComputerNameOverride(std::nullopt);
+    SetLocalBootIdOverride(std::nullopt);
   }
-  // The program starts again on the named computer.
-  void StartAs(const char* computer, int answer = 0, const std::string& says = {}) {
+  // The program starts again on the named computer (in another boot: another
+  // computer of the same name, or this one after a restart).
+  void StartAs(const char* computer, int answer = 0, const std::string& says = {},
+               std::optional<std::string> boot = std::nullopt) {
     SetLocalComputerNameOverride(computer);
+    SetLocalBootIdOverride(std::move(boot));
     StartAgain(answer, says);
   }
   // A hands off the record to a stub that writes on "go", and is closed
-  // while it runs.
-  void AHandsOffAndIsClosed(const std::string& number, const std::string& field3) {
-    ASSERT_NO_FATAL_FAILURE(StartAs("pc-a"));
+  // while it runs; its start answers a message that says `says`.
+  void AHandsOffAndIsClosed(const std::string& number, const std::string& field3, const char* computer = "pc-a",
+                            const std::string& says = {}) {
+    ASSERT_NO_FATAL_FAILURE(StartAs(computer, says.empty() ? 0 : IDOK, says));
     fs::remove(program_ / "go");
     fs::remove(program_ / "pid");
     StubAnsweringInUtf8OnGo(field3);
@@ -363,11 +375,40 @@ class SieveProgramOnTwoComputers : public SieveProgramReturn {
     const fs::path pid = program_ / "pid";
     ASSERT_TRUE(SpinUntil([&] { return platform::ReadFileBytes(pid).value_or("").ends_with("\n"); }));
     const long stub = std::stol(*platform::ReadFileBytes(pid));
-    EXPECT_EQ(Running(), "pc-a " + std::to_string(stub) + " " + platform::ProcessStartMark(stub));
+    EXPECT_EQ(Running(), std::string(computer) + " " + std::to_string(stub) + " " + platform::ProcessStartMark(stub));
+    CloseWhileItRuns();
+  }
+  void CloseWhileItRuns() {
     ui_.ExpectMessageBox(platform::IDYES, "Beenden Sie bitte zuerst das Kornsummenlinienprogramm!");
     EXPECT_TRUE(next_->CloseMainWindow());
     ui_.VerifyAllShown();
     next_->ExitInstance();
+  }
+  // A stub as a sieve program of its own that keeps the record it was handed
+  // in memory: on "go-<tag>" it writes it back with its own line 03 in UTF-8
+  // and the status of the sieving, the other lines byte for byte as handed
+  // off; then it ends, or waits for "end-<tag>" first.
+  void StubOfItsOwn(const std::string& tag, const std::string& field3, bool waitsForEnd = false) {
+    const std::string at = program_.path().string() + "/";
+    NewStub("cp \"$1\" '" + at + "copy-" + tag + "'\n"
+            "echo $$ > '" + at + "pid-" + tag + "'\n"
+            "while [ ! -e '" + at + "go-" + tag + "' ]; do sleep 0.05; done\n"
+            "LC_ALL=C sed -e 's/^03~.*/03~" + field3 + "\\r/' -e 's/\\[VA_SIEBL:[0-9]\\]/[VA_SIEBL:8]/' '" + at +
+            "copy-" + tag + "' > \"$1.new\" && mv \"$1.new\" \"$1\"\n"
+            "echo written > '" + at + "written-" + tag + "'\n" +
+            (waitsForEnd ? "while [ ! -e '" + at + "end-" + tag + "' ]; do sleep 0.05; done\n" : ""));
+  }
+  // Gives the stub of that tag its sign and waits until it has written.
+  void Signal(const std::string& sign, const std::string& tag) {
+    std::ofstream(program_ / (sign + "-" + tag)) << sign;
+    if (sign == "go") ASSERT_TRUE(SpinUntil([&] { return fs::exists(program_ / ("written-" + tag)); }));
+  }
+  // Waits for the end of the stub of that tag.
+  void AwaitStubEnd(const std::string& tag) {
+    ASSERT_TRUE(SpinUntil([&] {
+      const auto pid = platform::ReadFileBytes(program_ / ("pid-" + tag));
+      return pid && !pid->empty() && platform::ProcessStartMark(std::stol(*pid)).empty();
+    }));
   }
   // A stub of its own: a running stub keeps reading the file it started from.
   void NewStub(const std::string& body) {
@@ -416,40 +457,259 @@ TEST_F(SieveProgramOnTwoComputers, AnUntouchedHandOffStaysTheOtherComputersUntil
 // B's hand-off while A's stands asks first, naming A and A's record, and
 // says whether the sieve program has written yet; No leaves A's file and
 // entry as they are and starts nothing. Yes hands off: a computer that never
-// comes back does not keep the sieve analysis closed.
+// comes back does not keep the sieve analysis closed. The same after a start
+// of an earlier version, which clears "laeuft" and marks A's untouched file
+// as dealt with. A, whose results were overwritten so, says at its next
+// start that they must be entered again.
 TEST_F(SieveProgramOnTwoComputers, AHandOffOverTheOtherComputersAsksFirst) {
   constexpr char kAs[] = "12-34-2502";
-  ASSERT_NO_FATAL_FAILURE(AHandsOffAndIsClosed(kAs, kUtf8Field3));
+  for (const bool earlierVersion : {false, true}) {
+    SCOPED_TRACE(earlierVersion ? "after an earlier version's start" : "as A left it");
+    ASSERT_NO_FATAL_FAILURE(AHandsOffAndIsClosed(
+        kAs, kUtf8Field3, "pc-a",
+        earlierVersion ? std::string("Übergabe von Prüf-Nr. ") + kAs + " sind nicht zurückgekommen" : ""));
+    ASSERT_NO_FATAL_FAILURE(StartAs("pc-b"));
+    ui_.VerifyAllShown();
+    if (earlierVersion) {
+      App().WriteProfileString("Siebprogramm", "laeuft", "");
+      App().WriteProfileString("Siebprogramm", "erledigt", SieveFileMark(HandOffBytes()));
+    }
+    const std::string entry = Running();
+    const fs::path started = program_ / "started";
+    fs::remove(started);
+    NewStub("touch '" + started.string() + "'");
+    for (const bool written : {false, true}) {
+      SCOPED_TRACE(written ? "its results written" : "untouched");
+      if (written) ASSERT_NO_FATAL_FAILURE(Go());
+      const std::string asFile = HandOffBytes();
+      Click(kAggregate);
+      ui_.ExpectMessageBox(platform::IDNO, "„pc-a“");
+      ClickPanel("VA_SIEBL");
+      ui_.VerifyAllShown();
+      const std::string& asked = ui_.shown().back().text;
+      for (const std::string& says : {std::string("Prüf-Nr. ") + kAs, handOff().string(), std::string("überschreibt"),
+                                      std::string(written ? "seitdem geändert" : "noch keine Siebwerte")})
+        EXPECT_NE(asked.find(says), std::string::npos) << asked;
+      EXPECT_EQ(ui_.shown().back().flags & platform::MB_TYPEMASK, platform::MB_YESNO);
+      EXPECT_FALSE(App().SieveProgramActive);
+      EXPECT_EQ(frame_->windowTitle().toStdString(), title_);
+      EXPECT_EQ(HandOffBytes(), asFile);
+      EXPECT_EQ(Running(), entry);
+      EXPECT_FALSE(fs::exists(started));
+    }
+    ui_.ExpectMessageBox(platform::IDYES, "„pc-a“");
+    ui_.ExpectMessageBox(IDOK, "keine Siebwerte geändert");
+    StartOn(kAggregate);
+    EXPECT_EQ(SieveReturnRecordId(HandOffBytes()), Record(kAggregate).GetField(0));
+    AwaitTheEnd();
+    EXPECT_TRUE(fs::exists(started));
+  }
+}
+
+// B changes the record A handed off (a side test, the sampling place) while
+// the sieve program runs; the program writes its own lines in UTF-8 and the
+// others byte for byte as A handed them off. The file is read against what A
+// handed off: taken, and B's change kept.
+TEST_F(SieveProgramOnTwoComputers, AFileIsReadAgainstWhatWasHandedOffWhateverChangedSince) {
+  constexpr char kNumber[] = "12-34-2514";
+  const std::string field3 = "0|99.9;88.8;0.5|45;31.5;< 31.5|Ungleichförmigkeit (pc-a)";
+  ASSERT_NO_FATAL_FAILURE(StartAs("pc-a"));
+  StubOfItsOwn("a", field3);
+  StartOn(kNumber);
+  ASSERT_TRUE(SpinUntil([&] { return fs::exists(program_ / "pid-a"); }));
+  CloseWhileItRuns();
+  // The basic data hand off with umlauts in code page 1252.
+  ASSERT_FALSE(platform::IsUtf8(HandOffBytes()));
+
   ASSERT_NO_FATAL_FAILURE(StartAs("pc-b"));
   ui_.VerifyAllShown();
-  const std::string entry = Running();
-  const fs::path started = program_ / "started";
-  NewStub("touch '" + started.string() + "'");
-  for (const bool written : {false, true}) {
-    SCOPED_TRACE(written ? "its results written" : "untouched");
-    if (written) ASSERT_NO_FATAL_FAILURE(Go());
-    const std::string asFile = HandOffBytes();
-    Click(kAggregate);
-    ui_.ExpectMessageBox(platform::IDNO, "„pc-a“");
-    ClickPanel("VA_SIEBL");
+  CVersuch* record = view_->model()->RecordAt(RowOf(kNumber));
+  record->SetValue(basicpart::kSamplingPoint, "Förderband Süd");
+  record->SetValue(12, 3, "7.5");
+  record->UpdateTestStatus("VA_KORNF", "8");  // today's date as the last change
+  ASSERT_TRUE(view_->SaveAllRecords());
+  const std::string changedBasicData = record->GetField(1);
+  ASSERT_NO_FATAL_FAILURE(Signal("go", "a"));
+  ASSERT_NO_FATAL_FAILURE(AwaitStubEnd("a"));
+
+  // Offered, naming the computer that handed it off.
+  ASSERT_NO_FATAL_FAILURE(StartAs("pc-b", platform::IDYES, std::string("Prüf-Nr. ") + kNumber));
+  ui_.VerifyAllShown();
+  EXPECT_NE(ui_.shown().back().text.find("übergeben vom Computer „pc-a“"), std::string::npos) << ui_.shown().back().text;
+  EXPECT_EQ(Record(kNumber).GetField(3), field3);
+  EXPECT_NE(Record(kNumber).GetTestStatusList().find("[VA_SIEBL:8]"), std::string::npos);
+  EXPECT_NE(Record(kNumber).GetTestStatusList().find("[VA_KORNF:8]"), std::string::npos);
+  EXPECT_EQ(Record(kNumber).GetValue(12, 3), "7.5");
+  EXPECT_EQ(Record(kNumber).GetField(1), changedBasicData);
+  EXPECT_NE(DataDb().find(platform::ToCp1252(field3)), std::string::npos);
+  EXPECT_NE(DataDb().find(platform::ToCp1252("Förderband Süd")), std::string::npos);
+  // The hand-off is over: not offered again, on either computer.
+  for (const char* computer : {"pc-a", "pc-b"}) {
+    ASSERT_NO_FATAL_FAILURE(StartAs(computer));
     ui_.VerifyAllShown();
-    const std::string& asked = ui_.shown().back().text;
-    for (const std::string& says : {std::string("Prüf-Nr. ") + kAs, handOff().string(), std::string("überschreibt"),
-                                    std::string(written ? "seitdem geändert" : "noch keine Siebwerte")})
-      EXPECT_NE(asked.find(says), std::string::npos) << asked;
-    EXPECT_EQ(ui_.shown().back().flags & platform::MB_TYPEMASK, platform::MB_YESNO);
-    EXPECT_FALSE(App().SieveProgramActive);
-    EXPECT_EQ(frame_->windowTitle().toStdString(), title_);
-    EXPECT_EQ(HandOffBytes(), asFile);
-    EXPECT_EQ(Running(), entry);
-    EXPECT_FALSE(fs::exists(started));
   }
-  ui_.ExpectMessageBox(platform::IDYES, "„pc-a“");
-  ui_.ExpectMessageBox(IDOK, "keine Siebwerte geändert");
-  StartOn(kAggregate);
+}
+
+// Computers made from one disk image share a host name; they differ in their
+// boot. B does not take A's hand-off for its own: it leaves it as it is, asks
+// before a hand-off over A's results, and offers them.
+TEST_F(SieveProgramOnTwoComputers, TwoComputersOfOneNameAreToldApartByTheirBoot) {
+  ASSERT_NO_FATAL_FAILURE(AHandsOffAndIsClosed(kAggregate, kUtf8Field3, "labor"));
+  const std::string handedOff = HandOffBytes();
+  const std::string entry = Running();
+  const std::string settled = Settled();
+  ASSERT_NO_FATAL_FAILURE(StartAs("labor", 0, {}, "boot-of-b"));
+  ui_.VerifyAllShown();
+  EXPECT_FALSE(App().SieveProgramActive);
+  EXPECT_EQ(Running(), entry);
+  EXPECT_EQ(Settled(), settled);
+  EXPECT_EQ(HandOffBytes(), handedOff);
+  ASSERT_NO_FATAL_FAILURE(Go());
+  // A hand-off over the results asks, and No leaves them.
+  NewStub("exit 0");
+  Click("12-34-2513");
+  ui_.ExpectMessageBox(platform::IDNO, "„labor“");
+  ClickPanel("VA_SIEBL");
+  ui_.VerifyAllShown();
+  EXPECT_NE(ui_.shown().back().text.find("So heißt auch dieser Computer"), std::string::npos);
+  EXPECT_FALSE(App().SieveProgramActive);
   EXPECT_EQ(SieveReturnRecordId(HandOffBytes()), Record(kAggregate).GetField(0));
-  AwaitTheEnd();
-  EXPECT_TRUE(fs::exists(started));
+  // Offered at the next start of B.
+  ASSERT_NO_FATAL_FAILURE(StartAs("labor", platform::IDYES, std::string("Prüf-Nr. ") + kAggregate, "boot-of-b"));
+  ui_.VerifyAllShown();
+  EXPECT_EQ(Record(kAggregate).GetField(3), kUtf8Field3);
+  EXPECT_EQ(Running(), "");
+}
+
+// Two sieve programs at once: A hands off 12-34-2510 and is closed; B hands
+// off 12-34-2511 over it (asked, Yes). B's program writes 2511 and stays
+// open; then A's writes 2510 into the same file. When B's program ends, B
+// says that the results of 2511 must be entered again, and offers those of
+// 2510 for 2510, naming A.
+TEST_F(SieveProgramOnTwoComputers, TwoSieveProgramsWritingInTurnLoseNoAnalysisUnsaid) {
+  const std::string field3a = "0|99.9;88.8;0.5|45;31.5;< 31.5|Siebung A (Körnung)";
+  const std::string field3b = "0|98.0;77.7;0.4|45;31.5;< 31.5|Siebung B";
+  ASSERT_NO_FATAL_FAILURE(StartAs("pc-a"));
+  StubOfItsOwn("a", field3a);
+  StartOn("12-34-2510");
+  ASSERT_TRUE(SpinUntil([&] { return fs::exists(program_ / "pid-a"); }));
+  CloseWhileItRuns();
+
+  ASSERT_NO_FATAL_FAILURE(StartAs("pc-b"));
+  ui_.VerifyAllShown();
+  const std::string before2511 = Record("12-34-2511").GetField(3);
+  StubOfItsOwn("b", field3b, true);
+  ui_.ExpectMessageBox(platform::IDYES, "„pc-a“");
+  StartOn("12-34-2511");
+  ui_.VerifyAllShown();
+  ASSERT_NO_FATAL_FAILURE(Signal("go", "b"));
+  ASSERT_NO_FATAL_FAILURE(Signal("go", "a"));
+  ASSERT_NO_FATAL_FAILURE(AwaitStubEnd("a"));
+  ui_.ExpectMessageBox(platform::IDYES, "Prüf-Nr. 12-34-2510, übergeben vom Computer „pc-a“");
+  ASSERT_NO_FATAL_FAILURE(Signal("end", "b"));
+  ASSERT_TRUE(SpinUntil([this] { return !App().SieveProgramActive && ui_.pending() == 0; }));
+  const std::string& said = ui_.shown().back().text;
+  for (const std::string& says : {std::string("Übergabe von Prüf-Nr. 12-34-2511 sind nicht zurückgekommen"),
+                                  std::string("Siebanalyse von Prüf-Nr. 12-34-2511 neu"),
+                                  std::string("in Prüf-Nr. 12-34-2510 übernommen")})
+    EXPECT_NE(said.find(says), std::string::npos) << said;
+  EXPECT_EQ(Record("12-34-2510").GetField(3), field3a);
+  EXPECT_EQ(Record("12-34-2511").GetField(3), before2511);
+  EXPECT_NE(DataDb().find(platform::ToCp1252(field3a)), std::string::npos);
+  // Dealt with: A's next start says nothing.
+  ASSERT_NO_FATAL_FAILURE(StartAs("pc-a"));
+  ui_.VerifyAllShown();
+}
+
+// A's hand-off is overwritten by B's, whose results B takes; A's sieve
+// program ends without having given anything back. A's next start says that
+// the sieve analysis of its hand-off must be entered again, once.
+TEST_F(SieveProgramOnTwoComputers, AComputerWhoseHandOffWasOverwrittenSaysSoAtItsNextStart) {
+  ASSERT_NO_FATAL_FAILURE(StartAs("pc-a"));
+  NewStub("echo $$ > '" + (program_ / "pid-a").string() + "'\n"
+          "while [ ! -e '" + (program_ / "go-a").string() + "' ]; do sleep 0.05; done");
+  StartOn("12-34-2510");
+  ASSERT_TRUE(SpinUntil([&] { return fs::exists(program_ / "pid-a"); }));
+  const std::string field3 = Record("12-34-2510").GetField(3);
+  CloseWhileItRuns();
+
+  ASSERT_NO_FATAL_FAILURE(StartAs("pc-b"));
+  StubOfItsOwn("b", kUtf8Field3);
+  ui_.ExpectMessageBox(platform::IDYES, "„pc-a“");
+  StartOn("12-34-2511");
+  ASSERT_NO_FATAL_FAILURE(Signal("go", "b"));
+  ASSERT_TRUE(SpinUntil([this] { return !App().SieveProgramActive && ui_.pending() == 0; }));
+  ui_.VerifyAllShown();
+  EXPECT_EQ(Record("12-34-2511").GetField(3), kUtf8Field3);
+  std::ofstream(program_ / "go-a") << "go";
+  ASSERT_NO_FATAL_FAILURE(AwaitStubEnd("a"));
+
+  ASSERT_NO_FATAL_FAILURE(StartAs("pc-a", IDOK, "Übergabe von Prüf-Nr. 12-34-2510 sind nicht zurückgekommen"));
+  ui_.VerifyAllShown();
+  EXPECT_NE(ui_.shown().back().text.find("nur einmal"), std::string::npos);
+  EXPECT_EQ(Record("12-34-2510").GetField(3), field3);
+  for (const char* computer : {"pc-a", "pc-b"}) {
+    ASSERT_NO_FATAL_FAILURE(StartAs(computer));
+    ui_.VerifyAllShown();
+  }
+}
+
+// The entry "laeuft" names the computer as its host name gives it, blanks
+// and umlauts too: the same computer's next start waits for its own sieve
+// program, which still runs, and takes its results when it ends.
+TEST_F(SieveProgramOnTwoComputers, HostNamesWithBlanksAndUmlautsReadBackAsWritten) {
+  for (const char* computer : {"Labor 2", "Prüflabor"}) {
+    SCOPED_TRACE(computer);
+    const std::string field3 = std::string(kUtf8Field3) + " (" + computer + ")";
+    ASSERT_NO_FATAL_FAILURE(AHandsOffAndIsClosed(kAggregate, field3, computer));
+    ASSERT_NO_FATAL_FAILURE(StartAs(computer));
+    ui_.VerifyAllShown();
+    EXPECT_TRUE(App().SieveProgramActive);
+    ui_.ExpectMessageBox(platform::IDYES, std::string("Prüf-Nr. ") + kAggregate);
+    ASSERT_NO_FATAL_FAILURE(Go());
+    ASSERT_TRUE(SpinUntil([this] { return !App().SieveProgramActive && ui_.pending() == 0; }));
+    ui_.VerifyAllShown();
+    EXPECT_EQ(Record(kAggregate).GetField(3), field3);
+    EXPECT_EQ(Running(), "");
+  }
+}
+
+// A's hand-off awaits its results while B archives its record's month: B
+// says so, naming A. The results written then are told as a record's not in
+// the list; once the month is dearchived, the next start offers them.
+TEST_F(SieveProgramOnTwoComputers, ResultsOfAnArchivedRecordAreOfferedOnceItsMonthIsBack) {
+  constexpr char kNumber[] = "12-34-2501";
+  ASSERT_NO_FATAL_FAILURE(AHandsOffAndIsClosed(kNumber, kUtf8Field3));
+  ASSERT_NO_FATAL_FAILURE(StartAs("pc-b"));
+  ui_.VerifyAllShown();
+  const std::string month = MonthKey(Record(kNumber));
+  // The record's month ticked, in the archive dialog and in the dearchive one.
+  auto tickMonth = [&month](platform::DialogDriver& d) {
+    auto& dialog = static_cast<CMonthListDlg&>(d.dialog());
+    for (int row = 0; row < static_cast<int>(dialog.Rows().size()); ++row)
+      if (dialog.Rows()[static_cast<size_t>(row)].key == month) dialog.SetTick(row, true);
+    EXPECT_TRUE(SpinUntil([&dialog] { return !dialog.TickRulesPending(); }));
+  };
+  ui_.ExpectDialog(CArchivierenDlg::kTemplateId, tickMonth, IDOK);
+  ui_.ExpectDialog(CArchivierungsProtokollDlg::kTemplateId, IDOK);
+  ui_.ExpectMessageBox(IDOK, std::string("Prüf-Nr. ") + kNumber + ", übergeben vom Computer „pc-a“");
+  view_->OnArchivieren();
+  ui_.VerifyAllShown();
+  ASSERT_NO_FATAL_FAILURE(Go());
+  ASSERT_NO_FATAL_FAILURE(StartAs("pc-b", IDOK, "nicht in der Liste"));
+  ui_.VerifyAllShown();
+  ASSERT_NO_FATAL_FAILURE(StartAs("pc-b"));
+  ui_.VerifyAllShown();
+
+  ui_.ExpectDialog(CDearchivierenDlg::kTemplateId, tickMonth, IDOK);
+  ui_.ExpectDialog(CDearchivierungsProtokollDlg::kTemplateId, IDOK);
+  view_->OnDearchivieren();
+  ui_.VerifyAllShown();
+  ASSERT_GE(RowOf(kNumber), 0);
+  ASSERT_NO_FATAL_FAILURE(StartAs("pc-b", platform::IDYES, std::string("Prüf-Nr. ") + kNumber));
+  ui_.VerifyAllShown();
+  EXPECT_EQ(Record(kNumber).GetField(3), kUtf8Field3);
+  EXPECT_NE(DataDb().find(platform::ToCp1252(kUtf8Field3)), std::string::npos);
 }
 
 // A start while the sieve program of the last run still runs waits for it
@@ -496,23 +756,44 @@ TEST_F(SieveProgramReturn, AFileLeftBehindIsJudgedOnceAtTheStart) {
     for (const std::string& l : lines) text += l + "\n";
     return text;
   };
+  // The hand-off with lines replaced, as code page 1252 but for the lines
+  // the sieve program wrote in UTF-8.
+  auto written = [&same](const std::map<int, std::string>& changed, const std::set<int>& utf8) {
+    const std::vector<std::string> lines = platform::SplitLines(same);
+    std::string bytes;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const int n = static_cast<int>(i);
+      const std::string line = changed.contains(n) ? changed.at(n) : lines[i];
+      bytes += (utf8.contains(n) ? line : platform::ToCp1252(line)) + "\r\n";
+    }
+    return bytes;
+  };
+  const std::string kept = handedOff.fields[3];
+  const std::string other = std::string(kUtf8Field3) + " (Förderband)";
   struct Case {
     const char* name;
     std::string bytes;
     int answer;         // 0: no message
     const char* says;
-    bool taken;
+    std::string field3;  // afterwards
+    const char* names = "";  // the record the message names
   };
   const Case cases[] = {
-      {"unchanged", platform::EncodeText(same), 0, "", false},
-      {"unchanged, in UTF-8 with a mark and an empty line", "\xEF\xBB\xBF" + same + "\n", 0, "", false},
+      {"unchanged", platform::EncodeText(same), 0, "", kept},
+      {"unchanged, in UTF-8 with a mark and an empty line", "\xEF\xBB\xBF" + same + "\n", 0, "", kept},
       {"changed, declined", platform::EncodeText(withLine(3, std::string("03~") + kUtf8Field3)), platform::IDNO,
-       "Prüf-Nr. 12-34-2503", false},
-      {"damaged", platform::EncodeText(withLine(32, std::nullopt)), IDOK, "Die Datei endet nach Zeile 32", false},
+       "Prüf-Nr. 12-34-2503", kept},
+      {"damaged", platform::EncodeText(withLine(32, std::nullopt)), IDOK, "Die Datei endet nach Zeile 32", kept,
+       "Prüf-Nr. 12-34-2503"},
       {"of a record not in the list", withLine(0, "00~12-34-999999999999"), IDOK,
-       "Zeile 1 nennt den Datensatz 12-34-999999999999", false},
+       "Zeile 1 nennt den Datensatz 12-34-999999999999", kept, "12-34-999999999999"},
+      {"in two encodings, of a record not in the list",
+       written({{0, "00~12-34-999999999999"}, {3, std::string("03~") + kUtf8Field3}, {27, "27~Rückstellprobe"}}, {3}),
+       IDOK, "nicht in der Liste", kept, "12-34-999999999999"},
       {"changed, taken", "\xEF\xBB\xBF" + withLine(3, std::string("03~") + kUtf8Field3) + "\n\n", platform::IDYES,
-       "Prüf-Nr. 12-34-2503", true},
+       "Prüf-Nr. 12-34-2503", kUtf8Field3},
+      {"its own line in UTF-8, a line it takes nothing from in code page 1252",
+       written({{2, "02~Förderband Süd"}, {3, "03~" + other}}, {3}), platform::IDYES, "Prüf-Nr. 12-34-2503", other},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -522,15 +803,17 @@ TEST_F(SieveProgramReturn, AFileLeftBehindIsJudgedOnceAtTheStart) {
     ASSERT_NO_FATAL_FAILURE(StartAgain(c.answer, c.says));
     ui_.VerifyAllShown();
     if (c.answer == IDOK) {
-      EXPECT_NE(ui_.shown().back().text.find("nur einmal"), std::string::npos);
-      EXPECT_NE(ui_.shown().back().text.find("Es wurden keine Siebwerte übernommen."), std::string::npos);
+      const std::string& said = ui_.shown().back().text;
+      EXPECT_NE(said.find("nur einmal"), std::string::npos);
+      EXPECT_NE(said.find("Es wurden keine Siebwerte übernommen."), std::string::npos);
+      EXPECT_NE(said.find(c.names), std::string::npos) << said;
     }
-    EXPECT_EQ(Record(kAggregate).GetField(3), c.taken ? kUtf8Field3 : handedOff.fields[3]);
+    EXPECT_EQ(Record(kAggregate).GetField(3), c.field3);
     // Not again at the start after; the file stays.
     ASSERT_NO_FATAL_FAILURE(StartAgain());
     ui_.VerifyAllShown();
     EXPECT_EQ(platform::ReadFileBytes(handOff()).value_or(""), c.bytes);
-    EXPECT_EQ(Record(kAggregate).GetField(3), c.taken ? kUtf8Field3 : handedOff.fields[3]);
+    EXPECT_EQ(Record(kAggregate).GetField(3), c.field3);
   }
 }
 

@@ -87,7 +87,8 @@ int FuzzTransferFile(const std::uint8_t* data, std::size_t size) {
   const char* root = archive ? kArchiveRoot : kTransferRoot;
   std::set<std::string> known;
   const auto isKnown = [&known](const std::string& id) { return known.count(id) > 0; };
-  RecordDocument read = asBytes ? ReadRecordFileBytes(bytes, root, isKnown) : ReadRecordDocument(text, root, isKnown);
+  RecordDocument read = asBytes ? ReadRecordFileBytes(bytes, root, KnownIds(isKnown))
+                                : ReadRecordDocument(text, root, KnownIds(isKnown));
   if (read.error != RecordDocumentError::kNone) {
     FUZZ_CHECK(read.records.empty());
     FUZZ_CHECK(!RecordDocumentErrorText(read.error, root).empty());
@@ -126,9 +127,9 @@ int FuzzTransferFile(const std::uint8_t* data, std::size_t size) {
   FUZZ_CHECK(SameRecords(read.records, asText.records));
 
   // Known IDs are skipped, all of them.
-  RecordDocument known_all = ReadRecordFileBytes(first, root, [&ids](const std::string& id) {
+  RecordDocument known_all = ReadRecordFileBytes(first, root, KnownIds([&ids](const std::string& id) {
     return ids.count(id) > 0;
-  });
+  }));
   FUZZ_CHECK(known_all.records.empty());
   FUZZ_CHECK(known_all.skipped == static_cast<int>(ids.size()));
   return 0;

@@ -118,6 +118,24 @@ void AppendFileTail(std::string& out, std::string_view root, bool emptyList) {
   out += ">\r\n";
 }
 
+// "<PRUEFUNG ID=.. NR=..>", the record text, "</PRUEFUNG>": a record text is
+// never empty. Gives the number of control characters written as blanks.
+int AppendRecordElement(std::string& out, const CVersuch& record, std::string_view id, std::string_view number,
+                        bool leadingLineEnd) {
+  out += "<";
+  out += kRecordElement;
+  out += " ID=\"";
+  CMarkup::AppendEscaped(out, Blanked(std::string(id)), true);
+  out += "\" NR=\"";
+  CMarkup::AppendEscaped(out, Blanked(std::string(number)), true);
+  out += "\">";
+  const int blanked = AppendRecordText(out, record, leadingLineEnd, true);
+  out += "</";
+  out += kRecordElement;
+  out += ">";
+  return blanked;
+}
+
 bool ProduceRecordFile(std::string_view root, const std::vector<const CVersuch*>& records, std::string_view created,
                        const std::string_view* originalFile, bool leadingLineEnd, size_t pieceSize,
                        const std::function<bool(std::string_view)>& piece, WrittenBlanks* blanks) {
@@ -128,23 +146,13 @@ bool ProduceRecordFile(std::string_view root, const std::vector<const CVersuch*>
   if (any) {
     for (const CVersuch* record : records) {
       if (!record) continue;
-      // "<PRUEFUNG ID=.. NR=..>", the record text, "</PRUEFUNG>": a record
-      // text is never empty.
-      const std::string id = record->GetValue(0, 0), number = record->GetValue(basicpart::kTestNumber);
-      out += "<";
-      out += kRecordElement;
-      out += " ID=\"";
-      CMarkup::AppendEscaped(out, Blanked(id), true);
-      out += "\" NR=\"";
-      CMarkup::AppendEscaped(out, Blanked(number), true);
-      out += "\">";
-      if (const int blanked = AppendRecordText(out, *record, leadingLineEnd, true); blanked && blanks) {
+      const std::string number = record->GetValue(basicpart::kTestNumber);
+      if (const int blanked = AppendRecordElement(out, *record, record->GetValue(0, 0), number, leadingLineEnd);
+          blanked && blanks) {
         blanks->characters += blanked;
         blanks->numbers.push_back(Blanked(number));
       }
-      out += "</";
-      out += kRecordElement;
-      out += ">\r\n";
+      out += "\r\n";
       if (out.size() >= pieceSize) {
         if (!piece(out)) return false;
         out.clear();
@@ -281,6 +289,26 @@ void TakeFields(CVersuch& record, std::array<std::string, CVersuch::kFieldCount>
   record.MigrateOnLoad();
 }
 
+// A record not taken, as a transfer file carries it: as export writes the
+// record read, so that a reading takes it back alike (with the element's
+// own ID and NR where the record has none); an element without a field
+// line as the file holds it.
+std::string KeptElement(std::string_view markup, bool cp1252, const CVersuch* record) {
+  std::string text = cp1252 ? platform::FromCp1252(markup) : std::string(markup);
+  if (!record) return text;
+  std::string id = record->GetValue(0, 0), number = record->GetValue(basicpart::kTestNumber);
+  if (id.empty() || number.empty()) {
+    CMarkup element;
+    if (element.SetDoc(text) && element.FindElem()) {
+      if (id.empty()) id = platform::FitToCp1252(element.GetAttribAt(element.MainPosition(), "ID"), nullptr);
+      if (number.empty()) number = platform::FitToCp1252(element.GetAttribAt(element.MainPosition(), "NR"), nullptr);
+    }
+  }
+  std::string out;
+  AppendRecordElement(out, *record, id, number, true);
+  return out;
+}
+
 // The records of a parsed document. The record texts are code page 1252
 // bytes (`cp1252`) or already the program's text; after each record the text
 // before it is let go (ForgetTextBefore), when asked, so that the records
@@ -370,10 +398,9 @@ RecordDocument ReadParsedDocument(CMarkup& xml, std::string_view root, const Rea
     } else {
       take = true;
     }
-    if (keep) {
-      const std::string_view markup = std::string_view(doc).substr(start, end - start);
-      result.notTaken.push_back(cp1252 ? platform::FromCp1252(markup) : std::string(markup));
-    }
+    if (keep)
+      result.notTaken.push_back(KeptElement(std::string_view(doc).substr(start, end - start), cp1252,
+                                            lines ? record.get() : nullptr));
     if (forget) {
       xml.ForgetTextBefore(static_cast<int>(end));
       if (end >= preparedUpTo) {
@@ -623,19 +650,24 @@ bool WriteArchiveFile(const std::filesystem::path& path, const std::vector<const
   return WriteRecordFile(path, kArchiveRoot, records, created, nullptr, false, blanks);
 }
 
-bool CreateTransferFileOfElements(const std::filesystem::path& path, const std::vector<std::string>& elements,
-                                  std::string_view created) {
-  const std::string self = path.string();
-  const std::string_view originalFile = self;
+std::string BuildTransferFileOfElements(const std::vector<std::string>& elements, std::string_view created,
+                                        std::string_view originalFile) {
   std::string text;
   AppendFileHead(text, kTransferRoot, created, &originalFile, elements.empty());
   for (const std::string& element : elements) {
-    // A control character that an older file held raw is read as a blank: it is written as one.
-    for (char c : element) text += IsRawControl(c) && c != '\r' && c != '\n' ? ' ' : c;
+    // What the code page cannot hold as a reading takes it ("?"); a control
+    // character that an older file held raw as "?", which, unlike a blank,
+    // never makes a field line of the text behind it.
+    for (char c : platform::FitToCp1252(element, nullptr)) text += IsRawControl(c) && c != '\r' && c != '\n' ? '?' : c;
     text += "\r\n";
   }
   AppendFileTail(text, kTransferRoot, elements.empty());
+  return text;
+}
+
+bool CreateTransferFileOfElements(const std::filesystem::path& path, const std::vector<std::string>& elements,
+                                  std::string_view created) {
   std::string bytes;
-  platform::AppendCp1252(bytes, text);
+  platform::AppendCp1252(bytes, BuildTransferFileOfElements(elements, created, path.string()));
   return platform::CreateNewFile(path, [&bytes](const platform::PieceWriter& write) { return write(bytes); });
 }

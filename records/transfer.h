@@ -151,9 +151,11 @@ struct RecordDocument {
   // What the records taken lost, and the records not taken for another
   // reason than being in the list as they are, in file order.
   std::vector<ReadNote> notes;
-  // With ReadAgainst::listedRecord: the elements of the records not taken
-  // for another reason than being in the list as they are, as the file
-  // holds them ("<PRUEFUNG ...>...</PRUEFUNG>" in the program's text).
+  // With ReadAgainst::listedRecord: the records not taken for another
+  // reason than being in the list as they are, each a "PRUEFUNG" element in
+  // the program's text that gives the record back as it was read: as export
+  // writes the record (the element's own ID and NR where the record has
+  // none), or, without a field line, the element as the file holds it.
   std::vector<std::string> notTaken;
   // What the program knows of the whole file that was read, in the lab's
   // words (bytes in UTF-8 under a single-byte declaration); may be empty.
@@ -182,8 +184,12 @@ bool WriteTransferFile(const std::filesystem::path& path, const std::vector<cons
                        std::string_view created, std::string_view originalFile, WrittenBlanks* blanks = nullptr);
 bool WriteArchiveFile(const std::filesystem::path& path, const std::vector<const CVersuch*>& records,
                       std::string_view created, WrittenBlanks* blanks = nullptr);
-// A transfer file laid out as export writes one, around elements as another
-// file held them (RecordDocument::notTaken), under a name that is not taken
-// yet: false when it is, or when writing fails (nothing is left then).
+// A transfer file laid out as export writes one, around the elements of
+// RecordDocument::notTaken; a reading takes their records as it took them
+// from the file they came from.
+std::string BuildTransferFileOfElements(const std::vector<std::string>& elements, std::string_view created,
+                                        std::string_view originalFile);
+// Written under a name that is not taken yet (ORIGINAL_DATEI its own):
+// false when it is, or when writing fails (nothing is left then).
 bool CreateTransferFileOfElements(const std::filesystem::path& path, const std::vector<std::string>& elements,
                                   std::string_view created);

@@ -678,8 +678,8 @@ TEST_F(ArchiveCommands, ARecordListedWithOtherContentsStaysInANamedFile) {
 }
 
 // A month file's record that cannot be read (its line 00 removed by hand)
-// stays in a named file as the month file held it, and comes back once the
-// line is added there. Before, it went with the month file.
+// stays in a named file, and comes back once its record ID is entered
+// there. Before, it went with the month file.
 TEST_F(ArchiveCommands, AMonthFileRecordWithoutItsIdStaysInANamedFile) {
   std::vector<std::string> results;
   view_->ArchiveMonth("202103", results);
@@ -699,15 +699,14 @@ TEST_F(ArchiveCommands, AMonthFileRecordWithoutItsIdStaysInANamedFile) {
   EXPECT_NE(protocol.find("   03/2021: " + kept.string() + "\n"), std::string::npos) << protocol;
   EXPECT_EQ(DiskNumbers(), (std::vector<std::string>{"12-34-0001", "12-34-0002"}));
   EXPECT_FALSE(fs::exists(MonthFile("202103")));
-  // The element as the month file held it, its record ID in its attribute.
+  // As export writes the record, its line 00 empty, its record ID in the element's attribute.
   std::string file = platform::ReadFileBytes(kept).value_or("");
-  const size_t element = month.find("<PRUEFUNG ID=\"12-34-210331235959\"");
-  ASSERT_NE(element, std::string::npos);
-  const std::string markup = month.substr(element, month.find("</PRUEFUNG>", element) + 11 - element);
-  EXPECT_NE(file.find(markup), std::string::npos) << file;
+  EXPECT_NE(file.find("<PRUEFUNG ID=\"12-34-210331235959\" NR=\"12-34-0003\">\r\n00~\r\n01~12-34-0003|"),
+            std::string::npos)
+      << file;
   EXPECT_EQ(StrictXmlError(file), "");
 
-  ASSERT_EQ(StrReplace(file, "NR=\"12-34-0003\">", "NR=\"12-34-0003\">00~12-34-210331235959\r\n"), 1);
+  ASSERT_EQ(StrReplace(file, "\r\n00~\r\n", "\r\n00~12-34-210331235959\r\n"), 1);
   ASSERT_TRUE(platform::WriteFileBytes(kept, file));
   EXPECT_EQ(ImportByCommand(*view_, kept).first, "1");
   const RecordList originals = TransferRecords();

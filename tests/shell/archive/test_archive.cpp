@@ -617,6 +617,14 @@ std::pair<std::string, std::string> ImportByCommand(CForm1View& view, const fs::
   return report;
 }
 
+// A protocol of March 2021 that took one record and not the other: the note
+// names it, and the protocol names the file that holds it.
+void ExpectOneOfMarchKept(const std::string& protocol, const std::string& note, const fs::path& kept) {
+  EXPECT_NE(protocol.find(" 03/2021    | 1               | 1\n"), std::string::npos) << protocol;
+  EXPECT_NE(protocol.find("03/2021: " + note + "\n"), std::string::npos) << protocol;
+  EXPECT_NE(protocol.find("   03/2021: " + kept.string() + "\n"), std::string::npos) << protocol;
+}
+
 const CVersuch* Listed(const CForm1View& view, const std::string& number) {
   for (const CVersuch* r : view.model()->Records())
     if (r->GetValue(basicpart::kTestNumber) == number) return r;
@@ -650,14 +658,11 @@ TEST_F(ArchiveCommands, ARecordListedWithOtherContentsStaysInANamedFile) {
   }
   EXPECT_EQ(ImportByCommand(*view_, old).first, "1");
 
-  const std::string protocol = DearchiveByCommand(*view_, "202103");
   const fs::path kept = archive_ / "arch_202103_nicht_dearchiviert.xml";
-  EXPECT_NE(protocol.find(" 03/2021    | 1               | 1\n"), std::string::npos) << protocol;
-  EXPECT_NE(protocol.find("03/2021: Prüf-Nr. 12-34-0001 (Datensatz 1 der Datei, Zeile 6): in der Übersicht mit "
-                          "anderem Inhalt, nicht dearchiviert\n"),
-            std::string::npos)
-      << protocol;
-  EXPECT_NE(protocol.find("   03/2021: " + kept.string() + "\n"), std::string::npos) << protocol;
+  ExpectOneOfMarchKept(DearchiveByCommand(*view_, "202103"),
+                       "Prüf-Nr. 12-34-0001 (Datensatz 1 der Datei, Zeile 6): in der Übersicht mit anderem Inhalt, "
+                       "nicht dearchiviert",
+                       kept);
   // The rest of the month is back, in the list and in "data.db"; the list keeps the older state.
   EXPECT_EQ(Numbers(), (std::vector<std::string>{"12-34-0001", "12-34-0002", "12-34-0003"}));
   EXPECT_EQ(DiskNumbers(), Numbers());
@@ -689,14 +694,11 @@ TEST_F(ArchiveCommands, AMonthFileRecordWithoutItsIdStaysInANamedFile) {
   ASSERT_EQ(StrReplace(month, "NR=\"12-34-0003\">00~12-34-210331235959\r\n", "NR=\"12-34-0003\">"), 1);
   ASSERT_TRUE(platform::WriteFileBytes(MonthFile("202103"), month));
 
-  const std::string protocol = DearchiveByCommand(*view_, "202103");
   const fs::path kept = archive_ / "arch_202103_nicht_dearchiviert.xml";
-  EXPECT_NE(protocol.find(" 03/2021    | 1               | 1\n"), std::string::npos) << protocol;
-  EXPECT_NE(protocol.find("03/2021: Prüf-Nr. 12-34-0003 (Datensatz 2 der Datei, Zeile 40): ohne Datensatz-ID "
-                          "(Feld 0), nicht importiert\n"),
-            std::string::npos)
-      << protocol;
-  EXPECT_NE(protocol.find("   03/2021: " + kept.string() + "\n"), std::string::npos) << protocol;
+  ExpectOneOfMarchKept(DearchiveByCommand(*view_, "202103"),
+                       "Prüf-Nr. 12-34-0003 (Datensatz 2 der Datei, Zeile 40): ohne Datensatz-ID (Feld 0), nicht "
+                       "importiert",
+                       kept);
   EXPECT_EQ(DiskNumbers(), (std::vector<std::string>{"12-34-0001", "12-34-0002"}));
   EXPECT_FALSE(fs::exists(MonthFile("202103")));
   // As export writes the record, its line 00 empty, its record ID in the element's attribute.

@@ -83,9 +83,6 @@ void AppendElement(std::string& out, std::string_view name, std::string_view val
   out += ">\r\n";
 }
 
-// The file text in pieces of about `pieceSize` (UTF-8), appended in document
-// order: the same bytes CMarkup's AddElem, AddChildElem and the attributes
-// give, without inserting into a document.
 // The declaration, the root's start tag with its stamp (and original file),
 // and the start of the list: an empty list is one empty-element tag.
 void AppendFileHead(std::string& out, std::string_view root, std::string_view created,
@@ -136,6 +133,9 @@ int AppendRecordElement(std::string& out, const CVersuch& record, std::string_vi
   return blanked;
 }
 
+// The file text in pieces of about `pieceSize` (UTF-8), appended in document
+// order: the same bytes CMarkup's AddElem, AddChildElem and the attributes
+// give, without inserting into a document.
 bool ProduceRecordFile(std::string_view root, const std::vector<const CVersuch*>& records, std::string_view created,
                        const std::string_view* originalFile, bool leadingLineEnd, size_t pieceSize,
                        const std::function<bool(std::string_view)>& piece, WrittenBlanks* blanks) {

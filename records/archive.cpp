@@ -5,7 +5,9 @@
 #include <unordered_map>
 
 #include "i18n/translation.h"
+#include "platform/files.h"
 #include "records/strutil.h"
+#include "records/transfer.h"
 #include "records/versuch.h"
 
 namespace {
@@ -94,6 +96,24 @@ std::string MonthFileName(std::string_view month) {
 bool IsMonthFileName(std::string_view name) {
   return name.size() == 15 && name.substr(0, kMonthFilePrefix.size()) == kMonthFilePrefix &&
          name.substr(name.size() - kMonthFileSuffix.size()) == kMonthFileSuffix;
+}
+
+std::string NotTakenFileName(std::string_view month, int number) {
+  return std::string(kMonthFilePrefix) + std::string(month) + "_nicht_dearchiviert" +
+         (number > 1 ? "_" + std::to_string(number) : "") + std::string(kMonthFileSuffix);
+}
+
+std::filesystem::path WriteNotTakenFile(const std::filesystem::path& folder, std::string_view month,
+                                        const std::vector<std::string>& elements, std::string_view created) {
+  // An earlier dearchiving's file stays as it is: the next free name is taken.
+  constexpr int kNames = 1000;
+  for (int number = 1; number <= kNames; ++number) {
+    const std::filesystem::path file = folder / NotTakenFileName(month, number);
+    if (platform::PathTaken(file)) continue;
+    if (CreateTransferFileOfElements(file, elements, created)) return file;
+    if (!platform::PathTaken(file)) return {};
+  }
+  return {};
 }
 
 std::vector<std::string> MonthFileKeys(const std::filesystem::path& folder) {
@@ -185,4 +205,27 @@ std::string DearchiveLeftoverNote(const std::vector<std::filesystem::path>& file
                                   lineEnd);
   for (const std::filesystem::path& file : files) text += std::string(lineEnd) + "   " + file.string();
   return text + std::string(lineEnd);
+}
+
+std::string NotTakenNote(const std::vector<NotTakenFile>& files, std::string_view lineEnd) {
+  std::string lines;
+  for (const NotTakenFile& file : files)
+    if (!file.file.empty()) lines += std::string(lineEnd) + "   " + MonthOfYear(file.month, "/") + ": " + file.file.string();
+  if (lines.empty()) return "";
+  return WithLineEnds(TranslateString(69483, "Die nicht dearchivierten Datensätze (siehe Hinweise) stehen jetzt je Monat "
+                                             "in einer Übertragungsdatei.\n„Importieren“ übernimmt einen davon, sobald "
+                                             "seine Datensatz-ID nicht mehr in der Übersicht steht:"),
+                      lineEnd) +
+         lines + std::string(lineEnd);
+}
+
+std::string NotTakenFailedNote(const std::vector<NotTakenFile>& files, std::string_view lineEnd) {
+  std::string lines;
+  for (const NotTakenFile& file : files)
+    if (file.file.empty()) lines += std::string(lineEnd) + "   " + file.monthFile.string();
+  if (lines.empty()) return "";
+  return WithLineEnds(TranslateString(69484, "Die nicht dearchivierten Datensätze konnten nicht in eine eigene Datei "
+                                             "geschrieben werden,\ndeshalb bleiben diese Archivdateien erhalten:"),
+                      lineEnd) +
+         lines + std::string(lineEnd);
 }

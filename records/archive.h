@@ -49,6 +49,29 @@ bool IsMonthFileName(std::string_view name);
 // (the keys are not checked to be digits).
 std::vector<std::string> MonthFileKeys(const std::filesystem::path& folder);
 
+// The transfer file into which a dearchiving puts the records of a month
+// that it did not take: "arch_YYYYMM_nicht_dearchiviert.xml", from the
+// second one on with "_2", "_3", ... before ".xml". No such name is a month
+// file's name, so that no dearchiving offers or deletes it.
+std::string NotTakenFileName(std::string_view month, int number);
+// Writes the elements (RecordDocument::notTaken) as a transfer file under
+// the first of those names that is free in the folder; its path, or empty
+// when it could not be written.
+std::filesystem::path WriteNotTakenFile(const std::filesystem::path& folder, std::string_view month,
+                                        const std::vector<std::string>& elements, std::string_view created);
+
+// A month's records that a dearchiving did not take, and where they went.
+struct NotTakenFile {
+  std::string month;
+  std::filesystem::path file;       // the transfer file that holds them; empty: it could not be written
+  std::filesystem::path monthFile;  // kept when `file` is empty
+};
+// What the dearchive protocol says of the files that hold them, and of the
+// month files kept because they could not be written; empty without one.
+// Lines end in `lineEnd`.
+std::string NotTakenNote(const std::vector<NotTakenFile>& files, std::string_view lineEnd);
+std::string NotTakenFailedNote(const std::vector<NotTakenFile>& files, std::string_view lineEnd);
+
 // Result entries of the month operations.
 std::string ArchiveResult(std::string_view month, std::string_view state);  // "YYYYMM|1", "|-1", "|-2"
 std::string DearchiveResult(std::string_view month, int added, int skipped);

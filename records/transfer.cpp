@@ -1,7 +1,8 @@
 #include "records/transfer.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <bitset>
+#include <unordered_map>
 
 #include "i18n/translation.h"
 #include "platform/files.h"
@@ -82,14 +83,10 @@ void AppendElement(std::string& out, std::string_view name, std::string_view val
   out += ">\r\n";
 }
 
-// The file text in pieces of about `pieceSize` (UTF-8), appended in document
-// order: the same bytes CMarkup's AddElem, AddChildElem and the attributes
-// give, without inserting into a document.
-bool ProduceRecordFile(std::string_view root, const std::vector<const CVersuch*>& records, std::string_view created,
-                       const std::string_view* originalFile, bool leadingLineEnd, size_t pieceSize,
-                       const std::function<bool(std::string_view)>& piece, WrittenBlanks* blanks) {
-  std::string out;
-  out.reserve(pieceSize + pieceSize / 4);
+// The declaration, the root's start tag with its stamp (and original file),
+// and the start of the list: an empty list is one empty-element tag.
+void AppendFileHead(std::string& out, std::string_view root, std::string_view created,
+                    const std::string_view* originalFile, bool emptyList) {
   out += kXmlDeclaration;
   out += "\r\n\r\n<";
   out += root;
@@ -98,37 +95,17 @@ bool ProduceRecordFile(std::string_view root, const std::vector<const CVersuch*>
   out += "\">\r\n";
   AppendElement(out, kCreatedElement, created);
   if (originalFile) AppendElement(out, kOriginalFileElement, *originalFile);
-  const bool any = std::any_of(records.begin(), records.end(), [](const CVersuch* record) { return record; });
-  if (!any) {
+  if (emptyList) {
     AppendElement(out, kListElement, {});
-  } else {
-    out += "<";
-    out += kListElement;
-    out += ">\r\n";
-    for (const CVersuch* record : records) {
-      if (!record) continue;
-      // "<PRUEFUNG ID=.. NR=..>", the record text, "</PRUEFUNG>": a record
-      // text is never empty.
-      const std::string id = record->GetValue(0, 0), number = record->GetValue(basicpart::kTestNumber);
-      out += "<";
-      out += kRecordElement;
-      out += " ID=\"";
-      CMarkup::AppendEscaped(out, Blanked(id), true);
-      out += "\" NR=\"";
-      CMarkup::AppendEscaped(out, Blanked(number), true);
-      out += "\">";
-      if (const int blanked = AppendRecordText(out, *record, leadingLineEnd, true); blanked && blanks) {
-        blanks->characters += blanked;
-        blanks->numbers.push_back(Blanked(number));
-      }
-      out += "</";
-      out += kRecordElement;
-      out += ">\r\n";
-      if (out.size() >= pieceSize) {
-        if (!piece(out)) return false;
-        out.clear();
-      }
-    }
+    return;
+  }
+  out += "<";
+  out += kListElement;
+  out += ">\r\n";
+}
+
+void AppendFileTail(std::string& out, std::string_view root, bool emptyList) {
+  if (!emptyList) {
     out += "</";
     out += kListElement;
     out += ">\r\n";
@@ -136,6 +113,53 @@ bool ProduceRecordFile(std::string_view root, const std::vector<const CVersuch*>
   out += "</";
   out += root;
   out += ">\r\n";
+}
+
+// "<PRUEFUNG ID=.. NR=..>", the record text, "</PRUEFUNG>": a record text is
+// never empty. Gives the number of control characters written as blanks.
+int AppendRecordElement(std::string& out, const CVersuch& record, std::string_view id, std::string_view number,
+                        bool leadingLineEnd) {
+  out += "<";
+  out += kRecordElement;
+  out += " ID=\"";
+  CMarkup::AppendEscaped(out, Blanked(std::string(id)), true);
+  out += "\" NR=\"";
+  CMarkup::AppendEscaped(out, Blanked(std::string(number)), true);
+  out += "\">";
+  const int blanked = AppendRecordText(out, record, leadingLineEnd, true);
+  out += "</";
+  out += kRecordElement;
+  out += ">";
+  return blanked;
+}
+
+// The file text in pieces of about `pieceSize` (UTF-8), appended in document
+// order: the same bytes CMarkup's AddElem, AddChildElem and the attributes
+// give, without inserting into a document.
+bool ProduceRecordFile(std::string_view root, const std::vector<const CVersuch*>& records, std::string_view created,
+                       const std::string_view* originalFile, bool leadingLineEnd, size_t pieceSize,
+                       const std::function<bool(std::string_view)>& piece, WrittenBlanks* blanks) {
+  std::string out;
+  out.reserve(pieceSize + pieceSize / 4);
+  const bool any = std::any_of(records.begin(), records.end(), [](const CVersuch* record) { return record; });
+  AppendFileHead(out, root, created, originalFile, !any);
+  if (any) {
+    for (const CVersuch* record : records) {
+      if (!record) continue;
+      const std::string number = record->GetValue(basicpart::kTestNumber);
+      if (const int blanked = AppendRecordElement(out, *record, record->GetValue(0, 0), number, leadingLineEnd);
+          blanked && blanks) {
+        blanks->characters += blanked;
+        blanks->numbers.push_back(Blanked(number));
+      }
+      out += "\r\n";
+      if (out.size() >= pieceSize) {
+        if (!piece(out)) return false;
+        out.clear();
+      }
+    }
+  }
+  AppendFileTail(out, root, !any);
   return piece(out);
 }
 
@@ -185,9 +209,12 @@ int CountLineEnds(std::string_view text, size_t from, size_t to) {
   return count;
 }
 
+using FieldsPresent = std::bitset<CVersuch::kFieldCount>;
+
 // The lines "NN~value" of a record text into their fields; the number of
-// lines that took part.
-int ParseFieldLines(std::string_view text, std::array<std::string, CVersuch::kFieldCount>& fields) {
+// lines that took part. `present` gets the fields that had a line.
+int ParseFieldLines(std::string_view text, std::array<std::string, CVersuch::kFieldCount>& fields,
+                    FieldsPresent* present = nullptr) {
   int taken = 0;
   size_t pos = 0;
   for (int lineNumber = 0; lineNumber < kMaxRecordLines && pos <= text.size(); ++lineNumber) {
@@ -200,6 +227,7 @@ int ParseFieldLines(std::string_view text, std::array<std::string, CVersuch::kFi
     const int field = (line[0] - '0') * 10 + (line[1] - '0');
     if (field >= CVersuch::kFieldCount) continue;
     fields[static_cast<size_t>(field)] = std::string(line.substr(3));
+    if (present) present->set(static_cast<size_t>(field));
     ++taken;
     if (field == CVersuch::kFieldCount - 1) break;
   }
@@ -231,12 +259,61 @@ void CleanReadField(std::string& value, bool escaped, int& notInCodePage, int& c
   value = platform::FitToCp1252(value, &notInCodePage);
 }
 
+// The field lines a record text lacks, as "05, 17-32"; empty when it has all.
+std::string MissingLines(const FieldsPresent& present) {
+  auto twoDigits = [](size_t n) { return std::string{static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)}; };
+  std::string text;
+  for (size_t field = 0; field < present.size(); ++field) {
+    if (present[field]) continue;
+    size_t last = field;
+    while (last + 1 < present.size() && !present[last + 1]) ++last;
+    text += (text.empty() ? "" : ", ") + twoDigits(field) + (last > field ? "-" + twoDigits(last) : "");
+    field = last;
+  }
+  return text;
+}
+
+// The fields of a record text into the record as a reading takes them, and
+// the notes on what it did not take as the text holds them.
+void TakeFields(CVersuch& record, std::array<std::string, CVersuch::kFieldCount>& fields, bool escaped,
+                const std::function<void(ReadNote::Kind kind, int field, int count)>& note) {
+  for (int field = 0; field < CVersuch::kFieldCount; ++field) {
+    int notInCodePage = 0, controls = 0;
+    CleanReadField(fields[static_cast<size_t>(field)], escaped, notInCodePage, controls);
+    if (notInCodePage && note) note(ReadNote::Kind::kNotInCodePage, field, notInCodePage);
+    if (controls && note) note(ReadNote::Kind::kControl, field, controls);
+    record.SetFieldOnLoad(field, std::move(fields[static_cast<size_t>(field)]));
+  }
+  // As the record file's reader completes every record, so that the record
+  // prints the same now and after the next start.
+  record.MigrateOnLoad();
+}
+
+// A record not taken, as a transfer file carries it: as export writes the
+// record read, so that a reading takes it back alike (with the element's
+// own ID and NR where the record has none); an element without a field
+// line as the file holds it.
+std::string KeptElement(std::string_view markup, bool cp1252, const CVersuch* record) {
+  std::string text = cp1252 ? platform::FromCp1252(markup) : std::string(markup);
+  if (!record) return text;
+  std::string id = record->GetValue(0, 0), number = record->GetValue(basicpart::kTestNumber);
+  if (id.empty() || number.empty()) {
+    CMarkup element;
+    if (element.SetDoc(text) && element.FindElem()) {
+      if (id.empty()) id = platform::FitToCp1252(element.GetAttribAt(element.MainPosition(), "ID"), nullptr);
+      if (number.empty()) number = platform::FitToCp1252(element.GetAttribAt(element.MainPosition(), "NR"), nullptr);
+    }
+  }
+  std::string out;
+  AppendRecordElement(out, *record, id, number, true);
+  return out;
+}
+
 // The records of a parsed document. The record texts are code page 1252
 // bytes (`cp1252`) or already the program's text; after each record the text
 // before it is let go (ForgetTextBefore), when asked, so that the records
 // grow as the file's text shrinks.
-RecordDocument ReadParsedDocument(CMarkup& xml, std::string_view root,
-                                  const std::function<bool(const std::string& id)>& isKnownId, bool cp1252,
+RecordDocument ReadParsedDocument(CMarkup& xml, std::string_view root, const ReadAgainst& against, bool cp1252,
                                   bool forget) {
   RecordDocument result;
   if (!xml.FindElem(root)) {
@@ -255,8 +332,11 @@ RecordDocument ReadParsedDocument(CMarkup& xml, std::string_view root,
     return result;
   }
   xml.IntoElem();
-  // The IDs taken from this file, so that a second record with one of them is skipped.
-  std::unordered_set<std::string> taken;
+  const bool compare = static_cast<bool>(against.listedRecord);
+  // The records taken from this file by ID, so that a second record with one
+  // of them is not taken; and the IDs of their test numbers.
+  std::unordered_map<std::string, const CVersuch*> taken;
+  std::unordered_map<std::string, std::string> takenNumbers;
   // The records' memory is taken ahead in steps, as the text before them is
   // given back: fresh pages one by one would cost a page fault each. A
   // preparation looks at every free chunk of the heap, so a file gets a few
@@ -284,17 +364,43 @@ RecordDocument ReadParsedDocument(CMarkup& xml, std::string_view root,
     bool cdata = false;
     const std::string_view raw = xml.GetRawDataAt(xml.ChildPosition(), &cdata);
     fields.fill({});
-    const int lines = cp1252 ? ParseFieldLines(platform::FromCp1252(raw), fields) : ParseFieldLines(raw, fields);
+    FieldsPresent present;
+    const int lines = cp1252 ? ParseFieldLines(platform::FromCp1252(raw), fields, &present)
+                             : ParseFieldLines(raw, fields, &present);
     notes.clear();
-    for (int field = 0; field < CVersuch::kFieldCount; ++field) {
-      int notInCodePage = 0, controls = 0;
-      CleanReadField(fields[static_cast<size_t>(field)], !cdata, notInCodePage, controls);
-      if (notInCodePage) notes.push_back({ReadNote::Kind::kNotInCodePage, element, elementLine, {}, field, notInCodePage});
-      if (controls) notes.push_back({ReadNote::Kind::kControl, element, elementLine, {}, field, controls});
-    }
     auto record = std::make_unique<CVersuch>();
-    for (int field = 0; field < CVersuch::kFieldCount; ++field)
-      record->SetFieldOnLoad(field, std::move(fields[static_cast<size_t>(field)]));
+    TakeFields(*record, fields, !cdata, [&notes, element, elementLine](ReadNote::Kind kind, int field, int count) {
+      notes.push_back({kind, element, elementLine, {}, field, count, {}});
+    });
+
+    // The record's own ID decides, not the element's attribute: that is what the list will hold.
+    const std::string id = record->GetValue(0, 0);
+    const std::string number = record->GetValue(basicpart::kTestNumber);
+    bool take = false, keep = false;
+    if (id.empty()) {
+      ++result.skipped;
+      ++result.withoutId;
+      result.notes.push_back(
+          {lines ? ReadNote::Kind::kNoId : ReadNote::Kind::kNoFieldLine, element, elementLine, number, -1, 0, {}});
+      keep = compare;
+    } else if (const auto earlier = taken.find(id); earlier != taken.end() || compare) {
+      const CVersuch* listed = earlier != taken.end() ? earlier->second : against.listedRecord(id);
+      take = listed == nullptr;
+      // A record in the list as it stands in the file is there already; one
+      // with other contents is kept for the user to choose.
+      if (listed && compare && !SameAsRead(*listed, *record)) {
+        result.notes.push_back({ReadNote::Kind::kDiffers, element, elementLine, number, -1, 0, {}});
+        keep = true;
+      }
+      if (listed) ++result.skipped;
+    } else if (against.isKnownId && against.isKnownId(id)) {
+      ++result.skipped;
+    } else {
+      take = true;
+    }
+    if (keep)
+      result.notTaken.push_back(KeptElement(std::string_view(doc).substr(start, end - start), cp1252,
+                                            lines ? record.get() : nullptr));
     if (forget) {
       xml.ForgetTextBefore(static_cast<int>(end));
       if (end >= preparedUpTo) {
@@ -302,20 +408,17 @@ RecordDocument ReadParsedDocument(CMarkup& xml, std::string_view root,
         preparedUpTo = end + step;
       }
     }
-    // The record's own ID decides, not the element's attribute: that is what the list will hold.
-    const std::string id = record->GetValue(0, 0);
-    if (id.empty()) {
-      ++result.skipped;
-      ++result.withoutId;
-      result.notes.push_back({lines ? ReadNote::Kind::kNoId : ReadNote::Kind::kNoFieldLine, element, elementLine, {}, -1, 0});
-      continue;
+    if (!take) continue;
+
+    taken.emplace(id, record.get());
+    if (!number.empty()) {
+      const auto [first, isFirst] = takenNumbers.emplace(number, id);
+      std::string other = isFirst ? std::string() : first->second;
+      if (other.empty() && against.listedIdOfNumber) other = against.listedIdOfNumber(number);
+      if (!other.empty()) result.notes.push_back({ReadNote::Kind::kNumberTaken, element, elementLine, number, -1, 0, other});
     }
-    if (taken.count(id) || (isKnownId && isKnownId(id))) {
-      ++result.skipped;
-      continue;
-    }
-    taken.insert(id);
-    const std::string number = record->GetValue(basicpart::kTestNumber);
+    if (!present.all())
+      result.notes.push_back({ReadNote::Kind::kMissingLines, element, elementLine, number, -1, 0, MissingLines(present)});
     for (ReadNote& note : notes) {
       note.number = number;
       result.notes.push_back(std::move(note));
@@ -388,7 +491,52 @@ std::unique_ptr<CVersuch> RecordFromText(std::string_view text) {
   const auto fields = ParseRecordFields(text);
   for (int field = 0; field < CVersuch::kFieldCount; ++field)
     record->SetFieldOnLoad(field, fields[static_cast<size_t>(field)]);
+  record->MigrateOnLoad();
   return record;
+}
+
+ReadAgainst KnownIds(std::function<bool(const std::string& id)> isKnownId) {
+  ReadAgainst against;
+  against.isKnownId = std::move(isKnownId);
+  return against;
+}
+
+ReadAgainst ListedRecords::Against(bool withRecords) {
+  ReadAgainst against;
+  if (withRecords) {
+    against.listedRecord = [this](const std::string& id) -> const CVersuch* {
+      if (!byId_) {
+        byId_.emplace();
+        byId_->reserve(records_.size());
+        for (const CVersuch* record : records_) byId_->emplace(record->GetValue(0, 0), record);
+      }
+      const auto found = byId_->find(id);
+      return found == byId_->end() ? nullptr : found->second;
+    };
+  }
+  against.listedIdOfNumber = [this](const std::string& number) {
+    if (!idOfNumber_) {
+      idOfNumber_.emplace();
+      idOfNumber_->reserve(records_.size());
+      for (const CVersuch* record : records_)
+        idOfNumber_->emplace(record->GetValue(basicpart::kTestNumber), record->GetValue(0, 0));
+    }
+    const auto found = idOfNumber_->find(number);
+    return found == idOfNumber_->end() ? std::string() : found->second;
+  };
+  return against;
+}
+
+bool SameAsRead(const CVersuch& listed, const CVersuch& read) {
+  std::string text;
+  AppendRecordText(text, listed, false, false);
+  std::array<std::string, CVersuch::kFieldCount> fields;
+  ParseFieldLines(text, fields);
+  CVersuch back;
+  TakeFields(back, fields, false, {});
+  for (int field = 0; field < CVersuch::kFieldCount; ++field)
+    if (back.GetField(field) != read.GetField(field)) return false;
+  return true;
 }
 
 std::string BuildTransferFile(const std::vector<const CVersuch*>& records, std::string_view created,
@@ -417,8 +565,25 @@ std::string ReadNoteText(const ReadNote& note) {
       return StrFilled(TranslateString(69470, "Datensatz %s der Datei (Zeile %s): ohne Feldzeile „NN~…“, nicht importiert"),
                     {element, line});
     case ReadNote::Kind::kNoId:
+      if (!note.number.empty())
+        return StrFilled(TranslateString(69477, "Prüf-Nr. %s (Datensatz %s der Datei, Zeile %s): ohne Datensatz-ID "
+                                                "(Feld 0), nicht importiert"),
+                         {note.number, element, line});
       return StrFilled(TranslateString(69471, "Datensatz %s der Datei (Zeile %s): ohne Datensatz-ID (Feld 0), nicht importiert"),
                     {element, line});
+    case ReadNote::Kind::kDiffers:
+      return StrFilled(TranslateString(69478, "Prüf-Nr. %s (Datensatz %s der Datei, Zeile %s): in der Übersicht mit "
+                                              "anderem Inhalt, nicht dearchiviert"),
+                       {note.number, element, line});
+    case ReadNote::Kind::kNumberTaken:
+      return StrFilled(TranslateString(69479, "Prüf-Nr. %s (Datensatz %s der Datei, Zeile %s): übernommen, obwohl die "
+                                              "Übersicht diese Prüf-Nr. schon unter der Datensatz-ID %s hat: sie steht "
+                                              "jetzt zweimal in der Übersicht"),
+                       {note.number, element, line, note.detail});
+    case ReadNote::Kind::kMissingLines:
+      return StrFilled(TranslateString(69482, "Prüf-Nr. %s (Datensatz %s der Datei, Zeile %s): ohne die Feldzeilen %s, "
+                                              "diese Felder sind leer übernommen"),
+                       {note.number, element, line, note.detail});
     case ReadNote::Kind::kNotInCodePage:
       return StrFilled(TranslateString(69472, "Prüf-Nr. %s (Datensatz %s der Datei, Zeile %s), Feld %s: %s Zeichen, die "
                                            "Pravik nicht speichern kann, als „?“ übernommen"),
@@ -431,15 +596,13 @@ std::string ReadNoteText(const ReadNote& note) {
   return {};
 }
 
-RecordDocument ReadRecordDocument(std::string_view text, std::string_view root,
-                                  const std::function<bool(const std::string& id)>& isKnownId) {
+RecordDocument ReadRecordDocument(std::string_view text, std::string_view root, const ReadAgainst& against) {
   CMarkup xml;
   if (!xml.SetDoc(text)) return Unparsed(UnparsedReason(ShapeOf(text)));
-  return ReadParsedDocument(xml, root, isKnownId, false, false);
+  return ReadParsedDocument(xml, root, against, false, false);
 }
 
-RecordDocument ReadRecordFileBytes(std::string bytes, std::string_view root,
-                                   const std::function<bool(const std::string& id)>& isKnownId) {
+RecordDocument ReadRecordFileBytes(std::string bytes, std::string_view root, const ReadAgainst& against) {
   const XmlEncoding encoding = DetectXmlEncoding(bytes);
   if (encoding.kind == XmlEncoding::Kind::kRefused) return Unparsed(RefusedEncodingReason(encoding, bytes));
   bytes.erase(0, encoding.markSize);
@@ -449,7 +612,7 @@ RecordDocument ReadRecordFileBytes(std::string bytes, std::string_view root,
   // Every tag is ASCII, so the bytes parse as the text would; each record's
   // text is converted on its own.
   if (!xml.AdoptDoc(std::move(bytes))) return Unparsed(UnparsedReason(shape));
-  RecordDocument document = ReadParsedDocument(xml, root, isKnownId, encoding.kind == XmlEncoding::Kind::kCp1252, true);
+  RecordDocument document = ReadParsedDocument(xml, root, against, encoding.kind == XmlEncoding::Kind::kCp1252, true);
   if (encoding.utf8UnderSingleByte) {
     document.warning =
         StrFilled(TranslateString(69467, "Die Datei gibt die Codierung %s an, ist aber in UTF-8 geschrieben (etwa von einem "
@@ -485,4 +648,26 @@ bool WriteTransferFile(const std::filesystem::path& path, const std::vector<cons
 bool WriteArchiveFile(const std::filesystem::path& path, const std::vector<const CVersuch*>& records,
                       std::string_view created, WrittenBlanks* blanks) {
   return WriteRecordFile(path, kArchiveRoot, records, created, nullptr, false, blanks);
+}
+
+std::string BuildTransferFileOfElements(const std::vector<std::string>& elements, std::string_view created,
+                                        std::string_view originalFile) {
+  std::string text;
+  AppendFileHead(text, kTransferRoot, created, &originalFile, elements.empty());
+  for (const std::string& element : elements) {
+    // What the code page cannot hold as a reading takes it ("?"); a control
+    // character that an older file held raw as "?", which, unlike a blank,
+    // never makes a field line of the text behind it.
+    for (char c : platform::FitToCp1252(element, nullptr)) text += IsRawControl(c) && c != '\r' && c != '\n' ? '?' : c;
+    text += "\r\n";
+  }
+  AppendFileTail(text, kTransferRoot, elements.empty());
+  return text;
+}
+
+bool CreateTransferFileOfElements(const std::filesystem::path& path, const std::vector<std::string>& elements,
+                                  std::string_view created) {
+  std::string bytes;
+  platform::AppendCp1252(bytes, BuildTransferFileOfElements(elements, created, path.string()));
+  return platform::CreateNewFile(path, [&bytes](const platform::PieceWriter& write) { return write(bytes); });
 }

@@ -31,8 +31,10 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "records/versuch.h"
@@ -53,8 +55,14 @@ std::string RecordText(const CVersuch& record, bool leadingLineEnd);
 // to the line of field 32); a later line of the same field replaces an
 // earlier one; missing fields stay empty.
 std::array<std::string, CVersuch::kFieldCount> ParseRecordFields(std::string_view text);
-// A new record of those fields (as the record file loads them, without migration).
+// A new record of those fields, completed as the record file's reader
+// completes every record (MigrateOnLoad), so that it prints alike before and
+// after the next start.
 std::unique_ptr<CVersuch> RecordFromText(std::string_view text);
+// Whether `listed` would come back from a month file as `read` came: the
+// listed record written as a month file carries it, read back and completed
+// as every record read is, equals `read` field for field.
+bool SameAsRead(const CVersuch& listed, const CVersuch& read);
 
 // What a file's writer gets as the counted blanks written for control
 // characters stored in the records' fields.
@@ -81,16 +89,52 @@ struct ReadNote {
     kNoId,            // not imported: field 0 (the record ID) is empty
     kNotInCodePage,   // characters that code page 1252 cannot hold taken as "?"
     kControl,         // control characters taken as blanks
+    kDiffers,         // not dearchived: the list holds its ID with other contents
+    kNumberTaken,     // taken, but the list holds its test number under another ID (`detail`)
+    kMissingLines,    // taken without the field lines `detail` ("17-32"): those fields are empty
   };
   Kind kind = Kind::kNoFieldLine;
   int element = 0;     // the "PRUEFUNG" element's number in the file, from 1
   int line = 0;        // the line of its start tag, from 1
-  std::string number;  // the record's test number (field 1 part 0)
+  std::string number;  // the record's test number (field 1 part 0), else the element's NR
   int field = -1;      // the field of the characters
   int count = 0;       // how many characters
+  std::string detail;
 };
 // One line for the import report, translated.
 std::string ReadNoteText(const ReadNote& note);
+
+// What a reading asks of the list it adds records to.
+struct ReadAgainst {
+  // Import: whether the list holds a record ID; such a record is not taken.
+  std::function<bool(const std::string& id)> isKnownId;
+  // Dearchiving, in place of isKnownId: the record the list holds under an
+  // ID. A record the list holds as it would come from the file (SameAsRead)
+  // is not taken; one it holds with other contents is not taken either, and
+  // is kept as the file holds it (RecordDocument::notTaken), as is a record
+  // without an ID.
+  std::function<const CVersuch*(const std::string& id)> listedRecord;
+  // A record ID under which the list holds a test number (empty: none), so
+  // that a record taken with a number the list holds under another ID is named.
+  std::function<std::string(const std::string& number)> listedIdOfNumber;
+};
+// Only the record IDs, as an import asks.
+ReadAgainst KnownIds(std::function<bool(const std::string& id)> isKnownId);
+
+// The questions of ReadAgainst answered from the records of a list, each
+// index made at its first question: the listed record of an ID, and a
+// record ID of a test number. The records must outlive the reading.
+class ListedRecords {
+ public:
+  explicit ListedRecords(std::vector<const CVersuch*> records) : records_(std::move(records)) {}
+  // listedIdOfNumber, and listedRecord when asked (dearchiving).
+  ReadAgainst Against(bool withRecords);
+
+ private:
+  std::vector<const CVersuch*> records_;
+  std::optional<std::unordered_map<std::string, const CVersuch*>> byId_;
+  std::optional<std::unordered_map<std::string, std::string>> idOfNumber_;
+};
 
 // Reading a transfer or archive file text.
 enum class RecordDocumentError { kNone, kSetDoc, kFindRoot, kFindList };
@@ -104,24 +148,31 @@ struct RecordDocument {
   // Records not taken: their ID is known (or came earlier in the file), or empty.
   int skipped = 0;
   int withoutId = 0;  // of the records not taken, those without an ID
-  // What the records taken lost, and the records without an ID, in file order.
+  // What the records taken lost, and the records not taken for another
+  // reason than being in the list as they are, in file order.
   std::vector<ReadNote> notes;
+  // With ReadAgainst::listedRecord: the records not taken for another
+  // reason than being in the list as they are, each a "PRUEFUNG" element in
+  // the program's text that gives the record back as it was read: as export
+  // writes the record (the element's own ID and NR where the record has
+  // none), or, without a field line, the element as the file holds it.
+  std::vector<std::string> notTaken;
   // What the program knows of the whole file that was read, in the lab's
   // words (bytes in UTF-8 under a single-byte declaration); may be empty.
   std::string warning;
 };
 // Parses the text, finds the root and its "PRUEFUNGSLISTE", and decides per
-// "PRUEFUNG" by the ID of the parsed record (field 0 part 0) whether it is new.
-RecordDocument ReadRecordDocument(std::string_view text, std::string_view root,
-                                  const std::function<bool(const std::string& id)>& isKnownId);
+// "PRUEFUNG" by the ID of the parsed record (field 0 part 0) whether it is
+// new. Every record read is completed as the record file's reader completes
+// it (MigrateOnLoad).
+RecordDocument ReadRecordDocument(std::string_view text, std::string_view root, const ReadAgainst& against);
 // The same for the file's bytes as read from the disk, in the encoding they
 // declare or mark (an encoding the program cannot read is an error of
 // SetDoc with its reason): they are parsed where they are, and each record's
 // text is converted on its own; the part of the bytes already read into
 // records is given back as the records grow (the peak stays near the larger
 // of both).
-RecordDocument ReadRecordFileBytes(std::string bytes, std::string_view root,
-                                   const std::function<bool(const std::string& id)>& isKnownId);
+RecordDocument ReadRecordFileBytes(std::string bytes, std::string_view root, const ReadAgainst& against);
 // The (untranslated) message of a failed step, e.g. "xml.SetDoc() Error".
 std::string RecordDocumentErrorText(RecordDocumentError error, std::string_view root);
 
@@ -133,3 +184,12 @@ bool WriteTransferFile(const std::filesystem::path& path, const std::vector<cons
                        std::string_view created, std::string_view originalFile, WrittenBlanks* blanks = nullptr);
 bool WriteArchiveFile(const std::filesystem::path& path, const std::vector<const CVersuch*>& records,
                       std::string_view created, WrittenBlanks* blanks = nullptr);
+// A transfer file laid out as export writes one, around the elements of
+// RecordDocument::notTaken; a reading takes their records as it took them
+// from the file they came from.
+std::string BuildTransferFileOfElements(const std::vector<std::string>& elements, std::string_view created,
+                                        std::string_view originalFile);
+// Written under a name that is not taken yet (ORIGINAL_DATEI its own):
+// false when it is, or when writing fails (nothing is left then).
+bool CreateTransferFileOfElements(const std::filesystem::path& path, const std::vector<std::string>& elements,
+                                  std::string_view created);

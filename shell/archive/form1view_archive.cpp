@@ -20,9 +20,10 @@
 bool CForm1View::HoldsOnlyListedRecords(const std::filesystem::path& file) const {
   std::optional<std::string> bytes = platform::ReadFileBytes(file, platform::FileKind::kLarge, nullptr, false);
   if (!bytes) return false;
-  const RecordDocument document = ReadRecordFileBytes(
-      std::move(*bytes), kArchiveRoot, [this](const std::string& id) { return recordIds_.Contains(id); });
-  return document.error == RecordDocumentError::kNone && document.records.empty() && document.skipped > 0;
+  ListedRecords listed(model_->Records());
+  const RecordDocument document = ReadRecordFileBytes(std::move(*bytes), kArchiveRoot, listed.Against(true));
+  return document.error == RecordDocumentError::kNone && document.records.empty() && document.notTaken.empty() &&
+         document.skipped > 0;
 }
 
 std::filesystem::path CForm1View::ArchiveFolder() const {
@@ -64,7 +65,7 @@ void CForm1View::ArchiveMonth(const std::string& month, std::vector<std::string>
 }
 
 bool CForm1View::DearchiveMonth(const std::string& month, std::vector<std::string>& results, bool* besideSelected,
-                                std::vector<std::string>* notes) {
+                                std::vector<std::string>* notes, std::vector<std::string>* notTaken) {
   const std::filesystem::path file = ArchiveFolder() / MonthFileName(month);
   // Named before the wait window could stand over the message.
   if (platform::CheckWholeFile(file, platform::FileKind::kLarge) != platform::ReadRefusal::kNone) return false;
@@ -90,6 +91,7 @@ bool CForm1View::DearchiveMonth(const std::string& month, std::vector<std::strin
     if (!result.warning.empty()) notes->push_back(MonthOfYear(month, "/") + ": " + result.warning);
     for (const ReadNote& note : result.notes) notes->push_back(MonthOfYear(month, "/") + ": " + ReadNoteText(note));
   }
+  if (notTaken) *notTaken = std::move(result.notTaken);
   // The rows selected before move with their records as later months come in.
   SelectRows(result.rows, !(besideSelected && *besideSelected));
   if (besideSelected && !result.rows.empty()) *besideSelected = true;
@@ -153,19 +155,36 @@ void CForm1View::OnDearchivieren() {
   if (dialog.DoModal() != platform::IDOK || dialog.m_Entries.empty()) return;
 
   std::vector<std::string> results;
-  std::vector<std::filesystem::path> read;
+  // The months read, with the records they did not take.
+  struct MonthRead {
+    std::string month;
+    std::vector<std::string> notTaken;
+  };
+  std::vector<MonthRead> read;
   bool besideSelected = false;  // the selection holds the records of the months before
   std::vector<std::string> notes;
-  for (const std::string& month : dialog.m_Entries)
-    if (DearchiveMonth(month, results, &besideSelected, &notes)) read.push_back(folder / MonthFileName(month));
-  // A month file goes only once its records are safely in "data.db"; a file
-  // that stays is named, since it would block archiving its month.
+  for (const std::string& month : dialog.m_Entries) {
+    std::vector<std::string> notTaken;
+    if (DearchiveMonth(month, results, &besideSelected, &notes, &notTaken)) read.push_back({month, std::move(notTaken)});
+  }
+  // A month file goes only once its records are safely in "data.db", and
+  // the records it holds otherwise than the list in a file of their own; a
+  // file that stays is named, since it would block archiving its month.
   std::vector<std::filesystem::path> kept;
+  std::vector<NotTakenFile> notTakenFiles;
   if (read.empty()) {
     // Nothing was read: nothing to save.
   } else if (SaveAllRecords()) {
-    for (const std::filesystem::path& file : read)
+    const std::string created = GetCurrentTimeStamp();
+    for (const MonthRead& month : read) {
+      const std::filesystem::path file = folder / MonthFileName(month.month);
+      if (!month.notTaken.empty()) {
+        NotTakenFile written{month.month, WriteNotTakenFile(folder, month.month, month.notTaken, created), file};
+        notTakenFiles.push_back(written);
+        if (written.file.empty()) continue;
+      }
       if (!platform::DeleteFile(file) && platform::PathTaken(file)) kept.push_back(file);
+    }
   } else {
     platform::ShowMessageBox(TranslateString(60503,
                                              "Die dearchivierten Prüfnummern konnten nicht gespeichert werden.\n"
@@ -173,12 +192,16 @@ void CForm1View::OnDearchivieren() {
                              platform::MB_OK | platform::MB_ICONWARNING);
   }
   if (!kept.empty()) platform::ShowMessageBox(DearchiveLeftoverNote(kept, "\n"), platform::MB_OK | platform::MB_ICONWARNING);
+  if (const std::string failed = NotTakenFailedNote(notTakenFiles, "\n"); !failed.empty())
+    platform::ShowMessageBox(failed, platform::MB_OK | platform::MB_ICONWARNING);
   CDearchivierungsProtokollDlg protocol(this);
   protocol.m_Protocol = DearchiveProtocol(results) + DearchiveLeftoverNote(kept, "\r\n");
   if (!notes.empty()) {
     protocol.m_Protocol += "\r\n" + TranslateString(69476, "Hinweise zu den dearchivierten Datensätzen:") + "\r\n";
     for (const std::string& note : notes) protocol.m_Protocol += note + "\r\n";
   }
+  for (const std::string& paragraph : {NotTakenNote(notTakenFiles, "\r\n"), NotTakenFailedNote(notTakenFiles, "\r\n")})
+    if (!paragraph.empty()) protocol.m_Protocol += "\r\n" + paragraph;
   protocol.DoModal();
   JudgeSieveResultsOfRecordsBack();
 }

@@ -218,18 +218,22 @@ class CForm1View : public CpvFormView {
   // holds only records of the list) or "|-2" (writing failed). `blanks`
   // adds the control characters written as blanks.
   void ArchiveMonth(const std::string& month, std::vector<std::string>& results, WrittenBlanks* blanks = nullptr);
-  // Whether a month file holds records and every one of them is in the list:
-  // what a dearchiving leaves when it cannot delete the file.
+  // Whether a month file holds records and the list holds every one of them
+  // as it would come from the file: what a dearchiving leaves when it cannot
+  // delete the file.
   bool HoldsOnlyListedRecords(const std::filesystem::path& file) const;
   // Reads the month's file and adds the records the list lacks; appends
-  // "YYYYMM|added|skipped". True when the file was read: the caller deletes
-  // it once the records are saved. False (after a message) when it could
-  // not be read or parsed. The records added are selected: alone, or beside
-  // the rows selected already when `besideSelected` is set (the records of
-  // earlier months); a month that added records sets it. `notes` gets a
-  // line per note of the reading (ReadNote), the month first.
+  // "YYYYMM|added|not added". True when the file was read: the caller deletes
+  // it once the records are saved, and once the records not taken (their ID
+  // in the list with other contents, or without an ID; `notTaken` gets their
+  // elements as the file holds them) are in a file of their own. False
+  // (after a message) when it could not be read or parsed. The records added
+  // are selected: alone, or beside the rows selected already when
+  // `besideSelected` is set (the records of earlier months); a month that
+  // added records sets it. `notes` gets a line per note of the reading
+  // (ReadNote), the month first.
   bool DearchiveMonth(const std::string& month, std::vector<std::string>& results, bool* besideSelected = nullptr,
-                      std::vector<std::string>* notes = nullptr);
+                      std::vector<std::string>* notes = nullptr, std::vector<std::string>* notTaken = nullptr);
   // The archive folder: "Ordner" of section "Archivierung", read at every use.
   std::filesystem::path ArchiveFolder() const;
 
@@ -357,7 +361,9 @@ class CForm1View : public CpvFormView {
   // The records of the list whose hand-off awaits its results.
   void NoteSieveRecordsPending();
   std::vector<int> SelectedRows() const;
-  // Reads a transfer or archive file and adds the records whose ID the list lacks.
+  // Reads a transfer or archive file and adds the records whose ID the list
+  // lacks; a month file's records whose ID the list holds with other
+  // contents are kept in `notTaken`, as are those without an ID.
   struct RecordFileImport {
     bool read = false;     // false: the file could not be read
     bool refused = false;  // refused as no regular file or far too large; the user was told
@@ -367,8 +373,9 @@ class CForm1View : public CpvFormView {
     int withoutId = 0;  // of the skipped records, those without an ID
     std::vector<int> rows;  // the rows of the records added, ascending
     std::string reason;     // with an error: what is known of its cause
-    std::vector<ReadNote> notes;  // what the records added lost, and those without an ID
+    std::vector<ReadNote> notes;  // what the records added lost, and those not taken but not in the list as they are
     std::string warning;          // what is known of the whole file
+    std::vector<std::string> notTaken;  // a month file's: RecordDocument::notTaken
   };
   RecordFileImport ImportRecordFile(const std::filesystem::path& file, std::string_view root);
   // The message that refuses a file that is no transfer or archive file:

@@ -54,9 +54,14 @@ CForm1View::RecordFileImport CForm1View::ImportRecordFile(const std::filesystem:
   result.refused = refusal != platform::ReadRefusal::kNone;
   if (!bytes) return result;
   result.read = true;
+  // A month file's records are compared with the list's: a record whose ID
+  // the list holds with other contents must not go with the file.
+  const bool dearchiving = root == kArchiveRoot;
+  ListedRecords listed(model_->Records());
+  ReadAgainst against = listed.Against(dearchiving);
+  if (!dearchiving) against.isKnownId = [this](const std::string& id) { return recordIds_.Contains(id); };
   // The bytes are parsed where they are and given back as the records grow.
-  RecordDocument document =
-      ReadRecordFileBytes(std::move(*bytes), root, [this](const std::string& id) { return recordIds_.Contains(id); });
+  RecordDocument document = ReadRecordFileBytes(std::move(*bytes), root, against);
   bytes.reset();
   result.error = document.error;
   result.added = static_cast<int>(document.records.size());
@@ -65,6 +70,7 @@ CForm1View::RecordFileImport CForm1View::ImportRecordFile(const std::filesystem:
   result.reason = std::move(document.reason);
   result.notes = std::move(document.notes);
   result.warning = std::move(document.warning);
+  result.notTaken = std::move(document.notTaken);
   result.rows = AddSortedRecordRows(std::move(document.records));
   return result;
 }

@@ -154,7 +154,7 @@ TEST(WrittenFiles, Fixtures) {
     RecordDocument document = ReadRecordFileBytes(Bytes(kFixtures / file), file == std::string("transfer/export.xml")
                                                                                  ? kTransferRoot
                                                                                  : kArchiveRoot,
-                                                  [](const std::string&) { return false; });
+                                                  KnownIds([](const std::string&) { return false; }));
     ASSERT_EQ(document.error, RecordDocumentError::kNone) << file;
     std::string name = file;
     StrReplace(name, "/", "_");

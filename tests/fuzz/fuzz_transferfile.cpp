@@ -1,5 +1,6 @@
 // Transfer and month files: the XML document class on any text, and the
 // records read from a file written again and read back unchanged.
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -87,7 +88,8 @@ int FuzzTransferFile(const std::uint8_t* data, std::size_t size) {
   const char* root = archive ? kArchiveRoot : kTransferRoot;
   std::set<std::string> known;
   const auto isKnown = [&known](const std::string& id) { return known.count(id) > 0; };
-  RecordDocument read = asBytes ? ReadRecordFileBytes(bytes, root, isKnown) : ReadRecordDocument(text, root, isKnown);
+  RecordDocument read = asBytes ? ReadRecordFileBytes(bytes, root, KnownIds(isKnown))
+                                : ReadRecordDocument(text, root, KnownIds(isKnown));
   if (read.error != RecordDocumentError::kNone) {
     FUZZ_CHECK(read.records.empty());
     FUZZ_CHECK(!RecordDocumentErrorText(read.error, root).empty());
@@ -108,7 +110,8 @@ int FuzzTransferFile(const std::uint8_t* data, std::size_t size) {
   FUZZ_CHECK(read.withoutId <= read.skipped);
 
   // Written and read back from the bytes on disk: no control character raw,
-  // the same records without a note, and then the same bytes.
+  // the same records without a note (but on test numbers that two of them
+  // share), and then the same bytes.
   auto write = [archive](const RecordList& records) {
     return platform::ToCp1252(archive ? BuildArchiveFile(Pointers(records), "210315083000")
                                       : BuildTransferFile(Pointers(records), "210315083000", "/daten/transfer/x.xml"));
@@ -118,17 +121,38 @@ int FuzzTransferFile(const std::uint8_t* data, std::size_t size) {
   RecordDocument again = ReadRecordFileBytes(first, root, {});
   FUZZ_CHECK(again.error == RecordDocumentError::kNone);
   FUZZ_CHECK(again.skipped == 0);
-  FUZZ_CHECK(again.notes.empty());
+  for (const ReadNote& note : again.notes) FUZZ_CHECK(note.kind == ReadNote::Kind::kNumberTaken);
   FUZZ_CHECK(SameRecords(read.records, again.records));
   FUZZ_CHECK(write(again.records) == first);
   // The program's text of those bytes reads alike.
   RecordDocument asText = ReadRecordDocument(platform::FromCp1252(first), root, {});
   FUZZ_CHECK(SameRecords(read.records, asText.records));
 
+  // Dearchived against a list that holds every record with other contents:
+  // none is taken, and the elements kept give them back, in a transfer file
+  // of their own, as they were read, with the records that had no ID.
+  RecordList others;
+  for (const auto& record : read.records) {
+    others.push_back(std::make_unique<CVersuch>(*record));
+    others.back()->SetField(32, record->GetField(32) + "x");
+  }
+  ListedRecords listed(Pointers(others));
+  RecordDocument compared = asBytes ? ReadRecordFileBytes(bytes, root, listed.Against(true))
+                                    : ReadRecordDocument(text, root, listed.Against(true));
+  FUZZ_CHECK(compared.records.empty());
+  FUZZ_CHECK(compared.notTaken.size() >= read.records.size() + static_cast<size_t>(read.withoutId));
+  const std::string keptFile =
+      platform::ToCp1252(BuildTransferFileOfElements(compared.notTaken, "210315083000", "/daten/archiv/x.xml"));
+  FUZZ_CHECK(NoRawControl(keptFile));
+  RecordDocument kept = ReadRecordFileBytes(keptFile, kTransferRoot, {});
+  FUZZ_CHECK(kept.error == RecordDocumentError::kNone);
+  FUZZ_CHECK(SameRecords(read.records, kept.records));
+  FUZZ_CHECK(kept.withoutId == read.withoutId);
+
   // Known IDs are skipped, all of them.
-  RecordDocument known_all = ReadRecordFileBytes(first, root, [&ids](const std::string& id) {
+  RecordDocument known_all = ReadRecordFileBytes(first, root, KnownIds([&ids](const std::string& id) {
     return ids.count(id) > 0;
-  });
+  }));
   FUZZ_CHECK(known_all.records.empty());
   FUZZ_CHECK(known_all.skipped == static_cast<int>(ids.size()));
   return 0;

@@ -34,7 +34,7 @@ std::set<std::string> Known(std::initializer_list<const char*> ids) { return {id
 
 RecordDocument Read(const std::string& text, const std::set<std::string>& known = {},
                     const char* root = kTransferRoot) {
-  return ReadRecordDocument(text, root, [&known](const std::string& id) { return known.count(id) > 0; });
+  return ReadRecordDocument(text, root, KnownIds([&known](const std::string& id) { return known.count(id) > 0; }));
 }
 
 std::string Field(const std::array<std::string, CVersuch::kFieldCount>& fields, int n) {
@@ -147,9 +147,9 @@ TEST(TransferFile, FileBytesReadAsTheirText) {
   const std::set<std::string> known = Known({"12-34-7"});
   for (const auto& [text, root] : files) {
     const RecordDocument fromText = Read(text, known, root);
-    const RecordDocument fromBytes = ReadRecordFileBytes(OnDisk(text), root, [&known](const std::string& id) {
+    const RecordDocument fromBytes = ReadRecordFileBytes(OnDisk(text), root, KnownIds([&known](const std::string& id) {
       return known.count(id) > 0;
-    });
+    }));
     EXPECT_EQ(fromBytes.error, fromText.error) << text.substr(0, 60);
     EXPECT_EQ(fromBytes.skipped, fromText.skipped);
     ASSERT_EQ(fromBytes.records.size(), fromText.records.size());
@@ -271,13 +271,17 @@ TEST(TransferFile, ReadingTakesWhatCodePage1252HoldsAndNamesTheRest) {
   std::vector<std::string> notes;
   for (const ReadNote& note : read.notes) notes.push_back(ReadNoteText(note));
   EXPECT_EQ(notes, (std::vector<std::string>{
+                       "Prüf-Nr. 1-0001 (Datensatz 1 der Datei, Zeile 4): ohne die Feldzeilen 02-11, 15-32, diese "
+                       "Felder sind leer übernommen",
                        "Prüf-Nr. 1-0001 (Datensatz 1 der Datei, Zeile 4), Feld 12: 3 Zeichen, die Pravik nicht "
                        "speichern kann, als „?“ übernommen",
                        "Prüf-Nr. 1-0001 (Datensatz 1 der Datei, Zeile 4), Feld 13: 3 Steuerzeichen als Leerzeichen "
                        "übernommen",
                        "Datensatz 2 der Datei (Zeile 11): ohne Feldzeile „NN~…“, nicht importiert",
                        "Datensatz 3 der Datei (Zeile 12): ohne Feldzeile „NN~…“, nicht importiert",
-                       "Datensatz 4 der Datei (Zeile 15): ohne Datensatz-ID (Feld 0), nicht importiert",
+                       "Prüf-Nr. 1-0004 (Datensatz 4 der Datei, Zeile 15): ohne Datensatz-ID (Feld 0), nicht importiert",
+                       "Prüf-Nr. 1-0005 (Datensatz 5 der Datei, Zeile 18): ohne die Feldzeilen 02-04, 06-32, diese "
+                       "Felder sind leer übernommen",
                        "Prüf-Nr. 1-0005 (Datensatz 5 der Datei, Zeile 18), Feld 5: 1 Zeichen, die Pravik nicht "
                        "speichern kann, als „?“ übernommen",
                    }));

@@ -23,6 +23,7 @@
 #include "shell/archive/archiveticks.h"
 #include "shell/mainview/form1view.h"
 #include "shell/mainview/recordlistmodel.h"
+#include "shell/transfer/importstatistikdlg.h"
 #include "support/read_only_folder.h"
 #include "support/scripted_ui_gtest.h"
 #include "support/strict_xml.h"
@@ -580,6 +581,177 @@ TEST_F(ArchiveCommands, DearchiveRefusalsAndBrokenFiles) {
   }
   EXPECT_TRUE(results.empty());
   EXPECT_TRUE(fs::exists(MonthFile("202101")));
+}
+
+// Ticks the month's row and waits for the tick rules.
+void TickMonth(DialogDriver& d, const std::string& month) {
+  auto& dialog = static_cast<CMonthListDlg&>(d.dialog());
+  for (int row = 0; row < static_cast<int>(dialog.Rows().size()); ++row)
+    if (dialog.Rows()[static_cast<size_t>(row)].key == month) dialog.SetTick(row, true);
+  WaitForTicks(dialog);
+}
+
+// Dearchives the month through the command; gives the protocol.
+std::string DearchiveByCommand(CForm1View& view, const std::string& month) {
+  std::string protocol;
+  platform::TestUi ui;
+  ui.ExpectDialog(CDearchivierenDlg::kTemplateId, [&month](DialogDriver& d) { TickMonth(d, month); }, IDOK);
+  ui.ExpectDialog(CDearchivierungsProtokollDlg::kTemplateId, [&protocol](DialogDriver& d) { protocol = d.Text(1007); },
+                  IDOK);
+  view.OnDearchivieren();
+  ui.VerifyAllShown();
+  return protocol;
+}
+
+// Imports the transfer file through the command; gives the report's count
+// of records imported and its notes.
+std::pair<std::string, std::string> ImportByCommand(CForm1View& view, const fs::path& file) {
+  std::pair<std::string, std::string> report;
+  platform::TestUi ui;
+  ui.ExpectFileDialog(file);
+  ui.ExpectDialog(CImportStatistikDlg::kTemplateId, [&report](DialogDriver& d) {
+    report = {d.Text(CImportStatistikDlg::kImportedId), d.Text(CImportStatistikDlg::kNotesId)};
+  }, IDOK);
+  view.OnImportieren();
+  ui.VerifyAllShown();
+  return report;
+}
+
+// A protocol of March 2021 that took one record and not the other: the note
+// names it, and the protocol names the file that holds it.
+void ExpectOneOfMarchKept(const std::string& protocol, const std::string& note, const fs::path& kept) {
+  EXPECT_NE(protocol.find(" 03/2021    | 1               | 1\n"), std::string::npos) << protocol;
+  EXPECT_NE(protocol.find("03/2021: " + note + "\n"), std::string::npos) << protocol;
+  EXPECT_NE(protocol.find("   03/2021: " + kept.string() + "\n"), std::string::npos) << protocol;
+}
+
+const CVersuch* Listed(const CForm1View& view, const std::string& number) {
+  for (const CVersuch* r : view.model()->Records())
+    if (r->GetValue(basicpart::kTestNumber) == number) return r;
+  return nullptr;
+}
+
+// An older state of a record imported while its changed state was archived:
+// dearchiving takes the rest of the month, keeps the changed state in a
+// transfer file that the protocol names (and no dearchiving offers), and
+// deletes the month file. Before, the changed state went with the month file.
+TEST_F(ArchiveCommands, ARecordListedWithOtherContentsStaysInANamedFile) {
+  const fs::path old = data_ / "old0001.xml";
+  {
+    view_->SelectRows({0}, true);
+    platform::TestUi ui;
+    ui.ExpectFileDialog(old);
+    ui.ExpectMessageBox(IDOK, "Anzahl der exportierten Datensätze: 1");
+    view_->OnExportieren();
+    ui.VerifyAllShown();
+  }
+  CVersuch* changed = view_->model()->RecordAt(0);
+  ASSERT_EQ(changed->GetValue(basicpart::kTestNumber), "12-34-0001");
+  changed->SetValue(basicpart::kInfo1, "Baustelle Süd");
+  ASSERT_TRUE(view_->SaveAllRecords());
+  {
+    platform::TestUi ui;
+    ui.ExpectDialog(CArchivierenDlg::kTemplateId, [](DialogDriver& d) { TickMonth(d, "202103"); }, IDOK);
+    ui.ExpectDialog(CArchivierungsProtokollDlg::kTemplateId, IDOK);
+    view_->OnArchivieren();
+    ui.VerifyAllShown();
+  }
+  EXPECT_EQ(ImportByCommand(*view_, old).first, "1");
+
+  const fs::path kept = archive_ / "arch_202103_nicht_dearchiviert.xml";
+  ExpectOneOfMarchKept(DearchiveByCommand(*view_, "202103"),
+                       "Prüf-Nr. 12-34-0001 (Datensatz 1 der Datei, Zeile 6): in der Übersicht mit anderem Inhalt, "
+                       "nicht dearchiviert",
+                       kept);
+  // The rest of the month is back, in the list and in "data.db"; the list keeps the older state.
+  EXPECT_EQ(Numbers(), (std::vector<std::string>{"12-34-0001", "12-34-0002", "12-34-0003"}));
+  EXPECT_EQ(DiskNumbers(), Numbers());
+  EXPECT_EQ(Listed(*view_, "12-34-0001")->GetValue(basicpart::kInfo1), "Bau <A&B> \"Nord\"");
+  // The changed state is in the named file, which only the import reads.
+  EXPECT_FALSE(fs::exists(MonthFile("202103")));
+  EXPECT_TRUE(MonthFileKeys(archive_.path()).empty());
+  const RecordDocument kept_read = ReadRecordFileBytes(platform::ReadFileBytes(kept).value_or(""), kTransferRoot, {});
+  ASSERT_EQ(kept_read.records.size(), 1u);
+  EXPECT_EQ(kept_read.records[0]->GetValue(basicpart::kInfo1), "Baustelle Süd");
+
+  // The lab takes the archived state: the list's record deleted, the file imported.
+  int row = 0;
+  while (view_->model()->RecordAt(row)->GetValue(basicpart::kTestNumber) != "12-34-0001") ++row;
+  view_->DeleteRecordRow(row);
+  EXPECT_EQ(ImportByCommand(*view_, kept).first, "1");
+  EXPECT_EQ(Listed(*view_, "12-34-0001")->GetValue(basicpart::kInfo1), "Baustelle Süd");
+}
+
+// A month file's record that cannot be read (its line 00 removed by hand)
+// stays in a named file, and comes back once its record ID is entered
+// there. Before, it went with the month file.
+TEST_F(ArchiveCommands, AMonthFileRecordWithoutItsIdStaysInANamedFile) {
+  std::vector<std::string> results;
+  view_->ArchiveMonth("202103", results);
+  ASSERT_EQ(results.back(), "202103|1");
+  ASSERT_TRUE(view_->SaveAllRecords());
+  std::string month = platform::ReadFileBytes(MonthFile("202103")).value_or("");
+  ASSERT_EQ(StrReplace(month, "NR=\"12-34-0003\">00~12-34-210331235959\r\n", "NR=\"12-34-0003\">"), 1);
+  ASSERT_TRUE(platform::WriteFileBytes(MonthFile("202103"), month));
+
+  const fs::path kept = archive_ / "arch_202103_nicht_dearchiviert.xml";
+  ExpectOneOfMarchKept(DearchiveByCommand(*view_, "202103"),
+                       "Prüf-Nr. 12-34-0003 (Datensatz 2 der Datei, Zeile 40): ohne Datensatz-ID (Feld 0), nicht "
+                       "importiert",
+                       kept);
+  EXPECT_EQ(DiskNumbers(), (std::vector<std::string>{"12-34-0001", "12-34-0002"}));
+  EXPECT_FALSE(fs::exists(MonthFile("202103")));
+  // As export writes the record, its line 00 empty, its record ID in the element's attribute.
+  std::string file = platform::ReadFileBytes(kept).value_or("");
+  EXPECT_NE(file.find("<PRUEFUNG ID=\"12-34-210331235959\" NR=\"12-34-0003\">\r\n00~\r\n01~12-34-0003|"),
+            std::string::npos)
+      << file;
+  EXPECT_EQ(StrictXmlError(file), "");
+
+  ASSERT_EQ(StrReplace(file, "\r\n00~\r\n", "\r\n00~12-34-210331235959\r\n"), 1);
+  ASSERT_TRUE(platform::WriteFileBytes(kept, file));
+  EXPECT_EQ(ImportByCommand(*view_, kept).first, "1");
+  const RecordList originals = TransferRecords();
+  const CVersuch* back = Listed(*view_, "12-34-0003");
+  ASSERT_NE(back, nullptr);
+  for (int f = 0; f < CVersuch::kFieldCount; ++f) EXPECT_EQ(back->GetField(f), originals[2]->GetField(f)) << f;
+}
+
+// A record taken whose test number the list holds under another ID (a
+// record deleted and its number given to a new one), and one whose text
+// lacks field lines, are named in the dearchive protocol and the import
+// report. Before, both were taken without a word.
+TEST_F(ArchiveCommands, ATakenTestNumberListedUnderAnotherIdAndMissingLinesAreNamed) {
+  std::vector<std::string> results;
+  view_->ArchiveMonth("202103", results);
+  CVersuch renumbered = *TransferRecords()[0];
+  renumbered.SetValue(0, 0, "12-34-210320100000");
+  ASSERT_TRUE(view_->AddRecordFromText(RecordText(renumbered, false)));
+  const std::string protocol = DearchiveByCommand(*view_, "202103");
+  EXPECT_NE(protocol.find("03/2021: Prüf-Nr. 12-34-0001 (Datensatz 1 der Datei, Zeile 6): übernommen, obwohl die "
+                          "Übersicht diese Prüf-Nr. schon unter der Datensatz-ID 12-34-210320100000 hat: sie steht "
+                          "jetzt zweimal in der Übersicht\n"),
+            std::string::npos)
+      << protocol;
+
+  // An exported record whose lines 17 to 32 were cut off by hand, under a
+  // new ID with a number the list holds.
+  CVersuch cut = *TransferRecords()[2];
+  cut.SetValue(0, 0, "99-1");
+  const fs::path file = data_ / "cut.xml";
+  ASSERT_TRUE(WriteTransferFile(file, {&cut}, "210315083000", file.string()));
+  std::string bytes = platform::ReadFileBytes(file).value_or("");
+  const size_t from = bytes.find("17~"), to = bytes.find("</PRUEFUNG>");
+  ASSERT_LT(from, to);
+  bytes.erase(from, to - from);
+  ASSERT_TRUE(platform::WriteFileBytes(file, bytes));
+  const auto [imported, notes] = ImportByCommand(*view_, file);
+  EXPECT_EQ(imported, "1");
+  EXPECT_EQ(notes,
+            "Prüf-Nr. 12-34-0003 (Datensatz 1 der Datei, Zeile 7): übernommen, obwohl die Übersicht diese Prüf-Nr. "
+            "schon unter der Datensatz-ID 12-34-210331235959 hat: sie steht jetzt zweimal in der Übersicht\n"
+            "Prüf-Nr. 12-34-0003 (Datensatz 1 der Datei, Zeile 7): ohne die Feldzeilen 17-32, diese Felder sind leer "
+            "übernommen");
 }
 
 TEST_F(ArchiveCommands, ArchivingAndDearchivingRoundTripEveryField) {

@@ -14,6 +14,8 @@
 #include "controls/exlistctrl.h"
 #include "fixtures/transfer/transfer_testing.h"
 #include "platform/datetime.h"
+#include "reports/print_record.h"
+#include "reports/report_testing.h"
 #include "platform/files.h"
 #include "platform/textcodec.h"
 #include "records/recordfile.h"
@@ -46,11 +48,17 @@ class Plant {
     EXPECT_TRUE(WriteRecordFile(records, data_ / kRecordFileName));
     app_.m_Settings.m_DataFolder = data_.path();
     app_.m_Settings.m_IniPath = data_ / "pravik.ini";
-    EXPECT_TRUE(doc_.OnNewDocument());
-    view_ = std::make_unique<CForm1View>(&doc_);
-    view_->OnInitialUpdate();
+    Reopen();
   }
   ~Plant() { view_.reset(); }
+  // A view on the records as the next start loads them from "data.db".
+  void Reopen() {
+    view_.reset();
+    doc_ = std::make_unique<CPravikDoc>();
+    EXPECT_TRUE(doc_->OnNewDocument());
+    view_ = std::make_unique<CForm1View>(doc_.get());
+    view_->OnInitialUpdate();
+  }
 
   CForm1View& view() { return *view_; }
   const fs::path& folder() const { return data_.path(); }
@@ -75,7 +83,7 @@ class Plant {
  private:
   TempFolder data_;
   CPravikWinApp app_;
-  CPravikDoc doc_;
+  std::unique_ptr<CPravikDoc> doc_;
   std::unique_ptr<CForm1View> view_;
 };
 
@@ -451,6 +459,33 @@ TEST_F(Transfer, DamagedFilesImportNothingAndSaySo) {
     EXPECT_EQ(refused.shown().size(), 2u) << file;
     EXPECT_EQ(target.view().model()->RecordCount(), 3);
   }
+}
+
+// A record of an older version's file (its sieving marked "x") prints page A
+// right after the import as after the next start, which completes every
+// record it loads. Before, the import printed it in the layout of a dry
+// sieving and the next start in that of a wet one.
+TEST_F(Transfer, AnOlderVersionsRecordPrintsAlikeAfterTheImportAndAfterTheNextStart) {
+  CVersuch older = reporttest::PageARecord();
+  older.SetValue(7, 2, "x");
+  const fs::path file = outside_ / "older.xml";
+  ASSERT_TRUE(WriteTransferFile(file, {&older}, "210315083000", file.string()));
+  Plant target(RecordList{});
+  platform::TestUi ui;
+  ExpectImport(ui, file, 1, 0, false);
+  target.view().OnImportieren();
+  ui.VerifyAllShown();
+  auto words = [&](const std::string& name) {
+    CVersuch record = *target.Find(older.GetValue(0, 0));
+    std::vector<std::string> texts;
+    for (const pdftest::Word& word : reporttest::PrintRecordToPdf(record, outside_.path(), name).pdf.words)
+      texts.push_back(word.text);
+    return texts;
+  };
+  const std::vector<std::string> imported = words("imported");
+  EXPECT_NE(std::find(imported.begin(), imported.end(), "M1"), imported.end());
+  target.Reopen();
+  EXPECT_EQ(words("reloaded"), imported);
 }
 
 TEST_F(Transfer, TheRecordsOwnIdDecidesWhatIsNew) {

@@ -58,6 +58,8 @@ void CPravikDoc::MakeDailyCopyIfDue() {
   // have taken that day's copy meanwhile).
   if (copiedDay_ == today) return;
   const std::filesystem::path recordFile = app->m_Settings.m_DataFolder / kRecordFileName;
+  // A copy that is a second name of "data.db" would change with it.
+  SeparateDailyCopies(recordFile);
   const std::string kept = app->GetProfileString(kCopySection, kCopyKey);
   const bool firstCopy = platform::FileExists(DailyCopyName(recordFile, 1));
   DailyCopyNeed need = DailyCopyDue(ParseNewestDailyCopy(kept), today, m_RecordFile.fingerprint, firstCopy);
@@ -84,8 +86,7 @@ void CPravikDoc::MakeDailyCopyIfDue() {
   if (platform::StampOf(recordFile) != m_RecordFile.stamp) return;
   // The day is claimed in the profile first. Where the profile cannot be
   // written, the day of the newest copy decides, by the clock of the
-  // folder's file system; that copy is then made with its own time (a
-  // second name would bear the time of the last save).
+  // folder's file system (every copy bears the time it was made).
   const bool claimed = app->m_Settings.Profile().WriteString(kCopySection, kCopyKey, newest);
   if (!claimed) {
     app->ReportSettingsWriteFailure();
@@ -95,8 +96,7 @@ void CPravikDoc::MakeDailyCopyIfDue() {
     }
   }
   std::optional<WaitWindowScope> wait;  // a copy of a large file takes a while
-  if (!RotateDailyCopies(recordFile, claimed ? DailyCopyWay::LinkWherePossible : DailyCopyWay::Copy,
-                         [&wait] { wait.emplace(); })) {
+  if (!RotateDailyCopies(recordFile, [&wait] { wait.emplace(); })) {
     if (claimed) app->m_Settings.Profile().WriteString(kCopySection, kCopyKey, kept);
     return;
   }

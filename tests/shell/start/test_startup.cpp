@@ -1017,16 +1017,24 @@ TEST_F(StartupTest, AnEndWithNothingToSaveOnAFullDiskReportsNoFailure) {
         ASSERT_TRUE(run.startup.Frame()->view()->SaveAllRecords());
         if (c.changed) run.Record(0)->SetValue(1, 21, "not-saved");
         platform::SetWriteOpenOverride([](const fs::path&) { return ENOSPC; });
+        // The settings cannot be kept either: said once, with the reason.
+        run.ui.ExpectMessageBox(platform::IDOK, "Auf dem Datenträger ist kein Platz mehr.");
+        EXPECT_FALSE(run.app.WriteProfileString("Allgemeines", "Runde", std::to_string(round)));
+        run.ui.VerifyAllShown();
         const int status = run.End();
         platform::SetWriteOpenOverride(nullptr);
         EXPECT_EQ(status, c.changed ? kExitNotSaved : 0);
-        EXPECT_EQ(run.told.find("nicht gespeichert werden") != std::string::npos, c.changed) << run.told;
-        EXPECT_EQ(run.told.find("Auf dem Datenträger ist kein Platz mehr.") != std::string::npos, c.changed)
+        EXPECT_EQ(run.told.find("Die Datenbank konnte nicht gespeichert werden") != std::string::npos, c.changed)
             << run.told;
         if (c.changed) {
+          EXPECT_NE(run.told.find("Die Datenbank konnte nicht gespeichert werden: Auf dem Datenträger ist kein Platz "
+                                  "mehr."),
+                    std::string::npos)
+              << run.told;
           EXPECT_NE(run.told.find("Der Hinweis für den nächsten Start konnte nicht"), std::string::npos) << run.told;
           EXPECT_NE(run.told.find("Auf dem Datenträger war kein Platz mehr."), std::string::npos) << run.told;
         }
+
       }
       EXPECT_NE(Bytes(dataFolder() / "data.db").find(saved), std::string::npos);
       EXPECT_FALSE(fs::exists(lockFile()));

@@ -700,6 +700,13 @@ TEST_F(LockTest, AnOldLockOfThisComputersEndedRunPutBackIsNoOtherOpening) {
   }
   ASSERT_GT(running, 0);
   enum Data { kUnchanged, kOwnEarlierState, kOtherBytes };
+  // The line an earlier run of ours wrote.
+  const auto endedRun = [](const LockHolder& ours) {
+    LockHolder old = ours;
+    old.processId = DeadProcessId();
+    old.startTime = "01.01.2026 08:00 UTC+01:00";
+    return old;
+  };
   struct Case {
     const char* name;
     std::function<LockHolder(const LockHolder& ours)> putBack;
@@ -707,28 +714,9 @@ TEST_F(LockTest, AnOldLockOfThisComputersEndedRunPutBackIsNoOtherOpening) {
     bool saved;
     const char* otherComputer;  // named by the message when not saved
   } cases[] = {
-      {"our line of an ended run",
-       [](const LockHolder& ours) {
-         LockHolder old = ours;
-         old.processId = DeadProcessId();
-         old.startTime = "01.01.2026 08:00 UTC+01:00";
-         return old;
-       },
-       kUnchanged, true, nullptr},
-      {"our line of an ended run, with the state data.db had then",
-       [](const LockHolder& ours) {
-         LockHolder old = ours;
-         old.processId = DeadProcessId();
-         return old;
-       },
-       kOwnEarlierState, true, nullptr},
-      {"our line of an ended run, data.db with other records",
-       [](const LockHolder& ours) {
-         LockHolder old = ours;
-         old.processId = DeadProcessId();
-         return old;
-       },
-       kOtherBytes, false, ""},
+      {"our line of an ended run", endedRun, kUnchanged, true, nullptr},
+      {"our line of an ended run, with the state data.db had then", endedRun, kOwnEarlierState, true, nullptr},
+      {"our line of an ended run, data.db with other records", endedRun, kOtherBytes, false, ""},
       {"a line of this computer's program that still runs",
        [running](const LockHolder& ours) {
          LockHolder other = ours;
@@ -738,10 +726,9 @@ TEST_F(LockTest, AnOldLockOfThisComputersEndedRunPutBackIsNoOtherOpening) {
        },
        kUnchanged, false, ""},
       {"another computer's line",
-       [](const LockHolder& ours) {
-         LockHolder other = ours;
+       [&endedRun](const LockHolder& ours) {
+         LockHolder other = endedRun(ours);
          other.computer = "lab-pc-2";
-         other.processId = DeadProcessId();
          return other;
        },
        kUnchanged, false, "lab-pc-2"},

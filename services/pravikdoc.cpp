@@ -1,5 +1,7 @@
 #include "services/pravikdoc.h"
 
+#include <chrono>
+#include <cstdint>
 #include <optional>
 
 #include "platform/datetime.h"
@@ -95,11 +97,16 @@ void CPravikDoc::MakeDailyCopyIfDue() {
       return;
     }
   }
-  std::optional<WaitWindowScope> wait;  // a copy of a large file takes a while
-  if (!RotateDailyCopies(recordFile, [&wait] { wait.emplace(); })) {
+  // A copy of a large file takes a while: the wait window tells so.
+  static LongWaitGuess guess(400e6);
+  const std::uintmax_t bytes = m_RecordFile.stamp.size;
+  std::optional<WaitWindowScope> wait;
+  const auto started = std::chrono::steady_clock::now();
+  if (!RotateDailyCopies(recordFile, [&] { wait.emplace(guess.IsLong(bytes)); })) {
     if (claimed) app->m_Settings.Profile().WriteString(kCopySection, kCopyKey, kept);
     return;
   }
+  guess.Took(bytes, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
   copiedDay_ = today;
 }
 

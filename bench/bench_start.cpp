@@ -229,4 +229,42 @@ void BM_StartFreshProcess(benchmark::State& state) {
 }
 BENCHMARK(BM_StartFreshProcess)->Arg(20000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The first start of a day alone, beside a plain "cp" of the same "data.db"
+// to a new file: the start loads the records and makes the day's copy of the
+// file, which is the one copy that "cp" makes. "own_ms" is the whole start
+// from the new process to the shown main window.
+void BM_FirstStartOfADay(benchmark::State& state) {
+  const int records = static_cast<int>(state.range(0));
+  BenchInstallation installation(records);
+  installation.MakeDailyCopies();
+  const fs::path copy = installation.program() / "cp-copy.db";
+  bool failed = false;
+  bool rotatedAsAsked = true;
+  auto start = [&] {
+    installation.MakeMorning();
+    const std::vector<std::uint64_t> before = installation.Generations();
+    const ChildFigures figures = RunChild("start", {installation.program().string()});
+    installation.RemoveLock();
+    rotatedAsAsked = rotatedAsAsked && RotatedAsTheDayAsks(before, installation.Generations(), true);
+    failed = failed || !figures.ok;
+    return figures.processSeconds;
+  };
+  auto cp = [&] {
+    platform::DeleteFile(copy);
+    return ShellSeconds("cp " + Quoted(installation.RecordFile()) + " " + Quoted(copy));
+  };
+  RunChild("start", {installation.program().string()});  // the first start of the folder writes its settings
+  installation.RemoveLock();
+  benchratio::Alternating runs;
+  for (auto _ : state) {
+    runs = Alternate(7, start, cp);
+    state.SetIterationTime(runs.OwnMedian());
+  }
+  if (failed) state.SkipWithError("a start failed");
+  if (!rotatedAsAsked) state.SkipWithError("the copies did not move on at the first start of a day");
+  runs.Report(state, "cp");
+  state.counters["file_MB"] = installation.FileBytes() / 1e6;
+}
+BENCHMARK(BM_FirstStartOfADay)->Arg(80000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 }  // namespace

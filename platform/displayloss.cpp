@@ -1,8 +1,12 @@
 #include "platform/displayloss.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
+#include <QPointer>
 #include <QSemaphore>
 #include <QThread>
+#include <QTimer>
+#include <QWidget>
 #include <QtGlobal>
 #include <cstdio>
 #include <memory>
@@ -63,6 +67,41 @@ bool DisplayLossWatch::IsDisplayLoss(std::string_view message) {
                                        std::string_view("The Wayland connection experienced a fatal error")})
     if (message.substr(0, start.size()) == start) return true;
   return false;
+}
+
+static_assert(sizeof(WindowLossWatch::DestroyNotify) == 32, "an X11 event is 32 bytes");
+
+class WindowLossWatch::Filter : public QAbstractNativeEventFilter {
+ public:
+  Filter(QWidget* window, std::function<void()> onLost) : window_(window), onLost_(std::move(onLost)) {}
+
+  bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+    if (eventType != "xcb_generic_event_t" || !onLost_ || !window_) return false;
+    const auto* event = static_cast<const DestroyNotify*>(message);
+    // The high bit marks an event another client sent.
+    if ((event->responseType & 0x7f) != DestroyNotify{}.responseType) return false;
+    // Qt destroys (and makes anew) a native window of its own accord, too:
+    // then the widget holds another one, or none, by the time the event comes.
+    if (!window_->testAttribute(Qt::WA_WState_Created) || window_->internalWinId() != event->window) return false;
+    std::function<void()> lost = std::move(onLost_);
+    onLost_ = nullptr;
+    // After the event has been handled: the end may run loops of its own.
+    QTimer::singleShot(0, QCoreApplication::instance(), std::move(lost));
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> window_;
+  std::function<void()> onLost_;
+};
+
+WindowLossWatch::WindowLossWatch(QWidget* window, std::function<void()> onLost)
+    : filter_(std::make_unique<Filter>(window, std::move(onLost))) {
+  if (QCoreApplication* app = QCoreApplication::instance()) app->installNativeEventFilter(filter_.get());
+}
+
+WindowLossWatch::~WindowLossWatch() {
+  if (QCoreApplication* app = QCoreApplication::instance()) app->removeNativeEventFilter(filter_.get());
 }
 
 }  // namespace platform

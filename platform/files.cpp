@@ -2,7 +2,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -173,9 +175,20 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 bool WriteAllAndSync(int fd, std::string_view bytes) { return WriteAll(fd, bytes) && ::fsync(fd) == 0; }
 
+std::function<int(const fs::path&)>& WriteOpenOverride() {
+  static std::function<int(const fs::path&)> open;
+  return open;
+}
+
 // Opens a file for writing, made when missing; a file it makes takes the
 // folder's group rights (an existing one keeps its own).
 int OpenForWriting(const fs::path& path, int flags) {
+  if (WriteOpenOverride()) {
+    if (const int error = WriteOpenOverride()(path)) {
+      errno = error;
+      return -1;
+    }
+  }
   if ((flags & O_EXCL) == 0) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | flags);
     if (fd >= 0 || errno != ENOENT) return fd;
@@ -216,6 +229,19 @@ bool Rename(const fs::path& from, const fs::path& to) {
 }
 
 bool SyncFolderOf(const fs::path& path) { return SyncFolder(path.parent_path()); }
+
+// Keeps errno through the clean-up after a failure, so that the caller can
+// tell why it failed (a full disk is told as such).
+class KeepErrno {
+ public:
+  KeepErrno() : error_(errno) {}
+  ~KeepErrno() { errno = error_; }
+  KeepErrno(const KeepErrno&) = delete;
+  KeepErrno& operator=(const KeepErrno&) = delete;
+
+ private:
+  int error_;
+};
 
 // The writers' check of the held data folder; errno tells a caller why.
 bool MayWrite(const fs::path& path) {
@@ -388,9 +414,13 @@ std::optional<FileFingerprint> FingerprintOfFile(const fs::path& path) {
   const std::optional<FileStamp> stamp = file.Stamp();
   if (!stamp) return std::nullopt;
   Fingerprint fingerprint;
+  FileFingerprint found{*stamp};
   file.FingerprintInto(&fingerprint);
+  file.KeepTail(&found.tail, FileFingerprint::kTailBytes);
   if (!file.ReadToEnd()) return std::nullopt;
-  return FileFingerprint{*stamp, fingerprint.Value()};
+  found.value = fingerprint.Value();
+  found.stillWhileRead = file.Stamp() == stamp;
+  return found;
 }
 
 FileLines::FileLines(const fs::path& path) {
@@ -441,7 +471,13 @@ bool FileLines::Fill() {
       atEnd_ = true;
       return false;
     }
-    if (fingerprint_) fingerprint_->Add(std::string_view(buffer_.data() + end_, static_cast<size_t>(n)));
+    const std::string_view piece(buffer_.data() + end_, static_cast<size_t>(n));
+    if (fingerprint_) fingerprint_->Add(piece);
+    if (tail_) {
+      if (piece.size() >= tailBytes_) tail_->clear();
+      tail_->append(piece.substr(piece.size() - std::min(piece.size(), tailBytes_)));
+      if (tail_->size() > tailBytes_) tail_->erase(0, tail_->size() - tailBytes_);
+    }
     end_ += static_cast<size_t>(n);
     return true;
   }
@@ -485,6 +521,7 @@ fs::path TemporarySibling(const fs::path& path) {
 bool WriteFileAtomic(const fs::path& path, std::string_view bytes) {
   fs::path tmp = TemporarySibling(path);
   if (!WriteFileBytes(tmp, bytes) || !ReplaceFile(tmp, path)) {
+    const KeepErrno keep;
     DeleteFile(tmp);
     return false;
   }
@@ -507,7 +544,10 @@ bool WriteFlushed(const fs::path& path, int flags, const std::function<bool(cons
   };
   bool ok = produce(write) && ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
-  if (!ok) ::unlink(path.c_str());
+  if (!ok) {
+    const KeepErrno keep;
+    ::unlink(path.c_str());
+  }
   return ok;
 }
 
@@ -521,6 +561,7 @@ bool WriteFileAtomic(const fs::path& path, const std::function<bool(const PieceW
   if (!MayWrite(path)) return false;
   const fs::path tmp = TemporarySibling(path);
   if (!WriteFlushed(tmp, O_TRUNC, produce) || !ReplaceFile(tmp, path)) {
+    const KeepErrno keep;
     DeleteFile(tmp);
     return false;
   }
@@ -545,6 +586,7 @@ bool CreateNewFile(const fs::path& path, const std::function<bool(const PieceWri
     ok = false;
   }
   if (!ok) {
+    const KeepErrno keep;
     ::unlink(tmp.c_str());
     return false;
   }
@@ -567,6 +609,8 @@ bool ReplaceFile(const fs::path& replacement, const fs::path& target, const std:
 }
 
 void SetFolderSyncOverride(std::function<int(const fs::path& folder)> sync) { FolderSyncOverride() = std::move(sync); }
+
+void SetWriteOpenOverride(std::function<int(const fs::path& path)> open) { WriteOpenOverride() = std::move(open); }
 
 void SetRenameOverride(std::function<int(const fs::path& from, const fs::path& to)> rename) {
   RenameOverride() = std::move(rename);
@@ -659,6 +703,7 @@ bool OpenCopyEnds(const fs::path& from, const fs::path& to, int& in, int& out) {
 bool CloseCopyEnds(const fs::path& to, int in, int out, bool ok) {
   ok = ok && ::fsync(out) == 0;
   ok = ::close(out) == 0 && ok;
+  const KeepErrno keep;
   ::close(in);
   if (!ok) DeleteFile(to);
   return ok;
@@ -668,9 +713,13 @@ bool CannotCopyInKernel(int error) {
   return error == EXDEV || error == ENOSYS || error == EINVAL || error == EOPNOTSUPP || error == ENOTSUP;
 }
 
-// Copies between the open ends and closes them: by the kernel, or, where it
-// cannot copy these files and `buffered` allows, through a buffer here.
+// Copies between the open ends and closes them: a clone that shares the
+// source's blocks until either is written, where the file system makes one
+// (btrfs, XFS); else by the kernel, or, where it cannot copy these files and
+// `buffered` allows, through a buffer here.
 FileSystemCopy CopyBetween(const fs::path& to, int in, int out, bool buffered) {
+  if (::ioctl(out, FICLONE, in) == 0)
+    return CloseCopyEnds(to, in, out, true) ? FileSystemCopy::kCopied : FileSystemCopy::kFailed;
   bool first = true;
   off_t copied = 0;
   for (;;) {
@@ -716,6 +765,7 @@ bool CopyFileAtomic(const fs::path& from, const fs::path& to) {
   // Copied in pieces: the file may be as large as the record file.
   const fs::path tmp = TemporarySibling(to);
   if (!CopyFile(from, tmp, false) || !ReplaceFile(tmp, to)) {
+    const KeepErrno keep;
     DeleteFile(tmp);
     return false;
   }
@@ -758,10 +808,6 @@ bool MoveFile(const fs::path& from, const fs::path& to, bool overwrite) {
   restoreOld();
   SyncFolderOf(to);
   return false;
-}
-
-bool LinkFile(const fs::path& existing, const fs::path& newName) {
-  return MayWrite(newName) && ::link(existing.c_str(), newName.c_str()) == 0;
 }
 
 bool RenameFile(const fs::path& from, const fs::path& to) { return MayWrite(to) && Rename(from, to); }

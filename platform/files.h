@@ -84,11 +84,6 @@ bool CopyFileAtomic(const fs::path& from, const fs::path& to);
 // back): the file never stands in both places.
 bool MoveFile(const fs::path& from, const fs::path& to, bool overwrite = true);
 bool DeleteFile(const fs::path& path);
-// Gives the file a second name in the same file system (a hard link): both
-// names hold the same bytes until one of them is replaced. False where the
-// file system has no such links, across file systems and when the new name
-// is taken.
-bool LinkFile(const fs::path& existing, const fs::path& newName);
 // Renames within one file system, replacing `to`; the folder is not flushed
 // (SyncFolder), so that several renames cost one flush.
 bool RenameFile(const fs::path& from, const fs::path& to);
@@ -124,10 +119,16 @@ std::optional<std::string> ReadFileBytes(const fs::path& path, FileKind kind = F
 bool SameFileBytes(const fs::path& a, const fs::path& b);
 // The fingerprint of all bytes of a regular file (on a network file system
 // read from the server, past this computer's cache) and its stamp as opened;
-// nothing when it cannot be opened or read to its end.
+// nothing when it cannot be opened or read to its end. Whether the file stood
+// still while it was read (its stamp when the read ended is the one it was
+// opened with), and the last bytes read, tell of another program writing
+// into it meanwhile.
 struct FileFingerprint {
   FileStamp stamp;
   std::uint64_t value = 0;
+  bool stillWhileRead = true;
+  std::string tail;  // the last bytes read (kTailBytes at most)
+  static constexpr size_t kTailBytes = 32;
 };
 std::optional<FileFingerprint> FingerprintOfFile(const fs::path& path);
 // Creates or truncates the file and writes the bytes, flushed to disk.
@@ -158,6 +159,10 @@ bool ReplaceFile(const fs::path& replacement, const fs::path& target, const std:
 // Tests put in the result of flushing a folder (0, or the errno of the
 // failure); nullptr: the real flush.
 void SetFolderSyncOverride(std::function<int(const fs::path& folder)> sync);
+// Tests make the opening of a file for writing (by every writer and copy
+// here) fail: the function gives 0 to open it as usual or the errno to fail
+// with (ENOSPC: a full disk); nullptr: as usual.
+void SetWriteOpenOverride(std::function<int(const fs::path& path)> open);
 // Tests put in the rename of ReplaceFile and RenameFile (0, or the errno of
 // the failure; it may rename and still fail, as on a share whose answer was
 // lost); nullptr: the real rename.
@@ -180,6 +185,11 @@ class FileLines {
   std::optional<FileStamp> Stamp() const;
   // Every byte read from here on also goes into the fingerprint.
   void FingerprintInto(Fingerprint* fingerprint) { fingerprint_ = fingerprint; }
+  // The last bytes read from here on (`count` at most) are kept in `tail`.
+  void KeepTail(std::string* tail, size_t count) {
+    tail_ = tail;
+    tailBytes_ = count;
+  }
   // False at the end of the file and when reading fails (then failed()).
   bool Next(std::string_view& line);
   // Reads what is left without splitting it into lines (for the
@@ -198,6 +208,8 @@ class FileLines {
   bool atEnd_ = false;
   bool failed_ = false;
   Fingerprint* fingerprint_ = nullptr;
+  std::string* tail_ = nullptr;
+  size_t tailBytes_ = 0;
 };
 
 // A unique temporary name in the folder of the given path: "." + the file

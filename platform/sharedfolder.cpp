@@ -135,8 +135,13 @@ void SetSharePauseOverride(std::function<void(std::chrono::milliseconds)> pause)
 void SetNetworkFileSystemOverride(std::optional<bool> network) { NetworkOverride() = network; }
 
 bool ReadAgainWhileStale(const fs::path& file, const std::function<bool()>& read) {
-  if (read()) return true;
-  if (!OnNetworkFileSystem(file)) return false;
+  return ReadAgainWhileChanging(file, [&] { return read() ? FileRead::kFound : FileRead::kOther; });
+}
+
+bool ReadAgainWhileChanging(const fs::path& file, const std::function<FileRead()>& read) {
+  FileRead found = read();
+  if (found == FileRead::kFound) return true;
+  if (found == FileRead::kOther && !OnNetworkFileSystem(file)) return false;
   // The wait, once it has paused, is over with this call.
   struct WaitOver {
     ~WaitOver() {
@@ -144,13 +149,16 @@ bool ReadAgainWhileStale(const fs::path& file, const std::function<bool()>& read
     }
   } over;
   // A cache of a file's size lives about a second by default (sshfs, SMB);
-  // the pauses outlast a few times that.
+  // the pauses outlast a few times that, and a copy of a large file.
   using std::chrono::milliseconds;
   for (const milliseconds pause : {milliseconds(250), milliseconds(500), milliseconds(1000), milliseconds(2000),
                                    milliseconds(4000)}) {
     if (!FileExists(file)) return false;
     PauseForShare(pause);
-    if (read()) return true;
+    found = read();
+    if (found == FileRead::kFound) return true;
+    // A local file that has stopped changing is what it is.
+    if (found == FileRead::kOther && !OnNetworkFileSystem(file)) return false;
   }
   return false;
 }

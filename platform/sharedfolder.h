@@ -25,8 +25,9 @@ bool OnNetworkFileSystem(const fs::path& path);
 // kernel reads and writes every byte over the connection.
 bool FileSystemCopiesItself(const fs::path& path);
 
-// Waits between the attempts of share operations. Tests put in another wait
-// (nullptr: the real one).
+// Waits between the attempts of share operations (and between the reads of a
+// file that another program is writing). Tests put in another wait (nullptr:
+// the real one).
 void PauseForShare(std::chrono::milliseconds pause);
 // While one lives, a wait for a share is told: `begins` at its first pause
 // (the program shows its wait window then), `ends` when the re-reads of
@@ -58,6 +59,17 @@ void SetNetworkFileSystemOverride(std::optional<bool> network);
 // is read again after growing pauses, for some seconds, before the failure
 // stands. On a local file system it is read once.
 bool ReadAgainWhileStale(const fs::path& file, const std::function<bool()>& read);
+
+// What a read of a file found: what was looked for; something else; or
+// something else while the file was changing (another program writing into
+// it: its size or times changed while it was read or right after, or what
+// was read ends before the file's end can be).
+enum class FileRead { kFound, kOther, kChanging };
+// Runs `read` as ReadAgainWhileStale does, and on every file system also
+// reads again after the same pauses while the file is changing: a copy
+// written into the file (not moved over it) is judged once its writer is
+// done. A file still changing after the pauses, or found other, stays so.
+bool ReadAgainWhileChanging(const fs::path& file, const std::function<FileRead()>& read);
 
 // The file-system object of a folder: equal only for the same folder of the
 // same mount.

@@ -14,26 +14,37 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The newest daily copy under a temporary name: a second name of the record
-// file where the file system has them (every save replaces "data.db" by a
-// rename and never writes into it, so that name keeps today's bytes), else a
-// copy that must read as a sound record file before it is taken. Empty when
-// neither could be made.
-fs::path MakeNewestDailyCopy(const fs::path& recordFile, DailyCopyWay way, const std::function<void()>& beforeCopying) {
-  const fs::path newest = platform::TemporarySibling(DailyCopyName(recordFile, 1));
-  if (way == DailyCopyWay::LinkWherePossible && platform::LinkFile(recordFile, newest)) return newest;
-  if (beforeCopying) beforeCopying();
+// A copy of its own of the record file under the given name: a clone where
+// the file system makes one (it shares the blocks until either file is
+// written), else a copy; it must read as a sound record file before it is
+// taken. Never a second name of the file: a tool or a person writing into
+// one would change the other. False, with errno telling a full disk, when
+// it could not be made.
+bool MakeOwnCopy(const fs::path& recordFile, const fs::path& copy) {
+  int error = 0;
   // On a share our cache may still give the size from before another
   // computer's save: a cut-off copy is made again after pauses.
-  if (platform::ReadAgainWhileStale(recordFile,
-                                    [&] { return platform::CopyFile(recordFile, newest) && ValidateRecordFile(newest); }))
-    return newest;
-  platform::DeleteFile(newest);
-  return {};
+  const bool made = platform::ReadAgainWhileStale(recordFile, [&] {
+    errno = 0;
+    if (platform::CopyFile(recordFile, copy) && ValidateRecordFile(copy)) return true;
+    error = errno;
+    return false;
+  });
+  if (!made) platform::DeleteFile(copy);
+  errno = made ? 0 : error;
+  return made;
 }
 
-void ShowDailyCopyFailure(const std::string& text) {
-  platform::ShowMessageBox(text, platform::MB_OK | platform::MB_ICONWARNING);
+// The newest daily copy under a temporary name, or nothing.
+fs::path MakeNewestDailyCopy(const fs::path& recordFile, const std::function<void()>& beforeCopying) {
+  const fs::path newest = platform::TemporarySibling(DailyCopyName(recordFile, 1));
+  if (beforeCopying) beforeCopying();
+  return MakeOwnCopy(recordFile, newest) ? newest : fs::path();
+}
+
+void ShowDailyCopyFailure(const std::string& text, int error = 0) {
+  platform::ShowMessageBox(IsDiskFull(error) ? text + "\n" + DiskFullText(error) : text,
+                           platform::MB_OK | platform::MB_ICONWARNING);
 }
 
 }  // namespace
@@ -106,14 +117,15 @@ std::optional<bool> NewestDailyCopyOfToday(const fs::path& recordFile) {
   return day(newest->modifiedNs) == day(now->modifiedNs);
 }
 
-bool RotateDailyCopies(const fs::path& recordFile, DailyCopyWay way, const std::function<void()>& beforeCopying) {
+bool RotateDailyCopies(const fs::path& recordFile, const std::function<void()>& beforeCopying) {
   // Rotating without a record file would only push the oldest copy out.
   if (!platform::FileExists(recordFile)) return false;
   // Made first, so that a copy that fails leaves every generation where it was.
-  const fs::path newest = MakeNewestDailyCopy(recordFile, way, beforeCopying);
+  const fs::path newest = MakeNewestDailyCopy(recordFile, beforeCopying);
   if (newest.empty()) {
+    const int error = errno;
     std::string text = TranslateString(65001, "Die Tageskopie der Datenbank konnte nicht angelegt werden:");
-    ShowDailyCopyFailure(text + "\n" + DailyCopyName(recordFile, 1).string());
+    ShowDailyCopyFailure(text + "\n" + DailyCopyName(recordFile, 1).string(), error);
     return false;
   }
   // Oldest first, each into the name its elder has just left: a step that
@@ -137,11 +149,38 @@ bool RotateDailyCopies(const fs::path& recordFile, DailyCopyWay way, const std::
   }
   const bool made = platform::RenameFile(newest, DailyCopyName(recordFile, 1));
   if (!made) {
+    const int error = errno;
     platform::DeleteFile(newest);
     std::string text = TranslateString(65001, "Die Tageskopie der Datenbank konnte nicht angelegt werden:");
-    ShowDailyCopyFailure(text + "\n" + DailyCopyName(recordFile, 1).string());
+    ShowDailyCopyFailure(text + "\n" + DailyCopyName(recordFile, 1).string(), error);
   }
   platform::SyncFolder(recordFile.parent_path());
   return made;
+}
+
+bool SeparateDailyCopies(const fs::path& recordFile) {
+  const auto record = platform::StampOf(recordFile);
+  if (!record) return true;
+  bool separate = true;
+  for (int generation = 1; generation <= kDailyCopies; ++generation) {
+    const fs::path copy = DailyCopyName(recordFile, generation);
+    const auto stamp = platform::StampOf(copy);
+    if (!stamp || stamp->device != record->device || stamp->inode != record->inode) continue;
+    // Replaced by a copy of its own in one rename: the name never stands empty.
+    const fs::path own = platform::TemporarySibling(copy);
+    if (MakeOwnCopy(recordFile, own) && platform::RenameFile(own, copy)) continue;
+    const int error = errno;
+    platform::DeleteFile(own);
+    std::string text = TranslateString(69855,
+                                       "Die Tageskopie %1 ist ein zweiter Name der Datei data.db, keine eigene Datei, "
+                                       "und konnte nicht durch eine eigene Kopie ersetzt werden. Wer in die eine "
+                                       "schreibt, ändert die andere: Schreiben Sie nicht in die Tageskopie, und "
+                                       "kopieren Sie sie nicht über data.db.");
+    StrReplace(text, "%1", copy.string(), false);
+    ShowDailyCopyFailure(text, error);
+    separate = false;
+  }
+  platform::SyncFolder(recordFile.parent_path());
+  return separate;
 }
 

@@ -33,8 +33,8 @@ DailyCopyNeed DailyCopyDue(const NewestDailyCopy& newest, const std::string& tod
                            bool firstCopyPresent);
 
 // Whether the newest copy ("data.db.01") holds what "data.db" holds, whose
-// stamp and fingerprint are given: the same file (a second name made today
-// and no save since) or the same bytes. A copy then would copy nothing new.
+// stamp and fingerprint are given: the same bytes (or the same file, as an
+// earlier version made it). A copy then would copy nothing new.
 bool NewestDailyCopyHolds(const std::filesystem::path& recordFile, const platform::FileStamp& stamp,
                           std::uint64_t fingerprint);
 // Whether the newest copy was made today, by the clock of the folder's file
@@ -44,14 +44,17 @@ bool NewestDailyCopyHolds(const std::filesystem::path& recordFile, const platfor
 std::optional<bool> NewestDailyCopyOfToday(const std::filesystem::path& recordFile);
 
 // Rotates the copies: the newest is made first under a temporary name, a
-// second name of the record file (a hard link) where the file system allows
-// it (every save replaces "data.db" by a rename, so that name keeps the
-// bytes), else a copy checked to be a sound record file; then ".09" to ".10"
-// down to ".01" to ".02" by renaming, and the new one becomes ".01". A step
-// that fails stops the rotation there, so that no generation is
-// overwritten, and the user is told. Nothing happens without "data.db".
+// file of its own (a clone where the file system makes one, else a copy)
+// checked to be a sound record file; then ".09" to ".10" down to ".01" to
+// ".02" by renaming, and the new one becomes ".01". A step that fails stops
+// the rotation there, so that no generation is overwritten, and the user is
+// told (a full disk as such). Nothing happens without "data.db".
 // `beforeCopying` runs before bytes are copied (a copy of a large file takes
 // a while). True when ".01" was made.
-enum class DailyCopyWay { LinkWherePossible, Copy };
-bool RotateDailyCopies(const std::filesystem::path& recordFile, DailyCopyWay way = DailyCopyWay::LinkWherePossible,
-                       const std::function<void()>& beforeCopying = {});
+bool RotateDailyCopies(const std::filesystem::path& recordFile, const std::function<void()>& beforeCopying = {});
+
+// Gives every daily copy that is a second name of the record file (a hard
+// link, which earlier versions made of the newest) a file of its own, so
+// that writing into either (a copy put back with "cp" onto it) never changes
+// the other. False after telling the user of one that could not be replaced.
+bool SeparateDailyCopies(const std::filesystem::path& recordFile);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -302,14 +303,23 @@ void RunSaveStepHook(SaveStep step) {
   if (SaveStepHook()) SaveStepHook()(step);
 }
 
+// Removes what a failed step left, keeping the errno of its failure.
+void RemoveKeepingError(const fs::path& file) {
+  const int error = errno;
+  platform::DeleteFile(file);
+  errno = error;
+}
+
 // Tries a step up to three times, waiting between the attempts. Before each
 // attempt the data folder must still be the one this program locked: a
 // folder that is gone or replaced (a share that dropped off leaves its empty
 // mount point) gets nothing written, nor one that another program has locked
 // since (`other` then names its computer). `began` turns true once an attempt
-// ran: from then on the folder may hold part of the step.
+// ran: from then on the folder may hold part of the step. `error` gets the
+// errno of the last attempt that failed (the step keeps it through its
+// clean-up).
 StepResult WithRetries(const fs::path& folder, const std::function<bool()>& step, bool& began, std::string& other,
-                       bool checkedJustNow = false) {
+                       int& error, bool checkedJustNow = false) {
   for (int attempt = 1; attempt <= kAttempts; ++attempt) {
     // A share that shows a deleted lock late makes the check wait: once is enough.
     const platform::FolderHold hold =
@@ -320,7 +330,9 @@ StepResult WithRetries(const fs::path& folder, const std::function<bool()>& step
       return StepResult::FolderTaken;
     }
     began = true;
+    errno = 0;
     if (step()) return StepResult::Done;
+    error = errno;
     if (attempt < kAttempts) std::this_thread::sleep_for(kRetryWait);
   }
   return StepResult::Failed;
@@ -644,29 +656,43 @@ void RecordFileState::KeepEarlier(std::uint64_t bytes) {
 
 namespace {
 
+// Whether bytes that end so can be the end of a whole record file: its last
+// line begins with "DATA_STOP" (a copy still being written ends anywhere).
+bool EndsAsRecordFile(std::string_view tail) {
+  while (!tail.empty() && (tail.back() == '\n' || tail.back() == '\r')) tail.remove_suffix(1);
+  const size_t lineStart = tail.find_last_of('\n');
+  return tail.substr(lineStart == std::string_view::npos ? 0 : lineStart + 1).starts_with("DATA_STOP");
+}
+
 // Whether "data.db" still holds what `known` says. Its stamp decides where it
 // is `expected` (the stamp it had when it was last found so), unless
 // `bytesDecide`; elsewhere (a file touched, copied back unchanged, its mode
-// or attributes changed) its bytes do, read again after pauses on a share
+// or attributes changed) its bytes do. Other bytes are read again after
+// pauses on a share, and on every file system while another program is
+// still writing into the file (a copy written over it in place: what was
+// read is cut off, or the file changed while it was read or right after),
 // before they count as changed. `seen` gets the stamp found, `read` the
 // fingerprint of the bytes where they were read.
 bool StillAsKnown(const fs::path& dataFile, const RecordFileState& known, const std::optional<platform::FileStamp>& expected,
                   bool bytesDecide, std::optional<platform::FileStamp>& seen, std::optional<std::uint64_t>& read) {
+  using platform::FileRead;
   auto same = [&] {
     read.reset();
     seen = platform::StampOf(dataFile);
     // Not there, or no file (a folder, a pipe: replacing it fails or takes
     // no records): as known when none was there.
-    if (!seen) return !known.present;
-    if (!known.present) return false;
-    if (seen == expected && !bytesDecide) return true;
+    if (!seen) return known.present ? FileRead::kOther : FileRead::kFound;
+    if (!known.present) return FileRead::kOther;
+    if (seen == expected && !bytesDecide) return FileRead::kFound;
     const std::optional<platform::FileFingerprint> now = platform::FingerprintOfFile(dataFile);
-    if (!now) return false;
+    if (!now) return FileRead::kOther;
     seen = now->stamp;
     read = now->value;
-    return known.HoldsOnlyOwnRecords(now->value);
+    if (known.HoldsOnlyOwnRecords(now->value)) return FileRead::kFound;
+    const bool still = now->stillWhileRead && platform::StampWhenOpened(dataFile) == now->stamp;
+    return still && EndsAsRecordFile(now->tail) ? FileRead::kOther : FileRead::kChanging;
   };
-  return platform::ReadAgainWhileStale(dataFile, same);
+  return platform::ReadAgainWhileChanging(dataFile, same);
 }
 
 std::string SafeFileNamePart(std::string text) {
@@ -680,7 +706,18 @@ std::string SafeFileNamePart(std::string text) {
 // The records written beside "data.db" because another computer or program
 // changed it: told, with where they are and that the program ends.
 void TellWrittenAside(const fs::path& folder, const std::string& otherComputer, const fs::path& aside) {
-  std::string text = TranslateString(69800,
+  // Where the data folder took no new file, the records are in the user's own folder.
+  std::string text =
+      !platform::SameFolder(aside.parent_path(), folder)
+          ? TranslateString(69856,
+                            "Die Daten im Datenordner\n%1\nwurden von einem anderen Rechner oder Programm gespeichert, "
+                            "seit dieses Programm sie geladen oder zuletzt gespeichert hat.%2\nDamit nichts verloren "
+                            "geht, wurde data.db nicht überschrieben. Der Datenordner nahm auch keine eigene Datei für "
+                            "die Datensätze dieses Rechners an; sie wurden in Ihrem eigenen Ordner gespeichert als\n%3\n"
+                            "Das Programm wird jetzt beendet, damit niemand mit veralteten Daten weiterarbeitet. Beim "
+                            "nächsten Start lädt es, was der Datenordner dann enthält; die Änderungen dieses Rechners "
+                            "seit dem letzten Speichern stehen nur in der genannten Datei.")
+          : TranslateString(69800,
                                      "Die Daten im Datenordner\n%1\nwurden von einem anderen Rechner oder Programm "
                                      "gespeichert, seit dieses Programm sie geladen oder zuletzt gespeichert hat.%2\n"
                                      "Damit nichts verloren geht, wurde data.db nicht überschrieben. Die Datensätze "
@@ -699,20 +736,31 @@ void TellWrittenAside(const fs::path& folder, const std::string& otherComputer, 
   platform::ShowMessageBox(text, platform::MB_OK | platform::MB_ICONWARNING);
 }
 
-// The same when not even a file beside it could be written.
-void TellNotWrittenAside(const fs::path& folder) {
-  ShowFolderMessage(69802,
-                    "Die Daten im Datenordner\n%s\nwurden von einem anderen Rechner oder Programm gespeichert, seit "
-                    "dieses Programm sie geladen oder zuletzt gespeichert hat. Damit nichts verloren geht, wurde "
-                    "data.db nicht überschrieben.\nDie Datensätze dieses Rechners konnten auch nicht in eine eigene "
-                    "Datei daneben geschrieben werden: Sie sind nur im Programm. Bitte prüfen Sie den Zugriff auf "
-                    "den Datenordner und speichern Sie erneut.",
-                    folder);
+// The same when not even a file beside it could be written (`error`: why).
+void TellNotWrittenAside(const fs::path& folder, int error) {
+  std::string text = TranslateString(69802,
+                                     "Die Daten im Datenordner\n%s\nwurden von einem anderen Rechner oder Programm "
+                                     "gespeichert, seit dieses Programm sie geladen oder zuletzt gespeichert hat. Damit "
+                                     "nichts verloren geht, wurde data.db nicht überschrieben.\nDie Datensätze dieses "
+                                     "Rechners konnten auch nicht in eine eigene Datei daneben geschrieben werden: Sie "
+                                     "sind nur im Programm. Bitte prüfen Sie den Zugriff auf den Datenordner und "
+                                     "speichern Sie erneut.");
+  StrReplace(text, "%s", folder.string(), false);
+  if (IsDiskFull(error)) text += "\n" + DiskFullText(error);
+  platform::ShowMessageBox(text, platform::MB_OK | platform::MB_ICONSTOP);
 }
 
 }  // namespace
 
 void SetSaveStepHook(std::function<void(SaveStep)> hook) { SaveStepHook() = std::move(hook); }
+
+bool IsDiskFull(int error) { return error == ENOSPC || error == EDQUOT; }
+
+std::string DiskFullText(int error) {
+  if (error == ENOSPC) return TranslateString(69851, "Auf dem Datenträger ist kein Platz mehr.");
+  if (error == EDQUOT) return TranslateString(69852, "Das Speicherkontingent auf dem Datenträger ist erschöpft.");
+  return {};
+}
 
 fs::path AsideRecordFileName(const fs::path& folder, const std::string& computer, std::time_t when) {
   return folder / (std::string(kAsidePrefix) + SafeFileNamePart(computer) + "_" +
@@ -750,18 +798,26 @@ std::vector<RecordFilePutAside> RecordFilesPutAsideBy(const fs::path& folder, co
 std::optional<fs::path> WriteRecordsAside(const std::vector<const CVersuch*>& records, const fs::path& folder,
                                           const fs::path& rescueFolder) {
   const std::time_t now = platform::Now();
+  int error = 0;  // a full disk, where it is one, is told
   for (const fs::path& where : {folder, rescueFolder}) {
     // The data folder is never made: a share that is away leaves no folder there.
-    if (where.empty() || !(where == folder ? platform::FolderExists(where) : platform::CreateFolder(where))) continue;
+    errno = 0;
+    if (where.empty() || !(where == folder ? platform::FolderExists(where) : platform::CreateFolder(where))) {
+      if (IsDiskFull(errno)) error = errno;
+      continue;
+    }
     const fs::path first = AsideRecordFileName(where, platform::HostName(), now);
     for (int n = 1; n < 100; ++n) {
       const fs::path name = n == 1 ? first : where / (first.stem().string() + "_" + std::to_string(n) + ".db");
       if (platform::PathTaken(name)) continue;
+      errno = 0;
       if (platform::CreateNewFile(name, RecordBytes(records, nullptr)) && ValidateRecordFile(name)) return name;
+      if (IsDiskFull(errno)) error = errno;
       if (platform::PathTaken(name)) platform::DeleteFile(name);
       break;
     }
   }
+  errno = error;
   return std::nullopt;
 }
 
@@ -788,6 +844,7 @@ class CheckedSave {
   SaveResult Run() {
     why_ = SaveFailure::kNone;
     if (!CheckBeforeWriting()) return PutAside();
+    const std::optional<std::uint64_t> before = found_;
     RunSaveStepHook(SaveStep::kChecked);
     StepResult result = hold_.kind == platform::FolderHold::kOurs ? WriteTempCopy() : StepResult::FolderLost;
     const bool replacing = result == StepResult::Done;
@@ -803,6 +860,10 @@ class CheckedSave {
       case StepResult::Failed:
         break;
     }
+    // Nothing to save: "data.db" held these very records when the save
+    // began (an end with nothing changed since the last save, on a full
+    // disk). Whatever a step left, it holds them still.
+    if (before && *before == RecordsFingerprint()) return SaveResult::kSaved;
     TellFailure(result, replacing);
     return SaveResult::kFailed;
   }
@@ -867,7 +928,7 @@ class CheckedSave {
           written_ = {};
           return WriteRecordBytes(records_, tempFile_, &written_) && ValidateRecordFile(tempFile_);
         },
-        began_, other_, true);
+        began_, other_, error_, true);
   }
 
   // The copy of "data_tmp.db" over "data.db": made and checked under a name
@@ -878,15 +939,15 @@ class CheckedSave {
         [&] {
           const fs::path copy = platform::TemporarySibling(dataFile_);
           if (!MakeCheckedCopy(copy)) {
-            platform::DeleteFile(copy);
+            RemoveKeepingError(copy);
             return false;
           }
           RunSaveStepHook(SaveStep::kReplacing);
           if (RenameWhileAsKnown(copy)) return true;
-          platform::DeleteFile(copy);
+          RemoveKeepingError(copy);
           return changedMeanwhile_;
         },
-        began_, other_);
+        began_, other_, error_);
   }
 
   // Compares "data.db" with what this program knows (another save may have
@@ -979,12 +1040,22 @@ class CheckedSave {
     return SaveResult::kSaved;
   }
 
+  // The fingerprint of the bytes a save of the records writes.
+  std::uint64_t RecordsFingerprint() const {
+    platform::Fingerprint bytes;
+    FormatRecordBytes(records_, kPieceSize, [&bytes](std::string_view piece) {
+      bytes.Add(piece);
+      return true;
+    });
+    return bytes.Value();
+  }
+
   // The records in a file of their own beside "data.db" (or in the rescue
   // folder), and the user told where.
   SaveResult PutAside() {
     const std::optional<fs::path> written = WriteRecordsAside(records_, folder_, rescueFolder_);
     if (!written) {
-      TellNotWrittenAside(folder_);
+      TellNotWrittenAside(folder_, errno);
       why_ = SaveFailure::kChangedByAnother;
       return SaveResult::kFailed;
     }
@@ -1035,6 +1106,16 @@ class CheckedSave {
                         "nicht dauerhaft gespeichert.\nDie Daten im Programm bleiben erhalten. Bitte speichern "
                         "Sie erneut.",
                         folder_);
+    } else if (IsDiskFull(error_)) {
+      why_ = error_ == ENOSPC ? SaveFailure::kDiskFull : SaveFailure::kQuotaUsedUp;
+      std::string text = TranslateString(69850,
+                                         "Die Datenbank konnte nicht gespeichert werden: %1\nDatenordner:\n%2\nDie "
+                                         "Daten im Programm bleiben erhalten. Bitte schaffen Sie Platz auf dem "
+                                         "Datenträger (oder lassen Sie ihn vom Administrator vergrößern) und speichern "
+                                         "Sie erneut.");
+      StrReplace(text, "%1", DiskFullText(error_), false);
+      StrReplace(text, "%2", folder_.string(), false);
+      platform::ShowMessageBox(text, platform::MB_OK | platform::MB_ICONSTOP);
     } else {
       why_ = SaveFailure::kNotWritten;
       ShowFolderMessage(5061,
@@ -1066,6 +1147,7 @@ class CheckedSave {
   bool bytesDecideAtReplace_ = false;
   platform::Fingerprint written_;  // of "data_tmp.db"
   bool began_ = false;             // something may have been written into the folder
+  int error_ = 0;                  // the errno of the step that failed last
   std::string other_;              // the computer that holds the folder now
   bool changedMeanwhile_ = false;
 };
@@ -1098,6 +1180,13 @@ std::string SaveFailureText(SaveFailure failure) {
                              "dauerhaft gespeichert.");
     case SaveFailure::kNotWritten:
       return TranslateString(69819, "Die Datenbank konnte nicht gespeichert werden.");
+    case SaveFailure::kDiskFull:
+      return TranslateString(69853,
+                             "Die Datenbank konnte nicht gespeichert werden: Auf dem Datenträger war kein Platz mehr.");
+    case SaveFailure::kQuotaUsedUp:
+      return TranslateString(69854,
+                             "Die Datenbank konnte nicht gespeichert werden: Das Speicherkontingent auf dem Datenträger "
+                             "war erschöpft.");
     case SaveFailure::kChangedByAnother:
       return TranslateString(69820,
                              "Die Daten im Datenordner waren von einem anderen Rechner oder Programm gespeichert "

@@ -225,6 +225,8 @@ enum class SaveFailure {
   kFolderLostWhileSaving,  // the folder went away after writing began
   kFolderNotFlushed,       // the records in "data.db", its folder entry maybe not on the disk
   kNotWritten,             // writing or a check failed three times; the previous copy stays
+  kDiskFull,               // the same, for want of room on the disk (ENOSPC)
+  kQuotaUsedUp,            // the same, the user's quota on the disk used up (EDQUOT)
   kChangedByAnother,       // "data.db" changed by another program: not replaced, and no file
                            // beside it could be written
 };
@@ -235,6 +237,12 @@ SaveResult SaveRecordFileChecked(const std::vector<const CVersuch*>& records, co
                                  SaveFailure* failure = nullptr);
 // What the failure was, told of a program that has ended (for the next start).
 std::string SaveFailureText(SaveFailure failure);
+
+// Whether a write failed for want of room: the disk is full (ENOSPC) or the
+// user's quota on it is used up (EDQUOT); and the sentence that says which
+// (empty for any other errno).
+bool IsDiskFull(int error);
+std::string DiskFullText(int error);
 
 // The moments of a checked save at which tests run code of their own (another
 // program changing "data.db" meanwhile): after the check before anything is
@@ -261,7 +269,8 @@ std::vector<RecordFilePutAside> RecordFilesPutAsideBy(const std::filesystem::pat
                                                       const std::string& computer);
 // Writes the records as a sound record file under a name of AsideRecordFileName
 // that is not taken, in the folder or, where that takes no new file, in
-// `rescueFolder` (made when missing). Gives the file, or nothing.
+// `rescueFolder` (made when missing). Gives the file, or nothing (errno then
+// ENOSPC or EDQUOT where a full disk was in the way, else 0).
 std::optional<std::filesystem::path> WriteRecordsAside(const std::vector<const CVersuch*>& records,
                                                         const std::filesystem::path& folder,
                                                         const std::filesystem::path& rescueFolder);

@@ -1,10 +1,13 @@
 #include "services/pravikapp.h"
 
+#include <cerrno>
+
 #include "controls/perslistctrl.h"
 #include "i18n/translation.h"
 #include "platform/files.h"
 #include "platform/messagebox.h"
 #include "platform/process.h"
+#include "records/recordfile.h"
 #include "records/strutil.h"
 #include "services/appflags.h"
 #include "services/cpvdialog.h"
@@ -65,6 +68,7 @@ bool CPravikApp::WriteProfileString(std::string_view section, std::string_view k
 }
 
 void CPravikApp::ReportSettingsWriteFailure() const {
+  const int error = errno;  // of the write that failed
   if (settingsWriteFailureTold_) return;
   settingsWriteFailureTold_ = true;
   std::string text = TranslateString(
@@ -79,7 +83,8 @@ void CPravikApp::ReportSettingsWriteFailure() const {
                                              "Datenordner angibt: höchstens eine an jedem Tag, an dem sich die Daten "
                                              "geändert haben.");
   const size_t last = text.rfind('\n');
-  text.insert(last == std::string::npos ? text.size() : last, "\n" + copies);
+  text.insert(last == std::string::npos ? text.size() : last,
+              (IsDiskFull(error) ? "\n" + DiskFullText(error) : std::string()) + "\n" + copies);
   platform::ShowMessageBox(text, platform::MB_OK | platform::MB_ICONWARNING);
 }
 

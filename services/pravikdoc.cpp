@@ -1,5 +1,7 @@
 #include "services/pravikdoc.h"
 
+#include <chrono>
+#include <cstdint>
 #include <optional>
 
 #include "platform/datetime.h"
@@ -58,6 +60,8 @@ void CPravikDoc::MakeDailyCopyIfDue() {
   // have taken that day's copy meanwhile).
   if (copiedDay_ == today) return;
   const std::filesystem::path recordFile = app->m_Settings.m_DataFolder / kRecordFileName;
+  // A copy that is a second name of "data.db" would change with it.
+  SeparateDailyCopies(recordFile);
   const std::string kept = app->GetProfileString(kCopySection, kCopyKey);
   const bool firstCopy = platform::FileExists(DailyCopyName(recordFile, 1));
   DailyCopyNeed need = DailyCopyDue(ParseNewestDailyCopy(kept), today, m_RecordFile.fingerprint, firstCopy);
@@ -84,8 +88,7 @@ void CPravikDoc::MakeDailyCopyIfDue() {
   if (platform::StampOf(recordFile) != m_RecordFile.stamp) return;
   // The day is claimed in the profile first. Where the profile cannot be
   // written, the day of the newest copy decides, by the clock of the
-  // folder's file system; that copy is then made with its own time (a
-  // second name would bear the time of the last save).
+  // folder's file system (every copy bears the time it was made).
   const bool claimed = app->m_Settings.Profile().WriteString(kCopySection, kCopyKey, newest);
   if (!claimed) {
     app->ReportSettingsWriteFailure();
@@ -94,12 +97,16 @@ void CPravikDoc::MakeDailyCopyIfDue() {
       return;
     }
   }
-  std::optional<WaitWindowScope> wait;  // a copy of a large file takes a while
-  if (!RotateDailyCopies(recordFile, claimed ? DailyCopyWay::LinkWherePossible : DailyCopyWay::Copy,
-                         [&wait] { wait.emplace(); })) {
+  // A copy of a large file takes a while: the wait window tells so.
+  static LongWaitGuess guess(400e6);
+  const std::uintmax_t bytes = m_RecordFile.stamp.size;
+  std::optional<WaitWindowScope> wait;
+  const auto started = std::chrono::steady_clock::now();
+  if (!RotateDailyCopies(recordFile, [&] { wait.emplace(guess.IsLong(bytes)); })) {
     if (claimed) app->m_Settings.Profile().WriteString(kCopySection, kCopyKey, kept);
     return;
   }
+  guess.Took(bytes, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
   copiedDay_ = today;
 }
 

@@ -374,8 +374,19 @@ platform::FolderHold CLock::CheckHold() {
     }
     // Gone or replaced (the empty mount point of a share that dropped off).
     if (!folderIdentity_ || platform::IdentifyFolder(folder) != folderIdentity_) return {FolderHold::kLost, {}};
-    // Someone else has taken the folder over.
-    if (line && IsCompleteLockLine(*line)) return {FolderHold::kTakenOver, ParseLockLine(*line).computer, writtenAgain_};
+    if (line && IsCompleteLockLine(*line)) {
+      // A lock of ours from a run that has ended, put back (a backup
+      // restored): nobody else holds the folder, it is ours again, as at
+      // the start.
+      const LockHolder holder = ParseLockLine(*line);
+      const LockHolder self = ParseLockLine(ownLine_);
+      if (holder.computer == self.computer && holder.user == self.user && holder.programPath == self.programPath &&
+          !HolderRuns(holder, self.programPath) && RemoveStale(lockFile_, *line) &&
+          CreateExclusive(lockFile_, platform::ToCp1252(ownLine_)))
+        return {FolderHold::kOurs, {}, ++writtenAgain_};
+      // Someone else has taken the folder over.
+      return {FolderHold::kTakenOver, holder.computer, writtenAgain_};
+    }
     // Deleted by hand in our own folder: nobody else holds it, it is ours again.
     if (!line && !LockFileExists(lockFile_) && CreateExclusive(lockFile_, platform::ToCp1252(ownLine_)))
       return {FolderHold::kOurs, {}, ++writtenAgain_};

@@ -298,6 +298,7 @@ bool CStartup::InitInstance() {
     return Fail(kExitStartRefused);
   }
   frame_->commands().SetHandler(kAboutCommand, [this] { OnAppAbout(); });
+  frameLoss_ = std::make_unique<platform::WindowLossWatch>(frame_.get(), [this] { EndUnattended(); });
   // An earlier end that nobody watched and whose save failed is told now,
   // beside what the folder holds.
   TellUnsavedEnds(document_->m_RescueFolder, dataFolder, frame_->view()->model()->Records());
@@ -317,6 +318,7 @@ bool CStartup::InitInstance() {
 int CStartup::ExitInstance(int status) {
   if (exited_) return exitStatus_;
   exited_ = true;
+  frameLoss_.reset();
   if (status != 0) exitStatus_ = status;
   // The main window saves every record and writes its layout while the
   // folder is still ours.

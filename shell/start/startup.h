@@ -38,6 +38,7 @@ class SingleInstanceGuard;
 class UnattendedMessageBoxes;
 namespace platform {
 class MessageBoxHandler;
+class WindowLossWatch;
 }
 
 struct StartupOptions {
@@ -119,6 +120,8 @@ class CStartup {
   // follows saves every record and releases the lock.
   void EndUnattended();
   bool EndingUnattended() const { return endingUnattended_; }
+  // (The main window destroyed by another program ends it the same way: the
+  // program would otherwise run on unseen, holding its data folder.)
   // The display has gone (the X server or Wayland compositor ended, as at a
   // log-out) and the toolkit ends the process as soon as this returns: the
   // shutdown runs now, unattended, without waiting for any loop.
@@ -152,6 +155,8 @@ class CStartup {
   std::unique_ptr<CLock> lock_;
   std::unique_ptr<CPravikDoc> document_;
   std::unique_ptr<CMainFrame> frame_;
+  // The main window destroyed by another program ends the program unattended.
+  std::unique_ptr<platform::WindowLossWatch> frameLoss_;
   std::unique_ptr<UnattendedMessageBoxes> unattendedBoxes_;
   platform::MessageBoxHandler* attendedBoxes_ = nullptr;
   bool endingUnattended_ = false;

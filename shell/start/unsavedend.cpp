@@ -1,6 +1,7 @@
 #include "shell/start/unsavedend.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <iostream>
 #include <map>
@@ -50,7 +51,9 @@ fs::path DefaultRescueFolder() { return platform::UserFolder() / "nicht-gespeich
 
 namespace {
 
+// False with errno telling why (a full disk is told as such).
 bool WriteNote(const fs::path& rescueFolder, const UnsavedEnd& end) {
+  errno = 0;
   if (!platform::CreateFolder(rescueFolder)) return false;
   fs::path note = rescueFolder / (kNotePrefix + platform::FormatLocalTime("%Y%m%d_%H%M%S", end.when) + ".ini");
   for (int n = 2; platform::PathTaken(note) && n < 100; ++n)
@@ -62,7 +65,9 @@ bool WriteNote(const fs::path& rescueFolder, const UnsavedEnd& end) {
       platform::WritePrivateProfileString(kSection, "Ursache", OneLine(end.cause), note))
     return true;
   // Half a note would be told without its cause.
+  const int error = errno;
   platform::DeleteFile(note);
+  errno = error;
   return false;
 }
 
@@ -70,10 +75,12 @@ bool WriteNote(const fs::path& rescueFolder, const UnsavedEnd& end) {
 
 bool NoteUnsavedEnd(const fs::path& rescueFolder, const UnsavedEnd& end) {
   if (WriteNote(rescueFolder, end)) return true;
+  const int error = errno;
   std::string text = TranslateString(69822,
                                      "Der Hinweis für den nächsten Start konnte nicht in den Ordner\n%1\n"
                                      "geschrieben werden. Er lautet:");
   StrReplace(text, "%1", rescueFolder.string(), false);
+  if (IsDiskFull(error)) text = DiskFullText(error) + "\n" + text;
   std::cerr << text << "\n" << UnsavedEndText(end) << std::endl;
   return false;
 }

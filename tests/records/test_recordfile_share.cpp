@@ -299,6 +299,34 @@ TEST(RecordFileOnShare, ASaveReplacesDataDbOnlyWhenItIsStillAsThisProgramKnowsIt
   }
 }
 
+// Another program saved, and the data folder takes no new file (its share
+// went read-only, a full disk): the records go into the user's own folder,
+// and the message says that they are there, not beside "data.db". (Before,
+// it said "daneben" with the path of the other folder.)
+TEST(RecordFileOnShare, RecordsPutIntoTheUsersFolderAreToldAsThere) {
+  LoadedFolder folder;
+  auto& [dir, dataFile, records, known] = folder;
+  TempFolder own;
+  const fs::path rescue = own / "nicht-gespeichert";
+  ASSERT_TRUE(WriteRecordFile(Records(3, "andere"), dir / "andere.db"));
+  fs::rename(dir / "andere.db", dataFile);
+  platform::SetWriteOpenOverride([&](const fs::path& path) {
+    return path.parent_path() == dir.path() ? EACCES : 0;
+  });
+  records[0]->SetField(kTagField, "neu");
+  platform::ScriptedMessageBoxes boxes;
+  fs::path aside;
+  const SaveResult result = SaveRecordFileChecked(Pointers(records), dir.path(), known, rescue, &aside);
+  platform::SetWriteOpenOverride(nullptr);
+  EXPECT_EQ(result, SaveResult::kWrittenAside);
+  EXPECT_EQ(aside.parent_path(), rescue);
+  EXPECT_EQ(TagsIn(aside), "neu;alt;");
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  const std::string& text = boxes.shown()[0].text;
+  EXPECT_NE(text.find("in Ihrem eigenen Ordner gespeichert als\n" + aside.string()), std::string::npos) << text;
+  EXPECT_EQ(text.find("daneben"), std::string::npos) << text;
+}
+
 // The state "data.db" had at the load counts also when "data_tmp.db" was
 // loaded instead (a save cut short), and as absent when a damaged "data.db"
 // was put aside. On a share the loaded "data_tmp.db" may also be what
@@ -427,6 +455,101 @@ TEST(RecordFileOnShare, ASameByteChangeWhileTheSaveWritesIsNoChange) {
     // The next save knows the file it wrote.
     records[1]->SetField(kTagField, "neu");
     EXPECT_EQ(SaveRecordFileChecked(Pointers(records), dir.path(), known), SaveResult::kSaved);
+  }
+}
+
+namespace {
+
+// Another program writing a copy into "data.db" in place, as "cp" onto it or
+// "rsync --inplace" do: the file is cut to nothing and written again piece by
+// piece (here: one piece at each step the test takes).
+class InPlaceWriter {
+ public:
+  InPlaceWriter(fs::path file, std::string bytes, size_t pieces) : file_(std::move(file)), bytes_(std::move(bytes)) {
+    piece_ = bytes_.size() / pieces + 1;
+  }
+  ~InPlaceWriter() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  // Cuts the file and writes the first piece.
+  void Start() {
+    fd_ = ::open(file_.c_str(), O_WRONLY | O_TRUNC);
+    ASSERT_GE(fd_, 0);
+    Next();
+  }
+  // The next piece; false once all were written.
+  bool Next() {
+    if (fd_ < 0 || written_ >= bytes_.size()) return false;
+    const size_t n = std::min(piece_, bytes_.size() - written_);
+    EXPECT_EQ(::write(fd_, bytes_.data() + written_, n), static_cast<ssize_t>(n));
+    written_ += n;
+    return true;
+  }
+  bool Done() const { return written_ == bytes_.size(); }
+
+ private:
+  fs::path file_;
+  std::string bytes_;
+  size_t piece_ = 0;
+  size_t written_ = 0;
+  int fd_ = -1;
+};
+
+}  // namespace
+
+// A copy written into "data.db" in place (not moved over it) while a save
+// reads it: what the save reads is cut off, or the file grows under it. On
+// every file system the save reads it again after pauses until the writer is
+// done, also where the writer was already under way when the save began; a
+// copy of the same bytes then saves normally, a changed copy is still caught,
+// and a file that stays cut off stays another program's change. (Before, the
+// first read decided on a local disk: a same-byte copy put the records aside
+// and ended the program.)
+TEST(RecordFileOnShare, ACopyWrittenIntoDataDbDuringTheCompareIsReadAgainWhenItsWriterIsDone) {
+  struct Case {
+    const char* name;
+    bool sameBytes;
+    bool underWayBeforeTheSave;  // else it begins while the save compares before its rename
+    bool writerStops;            // after its first piece
+    bool aside;
+    size_t pauses;
+  } cases[] = {
+      {"the same bytes, written during the compare", true, false, false, false, 3},
+      {"the same bytes, the writer under way when the save begins", true, true, false, false, 3},
+      {"other bytes, written during the compare", false, false, false, true, 3},
+      {"other bytes, the writer under way when the save begins", false, true, false, true, 3},
+      {"the same bytes, the writer stops half way", true, false, true, true, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadedFolder folder;
+    auto& [dir, dataFile, records, known] = folder;
+    const std::string bytes = c.sameBytes ? *platform::ReadFileBytes(dataFile) : RecordFileBytes(Records(2, "andere"));
+    InPlaceWriter writer(dataFile, bytes, 4);
+    ShareSeams seams(false);
+    seams.onPause = [&](size_t) {
+      if (!c.writerStops) writer.Next();
+    };
+    if (c.underWayBeforeTheSave) writer.Start();
+    SetSaveStepHook([&](SaveStep step) {
+      if (step == SaveStep::kReplacing && !c.underWayBeforeTheSave && seams.pauses.empty()) writer.Start();
+    });
+    records[0]->SetField(kTagField, "neu");
+    platform::ScriptedMessageBoxes boxes;
+    fs::path aside;
+    const SaveResult result = SaveRecordFileChecked(Pointers(records), dir.path(), known, {}, &aside);
+    SetSaveStepHook(nullptr);
+    EXPECT_EQ(result, c.aside ? SaveResult::kWrittenAside : SaveResult::kSaved);
+    EXPECT_EQ(seams.pauses.size(), c.pauses);
+    EXPECT_EQ(boxes.shown().size(), c.aside ? 1u : 0u);
+    if (c.aside) {
+      EXPECT_EQ(TagsIn(aside), "neu;alt;");
+      EXPECT_EQ(platform::ReadFileBytes(dataFile), c.writerStops ? bytes.substr(0, bytes.size() / 4 + 1) : bytes);
+      continue;
+    }
+    EXPECT_TRUE(writer.Done());
+    EXPECT_EQ(LoadedTags(dir.path()), "neu;alt;");
+    EXPECT_TRUE(AsideFiles(dir.path()).empty());
   }
 }
 

@@ -504,7 +504,10 @@ TEST_F(ArchiveCommands, AFailedSaveKeepsTheMonthFile) {
   std::vector<std::string> results;
   view_->ArchiveMonth("202103", results);
   ASSERT_EQ(results.back(), "202103|1");
+  // Saved without the month's records: the dearchive has them to save.
+  ASSERT_TRUE(view_->SaveAllRecords());
   // "data_tmp.db" cannot be written: the save fails.
+  fs::remove(data_ / kRecordTempFileName);
   fs::create_directories(data_ / kRecordTempFileName / "keep");
   platform::TestUi ui;
   ui.ExpectDialog(CDearchivierenDlg::kTemplateId, [](DialogDriver& d) {

@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QTimeZone>
 #include <algorithm>
+#include <functional>
 #include <regex>
 #include <cerrno>
 #include <ctime>
@@ -681,4 +682,100 @@ TEST_F(LockTest, ALockEmptiedOrCutWhileRunningIsWrittenAgain) {
     lock.Unlock();
     EXPECT_FALSE(fs::exists(data / "lock.lck"));
   }
+}
+
+// A "lock.lck" of this computer, user and program put back while the program
+// runs (a backup restored, "cp -p old.lck F/.lk && mv F/.lk F/lock.lck"):
+// the run that wrote it has ended, so nobody else holds the folder; the save
+// writes its own line again and saves, and "data.db" is judged by its bytes
+// (the backup may have put it back too). A line of a process of this computer
+// that still runs, or of another computer, stays another's opening. (Before,
+// every complete line not our own was another's: the records went beside
+// "data.db" and the program ended.)
+TEST_F(LockTest, AnOldLockOfThisComputersEndedRunPutBackIsNoOtherOpening) {
+  const pid_t running = ::fork();
+  if (running == 0) {
+    ::sleep(30);
+    ::_exit(0);
+  }
+  ASSERT_GT(running, 0);
+  enum Data { kUnchanged, kOwnEarlierState, kOtherBytes };
+  // The line an earlier run of ours wrote.
+  const auto endedRun = [](const LockHolder& ours) {
+    LockHolder old = ours;
+    old.processId = DeadProcessId();
+    old.startTime = "01.01.2026 08:00 UTC+01:00";
+    return old;
+  };
+  struct Case {
+    const char* name;
+    std::function<LockHolder(const LockHolder& ours)> putBack;
+    Data data;  // what "data.db" holds when the lock is put back
+    bool saved;
+    const char* otherComputer;  // named by the message when not saved
+  } cases[] = {
+      {"our line of an ended run", endedRun, kUnchanged, true, nullptr},
+      {"our line of an ended run, with the state data.db had then", endedRun, kOwnEarlierState, true, nullptr},
+      {"our line of an ended run, data.db with other records", endedRun, kOtherBytes, false, ""},
+      {"a line of this computer's program that still runs",
+       [running](const LockHolder& ours) {
+         LockHolder other = ours;
+         other.processId = std::to_string(running);
+         other.processStart = platform::ProcessStartMark(running);
+         return other;
+       },
+       kUnchanged, false, ""},
+      {"another computer's line",
+       [&endedRun](const LockHolder& ours) {
+         LockHolder other = endedRun(ours);
+         other.computer = "lab-pc-2";
+         return other;
+       },
+       kUnchanged, false, "lab-pc-2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::TestUi ui;
+    LockedDataFolder locked;
+    const fs::path& data = locked.data;
+    RecordList records = OneRecord("eins");
+    RecordFileState known;
+    ASSERT_EQ(SaveRecordFileChecked({records[0].get()}, data, known), SaveResult::kSaved);
+    const std::string earlier = Content(data / "data.db");
+    records[0]->SetField(21, "zwei");
+    ASSERT_EQ(SaveRecordFileChecked({records[0].get()}, data, known), SaveResult::kSaved);
+    if (c.data == kOwnEarlierState) { ASSERT_TRUE(platform::WriteFileAtomic(data / "data.db", earlier)); }
+    if (c.data == kOtherBytes) {
+      ASSERT_TRUE(WriteRecordFile(OneRecord("fremd"), data / "fremd"));
+      fs::rename(data / "fremd", data / "data.db");
+    }
+    const std::string line = FormatLockLine(c.putBack(ParseLockLine(locked.ownLine)));
+    ASSERT_TRUE(platform::WriteFileBytes(data / ".lk", line));
+    fs::rename(data / ".lk", data / "lock.lck");
+
+    records[0]->SetField(21, "drei");
+    std::string who = c.otherComputer && *c.otherComputer ? c.otherComputer : platform::HostName();
+    if (!c.saved) ui.ExpectMessageBox(IDOK, "Das Programm wird jetzt beendet");
+    fs::path aside;
+    EXPECT_EQ(SaveRecordFileChecked({records[0].get()}, data, known, {}, &aside),
+              c.saved ? SaveResult::kSaved : SaveResult::kWrittenAside);
+    ui.VerifyAllShown();
+    if (c.saved) {
+      EXPECT_EQ(SavedTag(data), "drei");
+      EXPECT_EQ(Content(data / "lock.lck"), locked.ownLine);
+      EXPECT_TRUE(locked.lock.StillHeld());
+    } else {
+      EXPECT_EQ(SavedTag(data), c.data == kOtherBytes ? "fremd" : "zwei");
+      EXPECT_EQ(aside.parent_path(), data);
+      if (c.data != kOtherBytes) {
+        EXPECT_NE(ui.shown().back().text.find("Jetzt hat der Rechner " + who + " den Datenordner geöffnet."),
+                  std::string::npos)
+            << ui.shown().back().text;
+        EXPECT_EQ(Content(data / "lock.lck"), line);
+      }
+    }
+    locked.lock.Unlock();
+  }
+  ::kill(running, SIGKILL);
+  ::waitpid(running, nullptr, 0);
 }

@@ -8,10 +8,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -30,6 +33,7 @@
 #include "platform/printdriver.h"
 #include "platform/terminationsignals.h"
 #include "platform/textfile.h"
+#include "records/dailycopies.h"
 #include "records/recordfile.h"
 #include "records/wbsfield.h"
 #include "services/pravikapp.h"
@@ -84,24 +88,25 @@ fs::path CopyName(const fs::path& record, int n) {
 TEST(DailyCopies, RotateToAtMostTen) {
   TempFolder folder;
   const fs::path record = folder / "data.db";
-  platform::WriteFileBytes(record, "today");
+  ASSERT_TRUE(WriteRecordFile(Records(1, "today"), record));
+  const std::string today = Bytes(record);
   for (int n = 1; n <= 10; ++n) platform::WriteFileBytes(CopyName(record, n), "copy" + std::to_string(n));
 
   EXPECT_TRUE(RotateDailyCopies(record));
-  EXPECT_EQ(Bytes(CopyName(record, 1)), "today");
+  EXPECT_EQ(Bytes(CopyName(record, 1)), today);
   EXPECT_EQ(Bytes(CopyName(record, 2)), "copy1");
   EXPECT_EQ(Bytes(CopyName(record, 10)), "copy9");
   EXPECT_FALSE(fs::exists(CopyName(record, 11)));
 
   EXPECT_TRUE(RotateDailyCopies(record));
-  EXPECT_EQ(Bytes(CopyName(record, 2)), "today");
+  EXPECT_EQ(Bytes(CopyName(record, 2)), today);
   EXPECT_EQ(Bytes(CopyName(record, 3)), "copy1");
 
   // Without the first copy the newest is made all the same.
   fs::remove(CopyName(record, 1));
-  platform::WriteFileAtomic(record, "changed");
+  ASSERT_TRUE(WriteRecordFile(Records(1, "changed"), record));
   EXPECT_TRUE(RotateDailyCopies(record));
-  EXPECT_EQ(Bytes(CopyName(record, 1)), "changed");
+  EXPECT_EQ(Bytes(CopyName(record, 1)), Bytes(record));
   EXPECT_EQ(Bytes(CopyName(record, 10)), "copy7");
 }
 
@@ -121,7 +126,7 @@ TEST(DailyCopies, ACopyCutOffByAStaleCacheOnAShareIsMadeAgain) {
     SetWriteTime(record, std::chrono::hours(30));
   };
   platform::TestUi ui;
-  RotateDailyCopies(record, DailyCopyWay::Copy);
+  RotateDailyCopies(record);
   EXPECT_EQ(seams.pauses.size(), 1u);
   EXPECT_EQ(Bytes(CopyName(record, 1)), complete);
 }
@@ -134,29 +139,28 @@ TEST(DailyCopies, NoRecordFileShiftsNothing) {
   EXPECT_FALSE(fs::exists(folder / "data.db.02"));
 }
 
-// Both ways of making the newest copy keep the bytes "data.db" had at the
-// start: a save replaces "data.db" and leaves the copy as it was.
+// The newest copy keeps the bytes "data.db" had at the start: a save
+// replaces "data.db" and leaves the copy as it was. It is a file of its own
+// (before: a second name of "data.db"), so that writing into either leaves
+// the other.
 TEST(DailyCopies, NewestKeepsItsBytesThroughTheNextSave) {
-  for (const DailyCopyWay way : {DailyCopyWay::LinkWherePossible, DailyCopyWay::Copy}) {
-    SCOPED_TRACE(way == DailyCopyWay::Copy ? "copy" : "link");
-    TempFolder folder;
-    const fs::path record = folder / "data.db";
-    RecordList records = demo::MakeDemoRecords();
-    ASSERT_TRUE(SaveRecordFileSafely(records, folder.path()));
-    const std::string yesterday = Bytes(record);
-    SetWriteTime(record, std::chrono::hours(30));
-    {
-      platform::TestUi ui;  // no message
-      RotateDailyCopies(record, way);
-    }
-    EXPECT_EQ(Bytes(DailyCopyName(record, 1)), yesterday);
-    // A second name, not ten copies' worth of writing.
-    EXPECT_EQ(fs::hard_link_count(DailyCopyName(record, 1)), way == DailyCopyWay::Copy ? 1u : 2u);
-    records.pop_back();
-    ASSERT_TRUE(SaveRecordFileSafely(records, folder.path()));
-    EXPECT_NE(Bytes(record), yesterday);
-    EXPECT_EQ(Bytes(DailyCopyName(record, 1)), yesterday);
+  TempFolder folder;
+  const fs::path record = folder / "data.db";
+  RecordList records = demo::MakeDemoRecords();
+  ASSERT_TRUE(SaveRecordFileSafely(records, folder.path()));
+  const std::string yesterday = Bytes(record);
+  SetWriteTime(record, std::chrono::hours(30));
+  {
+    platform::TestUi ui;  // no message
+    RotateDailyCopies(record);
   }
+  EXPECT_EQ(Bytes(DailyCopyName(record, 1)), yesterday);
+  EXPECT_EQ(fs::hard_link_count(DailyCopyName(record, 1)), 1u);
+  EXPECT_EQ(fs::hard_link_count(record), 1u);
+  records.pop_back();
+  ASSERT_TRUE(SaveRecordFileSafely(records, folder.path()));
+  EXPECT_NE(Bytes(record), yesterday);
+  EXPECT_EQ(Bytes(DailyCopyName(record, 1)), yesterday);
 }
 
 // A step that fails ends the rotation there: nothing is overwritten, the
@@ -190,7 +194,7 @@ TEST(DailyCopies, AFailedStepKeepsEveryOlderGeneration) {
   {
     platform::TestUi ui;
     ui.ExpectMessageBox(platform::IDOK, "data.db.01");
-    RotateDailyCopies(record, DailyCopyWay::Copy);
+    RotateDailyCopies(record);
   }
   EXPECT_EQ(FolderSnapshot(folder.path()), before);
 }
@@ -680,7 +684,8 @@ TEST_F(StartupTest, WindowKeptOpenAfterAFailedSaveStopsTheShutdown) {
   CPravikWinApp app;
   CStartup startup(app, options_);
   ASSERT_TRUE(startup.InitInstance());
-  // A folder where the save's file must go makes the save fail.
+  // A change to save, and a folder where the save's file must go makes the save fail.
+  startup.Frame()->view()->model()->RecordAt(0)->SetValue(1, 21, "kept-open");
   const fs::path blocker = dataFolder() / "data_tmp.db";
   fs::remove(blocker);
   fs::create_directory(blocker);
@@ -949,6 +954,140 @@ TEST_F(StartupTest, TheDisplaysLossSavesAndReleasesTheLock) {
     EXPECT_FALSE(fs::exists(lockFile()));
     EXPECT_EQ(Ini("Allgemeines", "letzterAufruf"), "heute");
     EXPECT_EQ(startup.ExitInstance(), 0);
+  }
+}
+
+// Another program destroys the main window (xdotool windowclose on it): the
+// X server tells its owner, and the program ends as when the display goes,
+// unattended: "data.db" holds what was only in memory, and the lock is gone.
+// A window destroyed that is not the main window's own (Qt making a window
+// anew) ends nothing. (Before, the program ran on without a window, holding
+// the data folder, until a signal ended it.)
+TEST_F(StartupTest, TheMainWindowDestroyedByAnotherProgramEndsTheProgramAsLosingTheDisplay) {
+  for (const bool mainWindow : {true, false}) {
+    SCOPED_TRACE(mainWindow ? "the main window" : "another window");
+    const std::string tag = mainWindow ? "window-gone" : "window-kept";
+    RunEndedBySignal run(options_);
+    ASSERT_TRUE(run.startup.InitInstance());
+    run.Record(0)->SetValue(1, 21, tag);
+    const WId window = run.startup.Frame()->internalWinId();
+    ASSERT_NE(window, 0u);
+    platform::WindowLossWatch::DestroyNotify destroyed;
+    destroyed.window = destroyed.event = static_cast<unsigned int>(mainWindow ? window : window + 1000);
+    qintptr result = 0;
+    QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t", &destroyed, &result);
+    QObject fallback;
+    bool endedByItself = true;
+    QTimer::singleShot(1000, &fallback, [&] {
+      endedByItself = false;
+      QCoreApplication::exit(4);
+    });
+    ::testing::internal::CaptureStderr();
+    RunMessageLoop(run.startup);
+    EXPECT_EQ(run.startup.ExitInstance(), 0);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(endedByItself, mainWindow);
+    EXPECT_NE(Bytes(dataFolder() / "data.db").find(tag), std::string::npos);
+    EXPECT_FALSE(fs::exists(lockFile()));
+  }
+}
+
+// The session ends (SIGTERM) while the disk is full. Nothing changed since
+// the last save: "data.db" holds every record, and the end reports no
+// failure, writes no note and ends with status 0; the next start says
+// nothing. Tried ten times over, as the fault showed in two of ten. With a
+// change, the failure is told, naming the full disk, also where the note for
+// the next start cannot be written. (Before, the end with nothing to save
+// said that the database could not be saved, ended with status 3, and the
+// next start warned of missing changes.)
+TEST_F(StartupTest, AnEndWithNothingToSaveOnAFullDiskReportsNoFailure) {
+  struct Case {
+    const char* name;
+    bool changed;
+    int rounds;
+  } cases[] = {{"nothing changed since the last save", false, 10}, {"a record changed", true, 1}};
+  for (const Case& c : cases) {
+    for (int round = 1; round <= c.rounds; ++round) {
+      SCOPED_TRACE(std::string(c.name) + ", round " + std::to_string(round));
+      const std::string saved = "saved-" + std::to_string(round);
+      {
+        RunEndedBySignal run(options_);
+        ASSERT_TRUE(run.startup.InitInstance());
+        run.Record(0)->SetValue(1, 21, saved);
+        ASSERT_TRUE(run.startup.Frame()->view()->SaveAllRecords());
+        if (c.changed) run.Record(0)->SetValue(1, 21, "not-saved");
+        platform::SetWriteOpenOverride([](const fs::path&) { return ENOSPC; });
+        // The settings cannot be kept either: said once, with the reason.
+        run.ui.ExpectMessageBox(platform::IDOK, "Auf dem Datenträger ist kein Platz mehr.");
+        EXPECT_FALSE(run.app.WriteProfileString("Allgemeines", "Runde", std::to_string(round)));
+        run.ui.VerifyAllShown();
+        const int status = run.End();
+        platform::SetWriteOpenOverride(nullptr);
+        EXPECT_EQ(status, c.changed ? kExitNotSaved : 0);
+        EXPECT_EQ(run.told.find("Die Datenbank konnte nicht gespeichert werden") != std::string::npos, c.changed)
+            << run.told;
+        if (c.changed) {
+          EXPECT_NE(run.told.find("Die Datenbank konnte nicht gespeichert werden: Auf dem Datenträger ist kein Platz "
+                                  "mehr."),
+                    std::string::npos)
+              << run.told;
+          EXPECT_NE(run.told.find("Der Hinweis für den nächsten Start konnte nicht"), std::string::npos) << run.told;
+          EXPECT_NE(run.told.find("Auf dem Datenträger war kein Platz mehr."), std::string::npos) << run.told;
+        }
+
+      }
+      EXPECT_NE(Bytes(dataFolder() / "data.db").find(saved), std::string::npos);
+      EXPECT_FALSE(fs::exists(lockFile()));
+      EXPECT_TRUE(fs::is_empty(rescueFolder_.path()));
+      if (c.changed) continue;
+      platform::TestUi ui;  // no message
+      OpenDemoPlant(ui);
+      CPravikWinApp app;
+      CStartup startup(app, options_);
+      EXPECT_TRUE(startup.InitInstance());
+      EXPECT_EQ(startup.ExitInstance(), 0);
+    }
+  }
+}
+
+// The first start of a day takes the day's copy, and the run is killed
+// before its first save. The README's way back to an earlier copy ("cp -p
+// data.db.02 data.db") writes into "data.db" itself: the day's first state
+// stays in "data.db.01", a file of its own; so also where an earlier version
+// left ".01" a second name of "data.db" (a hard link): the start gives it a
+// file of its own. (Before, ".01" was that second name, the restore made it
+// the older copy too, and the state at the start of the day was in no file.)
+TEST_F(StartupTest, TheReadmesRestoreAfterAKilledRunKeepsTheDaysFirstState) {
+  for (const bool linkOfAnEarlierVersion : {false, true}) {
+    SCOPED_TRACE(linkOfAnEarlierVersion ? "a second name an earlier version made" : "the copy of the first start");
+    TempFolder program;
+    ASSERT_TRUE(demo::MakeDemoInstallation(program.path(), program / "demo-data").ok);
+    StartupOptions options = options_;
+    options.programFolder = program.path();
+    const fs::path record = program / "demo-data" / "data.db";
+    const std::string morning = Bytes(record);
+    RecordList yesterdays = demo::MakeDemoRecords();
+    yesterdays.pop_back();
+    ASSERT_TRUE(WriteRecordFile(yesterdays, DailyCopyName(record, linkOfAnEarlierVersion ? 2 : 1)));
+    const std::string yesterday = Bytes(DailyCopyName(record, linkOfAnEarlierVersion ? 2 : 1));
+    if (linkOfAnEarlierVersion) fs::create_hard_link(record, DailyCopyName(record, 1));
+    {
+      platform::TestUi ui;
+      OpenDemoPlant(ui);
+      CPravikWinApp app;
+      CStartup startup(app, options);
+      ASSERT_TRUE(startup.InitInstance());
+      // Killed: the end saves nothing.
+      startup.Frame()->SetCloseWithoutSaving();
+      startup.ExitInstance();
+    }
+    ASSERT_EQ(Bytes(DailyCopyName(record, 1)), morning);
+    ASSERT_EQ(Bytes(DailyCopyName(record, 2)), yesterday);
+    const std::string restore = "cp -p '" + DailyCopyName(record, 2).string() + "' '" + record.string() + "'";
+    ASSERT_EQ(std::system(restore.c_str()), 0);
+    EXPECT_EQ(Bytes(record), yesterday);
+    EXPECT_EQ(Bytes(DailyCopyName(record, 1)), morning);
+    EXPECT_EQ(fs::hard_link_count(DailyCopyName(record, 1)), 1u);
   }
 }
 

@@ -420,7 +420,26 @@ ReadRefusal Refuse(const fs::path& path, ReadRefusal refusal, FileKind kind, boo
 
 void SetRefusalReporter(RefusalReporter reporter) { Reporter() = std::move(reporter); }
 
+namespace {
+
+// Whether others than its owner may write into the folder the path lies in
+// (its group or everybody), so that a name in it may be another user's.
+bool InSharedFolder(const fs::path& path) {
+  struct stat folder {};
+  const fs::path parent = path.has_relative_path() ? path.parent_path() : fs::path();
+  if (::stat(parent.empty() ? "." : parent.c_str(), &folder) != 0) return true;
+  return (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+}
+
+bool LinkInSharedFolder(const fs::path& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && InSharedFolder(path);
+}
+
+}  // namespace
+
 ReadRefusal CheckWholeFile(const fs::path& path, FileKind kind, bool report) {
+  if (LinkInSharedFolder(path)) return Refuse(path, ReadRefusal::kLinkInSharedFolder, kind, report);
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return ReadRefusal::kNone;
   return Refuse(path, Judge(st, kind), kind, report);
@@ -433,7 +452,10 @@ std::optional<std::string> ReadFileBytes(const fs::path& path, FileKind kind, Re
   // Judged before opening (opening a device may act on it) and again on what
   // was opened; a named pipe opened without O_NONBLOCK waits for a writer.
   if ((why = CheckWholeFile(path, kind, report)) != ReadRefusal::kNone) return std::nullopt;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  // A link put there after that look is not followed either.
+  const bool shared = InSharedFolder(path);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (shared ? O_NOFOLLOW : 0));
+  if (fd < 0 && errno == ELOOP && shared) why = Refuse(path, ReadRefusal::kLinkInSharedFolder, kind, report);
   if (fd < 0) return std::nullopt;
   struct stat st {};
   if (::fstat(fd, &st) != 0) {

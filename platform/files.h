@@ -119,7 +119,11 @@ enum class FileKind {
   kLarge,   // transfer and month files, programs: 512 MiB
 };
 std::uintmax_t WholeFileLimit(FileKind kind);
-enum class ReadRefusal { kNone, kNotAFile, kTooLarge };
+// A symbolic link in a folder that others than its owner may write (a data
+// folder shared by a group) is not read either: another user may have put it
+// there, pointing at a file of this user, whose bytes the program would then
+// write into that folder (a settings file rewritten, a list extended).
+enum class ReadRefusal { kNone, kNotAFile, kTooLarge, kLinkInSharedFolder };
 // Told of every refused file (the program shows a message naming it);
 // without a reporter refusals are only returned.
 using RefusalReporter = std::function<void(const fs::path& path, ReadRefusal refusal, std::uintmax_t limit)>;

@@ -17,6 +17,7 @@
 #include "platform/datetime.h"
 #include "platform/files.h"
 #include "platform/fingerprint.h"
+#include "platform/inifile.h"
 #include "platform/messagebox.h"
 #include "platform/numbers.h"
 #include "platform/textcodec.h"
@@ -570,6 +571,35 @@ TEST(Files, AReplacementTakesNothingThroughALinkAndIsNeverWritableByOthers) {
     fs::remove(file);
   }
   ::umask(umaskBefore);
+}
+
+// Another user of a shared folder put a link at "pravik.ini" pointing to a
+// file of this user's home: before, the settings read that file and wrote its
+// text into the folder's new "pravik.ini", where the group could read it. A
+// link in a folder others may write is not read (so what it points to is
+// never written anywhere); in a folder of the owner alone it is read as before.
+TEST(Files, ALinkInASharedFolderIsNotRead) {
+  namespace fs = std::filesystem;
+  TempFolder home, shared, own;
+  const fs::path secret = home / "secret.txt";
+  ASSERT_TRUE(WriteFileBytes(secret, "[Geheim]\r\nPIN=1234\r\n"));
+  ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
+  ASSERT_EQ(::chmod(shared.path().c_str(), 02770), 0);
+  ASSERT_EQ(::chmod(own.path().c_str(), 0755), 0);
+  for (const fs::path& folder : {shared.path(), own.path()}) fs::create_symlink(secret, folder / "pravik.ini");
+
+  ReadRefusal why = ReadRefusal::kNone;
+  EXPECT_FALSE(ReadFileBytes(shared / "pravik.ini", FileKind::kSmall, &why, false));
+  EXPECT_EQ(why, ReadRefusal::kLinkInSharedFolder);
+  EXPECT_EQ(CheckWholeFile(shared / "pravik.ini", FileKind::kSmall, false), ReadRefusal::kLinkInSharedFolder);
+  EXPECT_EQ(ReadFileBytes(own / "pravik.ini"), "[Geheim]\r\nPIN=1234\r\n");
+
+  EXPECT_FALSE(WritePrivateProfileString("Allgemeines", "letzterAufruf", "heute", shared / "pravik.ini"));
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(shared / "pravik.ini")));
+  EXPECT_EQ(ReadFileBytes(secret), "[Geheim]\r\nPIN=1234\r\n");
+  for (const auto& entry : fs::directory_iterator(shared.path()))
+    if (fs::is_regular_file(entry.symlink_status()))
+      EXPECT_EQ(ReadFileBytes(entry.path())->find("1234"), std::string::npos) << entry.path();
 }
 
 namespace {

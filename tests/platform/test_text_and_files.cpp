@@ -24,6 +24,7 @@
 #include "platform/textfile.h"
 #include "platform/userfolder.h"
 #include "support/read_only_folder.h"
+#include "support/stubs.h"
 #include "support/temp_folder.h"
 
 using namespace platform;
@@ -602,28 +603,6 @@ TEST(Files, ALinkInASharedFolderIsNotRead) {
       EXPECT_EQ(ReadFileBytes(entry.path())->find("1234"), std::string::npos) << entry.path();
 }
 
-namespace {
-
-// The variable unset while the guard lives.
-class Unset {
- public:
-  explicit Unset(const char* name) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    ::unsetenv(name);
-  }
-  ~Unset() {
-    if (old_) ::setenv(name_, old_->c_str(), 1);
-  }
-  Unset(const Unset&) = delete;
-  Unset& operator=(const Unset&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
-}  // namespace
-
 // What the program keeps in the user's own folder (records put aside, notes
 // for the next start, texts added to a language file) is the user's alone
 // whatever the umask, also the folders on the way to it that it makes;
@@ -670,7 +649,7 @@ TEST(UserFolder, WhatIsKeptThereIsTheUsersAlone) {
 
   SetUserFolder({});
   {
-    Unset noHome("HOME"), noData("XDG_DATA_HOME");
+    EnvUnset noHome("HOME"), noData("XDG_DATA_HOME");
     const passwd* entry = ::getpwuid(::getuid());
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(UserFolder(), fs::path(entry->pw_dir) / ".local" / "share" / "pravik");

@@ -87,28 +87,6 @@ TEST_F(GuardTest, GuardOfAnotherProcessHoldsUntilThatProcessEnds) {
   ::close(ready[1]);
 }
 
-namespace {
-
-// The variable unset while the guard lives.
-class Unset {
- public:
-  explicit Unset(const char* name) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    ::unsetenv(name);
-  }
-  ~Unset() {
-    if (old_) ::setenv(name_, old_->c_str(), 1);
-  }
-  Unset(const Unset&) = delete;
-  Unset& operator=(const Unset&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
-}  // namespace
-
 // Without XDG_RUNTIME_DIR (su, ssh, some X sessions) the lock lies in
 // "pravik-<uid>" in the temporary folder, which any user may make first.
 // One another user made (open to all, a link at the lock's name to a file of
@@ -120,7 +98,7 @@ TEST_F(GuardTest, ALockFolderAnotherUserMadeIsNotUsed) {
   namespace fs = std::filesystem;
   if (::geteuid() != 0) GTEST_SKIP() << "only root can make a folder that belongs to another user";
   EnvGuard temporary("TMPDIR", folder.path().string());
-  Unset runtime("XDG_RUNTIME_DIR");
+  EnvUnset runtime("XDG_RUNTIME_DIR");
   TempFolder home;
   const fs::path victim = home / "victim.txt";
   ASSERT_TRUE(platform::WriteFileBytes(victim, "mine"));

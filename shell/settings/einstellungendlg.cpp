@@ -13,6 +13,7 @@
 #include "platform/messagebox.h"
 #include "platform/textfile.h"
 #include "platform/uiseam.h"
+#include "records/archive.h"
 #include "records/matdef_file.h"
 #include "records/recordfile.h"
 #include "records/strutil.h"
@@ -157,6 +158,7 @@ bool CEinstellungenAllgDlg::OnInitDialog() {
   CpvDialog::OnInitDialog();
   SetItemText(kDataFolder, m_Settings.m_DataFolder.string());
   SetItemText(kArchiveFolder, m_Settings.m_ArchiveFolder);
+  shownArchiveFolder_ = m_Settings.m_ArchiveFolder;
   CheckItem(kHideReminder, m_Settings.m_NoDatasaveInfo != 0);
   CheckItem(kPrintLogo, m_Settings.m_PrintLogo != 0);
   for (const PenRowIds& row : PenRows()) {
@@ -213,7 +215,17 @@ void CEinstellungenAllgDlg::OnBrowseArchiveFolder() {
     m_Settings.m_ArchiveFolder = folder->string();
     // Only the folder: boxes the user changed keep what they show.
     SetItemText(kArchiveFolder, m_Settings.m_ArchiveFolder);
+    TellSharedArchiveFolder(m_Settings.m_ArchiveFolder);
   }
+}
+
+void CEinstellungenAllgDlg::TellSharedArchiveFolder(const std::string& folder) {
+  const CPravikWinApp* app = GetApp();
+  if (!app || folder.empty() || folder == toldSharedFolder_) return;
+  const std::string text = SharedArchiveFolderText(folder, OtherPlantsArchivingIn(folder, app->PlantIdentity));
+  if (text.empty()) return;
+  toldSharedFolder_ = folder;
+  platform::ShowMessageBox(text, platform::MB_OK | platform::MB_ICONWARNING, TranslateString(5200, "Archivierung"));
 }
 
 void CEinstellungenAllgDlg::OnChooseDataFolder() {
@@ -226,6 +238,8 @@ void CEinstellungenAllgDlg::OnChooseDataFolder() {
 
 void CEinstellungenAllgDlg::OnOK() {
   m_Settings.m_ArchiveFolder = GetItemText(kArchiveFolder);
+  // A folder typed in is chosen as well.
+  if (m_Settings.m_ArchiveFolder != shownArchiveFolder_) TellSharedArchiveFolder(m_Settings.m_ArchiveFolder);
   m_Settings.m_NoDatasaveInfo = IsItemChecked(kHideReminder) ? 1 : 0;
   m_Settings.m_PrintLogo = IsItemChecked(kPrintLogo) ? 1 : 0;
   for (const PenRowIds& row : PenRows()) {

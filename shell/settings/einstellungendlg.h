@@ -77,6 +77,11 @@ class CEinstellungenAllgDlg : public CpvDialog {
  private:
   void ShowSwatch(int entry);
   const PenRowIds* Row(int entry) const;
+  // Says that other plants archive into the folder chosen, once per folder.
+  void TellSharedArchiveFolder(const std::string& folder);
+
+  std::string shownArchiveFolder_;  // as the dialog opened
+  std::string toldSharedFolder_;
 };
 
 // The defaults with which new test records start.

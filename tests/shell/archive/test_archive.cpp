@@ -5,6 +5,7 @@
 
 #include <QItemSelectionModel>
 #include <QTreeWidget>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -256,19 +257,27 @@ TEST_F(ArchiveCommands, AScatteredMonthLeavesInOnePass) {
   EXPECT_EQ(archived, leaving);
 }
 
+// A month file that cannot be written leaves no file and every record; its
+// entry says why, as the save says it (before, every cause was the same "-2").
 TEST_F(ArchiveCommands, AFailedWriteLeavesNoFileAndEveryRecord) {
   std::vector<std::string> results;
   {
     ReadOnlyFolder locked(archive_.path());
     view_->ArchiveMonth("202104", results);
   }
-  EXPECT_EQ(results, (std::vector<std::string>{"202104|-2"}));
+  for (const int error : {ENOSPC, EDQUOT, EIO}) {
+    platform::SetWriteOpenOverride(
+        [this, error](const fs::path& path) { return path.parent_path() == archive_.path() ? error : 0; });
+    view_->ArchiveMonth("202104", results);
+    platform::SetWriteOpenOverride(nullptr);
+  }
   EXPECT_TRUE(fs::is_empty(archive_.path()));
   EXPECT_EQ(Numbers().size(), 3u);
   // A configured folder that does not exist fails the same way.
   app_.WriteProfileString("Archivierung", "Ordner", (archive_ / "missing").string());
   view_->ArchiveMonth("202104", results);
-  EXPECT_EQ(results.back(), "202104|-2");
+  EXPECT_EQ(results, (std::vector<std::string>{"202104|-2|3", "202104|-2|1", "202104|-2|2", "202104|-2",
+                                               "202104|-2|4"}));
   EXPECT_EQ(Numbers().size(), 3u);
 }
 

@@ -686,19 +686,15 @@ std::optional<CPlantIdentity> ArchiveWriterOf(std::string_view head) {
   const XmlEncoding encoding = DetectXmlEncoding(head);
   if (encoding.kind == XmlEncoding::Kind::kRefused) return std::nullopt;
   head.remove_prefix(encoding.markSize);
-  // The root's start tag, up to its ">" outside the quotes of a value.
+  // The root's start tag, up to its first ">" as the document class reads it.
   const std::string open = std::string("<") + kArchiveRoot;
   size_t at = head.find(open);
   while (at != std::string_view::npos && at + open.size() < head.size() &&
          std::string_view(" \t\r\n/>").find(head[at + open.size()]) == std::string_view::npos)
     at = head.find(open, at + 1);
   if (at == std::string_view::npos) return std::nullopt;
-  size_t end = at + open.size();
-  for (char quote = 0; end < head.size() && (quote || head[end] != '>'); ++end) {
-    if (quote && head[end] == quote) quote = 0;
-    else if (!quote && (head[end] == '"' || head[end] == '\'')) quote = head[end];
-  }
-  if (end >= head.size()) return std::nullopt;
+  const size_t end = head.find('>', at);
+  if (end == std::string_view::npos) return std::nullopt;
   std::string tag(head.substr(at, end - at));
   if (tag.back() == '/') tag.pop_back();
   tag += "/>";

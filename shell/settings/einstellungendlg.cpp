@@ -158,7 +158,6 @@ bool CEinstellungenAllgDlg::OnInitDialog() {
   CpvDialog::OnInitDialog();
   SetItemText(kDataFolder, m_Settings.m_DataFolder.string());
   SetItemText(kArchiveFolder, m_Settings.m_ArchiveFolder);
-  shownArchiveFolder_ = m_Settings.m_ArchiveFolder;
   CheckItem(kHideReminder, m_Settings.m_NoDatasaveInfo != 0);
   CheckItem(kPrintLogo, m_Settings.m_PrintLogo != 0);
   for (const PenRowIds& row : PenRows()) {
@@ -221,10 +220,9 @@ void CEinstellungenAllgDlg::OnBrowseArchiveFolder() {
 
 void CEinstellungenAllgDlg::TellSharedArchiveFolder(const std::string& folder) {
   const CPravikWinApp* app = GetApp();
-  if (!app || folder.empty() || folder == toldSharedFolder_) return;
+  if (!app || folder.empty()) return;
   const std::string text = SharedArchiveFolderText(folder, OtherPlantsArchivingIn(folder, app->PlantIdentity));
   if (text.empty()) return;
-  toldSharedFolder_ = folder;
   platform::ShowMessageBox(text, platform::MB_OK | platform::MB_ICONWARNING, TranslateString(5200, "Archivierung"));
 }
 
@@ -238,8 +236,6 @@ void CEinstellungenAllgDlg::OnChooseDataFolder() {
 
 void CEinstellungenAllgDlg::OnOK() {
   m_Settings.m_ArchiveFolder = GetItemText(kArchiveFolder);
-  // A folder typed in is chosen as well.
-  if (m_Settings.m_ArchiveFolder != shownArchiveFolder_) TellSharedArchiveFolder(m_Settings.m_ArchiveFolder);
   m_Settings.m_NoDatasaveInfo = IsItemChecked(kHideReminder) ? 1 : 0;
   m_Settings.m_PrintLogo = IsItemChecked(kPrintLogo) ? 1 : 0;
   for (const PenRowIds& row : PenRows()) {

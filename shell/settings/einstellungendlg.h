@@ -77,11 +77,8 @@ class CEinstellungenAllgDlg : public CpvDialog {
  private:
   void ShowSwatch(int entry);
   const PenRowIds* Row(int entry) const;
-  // Says that other plants archive into the folder chosen, once per folder.
+  // Says that other plants archive into the folder chosen.
   void TellSharedArchiveFolder(const std::string& folder);
-
-  std::string shownArchiveFolder_;  // as the dialog opened
-  std::string toldSharedFolder_;
 };
 
 // The defaults with which new test records start.

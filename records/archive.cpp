@@ -172,9 +172,9 @@ std::string SharedArchiveFolderText(const std::filesystem::path& folder, const s
   std::string plants;
   for (const CPlantIdentity& plant : others) plants += (plants.empty() ? "" : ", ") + PlantText(plant);
   return StrFilled(TranslateString(68300, "Im Archivordner\n%s\nliegen auch Archivdateien eines anderen Werks: %s.\n"
-                                          "Jedes Werk braucht einen eigenen Archivordner: Die Archivdateien tragen "
-                                          "nur den Monat im Namen, und ein Werk dearchiviert die Monate eines anderen "
-                                          "nicht. Wählen Sie unter „Einstellungen“, „Allgemeine Einstellungen“ bei "
+                                          "Jedes Werk braucht einen eigenen Archivordner: Die Archivdateien tragen nur\n"
+                                          "den Monat im Namen, und ein Werk dearchiviert die Monate eines anderen "
+                                          "nicht.\nWählen Sie unter „Einstellungen“, „Allgemeine Einstellungen“ bei\n"
                                           "„Archivierung“ einen Ordner, den kein anderes Werk benutzt."),
                    {folder.string(), plants});
 }
@@ -254,7 +254,8 @@ namespace {
 
 MonthFailure FailureOfEntry(const std::string& entry) {
   const std::string code = StrGetField(entry, '|', 2);
-  const int value = code.size() == 1 && code[0] >= '0' && code[0] <= '6' ? code[0] - '0' : 0;
+  const int last = static_cast<int>(MonthFailure::kDataFolderFull);
+  const int value = code.size() == 1 && code[0] >= '0' && code[0] <= '0' + last ? code[0] - '0' : 0;
   return static_cast<MonthFailure>(value);
 }
 
@@ -282,6 +283,7 @@ std::string RefusedStateText(const std::string& entry) {
     case MonthFailure::kFolderMissing: return TranslateString(68313, "NEIN, Archivordner fehlt");
     case MonthFailure::kDataFolderNotWritable: return TranslateString(68314, "NEIN, Datenordner schreibgeschützt");
     case MonthFailure::kDataFolderTaken: return TranslateString(68315, "NEIN, Datenordner bei anderem Rechner");
+    case MonthFailure::kDataFolderFull: return TranslateString(68317, "NEIN, Datenträger des Datenordners voll");
   }
   return TranslateString(5198, "NEIN, I/O-Fehler");
 }
@@ -422,6 +424,12 @@ std::string MonthFailureNote(const std::vector<std::string>& results, const std:
                                                      "Monat, wie er war."),
                               {folderLine(dataFolder)});
         break;
+      case MonthFailure::kDataFolderFull:
+        paragraph = StrFilled(TranslateString(68328, "Im Datenordner\n%s\nkann Pravik nichts schreiben: %s\ndata.db "
+                                                     "könnte danach nicht gespeichert werden, deshalb blieb jeder Monat, "
+                                                     "wie er war."),
+                              {folderLine(dataFolder), DiskFullText(ENOSPC)});
+        break;
       case MonthFailure::kDataFolderTaken:
         paragraph = StrFilled(TranslateString(68325, "Den Datenordner\n%s\nhat jetzt der Rechner %s geöffnet: data.db "
                                                      "könnte danach nicht gespeichert werden,\ndeshalb blieb jeder "
@@ -433,7 +441,7 @@ std::string MonthFailureNote(const std::vector<std::string>& results, const std:
   }
   if (!otherFiles.empty())
     text += "\r\n" +
-            WithLineEnds(TranslateString(68326, "Diese Archivdateien hat ein anderes Werk geschrieben; sie bleiben, "
+            WithLineEnds(TranslateString(68326, "Diese Archivdateien hat ein anderes Werk geschrieben; sie bleiben,\n"
                                                 "wie sie sind:"),
                          "\r\n") +
             "\r\n" + otherFiles +

@@ -139,6 +139,7 @@ enum class MonthFailure {
   kFolderMissing,         // the archive folder: ENOENT, ENOTDIR
   kDataFolderNotWritable, // "data.db" could not be saved after the step
   kDataFolderTaken,       // another computer holds the data folder (the entry's fourth part names it)
+  kDataFolderFull,        // the data folder's disk is full: "data.db" could not be saved after the step
 };
 MonthFailure MonthFailureOfError(int error);
 std::string MonthFailedResult(std::string_view month, MonthFailure failure, std::string_view computer = {});

@@ -12,6 +12,7 @@
 #include "platform/sharedfolder.h"
 #include "platform/userfolder.h"
 #include "records/archive.h"
+#include "records/recordfile.h"
 #include "records/strutil.h"
 #include "records/transfer.h"
 #include "services/pravikapp.h"
@@ -39,9 +40,10 @@ std::vector<std::string> UnfinishedMonths(const char* key) {
   return app ? MonthsOf(app->GetProfileString(kArchiveSection, key)) : std::vector<std::string>{};
 }
 
-void NoteUnfinishedMonths(const char* key, const std::vector<std::string>& months, bool unfinished) {
-  const CPravikWinApp* app = GetApp();
-  if (!app || months.empty()) return;
+// False, with errno telling why, when "pravik.ini" did not take the note.
+bool NoteUnfinishedMonths(const char* key, const std::vector<std::string>& months, bool unfinished) {
+  CPravikWinApp* app = GetApp();
+  if (!app || months.empty()) return true;
   const std::vector<std::string> before = UnfinishedMonths(key);
   std::vector<std::string> after = before;
   for (const std::string& month : months) {
@@ -49,7 +51,8 @@ void NoteUnfinishedMonths(const char* key, const std::vector<std::string>& month
     if (unfinished && at == after.end()) after.push_back(month);
     if (!unfinished && at != after.end()) after.erase(at);
   }
-  if (after != before) app->WriteProfileString(kArchiveSection, key, MonthsValue(after));
+  errno = 0;
+  return after == before || app->m_Settings.Profile().WriteString(kArchiveSection, key, MonthsValue(after));
 }
 
 UnfinishedStep UnfinishedStepOf(const std::string& month) {
@@ -172,8 +175,13 @@ void CForm1View::ArchiveMonth(const std::string& month, std::vector<std::string>
     rows.push_back(row);
   }
   // Until "data.db" is saved without them, the records stand in the file
-  // and in "data.db": a start after an end before that names them.
-  NoteUnfinishedMonths(kArchivedUnsavedKey, {month}, true);
+  // and in "data.db": a start after an end before that names them. A data
+  // folder that takes not even that note would not take "data.db" either.
+  if (!NoteUnfinishedMonths(kArchivedUnsavedKey, {month}, true)) {
+    results.push_back(MonthFailedResult(
+        month, IsDiskFull(errno) ? MonthFailure::kDataFolderFull : MonthFailure::kDataFolderNotWritable));
+    return;
+  }
   // Written under a temporary name and renamed when complete: a failure
   // leaves no file. The file names the plant that wrote it.
   WrittenBlanks written;

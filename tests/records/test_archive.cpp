@@ -199,7 +199,7 @@ TEST(Archive, TheProtocolsSayWhyAMonthWasNotArchivedOrDearchived) {
             "nicht gespeichert werden,\r\ndeshalb blieb jeder Monat, wie er war.\r\n"
             "\r\nIm Archivordner\r\n   /srv/archiv\r\nkonnte die Archivdatei nicht geschrieben werden: Das "
             "Speicherkontingent auf dem Datenträger ist erschöpft.\r\n"
-            "\r\nDiese Archivdateien hat ein anderes Werk geschrieben; sie bleiben, wie sie sind:\r\n"
+            "\r\nDiese Archivdateien hat ein anderes Werk geschrieben; sie bleiben,\r\nwie sie sind:\r\n"
             "   08/2021: /srv/archiv/arch_202108.xml, „DEMO“ (12-34)\r\n"
             "Jedes Werk braucht einen eigenen Archivordner („Einstellungen“, „Allgemeine\r\nEinstellungen“, "
             "„Archivierung“).\r\n");

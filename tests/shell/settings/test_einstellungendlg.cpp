@@ -180,7 +180,7 @@ TEST_F(SettingsDialogs, AnArchiveFolderOfAnotherPlantIsToldWhenChosen) {
   ui.ExpectFolderDialog(shared);
   ui.ExpectMessageBox(IDOK, "Im Archivordner\n" + shared.string() +
                                 "\nliegen auch Archivdateien eines anderen Werks: „DEMO“ (12-34).\nJedes Werk braucht "
-                                "einen eigenen Archivordner");
+                                "einen eigenen Archivordner: Die Archivdateien tragen nur\n");
   EXPECT_TRUE(RunGeneralSettings(app_, nullptr));
   ui.VerifyAllShown();
   EXPECT_EQ(ui.shown().size(), 4u);

@@ -903,6 +903,11 @@ TEST_F(ArchiveCommands, TheProtocolsNameWhyAMonthWasNotArchivedOrDearchived) {
     });
     return std::make_shared<Undo>([this] { platform::ReleaseHeldFolder(data_.path()); });
   };
+  // Every file opened for writing in the folder finds the disk full.
+  auto fullDisk = [](const fs::path& folder) {
+    platform::SetWriteOpenOverride([folder](const fs::path& path) { return path.parent_path() == folder ? ENOSPC : 0; });
+    return std::make_shared<Undo>([] { platform::SetWriteOpenOverride(nullptr); });
+  };
   struct Case {
     const char* what;
     std::function<std::shared_ptr<void>()> arrange;
@@ -910,13 +915,7 @@ TEST_F(ArchiveCommands, TheProtocolsNameWhyAMonthWasNotArchivedOrDearchived) {
     std::string note;
   };
   const Case archiving[] = {
-      {"a full disk",
-       [this] {
-         platform::SetWriteOpenOverride(
-             [this](const fs::path& path) { return path.parent_path() == archive_.path() ? ENOSPC : 0; });
-         return std::make_shared<Undo>([] { platform::SetWriteOpenOverride(nullptr); });
-       },
-       "NEIN, Datenträger voll",
+      {"a full disk", [&] { return fullDisk(archive_.path()); }, "NEIN, Datenträger voll",
        "Im Archivordner\n   " + archive_.path().string() +
            "\nkonnte die Archivdatei nicht geschrieben werden: Auf dem Datenträger ist kein Platz mehr.\n"},
       {"a read-only archive folder", [this] { return std::make_shared<ReadOnlyFolder>(archive_.path()); },
@@ -925,13 +924,7 @@ TEST_F(ArchiveCommands, TheProtocolsNameWhyAMonthWasNotArchivedOrDearchived) {
        "NEIN, Datenordner schreibgeschützt", "In den Datenordner\n   " + data_.path().string() + "\ndarf Pravik"},
       {"another computer's lock", [&lockedBy] { return lockedBy("labor-2"); }, "NEIN, Datenordner bei anderem Rechner",
        "Den Datenordner\n   " + data_.path().string() + "\nhat jetzt der Rechner labor-2 geöffnet"},
-      {"a full disk of the data folder",
-       [this] {
-         platform::SetWriteOpenOverride(
-             [this](const fs::path& path) { return path.parent_path() == data_.path() ? ENOSPC : 0; });
-         return std::make_shared<Undo>([] { platform::SetWriteOpenOverride(nullptr); });
-       },
-       "NEIN, Datenträger des Datenordners voll",
+      {"a full disk of the data folder", [&] { return fullDisk(data_.path()); }, "NEIN, Datenträger des Datenordners voll",
        "Im Datenordner\n   " + data_.path().string() +
            "\nkann Pravik nichts schreiben: Auf dem Datenträger ist kein Platz mehr.\n"},
   };

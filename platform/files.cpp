@@ -445,6 +445,33 @@ ReadRefusal CheckWholeFile(const fs::path& path, FileKind kind, bool report) {
   return Refuse(path, Judge(st, kind), kind, report);
 }
 
+std::optional<std::string> ReadFileHead(const fs::path& path, size_t count) {
+  const ReadRefusal refusal = CheckWholeFile(path, FileKind::kLarge, false);
+  if (refusal == ReadRefusal::kNotAFile || refusal == ReadRefusal::kLinkInSharedFolder) return std::nullopt;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (InSharedFolder(path) ? O_NOFOLLOW : 0));
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  std::string out(count, '\0');
+  size_t got = 0;
+  while (got < count) {
+    const ssize_t n = ::read(fd, out.data() + got, count - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  out.resize(got);
+  return out;
+}
+
 std::optional<std::string> ReadFileBytes(const fs::path& path, FileKind kind, ReadRefusal* refusal, bool report) {
   ReadRefusal ignored = ReadRefusal::kNone;
   ReadRefusal& why = refusal ? *refusal : ignored;

@@ -137,6 +137,10 @@ ReadRefusal CheckWholeFile(const fs::path& path, FileKind kind, bool report = tr
 // `refusal` when asked for).
 std::optional<std::string> ReadFileBytes(const fs::path& path, FileKind kind = FileKind::kSmall,
                                          ReadRefusal* refusal = nullptr, bool report = true);
+// The first bytes of a regular file (at most `count`, fewer when it is
+// shorter); nothing when it is no regular file or cannot be read (a link in a
+// folder others may write is not read, as ReadFileBytes).
+std::optional<std::string> ReadFileHead(const fs::path& path, size_t count);
 // Whether both files can be read (neither through a link) and hold the same bytes.
 bool SameFileBytes(const fs::path& a, const fs::path& b);
 // The fingerprint of all bytes of a regular file (on a network file system

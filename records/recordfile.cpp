@@ -838,6 +838,26 @@ std::vector<RecordFilePutAside> RecordFilesPutAsideBy(const fs::path& folder, co
   return found;
 }
 
+std::optional<fs::path> PutNewerTempCopyAside(const fs::path& folder) {
+  const fs::path dataFile = folder / kRecordFileName;
+  const fs::path tempFile = folder / kRecordTempFileName;
+  const auto dataStamp = platform::StampOf(dataFile);
+  const auto tempStamp = platform::StampOf(tempFile);
+  // Only what the load would take instead of a sound "data.db": an older or
+  // equal copy is passed over, and beside a damaged "data.db" it is the one
+  // sound copy.
+  if (!dataStamp || !tempStamp || tempStamp->modifiedNs < dataStamp->modifiedNs) return std::nullopt;
+  if (!ValidateRecordFile(dataFile) || !ValidateRecordFile(tempFile) || platform::SameFileBytes(dataFile, tempFile))
+    return std::nullopt;
+  const fs::path first = AsideRecordFileName(folder, platform::HostName(), platform::Now());
+  fs::path name = first;
+  for (int n = 2; platform::PathTaken(name) && n < 100; ++n)
+    name = folder / (first.stem().string() + "_" + std::to_string(n) + ".db");
+  if (platform::PathTaken(name) || !platform::RenameFile(tempFile, name)) return std::nullopt;
+  platform::SyncFolder(folder);
+  return name;
+}
+
 std::optional<fs::path> WriteRecordsAside(const std::vector<const CVersuch*>& records, const fs::path& folder,
                                           const fs::path& rescueFolder) {
   const std::time_t now = platform::Now();

@@ -277,6 +277,14 @@ struct RecordFilePutAside {
 };
 std::vector<RecordFilePutAside> RecordFilesPutAsideBy(const std::filesystem::path& folder,
                                                       const std::string& computer);
+// After an end without saving (the user's answer after a failed save): a
+// "data_tmp.db" that the next start would load in place of a sound
+// "data.db" (other bytes, not older) holds a state that was never saved. It
+// goes beside "data.db" under a name of AsideRecordFileName, so that the
+// next start loads the state of the last save and tells the file
+// (RecordFilesPutAsideBy this computer, newer than "data.db"); it is never
+// deleted. Gives the file, or nothing when nothing was put aside.
+std::optional<std::filesystem::path> PutNewerTempCopyAside(const std::filesystem::path& folder);
 // Writes the records as a sound record file under a name of AsideRecordFileName
 // that is not taken, in the folder or, where that takes no new file, in
 // `rescueFolder` (made when missing). Gives the file, or nothing (errno then

@@ -110,6 +110,10 @@ void CPravikDoc::MakeDailyCopyIfDue() {
   copiedDay_ = today;
 }
 
+void CPravikDoc::KeepLastSaveForNextStart() {
+  if (CPravikWinApp* app = GetApp()) PutNewerTempCopyAside(app->m_Settings.m_DataFolder);
+}
+
 void CPravikDoc::OnCloseDocument() {
   if (CPravikWinApp* app = GetApp()) app->ShowWaitWindow(true);
 }

@@ -57,6 +57,12 @@ class CPravikDoc {
   // Taken only of a "data.db" that is sound and still as this program knows it.
   void MakeDailyCopyIfDue();
 
+  // The program ends without saving (the user's answer after a failed
+  // save): the next start loads the state of the last save, and a
+  // "data_tmp.db" that holds a newer one goes beside it
+  // (PutNewerTempCopyAside), for the next start to tell.
+  void KeepLastSaveForNextStart();
+
   // Shows the wait window while the program closes.
   void OnCloseDocument();
 

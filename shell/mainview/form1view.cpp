@@ -390,6 +390,11 @@ bool CForm1View::SaveAllRecords() {
   return result == SaveResult::kSaved;
 }
 
+void CForm1View::EndWithoutSaving() {
+  markSaveTimer_.Stop();
+  if (document_) document_->KeepLastSaveForNextStart();
+}
+
 void CForm1View::ScheduleMarkSave() {
   // Keys in quick succession give one save, shortly after the last.
   markSaveTimer_.StartOnce(kMarkSaveDelayMs, [this] { SaveAllRecords(); });

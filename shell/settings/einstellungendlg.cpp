@@ -13,6 +13,7 @@
 #include "platform/messagebox.h"
 #include "platform/textfile.h"
 #include "platform/uiseam.h"
+#include "records/archive.h"
 #include "records/matdef_file.h"
 #include "records/recordfile.h"
 #include "records/strutil.h"
@@ -213,7 +214,16 @@ void CEinstellungenAllgDlg::OnBrowseArchiveFolder() {
     m_Settings.m_ArchiveFolder = folder->string();
     // Only the folder: boxes the user changed keep what they show.
     SetItemText(kArchiveFolder, m_Settings.m_ArchiveFolder);
+    TellSharedArchiveFolder(m_Settings.m_ArchiveFolder);
   }
+}
+
+void CEinstellungenAllgDlg::TellSharedArchiveFolder(const std::string& folder) {
+  const CPravikWinApp* app = GetApp();
+  if (!app || folder.empty()) return;
+  const std::string text = SharedArchiveFolderText(folder, OtherPlantsArchivingIn(folder, app->PlantIdentity));
+  if (text.empty()) return;
+  platform::ShowMessageBox(text, platform::MB_OK | platform::MB_ICONWARNING, TranslateString(5200, "Archivierung"));
 }
 
 void CEinstellungenAllgDlg::OnChooseDataFolder() {

@@ -316,7 +316,10 @@ bool CStartup::InitInstance() {
   frameLoss_ = std::make_unique<platform::WindowLossWatch>(frame_.get(), [this] { EndUnattended(); });
   // An earlier end that nobody watched and whose save failed is told now,
   // beside what the folder holds.
-  TellUnsavedEnds(document_->m_RescueFolder, dataFolder, frame_->view()->model()->Records());
+  TellUnsavedEnds(document_->m_RescueFolder, dataFolder, frame_->view()->model()->Records(),
+                  frame_->view()->ArchiveFolder());
+  // So is a month whose records stand in the list and in its file.
+  frame_->view()->TellRecordsInListAndMonthFiles();
   // 12. The daily copy of the record file when one is due: only of one that
   // passed its check, so that a damaged file never pushes a sound generation out.
   document_->MakeDailyCopyIfDue();

@@ -35,6 +35,7 @@
 #include "platform/textfile.h"
 #include "records/dailycopies.h"
 #include "records/recordfile.h"
+#include "records/transfer.h"
 #include "records/wbsfield.h"
 #include "services/pravikapp.h"
 #include "services/pravikdoc.h"
@@ -48,6 +49,7 @@
 #include "shell/start/lock.h"
 #include "shell/start/singleinstance.h"
 #include "shell/start/startup.h"
+#include "shell/start/unsavedend.h"
 #include "shell/start/werkauswahldlg.h"
 #include "support/read_only_folder.h"
 #include "support/folder_snapshot.h"
@@ -957,6 +959,54 @@ TEST_F(StartupTest, RecordsPutAsideAtASignalAreToldAtTheNextStart) {
         << text;
     EXPECT_EQ(text.find("bleiben erhalten"), std::string::npos) << text;
   }
+}
+
+// What a start tells of records put beside "data.db" that the folder lacks
+// or holds otherwise: those that their month file still holds as they are
+// (a dearchiving whose save went aside) are named with that file, those the
+// folder holds with a later date of the last change as changed there since
+// (by another computer), the rest as before. Before, every one of them was
+// "missing or different".
+TEST(UnsavedRecords, NameWhatAMonthFileStillHoldsAndWhatWasChangedThereSince) {
+  auto record = [](const std::string& number, const std::string& changed, const std::string& sampled) {
+    auto made = std::make_unique<CVersuch>();
+    made->SetValue(0, 0, "id-" + number);
+    made->SetValue(basicpart::kTestNumber, number);
+    made->SetValue(basicpart::kLastChange, changed);
+    made->SetValue(basicpart::kSamplingDate, sampled);
+    return made;
+  };
+  TempFolder archive;
+  RecordList kept;
+  kept.push_back(record("1-0001", "20250110", "20250115083000"));  // dearchived, in the month file
+  kept.push_back(record("1-0002", "20250110", "20250116083000"));  // dearchived, the month file holds it otherwise
+  kept.push_back(record("1-0003", "20250110", "20250201083000"));  // changed there on a later day
+  kept.push_back(record("1-0004", "20250210", "20250201083000"));  // changed here later
+  kept.push_back(record("1-0005", "20250110", "20250301083000"));  // missing, no month file
+  RecordList inFile;
+  inFile.push_back(std::make_unique<CVersuch>(*kept[0]));
+  inFile.push_back(std::make_unique<CVersuch>(*kept[1]));
+  inFile.back()->SetValue(basicpart::kInternalRemark, "anders");
+  ASSERT_TRUE(WriteArchiveFile(archive / "arch_202501.xml", {inFile[0].get(), inFile[1].get()}, "250120120000"));
+  RecordList folder;
+  folder.push_back(std::make_unique<CVersuch>(*kept[2]));
+  folder.back()->SetValue(basicpart::kLastChange, "20250212");
+  folder.push_back(std::make_unique<CVersuch>(*kept[3]));
+  folder.back()->SetValue(basicpart::kLastChange, "20250205");
+  folder.push_back(record("1-0006", "20250110", "20250301083000"));  // deleted here
+  std::vector<const CVersuch*> loaded;
+  for (const auto& r : folder) loaded.push_back(r.get());
+  EXPECT_EQ(UnsavedRecordsText(kept, loaded, archive.path()),
+            "1 Datensätze fehlen im Datenordner, stehen aber noch so in der Archivdatei\n" +
+                (archive / "arch_202501.xml").string() +
+                "\n(sie wurden dearchiviert, aber nicht gespeichert; dearchivieren Sie den Monat 01/2025 erneut): "
+                "1-0001\n"
+                "1 Datensätze hat seitdem ein anderer Rechner oder ein anderes Programm geändert (ihr Änderungsdatum "
+                "im Datenordner ist neuer): 1-0003 (12.02.2025, hier 10.01.2025)\n"
+                "3 Datensätze fehlen im Datenordner oder sind dort anders: 1-0002, 1-0004, 1-0005\n"
+                "1 Datensätze waren im Programm gelöscht und stehen noch im Datenordner: 1-0006");
+  // Without an archive folder to look in, as before.
+  EXPECT_EQ(UnsavedRecordsText(kept, loaded).find("Archivdatei"), std::string::npos);
 }
 
 // The display goes before any signal (the X server or the compositor ends

@@ -1,5 +1,6 @@
 #include "records/matdef_extract.h"
 
+#include <cerrno>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -87,10 +88,23 @@ bool AddMaterialDefinitionsToFile(const std::filesystem::path& dataFolder,
   std::optional<std::string> bytes = platform::ReadFileBytes(file);
   if (!bytes || !InsertMaterialDefinitions(*bytes, definitions)) return false;
   // The copy beside the file, flushed, then renamed over it in one step: the
-  // file is either the old one or the new one.
+  // file is either the old one or the new one. The copy is made new under its
+  // name, never written into what stands there: another user of the folder may
+  // have put a link there (to a file of this user's home), which goes first.
   const std::filesystem::path copy = MaterialCopyPath(file);
-  if (platform::WriteFileBytes(copy, *bytes) && platform::ReplaceFile(copy, file)) return true;
-  if (platform::FileExists(copy)) platform::DeleteFile(copy);
+  const auto write = [&bytes](const platform::PieceWriter& writer) { return writer(*bytes); };
+  constexpr int kAttempts = 3;  // something put there again right after it went
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    if (platform::PathTaken(copy) && !platform::DeleteFile(copy)) break;
+    if (platform::CreateNewFile(copy, write)) {
+      if (platform::ReplaceFile(copy, file)) return true;
+      break;
+    }
+    if (errno != EEXIST) break;
+  }
+  const int error = errno;
+  if (platform::PathTaken(copy)) platform::DeleteFile(copy);
+  errno = error;
   return false;
 }
 

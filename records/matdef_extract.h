@@ -33,8 +33,9 @@ MaterialExtraction ExtractMaterialDefinitions(const std::vector<CVersuch*>& reco
 bool InsertMaterialDefinitions(std::string& fileBytes, const std::vector<std::string>& definitions);
 
 // Adds the definitions to "matdef/material_def.dat" of the data folder: the
-// new file is written beside it ("material_def.dat.bak"), flushed and renamed
-// over it in one step.
+// new file is written beside it ("material_def.dat.bak", made new: whatever
+// stands at that name, a link too, is removed first and never written
+// through), flushed and renamed over it in one step.
 // False, with the old file as it was, when it cannot be read, has lost a
 // marker, or the new file cannot be written.
 bool AddMaterialDefinitionsToFile(const std::filesystem::path& dataFolder,

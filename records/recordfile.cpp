@@ -483,13 +483,51 @@ std::string SoundDailyCopiesText(const fs::path& folder) {
          closed;
 }
 
-std::optional<std::string> RecordFilesWithoutAccess(const fs::path& folder, bool dailyCopies) {
+namespace {
+
+// The record files a start reads: "data.db", "data_tmp.db" and, with
+// `dailyCopies`, the daily copies.
+std::vector<fs::path> RecordFilesOf(const fs::path& folder, bool dailyCopies) {
   const fs::path dataFile = folder / kRecordFileName;
   std::vector<fs::path> files = {dataFile, folder / kRecordTempFileName};
   if (dailyCopies)
     for (int generation = 1; generation <= kDailyCopies; ++generation) files.push_back(DailyCopyName(dataFile, generation));
+  return files;
+}
+
+}  // namespace
+
+std::optional<std::string> LinkedRecordFilesText(const fs::path& folder, bool dailyCopies) {
+  std::string links, commands;
+  for (const fs::path& file : RecordFilesOf(folder, dailyCopies)) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(file, ec))) continue;
+    const fs::path target = fs::read_symlink(file, ec);
+    const fs::path shown = target.is_absolute() ? target : (folder / target).lexically_normal();
+    links += "\n  " + file.filename().string() + " -> " + shown.string();
+    // A link to a file becomes a copy of it; one that leads to nothing goes.
+    commands += "\n  " + (fs::is_regular_file(file, ec) ? "cp --remove-destination " + ShellQuoted(shown.string()) + " "
+                                                        : std::string("rm "));
+    commands += ShellQuoted(file.string());
+  }
+  if (links.empty()) return std::nullopt;
+  std::string text = TranslateString(68110,
+                                     "Im Datenordner\n%1\nsind diese Dateien der Datenbank symbolische Verknüpfungen "
+                                     "auf andere Dateien:%2\nDas Programm liest sie nicht: Eine Verknüpfung kann auf die "
+                                     "Daten eines anderen Werks oder auf eine fremde Datei zeigen, und das Speichern und "
+                                     "die Tageskopien gäben sie an die Gruppe des Datenordners weiter.\nMachen Sie jede "
+                                     "zu einer eigenen Datei, während kein Programm diesen Datenordner benutzt, und "
+                                     "starten Sie das Programm danach erneut:%3\nSoll der Datenordner an einem anderen "
+                                     "Ort liegen, verknüpfen Sie den ganzen Ordner, nicht seine Dateien.");
+  StrReplace(text, "%1", folder.string(), false);
+  StrReplace(text, "%2", links, false);
+  StrReplace(text, "%3", commands, false);
+  return text;
+}
+
+std::optional<std::string> RecordFilesWithoutAccess(const fs::path& folder, bool dailyCopies) {
   std::string lines;
-  for (const fs::path& file : files)
+  for (const fs::path& file : RecordFilesOf(folder, dailyCopies))
     if (platform::ReadRefused(file)) lines += "\n  " + AccessLine(file);
   if (lines.empty()) return std::nullopt;
   std::string text = TranslateString(67207, "Sie (Benutzer \"%1\") dürfen diese Dateien im Datenordner\n%2\nnicht lesen:");
@@ -570,6 +608,11 @@ bool RefuseUnreadable(const fs::path& folder) {
 bool LoadRecordFile(RecordList& records, const fs::path& folder, RecordFileState* state) {
   const fs::path dataFile = folder / kRecordFileName;
   const fs::path tempFile = folder / kRecordTempFileName;
+  // A copy that is a link is not read: it may lead to another plant's records.
+  if (const std::optional<std::string> links = LinkedRecordFilesText(folder, false)) {
+    platform::ShowMessageBox(*links, platform::MB_OK | platform::MB_ICONSTOP);
+    return false;
+  }
   // A copy this user may not read is not damaged: the other one never takes its place.
   if (const std::optional<std::string> refusal = RecordFilesWithoutAccess(folder, false)) {
     platform::ShowMessageBox(*refusal, platform::MB_OK | platform::MB_ICONSTOP);

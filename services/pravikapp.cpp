@@ -20,12 +20,24 @@ int g_waitDepth = 0;
 
 // A file that a whole-file read refused, named to the user.
 void ShowRefusedFile(const std::filesystem::path& file, platform::ReadRefusal refusal, std::uintmax_t limit) {
-  std::string text =
-      refusal == platform::ReadRefusal::kNotAFile
-          ? TranslateString(63503, "Die Datei\n%s\nist keine gewöhnliche Datei (sondern ein Ordner, ein Gerät "
-                                   "oder eine benannte Pipe) und wird nicht gelesen.")
-          : TranslateString(63504, "Die Datei\n%s\nist größer als %d MB, viel größer als eine solche Datei je "
-                                   "wird, und wird nicht gelesen.");
+  std::string text;
+  switch (refusal) {
+    case platform::ReadRefusal::kNotAFile:
+      text = TranslateString(63503, "Die Datei\n%s\nist keine gewöhnliche Datei (sondern ein Ordner, ein Gerät "
+                                    "oder eine benannte Pipe) und wird nicht gelesen.");
+      break;
+    case platform::ReadRefusal::kLinkInSharedFolder:
+      text = TranslateString(68120, "Die Datei\n%s\nist eine symbolische Verknüpfung in einem Ordner, in den auch "
+                                    "andere Benutzer schreiben dürfen, und wird nicht gelesen und nicht ersetzt: "
+                                    "Sie kann auf eine fremde Datei zeigen, deren Inhalt das Programm sonst in den "
+                                    "Ordner schriebe. Machen Sie sie zu einer eigenen Datei (cp "
+                                    "--remove-destination ZIEL DATEI), oder verknüpfen Sie den ganzen Ordner.");
+      break;
+    default:
+      text = TranslateString(63504, "Die Datei\n%s\nist größer als %d MB, viel größer als eine solche Datei je "
+                                    "wird, und wird nicht gelesen.");
+      break;
+  }
   StrReplace(text, "%s", file.string(), false);
   StrReplace(text, "%d", std::to_string(limit / (1024 * 1024)), false);
   platform::ShowMessageBox(text, platform::MB_OK | platform::MB_ICONWARNING);

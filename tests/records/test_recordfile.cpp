@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/messagebox.h"
 #include "platform/textcodec.h"
+#include "platform/userfolder.h"
 #include "records/recordfile.h"
 #include "support/folder_snapshot.h"
 #include "support/read_only_folder.h"
@@ -567,6 +568,63 @@ TEST(RecordFile, ACopyTheUserMayNotReadIsNotTakenForDamaged) {
   EXPECT_NE(copies.find("Diese Tageskopien dürfen Sie nicht lesen:\ndata.db.01 (Besitzer"), std::string::npos) << copies;
   EXPECT_EQ(copies.find("keine vollständige Tageskopie"), std::string::npos) << copies;
   EXPECT_EQ(FolderSnapshotWithStamps(dir.path()), before);
+}
+
+// A record file that is a symbolic link (another plant's "data.db" behind it,
+// which the user may read and the folder's group may not) is not read: the
+// load refuses, naming the link, what it points to and the command that makes
+// it a file of its own, and changes nothing. Before, the window listed the
+// other plant's records, and the daily copy and the next save handed them to
+// the folder's group.
+TEST(RecordFile, ALinkedRecordFileIsNotRead) {
+  for (const char* linked : {"data.db", "data_tmp.db"}) {
+    SCOPED_TRACE(linked);
+    TempFolder dir, otherPlant;
+    RecordList theirs;
+    theirs.push_back(MakeRecord("77-88-0001"));
+    ASSERT_TRUE(WriteRecordFile(theirs, otherPlant / "data.db"));
+    if (std::string(linked) == "data_tmp.db") ASSERT_TRUE(WriteFileBytes(dir / "data.db", kEmptyFile));
+    fs::create_symlink(otherPlant / "data.db", dir / linked);
+    const auto before = FolderSnapshotWithStamps(dir.path());
+    platform::ScriptedMessageBoxes boxes;
+    RecordList records;
+    EXPECT_FALSE(LoadRecordFile(records, dir.path()));
+    EXPECT_TRUE(records.empty());
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    const std::string& text = boxes.shown()[0].text;
+    EXPECT_NE(text.find(std::string(linked) + " -> " + (otherPlant / "data.db").string()), std::string::npos) << text;
+    EXPECT_NE(text.find("cp --remove-destination \"" + (otherPlant / "data.db").string() + "\" \"" +
+                        (dir / linked).string() + "\""),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(FolderSnapshotWithStamps(dir.path()), before);
+  }
+}
+
+// Records put aside in the user's own folder (the data folder took nothing)
+// are the user's alone whatever the umask: before, under a umask of 022 they
+// lay -rw-r--r-- in folders every account of the computer could enter.
+TEST(RecordFile, RecordsPutAsideInTheUsersFolderAreHisAlone) {
+  TempFolder root;
+  const fs::path before = platform::UserFolder();
+  const fs::path user = root / "home" / ".local" / "share" / "pravik";
+  platform::SetUserFolder(user);
+  const mode_t umaskBefore = ::umask(022);
+  const RecordList records = TwoRecords();
+  std::vector<const CVersuch*> pointers;
+  for (const auto& record : records) pointers.push_back(record.get());
+  const std::optional<fs::path> aside = WriteRecordsAside(pointers, root / "gone", user / "nicht-gespeichert");
+  ::umask(umaskBefore);
+  platform::SetUserFolder(before);
+  ASSERT_TRUE(aside);
+  EXPECT_EQ(aside->parent_path(), user / "nicht-gespeichert");
+  auto modeOf = [](const fs::path& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 07777;
+  };
+  EXPECT_EQ(modeOf(*aside), 0600u);
+  for (const fs::path& folder : {user, user / "nicht-gespeichert"}) EXPECT_EQ(modeOf(folder), 0700u) << folder;
 }
 
 TEST(RecordFile, OtherVersionIsRefused) {

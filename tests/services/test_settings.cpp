@@ -345,7 +345,11 @@ TEST(Settings, TheUsersOwnDataFolderFileIsReadAfterTheProgramFolders) {
   ASSERT_TRUE(platform::WriteTextFile(program / "datapfad.dat", data.path().string() + "\n"));
   const UserFolderScope user(home / "pravik");
   const fs::path own = platform::InstallationFolder(program.path()) / "datapfad.dat";
-  ASSERT_TRUE(platform::CreateFolder(own.parent_path()));
+  // The user's own folder and its files are the user's alone: made as the user.
+  {
+    OrdinaryUser asUser;
+    ASSERT_TRUE(platform::CreateFolder(own.parent_path()));
+  }
   const struct {
     const char* name;
     std::string ownLine;  // empty: no own copy
@@ -359,9 +363,12 @@ TEST(Settings, TheUsersOwnDataFolderFileIsReadAfterTheProgramFolders) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    platform::DeleteFile(own);
-    if (!c.ownLine.empty()) {
-      ASSERT_TRUE(platform::WriteTextFile(own, c.ownLine + "\n"));
+    {
+      OrdinaryUser asUser;
+      platform::DeleteFile(own);
+      if (!c.ownLine.empty()) {
+        ASSERT_TRUE(platform::WriteTextFile(own, c.ownLine + "\n"));
+      }
     }
     platform::TestUi ui;  // not a word
     CProgrammEinstellungen s;
@@ -372,7 +379,10 @@ TEST(Settings, TheUsersOwnDataFolderFileIsReadAfterTheProgramFolders) {
   }
   // Both gone: the message names the user's own file.
   ASSERT_TRUE(platform::WriteTextFile(program / "datapfad.dat", gone.string() + "\n"));
-  ASSERT_TRUE(platform::WriteTextFile(own, (data / "auch weg").string() + "\n"));
+  {
+    OrdinaryUser asUser;
+    ASSERT_TRUE(platform::WriteTextFile(own, (data / "auch weg").string() + "\n"));
+  }
   platform::TestUi ui;
   ui.ExpectMessageBox(platform::IDOK, own.string());
   CProgrammEinstellungen s;

@@ -292,6 +292,44 @@ TEST(DataFolder, PrepareCreatesSubFoldersAndClearsReadOnlyFilesOneLevelDeep) {
   EXPECT_FALSE(writable(folder / "stat" / "deep" / "b.txt"));
 }
 
+// A record file of the data folder that is a symbolic link (a daily copy
+// too: rotated along, it would be read for the sound copies and taken back
+// over "data.db") refuses the start, naming each link, what it points to and
+// the command that makes it a file of its own; nothing is changed.
+TEST(DataFolder, ALinkedRecordFileRefusesTheStart) {
+  for (const char* linked : {"data.db", "data.db.03"}) {
+    SCOPED_TRACE(linked);
+    TempFolder folder, elsewhere;
+    ASSERT_TRUE(WriteRecordFile(demo::MakeDemoRecords(), elsewhere / "data.db"));
+    if (std::string(linked) != "data.db") ASSERT_TRUE(WriteRecordFile(demo::MakeDemoRecords(), folder / "data.db"));
+    fs::create_symlink(elsewhere / "data.db", folder / linked);
+    const auto before = FolderSnapshot(folder.path());
+    platform::ScriptedMessageBoxes boxes;
+    EXPECT_FALSE(CheckDataFolder(folder.path()));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    const std::string& text = boxes.shown()[0].text;
+    EXPECT_NE(text.find(std::string(linked) + " -> " + (elsewhere / "data.db").string()), std::string::npos) << text;
+    EXPECT_NE(text.find("cp --remove-destination"), std::string::npos) << text;
+    EXPECT_EQ(FolderSnapshot(folder.path()), before);
+  }
+}
+
+// A link in the data folder to a read-only file of the user's home (put
+// there by another user of the folder) does not give that file its write
+// bit back: before, the start's clearing of read-only files followed it.
+TEST(DataFolder, PrepareClearsNothingThroughALink) {
+  TempFolder folder, home;
+  const fs::path kept = home / "read_only.txt";
+  ASSERT_TRUE(platform::WriteFileBytes(kept, "x"));
+  ASSERT_EQ(::chmod(kept.c_str(), 0444), 0);
+  for (const fs::path& link : {folder / "kunden.dat", folder / "stat" / "a.sta"}) {
+    platform::CreateFolder(link.parent_path());
+    fs::create_symlink(kept, link);
+  }
+  PrepareDataFolder(folder.path());
+  EXPECT_EQ(fs::status(kept).permissions(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+}
+
 // The copy that a material file rewrite cut short before its rename left
 // goes at start while the material file is there; without the file it is all
 // there is and stays. Before, it was never cleaned up.

@@ -25,6 +25,10 @@ ShapeIndexLimitReading ReadShapeIndexLimit(const std::string& limit) {
   return {ShapeIndexLimitKind::kUnread, 0.0};
 }
 
+bool IsUnreadShapeIndexLimit(const std::string& limit) {
+  return ReadShapeIndexLimit(limit).kind == ShapeIndexLimitKind::kUnread;
+}
+
 RequirementResult JudgeShapeIndexValue(const std::string& limit, const std::string& value) {
   const ShapeIndexLimitReading reading = ReadShapeIndexLimit(limit);
   if (value.empty()) return RequirementResult::NoRequirement;

@@ -18,6 +18,8 @@ struct ShapeIndexLimitReading {
 };
 // "" and "--" are none.
 ShapeIndexLimitReading ReadShapeIndexLimit(const std::string& limit);
+// A limit written that the shape index does not read.
+bool IsUnreadShapeIndexLimit(const std::string& limit);
 
 // A share (text with "." as decimal point) against the limit: NoRequirement
 // when the value is missing or the limit judges nothing.

@@ -128,7 +128,7 @@ BadGoodShares ComputeBadGoodShares(const std::string& bad, const std::string& go
 }
 
 std::string UnreadShapeIndexLimitNote(const std::string& limit) {
-  if (ReadShapeIndexLimit(limit).kind != ShapeIndexLimitKind::kUnread) return "";
+  if (!IsUnreadShapeIndexLimit(limit)) return "";
   std::string note = TranslateString(66770, "Die Anforderung „%s“ der Materialdefinition ist kein Grenzwert in Prozent "
                                             "und wird nicht als Grenzwert gelesen: die Kornform wird nicht beurteilt.");
   StrReplace(note, "%s", TrimWhite(limit), false);

@@ -501,6 +501,47 @@ TEST_F(RecordCommands, ExtractionNamesTheRecordsWhoseDefinitionItReplaced) {
   EXPECT_EQ(OnDisk("12-05-0010")->GetField(25), older);
 }
 
+// A crushed-surfaces result stored without the limit it was judged against
+// (before that limit was kept with it) prints only while the new limit
+// judges alike: the box names the records whose page now leaves it empty.
+// One stored with its limit keeps printing both and is not named there.
+TEST_F(RecordCommands, ExtractionNamesTheRecordsWhosePagesLeaveAResultEmpty) {
+  auto file = platform::ReadFileBytes(MaterialDefFilePath(folder_.path()));
+  ASSERT_TRUE(file);
+  ASSERT_EQ(StrReplace(*file, "{[VA_KORNF|20_LE]}", "{[VA_KORNF|20_LE][VA_BRUCH|98_GE|||4/8|||]}"), 1);
+  ASSERT_TRUE(platform::WriteFileBytes(MaterialDefFilePath(folder_.path()), *file));
+  std::vector<std::string> list;
+  std::string error;
+  ASSERT_TRUE(ReadMaterialDefs(folder_.path(), list, error));
+  std::string older = list[0];
+  ASSERT_EQ(StrReplace(older, "[VA_BRUCH|98_GE|", "[VA_BRUCH|90_GE|"), 1);
+  // 95 % broken surfaces above 50 %: met against 90 %, missed against 98 %.
+  std::vector<std::string> parts(45);
+  parts[3] = parts[4] = parts[5] = parts[6] = "0";
+  parts[7] = "1";
+  parts[19] = "1";
+  parts[34] = "95";
+  std::string stored;
+  for (size_t i = 0; i < 44; ++i) stored += (i ? "|" : "") + parts[i];
+  for (const char* number : {"12-34-0002", "12-05-0010"}) {
+    At(Row(number)).SetField(25, older);
+    At(Row(number)).SetField(20, stored);
+  }
+  At(Row("12-05-0010")).SetValue(20, 44, "90_GE@@@@@");
+  Select({Row("12-34-0002"), Row("12-05-0010")});
+  platform::TestUi ui;
+  ui.ExpectMessageBox(IDOK, "12-34-0002");
+  EXPECT_TRUE(commands_.Execute(9005));
+  ui.VerifyAllShown();
+  ASSERT_EQ(ui.shown().size(), 1u);
+  const std::string& told = ui.shown()[0].text;
+  const size_t empty = told.find("bleibt bis dahin ein Ergebnis leer");
+  ASSERT_NE(empty, std::string::npos) << told;
+  EXPECT_NE(told.find("12-34-0002", empty), std::string::npos) << told;
+  EXPECT_EQ(told.find("12-05-0010", empty), std::string::npos) << told;
+  EXPECT_EQ(At(Row("12-34-0002")).GetField(25), list[0]);
+}
+
 TEST_F(RecordCommands, ReassignmentShowsTheRecordsTestNumber) {
   const int row = Row("12-34-0002");
   Select({row});

@@ -202,10 +202,15 @@ std::string BuildStatisticsLine(const CVersuch& record, const std::string& merge
     const FieldPart at = column->statistics.value;
     std::string value = record.GetStatisticsValue(at.field, at.part, status, column->key);
     if (column->statistics.form == StatisticsForm::kShape) StrReplace(value, "_*", "_#");
-    if (column->statistics.form == StatisticsForm::kPair)
+    if (column->statistics.form == StatisticsForm::kPair) {
+      // Each of the two values keeps the mark of its own check as the test
+      // stored it: the status's mark goes behind the last stored value,
+      // which has no column.
+      if (!value.empty()) value = record.GetValue(at.field, at.part);
       side += StrGetField(value, '@', 0) + ";" + StrGetField(value, '@', 1) + ";";
-    else
+    } else {
       side += value + ";";
+    }
   }
 
   // Recycled composition: the share of each constituent, marked where it fails.

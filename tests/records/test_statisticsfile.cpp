@@ -523,6 +523,36 @@ TEST(StatisticsFile, GrainShapeMeanOfBuiltinMaterialsIsJudgedAsItsTestJudges) {
   }
 }
 
+// The crushed surfaces give two columns, broken surfaces above 50 % and
+// totally rounded: each keeps the mark of its own check, so that a missed
+// check is marked on its value (the status's mark alone would follow the
+// last of the five stored values, which has no column).
+TEST(StatisticsFile, CrushedSurfacesMarkTheirOwnChecks) {
+  struct Case {
+    const char* stored;  // > 50 %, Mtr, Mtc, Mpc, Mop as the test stores them
+    char status;
+    const char* columns;
+  } cases[] = {
+      {"88_*@2@70@18@10", '9', ";;;88_*;2;"},
+      {"95@4_*@80@15@1", '9', ";;;95;4_*;"},
+      {"95@2@80@15_*@3", '9', ";;;95;2;"},  // a check without a column
+      {"95@2@80@15@3", '8', ";;;95;2;"},
+      {"95@2@80@15@3", '0', ";;;95;2;"},
+  };
+  for (const Case& c : cases) {
+    auto r = statfix::A3();
+    r->SetValue(10, 13, c.stored);
+    r->SetField(29, std::string("[VA_GRUND:1][VA_BRUCH:") + c.status + "]");
+    const std::string side = StrGetToken(BuildStatisticsLine(*r, "0.063"), "{", "}", 2);
+    EXPECT_EQ(side.substr(0, std::string(c.columns).size()), c.columns) << c.stored;
+  }
+  // Without the test in the record its columns stay empty.
+  auto r = statfix::A3();
+  r->SetValue(10, 13, "88_*@2@70@18@10");
+  r->SetField(29, "[VA_GRUND:1]");
+  EXPECT_EQ(StrGetToken(BuildStatisticsLine(*r, "0.063"), "{", "}", 2).substr(0, 6), ";;;;;;");
+}
+
 TEST(StatisticsFile, AtMostNinetyEightColumns) {
   std::string sieves;
   for (int i = 0; i < 120; ++i) sieves += (i ? ";" : "") + std::to_string(i);

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
-#include <functional>
 #include <string>
 
 #include "evaluation/bruchflaechigkeit/bruchflaechigkeitdlg.h"
@@ -43,8 +42,8 @@ void SetEntry(CVersuch& record, const std::string& key, const std::string& rest)
 struct Case {
   const char* number;
   const char* key;
-  std::function<void(CVersuch&)> write;  // the requirement as the lab wrote it
-  const char* code;                     // as the notes name it
+  const char* entry;  // the material's entry after the key, as the lab wrote it
+  const char* code;   // as the notes name it
   int dialog;
   int note;
 };
@@ -52,51 +51,44 @@ struct Case {
 class UnreadLimits : public DemoProgramTest {
  protected:
   CVersuch& Record(const std::string& number) { return *view_->model()->RecordAt(RowOf(number)); }
-  std::string PanelNote() const { return view_->unreadLimitsNote()->isHidden() ? "" : view_->unreadLimitsNote()->text().toStdString(); }
+  std::string PanelNote() const {
+    const QLabel* note = view_->unreadLimitsNote();
+    return note->isHidden() ? "" : note->text().toStdString();
+  }
 };
 
 TEST_F(UnreadLimits, AreToldInTheDialogAndThePanel) {
   const Case cases[] = {
-      {"12-34-2501", "VA_PLATT", [](CVersuch& r) { SetEntry(r, "VA_PLATT", "FI20"); }, "FI20",
-       CPlattigkeitDlg::kTemplateId, kUnreadLimitNote},
-      {"12-34-2502", "VA_BRUCH", [](CVersuch& r) { SetEntry(r, "VA_BRUCH", "C90/3|3_LE||4/8¿8/16¿16/32|||"); },
+      {"12-34-2501", "VA_PLATT", "FI20", "FI20", CPlattigkeitDlg::kTemplateId, kUnreadLimitNote},
+      {"12-34-2502", "VA_BRUCH", "C90/3|3_LE||4/8¿8/16¿16/32|||",
        "C90/3", CGeo_b_BruchflaechigkeitDlg::kTemplateId, kUnreadLimitNote},
-      {"12-34-2503", "VA_100MM", [](CVersuch& r) { SetEntry(r, "VA_100MM", "max 8"); }, "max 8",
-       CLaenger100Dlg::kTemplateId, kUnreadLimitNote},
-      {"12-34-2504", "VA_KORNF", [](CVersuch& r) { SetEntry(r, "VA_KORNF", "10-20|1|4-8_8-16_16-31.5"); }, "10-20",
+      {"12-34-2503", "VA_100MM", "max 8", "max 8", CLaenger100Dlg::kTemplateId, kUnreadLimitNote},
+      {"12-34-2504", "VA_KORNF", "10-20|1|4-8_8-16_16-31.5", "10-20",
        CKornformSDMDlg::kTemplateId, CKornformSDMDlg::kLimitNote},
-      {"12-34-2537", "VA_WASSERG", [](CVersuch& r) { SetEntry(r, "VA_WASSERG", "<=8"); }, "<=8",
-       CWassergehaltDlg::kTemplateId, kUnreadLimitNote},
-      {"12-34-2537", "VA_FLIESSK", [](CVersuch& r) { SetEntry(r, "VA_FLIESSK", "8_le"); }, "8_le",
-       CFliesskoefizientDlg::kTemplateId, kUnreadLimitNote},
-      {"12-34-2537", "VA_SANDEQ", [](CVersuch& r) { SetEntry(r, "VA_SANDEQ", "|60|82|14.1.2025"); }, "60",
-       CDlgSandEq::kTemplateId, kUnreadLimitNote},
-      {"12-34-2540", "VA_RCZUS",
-       [](CVersuch& r) {
-         SetEntry(r, "VA_RCZUS", "Rc Beton@Ru Gestein@Rb Ziegel@|@@Rb30@30_LE@@@@@@@@@");
-       },
-       "Rb30", CZusammRecycDlg::kTemplateId, kUnreadLimitNote},
-      {"12-34-2520", "VA_GS_PLATTIGKEIT", [](CVersuch& r) { SetEntry(r, "VA_GS_PLATTIGKEIT", "FI35"); }, "FI35",
+      {"12-34-2537", "VA_WASSERG", "<=8", "<=8", CWassergehaltDlg::kTemplateId, kUnreadLimitNote},
+      {"12-34-2537", "VA_FLIESSK", "8_le", "8_le", CFliesskoefizientDlg::kTemplateId, kUnreadLimitNote},
+      {"12-34-2537", "VA_SANDEQ", "|60|82|14.1.2025", "60", CDlgSandEq::kTemplateId, kUnreadLimitNote},
+      {"12-34-2540", "VA_RCZUS", "Rc Beton@Ru Gestein@Rb Ziegel@|@@Rb30@30_LE@@@@@@@@@", "Rb30",
+       CZusammRecycDlg::kTemplateId, kUnreadLimitNote},
+      {"12-34-2520", "VA_GS_PLATTIGKEIT", "FI35", "FI35",
        CPlattigkeitGleisschotterDlg::kTemplateId, kUnreadLimitNote},
-      {"12-34-2520", "VA_GS_KORNFORM", [](CVersuch& r) { SetEntry(r, "VA_GS_KORNFORM", "SI30"); }, "SI30",
-       CKornformGleisschotterDlg::kTemplateId, kUnreadLimitNote},
-      {"12-34-2520", "VA_GS_REINHEIT", [](CVersuch& r) { SetEntry(r, "VA_GS_REINHEIT", "8"); }, "8",
-       CReinheitGSDlg::kTemplateId, kUnreadLimitNote},
-      {"12-34-2520", "VA_GS_WASSER", [](CVersuch& r) { SetEntry(r, "VA_GS_WASSER", "WA0,5"); }, "WA0,5",
-       CWasseraufnahmeDlg::kTemplateId, kUnreadLimitNote},
-      {"12-34-2520", "VA_GS_LAENGER100", [](CVersuch& r) { SetEntry(r, "VA_GS_LAENGER100", "C6"); }, "C6",
-       CLaenger100GSDlg::kTemplateId, kUnreadLimitNote},
-      {"12-34-2521", "VA_GS_KORNFORM",
-       [](CVersuch& r) {
-         std::string requirements = r.GetField(5);
-         StrSetField(requirements, ';', 52, "SI15");
-         r.SetField(5, requirements);
-       },
-       "SI15", CKornformDlg::kTemplateId, CKornformDlg::kLimitNote},
+      {"12-34-2520", "VA_GS_KORNFORM", "SI30", "SI30", CKornformGleisschotterDlg::kTemplateId, kUnreadLimitNote},
+      {"12-34-2520", "VA_GS_REINHEIT", "8", "8", CReinheitGSDlg::kTemplateId, kUnreadLimitNote},
+      {"12-34-2520", "VA_GS_WASSER", "WA0,5", "WA0,5", CWasseraufnahmeDlg::kTemplateId, kUnreadLimitNote},
+      {"12-34-2520", "VA_GS_LAENGER100", "C6", "C6", CLaenger100GSDlg::kTemplateId, kUnreadLimitNote},
+      // A grading mixture keeps it in row 20 of its requirement string.
+      {"12-34-2521", "VA_GS_KORNFORM", "", "SI15", CKornformDlg::kTemplateId, CKornformDlg::kLimitNote},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.number) + " " + c.key);
-    c.write(Record(c.number));
+    CVersuch& record = Record(c.number);
+    if (*c.entry) {
+      SetEntry(record, c.key, c.entry);
+    } else {
+      std::string requirements = record.GetField(5);
+      StrSetField(requirements, ';', 52, c.code);
+      record.SetField(5, requirements);
+    }
     // Another record first, so that the click selects this one anew.
     Click("12-34-2530");
     Click(c.number);

@@ -92,6 +92,14 @@ CVersuch MixtureWith(const std::string& code) {
 void Store(CVersuch& record, const std::string& key, const TestEntryResult& result) {
   StoreTestEntryResult(record, *FindEntryKind(key), result);
 }
+// A result whose dialog gives its field text and status, as its opener stores them.
+template <class Result>
+void StoreText(CVersuch& record, const std::string& key, const Result& result) {
+  TestEntryResult out;
+  out.status = result.status;
+  out.resultText = result.ResultText();
+  Store(record, key, out);
+}
 
 std::string Number(double v) { return FormatDouble(v, 1); }
 
@@ -208,8 +216,7 @@ std::vector<Kind> Kinds() {
                      Grains100Input in = Grains100InputFromRecord(r, testkey::kGrains100);
                      in.mass = Number(10 * v);
                      const Grains100Result result = ComputeLaenger100(in);
-                     r.SetField(recordfield::kGrains100, result.ResultText());
-                     r.UpdateTestStatus(testkey::kGrains100, result.status);
+                     StoreText(r, testkey::kGrains100, result);
                      return result.requirementState;
                    },
                    {'C', {"Ja"}, {"Nein"}}});
@@ -251,10 +258,7 @@ std::vector<Kind> Kinds() {
                      in.masses[0] = Number(315.8 * v);
                      in.requirement = BallastRequirement(r, testkey::kBallastPurity);
                      const PurityResult result = ComputePurityBallast(in);
-                     TestEntryResult out;
-                     out.status = result.status;
-                     out.resultText = result.ResultText();
-                     Store(r, testkey::kBallastPurity, out);
+                     StoreText(r, testkey::kBallastPurity, result);
                      return result.requirementState;
                    },
                    {'Y', {"bedingungsgemäß."}, {"nicht"}, "Reinheit"}});
@@ -263,8 +267,7 @@ std::vector<Kind> Kinds() {
                      Grains100Input in = Grains100InputFromRecord(r, testkey::kBallastGrains100);
                      in.mass = Number(315.8 * v);
                      const Grains100Result result = ComputeLaenger100(in);
-                     r.SetField(recordfield::kBallastGrains100, result.ResultText());
-                     r.UpdateTestStatus(testkey::kBallastGrains100, result.status);
+                     StoreText(r, testkey::kBallastGrains100, result);
                      return result.requirementState;
                    },
                    {'Y', {"bedingungsgemäß."}, {"nicht"}, "Länge"}});
@@ -275,10 +278,7 @@ std::vector<Kind> Kinds() {
                      in.rows[0].dry = "1000.00";
                      in.rows[0].wet = FormatDouble(1000 + 10 * v, 2);
                      const AbsorptionResult result = ComputeWasseraufnahme(in);
-                     TestEntryResult out;
-                     out.status = result.status;
-                     out.resultText = result.ResultText();
-                     Store(r, testkey::kWaterAbsorption, out);
+                     StoreText(r, testkey::kWaterAbsorption, result);
                      return result.meanState;
                    },
                    {'Y', {"bedingungsgemäß."}, {"nicht"}, "Wasseraufnahme"}});

@@ -65,6 +65,9 @@ class CForm1View : public CpvFormView {
     kSameTowerButton = 1039,
     kBackupReminder = 1554,
     kHideReminderCheck = 1581,
+    // Under the panel's column: the tests of the selected record whose
+    // requirements of the material are not read.
+    kUnreadLimitsNote = 1291,
   };
 
   explicit CForm1View(CPravikDoc* document, QWidget* parent = nullptr);
@@ -151,6 +154,9 @@ class CForm1View : public CpvFormView {
   void EvaluateSelection();
   void UpdateTestTypePanel(int selectedCount);
   void UpdatePanelStatus();
+  // The panel's tooltips and the note under its column: the tests of the
+  // record whose requirements of the material are not read.
+  void ShowUnreadLimits(const CVersuch* record);
   // The panel's key set and enabled keys for the current record, after a
   // command changed the record's test types.
   void UpdatePanelKeys();
@@ -318,6 +324,7 @@ class CForm1View : public CpvFormView {
   CButtonListbox* panel() const { return panel_; }
   QAbstractButton* button(int id) const;
   QLabel* backupReminder() const { return reminder_; }
+  QLabel* unreadLimitsNote() const { return unreadLimits_; }
   QCheckBox* hideReminderCheck() const { return hideReminder_; }
 
  protected:
@@ -412,6 +419,7 @@ class CForm1View : public CpvFormView {
   QAbstractButton* buttons_[7] = {};  // 1003, 1004, 1034, 1035, 1039, 1036, 1031
   QLabel* reminder_ = nullptr;
   QCheckBox* hideReminder_ = nullptr;
+  QLabel* unreadLimits_ = nullptr;
 
   // Saves the records shortly after the last mark set by a key.
   void ScheduleMarkSave();

@@ -90,6 +90,15 @@ class RecordCommands : public MainViewTesting {
     return nullptr;
   }
   std::string DataBytes() const { return platform::ReadFileBytes(folder_ / "data.db").value_or(""); }
+  // Command 9005 on the selection, answering its one box, which names `number`.
+  platform::ShownUi ExtractionBox(const std::string& number) {
+    platform::TestUi ui;
+    ui.ExpectMessageBox(IDOK, number);
+    EXPECT_TRUE(commands_.Execute(9005));
+    ui.VerifyAllShown();
+    EXPECT_EQ(ui.shown().size(), 1u);
+    return ui.shown().empty() ? platform::ShownUi{} : ui.shown().back();
+  }
 
   std::unique_ptr<CPravikDoc> doc_;
   std::unique_ptr<CForm1View> view_;
@@ -486,19 +495,51 @@ TEST_F(RecordCommands, ExtractionNamesTheRecordsWhoseDefinitionItReplaced) {
   for (const char* number : {"12-34-0002", "12-05-0003", "12-05-0010"}) At(Row(number)).SetField(25, older);
   At(Row("12-05-0003")).SetField(25, known);
   Select({Row("12-34-0002"), Row("12-05-0003")});
-  platform::TestUi ui;
-  ui.ExpectMessageBox(IDOK, "12-34-0002");
-  EXPECT_TRUE(commands_.Execute(9005));
-  ui.VerifyAllShown();
-  ASSERT_EQ(ui.shown().size(), 1u);
-  const std::string& told = ui.shown()[0].text;
+  const platform::ShownUi box = ExtractionBox("12-34-0002");
+  const std::string& told = box.text;
   EXPECT_NE(told.find("nach der neuen Definition beurteilt, sobald sie das nächste Mal eingegeben werden"),
             std::string::npos) << told;
   EXPECT_EQ(told.find("12-05-0003"), std::string::npos) << told;
   EXPECT_EQ(told.find("12-05-0010"), std::string::npos) << told;
-  EXPECT_EQ(ui.shown()[0].flags & platform::MB_ICONMASK, platform::MB_ICONINFORMATION);
+  EXPECT_EQ(box.flags & platform::MB_ICONMASK, platform::MB_ICONINFORMATION);
   EXPECT_EQ(OnDisk("12-34-0002")->GetField(25), known);
   EXPECT_EQ(OnDisk("12-05-0010")->GetField(25), older);
+}
+
+// A crushed-surfaces result stored without the limit it was judged against
+// (before that limit was kept with it) prints only while the new limit
+// judges alike: the box names the records whose page now leaves it empty.
+// One stored with its limit keeps printing both and is not named there.
+TEST_F(RecordCommands, ExtractionNamesTheRecordsWhosePagesLeaveAResultEmpty) {
+  auto file = platform::ReadFileBytes(MaterialDefFilePath(folder_.path()));
+  ASSERT_TRUE(file);
+  ASSERT_EQ(StrReplace(*file, "{[VA_KORNF|20_LE]}", "{[VA_KORNF|20_LE][VA_BRUCH|98_GE|||4/8|||]}"), 1);
+  ASSERT_TRUE(platform::WriteFileBytes(MaterialDefFilePath(folder_.path()), *file));
+  std::vector<std::string> list;
+  std::string error;
+  ASSERT_TRUE(ReadMaterialDefs(folder_.path(), list, error));
+  std::string older = list[0];
+  ASSERT_EQ(StrReplace(older, "[VA_BRUCH|98_GE|", "[VA_BRUCH|90_GE|"), 1);
+  // 95 % broken surfaces above 50 %: met against 90 %, missed against 98 %.
+  std::vector<std::string> parts(45);
+  parts[3] = parts[4] = parts[5] = parts[6] = "0";
+  parts[7] = "1";
+  parts[19] = "1";
+  parts[34] = "95";
+  std::string stored;
+  for (size_t i = 0; i < 44; ++i) stored += (i ? "|" : "") + parts[i];
+  for (const char* number : {"12-34-0002", "12-05-0010"}) {
+    At(Row(number)).SetField(25, older);
+    At(Row(number)).SetField(20, stored);
+  }
+  At(Row("12-05-0010")).SetValue(20, 44, "90_GE@@@@@");
+  Select({Row("12-34-0002"), Row("12-05-0010")});
+  const std::string told = ExtractionBox("12-34-0002").text;
+  const size_t empty = told.find("bleibt bis dahin ein Ergebnis leer");
+  ASSERT_NE(empty, std::string::npos) << told;
+  EXPECT_NE(told.find("12-34-0002", empty), std::string::npos) << told;
+  EXPECT_EQ(told.find("12-05-0010", empty), std::string::npos) << told;
+  EXPECT_EQ(At(Row("12-34-0002")).GetField(25), list[0]);
 }
 
 TEST_F(RecordCommands, ReassignmentShowsTheRecordsTestNumber) {

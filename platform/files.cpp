@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -423,17 +424,58 @@ void SetRefusalReporter(RefusalReporter reporter) { Reporter() = std::move(repor
 namespace {
 
 // Whether others than its owner may write into the folder the path lies in
-// (its group or everybody), so that a name in it may be another user's.
-bool InSharedFolder(const fs::path& path) {
-  struct stat folder {};
+// (its group or everybody), so that a name in it may be another user's; the
+// folder's own facts go to `folder`.
+bool InSharedFolder(const fs::path& path, struct stat* folder = nullptr) {
+  struct stat st {};
   const fs::path parent = path.has_relative_path() ? path.parent_path() : fs::path();
-  if (::stat(parent.empty() ? "." : parent.c_str(), &folder) != 0) return true;
-  return (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+  if (::stat(parent.empty() ? "." : parent.c_str(), &st) != 0) {
+    // Not to be looked at: taken as shared, with an owner nobody is.
+    st = {};
+    st.st_mode = S_IWOTH;
+    st.st_uid = static_cast<uid_t>(-1);
+  }
+  if (folder) *folder = st;
+  return (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+}
+
+// A link in a shared folder is followed only where this user, root or the
+// folder's owner made it (the kernel's rule for links in sticky folders): an
+// administrator's link to a list that several plants share is read, one that
+// another member of the group planted is not.
+bool TrustedLink(const struct stat& link, const struct stat& folder) {
+  return link.st_uid == ::geteuid() || link.st_uid == 0 || link.st_uid == folder.st_uid;
 }
 
 bool LinkInSharedFolder(const fs::path& path) {
+  struct stat st {}, folder {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && InSharedFolder(path, &folder) &&
+         !TrustedLink(st, folder);
+}
+
+// Opens a file to read it; in a shared folder a link is followed only when it
+// is trusted, and the link followed is the one that was looked at (one put in
+// its place meanwhile is not). A link refused leaves errno ELOOP.
+int OpenToRead(const fs::path& path) {
+  struct stat folder {};
+  if (!InSharedFolder(path, &folder)) return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+  if (fd >= 0 || errno != ELOOP) return fd;
+  const int link = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  if (link < 0) return -1;
   struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && InSharedFolder(path);
+  std::string target(PATH_MAX, '\0');
+  ssize_t n = -1;
+  if (::fstat(link, &st) == 0 && S_ISLNK(st.st_mode) && TrustedLink(st, folder))
+    n = ::readlinkat(link, "", target.data(), target.size());
+  ::close(link);
+  if (n <= 0 || static_cast<size_t>(n) >= target.size()) {
+    errno = ELOOP;
+    return -1;
+  }
+  target.resize(static_cast<size_t>(n));
+  const fs::path to = fs::path(target).is_absolute() ? fs::path(target) : path.parent_path() / target;
+  return ::open(to.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
 }
 
 }  // namespace
@@ -448,7 +490,7 @@ ReadRefusal CheckWholeFile(const fs::path& path, FileKind kind, bool report) {
 std::optional<std::string> ReadFileHead(const fs::path& path, size_t count) {
   const ReadRefusal refusal = CheckWholeFile(path, FileKind::kLarge, false);
   if (refusal == ReadRefusal::kNotAFile || refusal == ReadRefusal::kLinkInSharedFolder) return std::nullopt;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (InSharedFolder(path) ? O_NOFOLLOW : 0));
+  const int fd = OpenToRead(path);
   if (fd < 0) return std::nullopt;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -480,9 +522,9 @@ std::optional<std::string> ReadFileBytes(const fs::path& path, FileKind kind, Re
   // was opened; a named pipe opened without O_NONBLOCK waits for a writer.
   if ((why = CheckWholeFile(path, kind, report)) != ReadRefusal::kNone) return std::nullopt;
   // A link put there after that look is not followed either.
-  const bool shared = InSharedFolder(path);
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (shared ? O_NOFOLLOW : 0));
-  if (fd < 0 && errno == ELOOP && shared) why = Refuse(path, ReadRefusal::kLinkInSharedFolder, kind, report);
+  const int fd = OpenToRead(path);
+  if (fd < 0 && errno == ELOOP && LinkInSharedFolder(path))
+    why = Refuse(path, ReadRefusal::kLinkInSharedFolder, kind, report);
   if (fd < 0) return std::nullopt;
   struct stat st {};
   if (::fstat(fd, &st) != 0) {

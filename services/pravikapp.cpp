@@ -27,8 +27,9 @@ void ShowRefusedFile(const std::filesystem::path& file, platform::ReadRefusal re
                                     "oder eine benannte Pipe) und wird nicht gelesen.");
       break;
     case platform::ReadRefusal::kLinkInSharedFolder:
-      text = TranslateString(68120, "Die Datei\n%s\nist eine symbolische Verknüpfung in einem Ordner, in den auch "
-                                    "andere Benutzer schreiben dürfen, und wird nicht gelesen und nicht ersetzt: "
+      text = TranslateString(68120, "Die Datei\n%s\nist eine symbolische Verknüpfung, die ein anderer Benutzer in "
+                                    "einem Ordner angelegt hat, in den auch andere Benutzer schreiben dürfen, und "
+                                    "wird nicht gelesen und nicht ersetzt: "
                                     "Sie kann auf eine fremde Datei zeigen, deren Inhalt das Programm sonst in den "
                                     "Ordner schriebe. Machen Sie sie zu einer eigenen Datei (cp "
                                     "--remove-destination ZIEL DATEI), oder verknüpfen Sie den ganzen Ordner.");

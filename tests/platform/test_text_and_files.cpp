@@ -577,10 +577,13 @@ TEST(Files, AReplacementTakesNothingThroughALinkAndIsNeverWritableByOthers) {
 // Another user of a shared folder put a link at "pravik.ini" pointing to a
 // file of this user's home: before, the settings read that file and wrote its
 // text into the folder's new "pravik.ini", where the group could read it. A
-// link in a folder others may write is not read (so what it points to is
-// never written anywhere); in a folder of the owner alone it is read as before.
+// link that another member of the group made in a folder others may write is
+// not read (so what it points to is never written anywhere); one of the user
+// himself, of root or of the folder's owner (an administrator's link to a list
+// that plants share) is read, and so is any link in a folder of the owner alone.
 TEST(Files, ALinkInASharedFolderIsNotRead) {
   namespace fs = std::filesystem;
+  if (::geteuid() != 0) GTEST_SKIP() << "a link of another user is made by root only";
   TempFolder home, shared, own;
   const fs::path secret = home / "secret.txt";
   ASSERT_TRUE(WriteFileBytes(secret, "[Geheim]\r\nPIN=1234\r\n"));
@@ -588,12 +591,17 @@ TEST(Files, ALinkInASharedFolderIsNotRead) {
   ASSERT_EQ(::chmod(shared.path().c_str(), 02770), 0);
   ASSERT_EQ(::chmod(own.path().c_str(), 0755), 0);
   for (const fs::path& folder : {shared.path(), own.path()}) fs::create_symlink(secret, folder / "pravik.ini");
+  fs::create_symlink(secret, shared / "kunden.dat");
+  constexpr uid_t kColleague = 54321;
+  ASSERT_EQ(::lchown((shared / "pravik.ini").c_str(), kColleague, static_cast<gid_t>(-1)), 0);
 
   ReadRefusal why = ReadRefusal::kNone;
   EXPECT_FALSE(ReadFileBytes(shared / "pravik.ini", FileKind::kSmall, &why, false));
   EXPECT_EQ(why, ReadRefusal::kLinkInSharedFolder);
   EXPECT_EQ(CheckWholeFile(shared / "pravik.ini", FileKind::kSmall, false), ReadRefusal::kLinkInSharedFolder);
   EXPECT_EQ(ReadFileBytes(own / "pravik.ini"), "[Geheim]\r\nPIN=1234\r\n");
+  EXPECT_EQ(ReadFileBytes(shared / "kunden.dat"), "[Geheim]\r\nPIN=1234\r\n");
+  EXPECT_EQ(CheckWholeFile(shared / "kunden.dat", FileKind::kSmall, false), ReadRefusal::kNone);
 
   EXPECT_FALSE(WritePrivateProfileString("Allgemeines", "letzterAufruf", "heute", shared / "pravik.ini"));
   EXPECT_TRUE(fs::is_symlink(fs::symlink_status(shared / "pravik.ini")));

@@ -67,17 +67,6 @@ void ForgetRunning(const CPravikWinApp& app) {
     app.WriteProfileString(kSieveSection, kRunningKey, "");
 }
 
-// Whose a start of the sieve program is, seen from this computer.
-enum class Whose { kOwnRunning, kOwnEnded, kAnothers };
-Whose WhoseRun(const SieveProgramRun& run) {
-  // Another computer of the same name, or this one before a restart of the
-  // computer, has another boot: its process cannot be seen from here.
-  if (run.computer != KeptComputerName(GetLocalComputerName()) || run.BootId().empty() ||
-      run.BootId() != GetLocalBootId())
-    return Whose::kAnothers;
-  return LocalProcessStartMark(run.processId) == run.startMark ? Whose::kOwnRunning : Whose::kOwnEnded;
-}
-
 // What the data folder holds of the sieve program, as read now.
 struct SieveFolder {
   std::filesystem::path file;

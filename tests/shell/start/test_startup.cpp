@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <poll.h>
 #include <signal.h>
 #include <sys/fsuid.h>
 #include <sys/inotify.h>
@@ -39,6 +40,7 @@
 #include "services/pravikapp.h"
 #include "services/pravikdoc.h"
 #include "services/settings.h"
+#include "services/sysfuncs.h"
 #include "services/versioninfo.h"
 #include "shell/mainview/form1view.h"
 #include "shell/mainview/mainframe.h"
@@ -1215,6 +1217,157 @@ TEST_F(StartupTest, FourStartsWithSettingsThatCannotBeWrittenMakeOneDailyCopy) {
     EXPECT_FALSE(fs::exists(CopyName(record, 3)));
     EXPECT_EQ(Bytes(record).find("XSTART4X") != std::string::npos, saves);
   }
+}
+
+// The day's claim in "pravik.ini" names the process making the copy until
+// the copy is in place; older versions wrote and read the day and the
+// fingerprint alone, and read a claim so too.
+TEST(DailyCopies, TheClaimOfACopyUnderWayNamesItsProcess) {
+  struct Case {
+    const char* text;
+    const char* day;
+    std::uint64_t fingerprint;
+    std::optional<SieveProgramRun> maker;
+  } cases[] = {
+      {"20250616 00000000000000ab", "20250616", 0xab, std::nullopt},
+      {"20250616 00000000000000ab labor-2 4711 1f2e-3d/98765", "20250616", 0xab,
+       SieveProgramRun{"labor-2", 4711, "1f2e-3d/98765"}},
+      {"20250616 00000000000000ab Labor PC 2 4711 1f2e-3d/98765", "20250616", 0xab,
+       SieveProgramRun{"Labor PC 2", 4711, "1f2e-3d/98765"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const NewestDailyCopy read = ParseNewestDailyCopy(c.text);
+    EXPECT_EQ(read.day, c.day);
+    EXPECT_EQ(read.fingerprint, c.fingerprint);
+    EXPECT_EQ(read.maker, c.maker);
+    EXPECT_EQ(FormatNewestDailyCopy(read), c.text);
+  }
+}
+
+namespace {
+
+// The copy's process as the claim names it, of a process of this computer.
+SieveProgramRun RunOf(pid_t pid) {
+  return {KeptComputerName(GetLocalComputerName()), static_cast<long>(pid), LocalProcessStartMark(pid)};
+}
+
+}  // namespace
+
+// A start killed during the day's first copy (kill -9, a crash, a power
+// cut) leaves the day's claim naming a process that no longer runs, and
+// "data.db.01" still yesterday's: the next start makes the day's copy, which
+// holds the morning's state. (Before, the claim counted as the day's copy:
+// the morning was in no copy, and ".01" held the day before.)
+TEST_F(StartupTest, AStartKilledDuringTheDaysFirstCopyLeavesTheCopyToTheNextStart) {
+  PinnedClock clock(LocalTime(2025, 6, 16, 7, 0));
+  const fs::path record = dataFolder() / "data.db";
+  RecordList older;
+  ASSERT_TRUE(LoadRecordFile(older, dataFolder()));
+  older[0]->SetValue(1, 21, "XYESTERDAYX");
+  ASSERT_TRUE(WriteRecordFile(older, CopyName(record, 1)));
+  const std::string yesterday = Bytes(CopyName(record, 1));
+  ASSERT_TRUE(ProgramProfile(dataFolder() / "pravik.ini").WriteString("Allgemeines", "Tageskopie",
+                                                                     "20250615 00000000000000ab"));
+  const std::string morning = Bytes(record);
+
+  // A start that gets as far as the daily copy and is killed once the copy
+  // has begun.
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(ready[0]);
+    platform::SetWriteOpenOverride([&](const fs::path& path) {
+      if (path.filename().string().starts_with(".data.db.01.tmp")) {
+        (void)::write(ready[1], "x", 1);
+        for (;;) ::pause();
+      }
+      return 0;
+    });
+    platform::TestUi quiet;
+    CPravikWinApp app;
+    app.m_Settings.m_DataFolder = dataFolder();
+    app.m_Settings.m_IniPath = dataFolder() / "pravik.ini";
+    CPravikDoc doc;
+    if (doc.OnNewDocument()) doc.MakeDailyCopyIfDue();
+    ::_exit(3);
+  }
+  ::close(ready[1]);
+  pollfd copying{ready[0], POLLIN, 0};
+  const bool begun = ::poll(&copying, 1, 60000) == 1;
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ::close(ready[0]);
+  ASSERT_TRUE(begun) << "the copy never began";
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_TRUE(Bytes(CopyName(record, 1)) == yesterday);
+
+  {
+    platform::TestUi ui;
+    OpenDemoPlant(ui);
+    CPravikWinApp app;
+    CStartup startup(app, options_);
+    ASSERT_TRUE(startup.InitInstance());
+    EXPECT_EQ(startup.ExitInstance(), 0);
+  }
+  // (The bytes are too many to print.)
+  EXPECT_TRUE(Bytes(CopyName(record, 1)) == morning);
+  EXPECT_TRUE(Bytes(CopyName(record, 2)) == yesterday);
+  EXPECT_FALSE(fs::exists(CopyName(record, 3)));
+  const NewestDailyCopy kept = ParseNewestDailyCopy(Ini("Allgemeines", "Tageskopie"));
+  EXPECT_EQ(kept.day, "20250616");
+  EXPECT_FALSE(kept.maker) << Ini("Allgemeines", "Tageskopie");
+}
+
+// The claim of a process of this computer that still runs (a copy under
+// way, here a process that never ends it) is not taken over by a start, nor
+// by its saves, while that process runs; once it has ended without putting
+// its copy in place, the next save makes the day's copy of the state the
+// records had before it. (Before, any claim of the day counted as its copy.)
+TEST_F(StartupTest, TheDaysClaimOfAProcessStillCopyingIsNotTakenOver) {
+  PinnedClock clock(LocalTime(2025, 6, 16, 7, 0));
+  const fs::path record = dataFolder() / "data.db";
+  RecordList older;
+  ASSERT_TRUE(LoadRecordFile(older, dataFolder()));
+  older[0]->SetValue(1, 21, "XYESTERDAYX");
+  ASSERT_TRUE(WriteRecordFile(older, CopyName(record, 1)));
+  const std::string yesterday = Bytes(CopyName(record, 1));
+  const std::string morning = Bytes(record);
+  const pid_t copying = ::fork();
+  ASSERT_GE(copying, 0);
+  if (copying == 0) {
+    for (;;) ::pause();
+  }
+  const std::string claim = FormatNewestDailyCopy({"20250616", 0xab, RunOf(copying)});
+  ASSERT_TRUE(ProgramProfile(dataFolder() / "pravik.ini").WriteString("Allgemeines", "Tageskopie", claim));
+
+  platform::TestUi ui;
+  OpenDemoPlant(ui);
+  CPravikWinApp app;
+  CStartup startup(app, options_);
+  ASSERT_TRUE(startup.InitInstance());
+  CForm1View& view = *startup.Frame()->view();
+  view.model()->RecordAt(0)->SetValue(1, 21, "XFIRSTX");
+  EXPECT_TRUE(view.SaveAllRecords());
+  EXPECT_TRUE(Bytes(CopyName(record, 1)) == yesterday);
+  EXPECT_FALSE(fs::exists(CopyName(record, 2)));
+  EXPECT_EQ(Ini("Allgemeines", "Tageskopie"), claim);
+
+  ::kill(copying, SIGKILL);
+  ::waitpid(copying, nullptr, 0);
+  const std::string beforeTheSave = Bytes(record);
+  view.model()->RecordAt(0)->SetValue(1, 21, "XSECONDX");
+  EXPECT_TRUE(view.SaveAllRecords());
+  EXPECT_TRUE(Bytes(CopyName(record, 1)) == beforeTheSave);
+  EXPECT_FALSE(beforeTheSave == morning);
+  EXPECT_TRUE(Bytes(CopyName(record, 2)) == yesterday);
+  const NewestDailyCopy kept = ParseNewestDailyCopy(Ini("Allgemeines", "Tageskopie"));
+  EXPECT_EQ(kept.day, "20250616");
+  EXPECT_FALSE(kept.maker) << Ini("Allgemeines", "Tageskopie");
+  EXPECT_EQ(startup.ExitInstance(), 0);
 }
 
 TEST_F(StartupTest, WithoutPlantsTheStartKeepsTheFolderAndLeavesTheIdentityEmpty) {

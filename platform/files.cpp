@@ -117,7 +117,10 @@ fs::path Canonical(const fs::path& folder) {
 
 bool SameFolder(const fs::path& a, const fs::path& b) {
   if (a.empty() || b.empty()) return a.empty() && b.empty();
-  return Canonical(a) == Canonical(b);
+  if (Canonical(a) == Canonical(b)) return true;
+  struct stat first {}, second {};
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && S_ISDIR(first.st_mode) &&
+         S_ISDIR(second.st_mode) && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 void TakeFolderGroup(const fs::path& path, int fd) {

@@ -52,7 +52,10 @@ using StampSource = std::function<std::optional<FileStamp>(const fs::path& path,
 void SetStampOverride(StampSource source);
 
 // Two folders name the same place (compared as canonical paths, so that
-// "a/b/" and "a/./b" and a link to it match). Two empty paths are the same.
+// "a/b/" and "a/./b" and a link to it match; two folders that are there are
+// the same when they are one folder of one file system, also reached by
+// different paths: a bind mount, a second mount of the same disk). Two empty
+// paths are the same.
 bool SameFolder(const fs::path& a, const fs::path& b);
 
 // Creates the folder and any missing parents; true when it exists afterwards.

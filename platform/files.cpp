@@ -161,6 +161,22 @@ bool CreateFolder(const fs::path& path) {
   return FolderExists(path);
 }
 
+bool CreateFolderLevel(const fs::path& path) {
+  if (!HeldFolderReachable(path)) {
+    errno = ESTALE;
+    return false;
+  }
+  if (FolderExists(path)) return true;
+  const fs::path normal = path.lexically_normal();
+  const fs::path parent = normal.has_filename() ? normal.parent_path() : normal.parent_path().parent_path();
+  if (!FolderExists(parent.empty() ? fs::path(".") : parent)) {
+    errno = ENOENT;
+    return false;
+  }
+  if (::mkdir(path.c_str(), 0777) == 0) TakeFolderGroup(path);
+  return FolderExists(path);
+}
+
 namespace {
 
 bool WriteAll(int fd, std::string_view bytes) {

@@ -60,6 +60,13 @@ bool SameFolder(const fs::path& a, const fs::path& b);
 
 // Creates the folder and any missing parents; true when it exists afterwards.
 bool CreateFolder(const fs::path& path);
+// Creates the folder only when the folder it lies in exists: at most its
+// last level, never a folder on the way to it (a data folder's path made
+// again below the empty mount point of a share that dropped off). Inside the
+// held data folder (platform/sharedfolder.h) only while that is still ours.
+// True when the folder exists afterwards; else errno tells why (ESTALE: the
+// held folder is not ours, ENOENT: the folder above is missing).
+bool CreateFolderLevel(const fs::path& path);
 
 // A folder shared by a group (a data folder several users work in): what is
 // made in it takes the folder's group, and where the folder is writable by

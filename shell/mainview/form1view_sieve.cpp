@@ -223,7 +223,7 @@ void CForm1View::StartSieveProgram() {
   // Opened for looking only (Alt on a record without a sieve tower): the
   // sieve program would close every record command, so nothing starts.
   if (!IsEditAllowed()) return;
-  if (!MayHandOffOverPendingResults(*app)) return;
+  if (!app->DataFolderReachable() || !MayHandOffOverPendingResults(*app)) return;
   const std::filesystem::path file = HandOffFile(*app);
   PendingSieveHandOff mine{{KeptComputerName(GetLocalComputerName()), 0, {}},
                            platform::FormatLocalTime("%Y%m%d%H%M%S"),
@@ -232,7 +232,7 @@ void CForm1View::StartSieveProgram() {
       PendingSieveHandOffPath(app->m_Settings.m_DataFolder, mine.handOff.recordId, mine.run.computer);
   // Kept first: a file that comes back is read against what was handed off.
   // "tmp" is made at the start; a data folder gone (a share not mounted) is not made anew.
-  if (platform::FolderExists(app->m_Settings.m_DataFolder)) platform::CreateFolder(kept.parent_path());
+  platform::CreateFolderLevel(kept.parent_path());
   const bool keptWritten = platform::WriteFileAtomic(kept, FormatPendingSieveHandOff(mine));
   if (!keptWritten || !platform::WriteFileAtomic(file, mine.FileBytes())) {
     if (keptWritten) platform::DeleteFile(kept);

@@ -56,6 +56,7 @@
 #include "support/local_time.h"
 #include "support/scripted_ui_gtest.h"
 #include "support/share_seams.h"
+#include "support/stubs.h"
 #include "support/tagged_records.h"
 #include "support/temp_folder.h"
 #include "tools/demo_installation.h"
@@ -1368,6 +1369,91 @@ TEST_F(StartupTest, TheDaysClaimOfAProcessStillCopyingIsNotTakenOver) {
   EXPECT_EQ(kept.day, "20250616");
   EXPECT_FALSE(kept.maker) << Ini("Allgemeines", "Tageskopie");
   EXPECT_EQ(startup.ExitInstance(), 0);
+}
+
+// The data folder below the mount point of a share, as the README advises;
+// the share drops off while the program runs (the mount point stays,
+// empty). Every command that needs the data folder says that the folder,
+// named, is not reachable, and writes nothing: no folder under the empty
+// mount point, nothing in the folder when the share is back. The first save
+// says only that nothing was saved. (Before: the export made "werk1/transfer"
+// under the mount point and refused the file without a reason, "Neue
+// Prüfnummer" said that there was no file of the plant's own materials and
+// offered no built-in ones, the first save told of window positions and
+// daily copies.)
+TEST_F(StartupTest, WhileTheShareIsAwayEveryCommandNamesTheFolderAndWritesNothing) {
+  TempFolder program;
+  const fs::path mount = program / "mnt";
+  const fs::path data = mount / "werk1";
+  ASSERT_TRUE(platform::CreateFolder(mount));
+  ASSERT_TRUE(demo::MakeDemoInstallation(program.path(), data).ok);
+  StartupOptions options = options_;
+  options.programFolder = program.path();
+  platform::TestUi ui;
+  OpenDemoPlant(ui);
+  CPravikWinApp app;
+  CStartup startup(app, options);
+  ASSERT_TRUE(startup.InitInstance());
+  CForm1View& view = *startup.Frame()->view();
+  view.SelectRows({0}, true);
+  ASSERT_TRUE(SpinUntil([&view] { return !view.SelectionEvaluationPending(); }));
+  ui.VerifyAllShown();
+
+  // The share drops off: the mount point stays, empty.
+  const fs::path away = program / "mnt.weg";
+  fs::rename(mount, away);
+  fs::create_directory(mount);
+  const auto before = FolderSnapshotWithStamps(away);
+  const std::string notReachable = "Der Datenordner\n" + data.string() + "\nist nicht erreichbar";
+  const std::pair<const char*, std::function<void()>> commands[] = {
+      {"Neue Prüfnummer", [&] { view.OnNeuePruefnummer(); }},
+      {"Exportieren der mark. Datensätze", [&] { view.OnExportieren(); }},
+      {"Importieren", [&] { view.OnImportieren(); }},
+      {"Material neu zuordnen", [&] { view.OnMaterialNeuZuordnen(); }},
+      {"Materialdefinition aus Prüfnummer extrahieren", [&] { view.OnMaterialdefinitionExtrahieren(); }},
+      {"Zeitraumstatistik", [&] { view.OnZeitraumstatistik(); }},
+      {"Materialstatistik", [&] { view.OnMaterialstatistik(); }},
+      {"Mischmodul", [&] { view.OnMischmodul(); }},
+      {"Mischungsverwaltung", [&] { view.OnMischungsverwaltung(); }},
+      {"Allgemeine Einstellungen", [&] { view.OnAllgemeineEinstellungen(); }},
+      {"Einstellungen für neue Prüfnummern", [&] { view.OnEinstellungenNeuePruefnummern(); }},
+      {"Einstellungen für Statistiken", [&] { view.OnEinstellungenStatistiken(); }},
+      {"Sieblinie", [&] { view.StartSieveProgram(); }},
+  };
+  for (const auto& [name, run] : commands) {
+    SCOPED_TRACE(name);
+    ui.ExpectMessageBox(platform::IDOK, notReachable);
+    run();
+    ui.VerifyAllShown();
+  }
+  // The first save: only that nothing was saved.
+  ui.ExpectMessageBox(platform::IDOK, notReachable + " oder nicht mehr der Ordner, der beim Programmstart gesperrt "
+                                                     "wurde. Es wurde nichts gespeichert.");
+  view.model()->RecordAt(0)->SetValue(1, 21, "XAWAYX");
+  EXPECT_FALSE(view.SaveAllRecords());
+  ui.VerifyAllShown();
+  EXPECT_TRUE(fs::is_empty(mount));
+  EXPECT_TRUE(FolderSnapshotWithStamps(away) == before);
+
+  // Back again: the save reaches the folder.
+  fs::remove(mount);
+  fs::rename(away, mount);
+  EXPECT_TRUE(view.SaveAllRecords());
+  EXPECT_NE(Bytes(data / "data.db").find("XAWAYX"), std::string::npos);
+
+  // Away once more, and the program closes: its save says that nothing was
+  // saved and asks whether to try again, and nothing else (the window's
+  // place and the list's columns are not kept, which is no fault of
+  // "pravik.ini").
+  view.model()->RecordAt(0)->SetValue(1, 21, "XCLOSEX");
+  fs::rename(mount, away);
+  fs::create_directory(mount);
+  ui.ExpectMessageBox(platform::IDOK, notReachable + " oder nicht mehr der Ordner");
+  ui.ExpectMessageBox(platform::IDNO, "Sollen die Daten erneut gespeichert werden?");
+  startup.ExitInstance();
+  ui.VerifyAllShown();
+  EXPECT_TRUE(fs::is_empty(mount));
+  EXPECT_EQ(Bytes(away / "werk1" / "data.db").find("XCLOSEX"), std::string::npos);
 }
 
 TEST_F(StartupTest, WithoutPlantsTheStartKeepsTheFolderAndLeavesTheIdentityEmpty) {

@@ -69,7 +69,10 @@ void CPravikDoc::MakeDailyCopyIfDue() {
   const std::string kept = app->GetProfileString(kCopySection, kCopyKey);
   const NewestDailyCopy newest = ParseNewestDailyCopy(kept);
   const bool firstCopy = platform::FileExists(DailyCopyName(recordFile, 1));
-  const bool makerAtWork = newest.maker && WhoseRun(*newest.maker) == Whose::kOwnRunning;
+  // A claim of this very process is one whose copy failed and could not be
+  // given back: nobody is copying.
+  const bool makerAtWork =
+      newest.maker && *newest.maker != OwnRun() && WhoseRun(*newest.maker) == Whose::kOwnRunning;
   DailyCopyNeed need = DailyCopyDue(newest, today, m_RecordFile.fingerprint, firstCopy, makerAtWork);
   // The profile may not know it (it could not be written), but a copy now
   // would copy nothing new.

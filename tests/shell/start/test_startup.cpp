@@ -1253,6 +1253,17 @@ SieveProgramRun RunOf(pid_t pid) {
   return {KeptComputerName(GetLocalComputerName()), static_cast<long>(pid), LocalProcessStartMark(pid)};
 }
 
+// "data.db.01" as yesterday's copy of the folder's records (the first one
+// tagged "XYESTERDAYX"); its bytes.
+std::string WriteYesterdaysCopy(const fs::path& dataFolder) {
+  RecordList older;
+  EXPECT_TRUE(LoadRecordFile(older, dataFolder));
+  if (older.empty()) return {};
+  older[0]->SetValue(1, 21, "XYESTERDAYX");
+  EXPECT_TRUE(WriteRecordFile(older, CopyName(dataFolder / "data.db", 1)));
+  return Bytes(CopyName(dataFolder / "data.db", 1));
+}
+
 }  // namespace
 
 // A start killed during the day's first copy (kill -9, a crash, a power
@@ -1263,11 +1274,8 @@ SieveProgramRun RunOf(pid_t pid) {
 TEST_F(StartupTest, AStartKilledDuringTheDaysFirstCopyLeavesTheCopyToTheNextStart) {
   PinnedClock clock(LocalTime(2025, 6, 16, 7, 0));
   const fs::path record = dataFolder() / "data.db";
-  RecordList older;
-  ASSERT_TRUE(LoadRecordFile(older, dataFolder()));
-  older[0]->SetValue(1, 21, "XYESTERDAYX");
-  ASSERT_TRUE(WriteRecordFile(older, CopyName(record, 1)));
-  const std::string yesterday = Bytes(CopyName(record, 1));
+  const std::string yesterday = WriteYesterdaysCopy(dataFolder());
+  ASSERT_FALSE(yesterday.empty());
   ASSERT_TRUE(ProgramProfile(dataFolder() / "pravik.ini").WriteString("Allgemeines", "Tageskopie",
                                                                      "20250615 00000000000000ab"));
   const std::string morning = Bytes(record);
@@ -1331,11 +1339,8 @@ TEST_F(StartupTest, AStartKilledDuringTheDaysFirstCopyLeavesTheCopyToTheNextStar
 TEST_F(StartupTest, TheDaysClaimOfAProcessStillCopyingIsNotTakenOver) {
   PinnedClock clock(LocalTime(2025, 6, 16, 7, 0));
   const fs::path record = dataFolder() / "data.db";
-  RecordList older;
-  ASSERT_TRUE(LoadRecordFile(older, dataFolder()));
-  older[0]->SetValue(1, 21, "XYESTERDAYX");
-  ASSERT_TRUE(WriteRecordFile(older, CopyName(record, 1)));
-  const std::string yesterday = Bytes(CopyName(record, 1));
+  const std::string yesterday = WriteYesterdaysCopy(dataFolder());
+  ASSERT_FALSE(yesterday.empty());
   const std::string morning = Bytes(record);
   const pid_t copying = ::fork();
   ASSERT_GE(copying, 0);

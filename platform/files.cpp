@@ -121,7 +121,10 @@ fs::path Canonical(const fs::path& folder) {
 
 bool SameFolder(const fs::path& a, const fs::path& b) {
   if (a.empty() || b.empty()) return a.empty() && b.empty();
-  return Canonical(a) == Canonical(b);
+  if (Canonical(a) == Canonical(b)) return true;
+  struct stat first {}, second {};
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && S_ISDIR(first.st_mode) &&
+         S_ISDIR(second.st_mode) && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 namespace {
@@ -225,6 +228,22 @@ bool CreateFolder(const fs::path& path) {
     if (::mkdir(it->c_str(), own ? 0700 : 0775) == 0) TakeFolderGroup(*it);
     else if (errno != EEXIST) break;
   }
+  return FolderExists(path);
+}
+
+bool CreateFolderLevel(const fs::path& path) {
+  if (!HeldFolderReachable(path)) {
+    errno = ESTALE;
+    return false;
+  }
+  if (FolderExists(path)) return true;
+  const fs::path normal = path.lexically_normal();
+  const fs::path parent = normal.has_filename() ? normal.parent_path() : normal.parent_path().parent_path();
+  if (!FolderExists(parent.empty() ? fs::path(".") : parent)) {
+    errno = ENOENT;
+    return false;
+  }
+  if (::mkdir(path.c_str(), 0777) == 0) TakeFolderGroup(path);
   return FolderExists(path);
 }
 

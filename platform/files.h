@@ -56,13 +56,23 @@ using StampSource = std::function<std::optional<FileStamp>(const fs::path& path,
 void SetStampOverride(StampSource source);
 
 // Two folders name the same place (compared as canonical paths, so that
-// "a/b/" and "a/./b" and a link to it match). Two empty paths are the same.
+// "a/b/" and "a/./b" and a link to it match; two folders that are there are
+// the same when they are one folder of one file system, also reached by
+// different paths: a bind mount, a second mount of the same disk). Two empty
+// paths are the same.
 bool SameFolder(const fs::path& a, const fs::path& b);
 
 // Creates the folder and any missing parents; true when it exists afterwards.
 // A folder made in the user's own folder (platform/userfolder.h), and one
 // made on the way to it, is the user's alone (0700).
 bool CreateFolder(const fs::path& path);
+// Creates the folder only when the folder it lies in exists: at most its
+// last level, never a folder on the way to it (a data folder's path made
+// again below the empty mount point of a share that dropped off). Inside the
+// held data folder (platform/sharedfolder.h) only while that is still ours.
+// True when the folder exists afterwards; else errno tells why (ESTALE: the
+// held folder is not ours, ENOENT: the folder above is missing).
+bool CreateFolderLevel(const fs::path& path);
 
 // A folder shared by a group (a data folder several users work in): what is
 // made in it takes the folder's group, and where the folder is writable by

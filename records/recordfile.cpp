@@ -989,9 +989,21 @@ class CheckedSave {
         folder_,
         [&] {
           written_ = {};
-          return WriteRecordBytes(records_, tempFile_, &written_) && ValidateRecordFile(tempFile_);
+          writtenInto_.clear();
+          if (!WriteRecordBytes(records_, tempFile_, &written_)) return false;
+          if (ValidateRecordFile(tempFile_)) return true;
+          NoteWrittenInto(tempFile_);
+          return false;
         },
         began_, other_, error_, true);
+  }
+
+  // A file the save wrote whole that fails its check was changed since:
+  // another program wrote into it (a backup or sync tool that copies the
+  // data folder onto itself, as `rsync --inplace` does). Kept to be told.
+  void NoteWrittenInto(const fs::path& file) {
+    const std::optional<platform::FileFingerprint> now = platform::FingerprintOfFile(file);
+    if (now && now->value != written_.Value()) writtenInto_ = file;
   }
 
   // The copy of "data_tmp.db" over "data.db": made and checked under a name
@@ -1000,6 +1012,7 @@ class CheckedSave {
     return WithRetries(
         folder_,
         [&] {
+          writtenInto_.clear();
           const fs::path copy = platform::TemporarySibling(dataFile_);
           if (!MakeCheckedCopy(copy)) {
             RemoveKeepingError(copy);
@@ -1073,7 +1086,10 @@ class CheckedSave {
       platform::Fingerprint again;
       made = platform::WriteFilePieces(copy, RecordBytes(records_, &again)) && again.Value() == written_.Value();
     }
-    return made && ValidateRecordFile(copy);
+    if (!made) return false;
+    if (ValidateRecordFile(copy)) return true;
+    NoteWrittenInto(copy);
+    return false;
   }
 
   SaveResult Saved() {
@@ -1169,6 +1185,18 @@ class CheckedSave {
                         "nicht dauerhaft gespeichert.\nDie Daten im Programm bleiben erhalten. Bitte speichern "
                         "Sie erneut.",
                         folder_);
+    } else if (!writtenInto_.empty()) {
+      why_ = SaveFailure::kWrittenIntoByAnother;
+      std::string text = TranslateString(68403,
+                                         "Die Datenbank konnte nicht gespeichert werden: Ein anderes Programm hat in "
+                                         "die Datei\n%1\ngeschrieben, die das Speichern eben geschrieben hatte (etwa "
+                                         "ein Sicherungs- oder Abgleichprogramm, das den Datenordner in sich selbst "
+                                         "kopiert, wie rsync --inplace).\nDatenordner:\n%2\nDie Daten im Programm "
+                                         "bleiben erhalten. Nehmen Sie die temporären Dateien des Speicherns (.*.tmp*) "
+                                         "von solchen Kopien aus (siehe README) und speichern Sie erneut.");
+      StrReplace(text, "%1", writtenInto_.filename().string(), false);
+      StrReplace(text, "%2", folder_.string(), false);
+      platform::ShowMessageBox(text, platform::MB_OK | platform::MB_ICONSTOP);
     } else if (IsDiskFull(error_)) {
       why_ = error_ == ENOSPC ? SaveFailure::kDiskFull : SaveFailure::kQuotaUsedUp;
       std::string text = TranslateString(69850,
@@ -1213,6 +1241,7 @@ class CheckedSave {
   int error_ = 0;                  // the errno of the step that failed last
   std::string other_;              // the computer that holds the folder now
   bool changedMeanwhile_ = false;
+  fs::path writtenInto_;           // a file of the last attempt another program wrote into
 };
 
 }  // namespace
@@ -1250,6 +1279,10 @@ std::string SaveFailureText(SaveFailure failure) {
       return TranslateString(69854,
                              "Die Datenbank konnte nicht gespeichert werden: Das Speicherkontingent auf dem Datenträger "
                              "war erschöpft.");
+    case SaveFailure::kWrittenIntoByAnother:
+      return TranslateString(68404,
+                             "Die Datenbank konnte nicht gespeichert werden: Ein anderes Programm hatte in eine Datei "
+                             "geschrieben, die das Speichern eben geschrieben hatte (etwa ein Sicherungsprogramm).");
     case SaveFailure::kChangedByAnother:
       return TranslateString(69820,
                              "Die Daten im Datenordner waren von einem anderen Rechner oder Programm gespeichert "

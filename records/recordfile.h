@@ -239,6 +239,8 @@ enum class SaveFailure {
   kQuotaUsedUp,            // the same, the user's quota on the disk used up (EDQUOT)
   kChangedByAnother,       // "data.db" changed by another program: not replaced, and no file
                            // beside it could be written
+  kWrittenIntoByAnother,   // another program wrote into a file the save had written (a backup
+                           // tool copying the folder onto itself); the previous copy stays
 };
 SaveResult SaveRecordFileChecked(const std::vector<const CVersuch*>& records, const std::filesystem::path& folder,
                                  RecordFileState& known, const std::filesystem::path& rescueFolder = {},

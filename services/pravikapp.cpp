@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/messagebox.h"
 #include "platform/process.h"
+#include "platform/sharedfolder.h"
 #include "records/recordfile.h"
 #include "records/strutil.h"
 #include "services/appflags.h"
@@ -50,6 +51,8 @@ CPravikWinApp* GetApp() { return g_app; }
 
 bool SieveProgramRuns() { return g_app && g_app->IsSieveProgramActive(); }
 
+bool DataFolderReachable() { return !g_app || g_app->DataFolderReachable(); }
+
 // ------------------------------------------------------------ CPravikApp
 
 CPravikApp::CPravikApp() { ::SetEditAllowed(true); }
@@ -83,6 +86,8 @@ bool CPravikApp::WriteProfileString(std::string_view section, std::string_view k
 void CPravikApp::ReportSettingsWriteFailure() const {
   const int error = errno;  // of the write that failed
   if (settingsWriteFailureTold_) return;
+  // A folder that went away is no lasting fault of the settings file.
+  if (!platform::HeldFolderReachable(m_Settings.m_IniPath)) return;
   settingsWriteFailureTold_ = true;
   std::string text = TranslateString(
       63505, "Die Einstellungsdatei\n%s\nkann nicht geschrieben werden. Einstellungen wie Fensterposition, "
@@ -99,6 +104,25 @@ void CPravikApp::ReportSettingsWriteFailure() const {
   text.insert(last == std::string::npos ? text.size() : last,
               (IsDiskFull(error) ? "\n" + DiskFullText(error) : std::string()) + "\n" + copies);
   platform::ShowMessageBox(text, platform::MB_OK | platform::MB_ICONWARNING);
+}
+
+bool CPravikApp::DataFolderReachable() const {
+  const platform::FolderHold hold = platform::HeldFolderState(m_Settings.m_DataFolder);
+  if (hold.kind == platform::FolderHold::kOurs) return true;
+  std::string text =
+      hold.kind == platform::FolderHold::kTakenOver
+          ? TranslateString(68402,
+                            "Den Datenordner\n%1\nhat jetzt der Rechner %2 geöffnet (seine Sperre steht in ihm). "
+                            "Der Befehl wird nicht ausgeführt; es wurde nichts geschrieben.")
+          : TranslateString(68401,
+                            "Der Datenordner\n%1\nist nicht erreichbar oder nicht mehr der Ordner, der beim "
+                            "Programmstart gesperrt wurde (eine getrennte Freigabe, ein verschobener Ordner). Der "
+                            "Befehl wird nicht ausgeführt; es wurde nichts geschrieben.\nBitte versuchen Sie es "
+                            "erneut, sobald der Datenordner wieder erreichbar ist.");
+  StrReplace(text, "%2", hold.otherComputer, false);
+  StrReplace(text, "%1", m_Settings.m_DataFolder.string(), false);
+  platform::ShowMessageBox(text, platform::MB_OK | platform::MB_ICONSTOP);
+  return false;
 }
 
 QIcon CPravikApp::GetCommandIcon(int) const { return {}; }

@@ -115,6 +115,8 @@ void CForm1View::SelectAndFocusRow(int row, bool only) {
 void CForm1View::OnNeuePruefnummer() {
   CPravikWinApp* app = GetApp();
   if (!app || app->IsSieveProgramActive()) return;
+  // The materials, customers and the dialog's entries lie in the data folder.
+  if (!app->DataFolderReachable()) return;
   const CPlantIdentity& plant = app->PlantIdentity;
   if (plant.operatorNumber.empty() && plant.plantNumber.empty()) {
     // The list of plants gives the plant's numbers: what it must hold is said.
@@ -144,7 +146,7 @@ void CForm1View::OnNeuePruefnummer() {
 void CForm1View::OnMaterialNeuZuordnen() {
   int row = -1;
   CVersuch* record = GetCurrentRecord(&row);
-  if (!record) return;
+  if (!record || !DataFolderReachable()) return;
   CNeuDlg dlg(record, CNeuDlg::Mode::kReassignment, this);
   dlg.SetIconCommand(kReassignCommand);
   if (dlg.DoModal() != IDOK) return;
@@ -176,7 +178,7 @@ void CForm1View::OnDuplizieren() {
 
 void CForm1View::OnMaterialdefinitionExtrahieren() {
   CPravikWinApp* app = GetApp();
-  if (!app) return;
+  if (!app || !app->DataFolderReachable()) return;
   std::vector<std::string> list;
   std::string error;
   if (!ReadMaterialDefs(app->m_Settings.m_DataFolder, list, error)) return;

@@ -67,17 +67,6 @@ void ForgetRunning(const CPravikWinApp& app) {
     app.WriteProfileString(kSieveSection, kRunningKey, "");
 }
 
-// Whose a start of the sieve program is, seen from this computer.
-enum class Whose { kOwnRunning, kOwnEnded, kAnothers };
-Whose WhoseRun(const SieveProgramRun& run) {
-  // Another computer of the same name, or this one before a restart of the
-  // computer, has another boot: its process cannot be seen from here.
-  if (run.computer != KeptComputerName(GetLocalComputerName()) || run.BootId().empty() ||
-      run.BootId() != GetLocalBootId())
-    return Whose::kAnothers;
-  return LocalProcessStartMark(run.processId) == run.startMark ? Whose::kOwnRunning : Whose::kOwnEnded;
-}
-
 // What the data folder holds of the sieve program, as read now.
 struct SieveFolder {
   std::filesystem::path file;
@@ -234,7 +223,7 @@ void CForm1View::StartSieveProgram() {
   // Opened for looking only (Alt on a record without a sieve tower): the
   // sieve program would close every record command, so nothing starts.
   if (!IsEditAllowed()) return;
-  if (!MayHandOffOverPendingResults(*app)) return;
+  if (!app->DataFolderReachable() || !MayHandOffOverPendingResults(*app)) return;
   const std::filesystem::path file = HandOffFile(*app);
   PendingSieveHandOff mine{{KeptComputerName(GetLocalComputerName()), 0, {}},
                            platform::FormatLocalTime("%Y%m%d%H%M%S"),
@@ -243,7 +232,7 @@ void CForm1View::StartSieveProgram() {
       PendingSieveHandOffPath(app->m_Settings.m_DataFolder, mine.handOff.recordId, mine.run.computer);
   // Kept first: a file that comes back is read against what was handed off.
   // "tmp" is made at the start; a data folder gone (a share not mounted) is not made anew.
-  if (platform::FolderExists(app->m_Settings.m_DataFolder)) platform::CreateFolder(kept.parent_path());
+  platform::CreateFolderLevel(kept.parent_path());
   const bool keptWritten = platform::WriteFileAtomic(kept, FormatPendingSieveHandOff(mine));
   if (!keptWritten || !platform::WriteFileAtomic(file, mine.FileBytes())) {
     if (keptWritten) platform::DeleteFile(kept);

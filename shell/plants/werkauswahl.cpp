@@ -327,6 +327,13 @@ bool PlantSelection::CanOpen(int row) const {
   return row >= 0 && row < static_cast<int>(rows_.size()) && !rows_[row].dataFolder.empty();
 }
 
+int PlantSelection::RowSharingFolder(int row) const {
+  if (!CanOpen(row)) return -1;
+  for (int i = 0; i < static_cast<int>(rows_.size()); ++i)
+    if (i != row && !rows_[i].dataFolder.empty() && SameFolder(rows_[i].dataFolder, rows_[row].dataFolder)) return i;
+  return -1;
+}
+
 PlantSelection::FolderResult PlantSelection::SetDataFolder(int row, const std::string& folder, int* otherRow) {
   if (row < 0 || row >= static_cast<int>(rows_.size()) || folder.empty()) return FolderResult::Unchanged;
   if (!rows_[row].dataFolder.empty() && SameFolder(rows_[row].dataFolder, folder)) return FolderResult::Unchanged;

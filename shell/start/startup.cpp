@@ -196,7 +196,7 @@ void RemoveLeftoverTemporaryFiles(const fs::path& dataFolder) {
 }
 
 void PrepareDataFolder(const fs::path& dataFolder) {
-  for (const std::string& name : DataSubFolders()) platform::CreateFolder(dataFolder / name);
+  for (const std::string& name : DataSubFolders()) platform::CreateFolderLevel(dataFolder / name);
   ClearReadOnlyFiles(dataFolder);
   for (const char* name : {"stat", "misch", "archiv"}) ClearReadOnlyFiles(dataFolder / name);
 }

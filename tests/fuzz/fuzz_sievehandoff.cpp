@@ -6,13 +6,15 @@
 // read without failing, what reads holds only what code page 1252 holds, and
 // the values taken over are the record's afterwards. The hand-off kept in the
 // data folder reads back as written, and anything else in its place is
-// passed over or reads as written.
+// passed over or reads as written; so does the claim of a daily copy that
+// names the process making it.
 #include <string>
 #include <vector>
 
 #include "fuzz_support.h"
 #include "platform/textcodec.h"
 #include "platform/textfile.h"
+#include "records/dailycopies.h"
 #include "records/sievehandoff.h"
 #include "records/sievepending.h"
 
@@ -58,13 +60,21 @@ int FuzzSieveHandOff(const std::uint8_t* data, std::size_t size) {
   const std::optional<PendingSieveHandOff> kept = ReadPendingSieveHandOff(FormatPendingSieveHandOff(pending));
   FUZZ_CHECK(kept && kept->run == pending.run && kept->handOff.fields == handOff.fields);
   FUZZ_CHECK(kept->FileBytes() == platform::EncodeText(text));
-  if (!pending.run.computer.empty())
+  if (!pending.run.computer.empty()) {
     FUZZ_CHECK(ParseSieveProgramRun(FormatSieveProgramRun(pending.run)) == pending.run);
+    // The day's claim of a daily copy in "pravik.ini" names such a process.
+    const NewestDailyCopy claim{"20261213", 0x00c0ffee, pending.run};
+    const NewestDailyCopy claimBack = ParseNewestDailyCopy(FormatNewestDailyCopy(claim));
+    FUZZ_CHECK(claimBack.day == claim.day && claimBack.fingerprint == claim.fingerprint &&
+               claimBack.maker == claim.maker);
+  }
   // Whatever stands in its place reads as written or is passed over.
   const std::string rest(pieces.Rest());
   if (const std::optional<PendingSieveHandOff> read = ReadPendingSieveHandOff(rest))
     FUZZ_CHECK(FormatPendingSieveHandOff(*read) == rest);
   ParseSieveProgramRun(rest);
+  const NewestDailyCopy entry = ParseNewestDailyCopy(rest);
+  FUZZ_CHECK(entry.day.empty() || entry.day.size() == 8);
 
   // What the sieve program left in the file.
   const SieveReturnFile left = ReadSieveReturn(rest, &handOff);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <ctime>
 #include <fcntl.h>
@@ -18,6 +19,7 @@
 #include "support/folder_snapshot.h"
 #include "support/read_only_folder.h"
 #include "support/share_seams.h"
+#include "support/tagged_records.h"
 #include "support/temp_folder.h"
 #include "tools/record_generator.h"
 
@@ -705,6 +707,71 @@ TEST(RecordFile, FailedSaveIsReportedAndLosesNothing) {
     RecordList loaded;
     ASSERT_TRUE(LoadRecordFile(loaded, dir.path()));
     EXPECT_EQ(FieldsOf(loaded), c.survivorHasNewRecords ? fieldsBefore : FieldsOf(old));
+  }
+}
+
+// A backup or sync tool copying the data folder onto itself in place
+// (`rsync -a -I --inplace` in a loop) writes what it read a moment before
+// into a file the save has just written, here cut off: the temporary file
+// right before the save renames it to "data_tmp.db", or "data_tmp.db" while
+// the save copies it to replace "data.db". Every attempt fails its check:
+// the message says that another program wrote into the file, naming it and
+// the temporary files to leave out of such copies, and the previous
+// "data.db" stays. (Before, the message asked to check the access to the
+// data folder.)
+TEST(RecordFile, ASaveWhoseFileAnotherProgramWroteIntoSaysSo) {
+  // Cuts the file off at half its bytes, as a copy read a moment before.
+  auto cut = [](const fs::path& file) {
+    const std::string bytes = ReadFileBytes(file).value_or("");
+    EXPECT_TRUE(WriteFileBytes(file, bytes.substr(0, bytes.size() / 2)));
+  };
+  for (const bool whileCopied : {false, true}) {
+    SCOPED_TRACE(whileCopied ? "data_tmp.db while it is copied" : "the temporary file before its rename");
+    TempFolder dir;
+    RecordList old;
+    old.push_back(MakeRecord("12-34-0001"));
+    ASSERT_TRUE(WriteRecordFile(old, dir / "data.db"));
+    const auto before = ReadFileBytes(dir / "data.db");
+    int writtenInto = 0;
+    if (whileCopied) {
+      platform::SetWriteOpenOverride([&](const fs::path& to) {
+        if (to.filename().string().starts_with(".data.db.tmp")) {
+          cut(dir / "data_tmp.db");
+          ++writtenInto;
+        }
+        return 0;
+      });
+    } else {
+      platform::SetRenameOverride([&](const fs::path& from, const fs::path& to) {
+        if (to.filename() == "data_tmp.db") {
+          cut(from);
+          ++writtenInto;
+        }
+        return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+      });
+    }
+    platform::ScriptedMessageBoxes boxes;
+    RecordList records = TwoRecords();
+    RecordFileState unknown;
+    SaveFailure why = SaveFailure::kNone;
+    EXPECT_EQ(SaveRecordFileChecked(Pointers(records), dir.path(), unknown, {}, nullptr,
+                                    RecordCopyWay::kFileSystemWherePossible, &why),
+              SaveResult::kFailed);
+    platform::SetRenameOverride(nullptr);
+    platform::SetWriteOpenOverride(nullptr);
+    EXPECT_EQ(writtenInto, 3);
+    EXPECT_EQ(why, SaveFailure::kWrittenIntoByAnother);
+    EXPECT_NE(SaveFailureText(why).find("Ein anderes Programm"), std::string::npos) << SaveFailureText(why);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    const std::string& text = boxes.shown()[0].text;
+    EXPECT_NE(text.find(whileCopied ? "Ein anderes Programm hat in die Datei\n.data.db.tmp"
+                                    : "Ein anderes Programm hat in die Datei\ndata_tmp.db\ngeschrieben"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find(dir.path().string()), std::string::npos) << text;
+    EXPECT_NE(text.find("(.*.tmp*)"), std::string::npos) << text;
+    EXPECT_EQ(text.find("prüfen Sie den Zugriff"), std::string::npos) << text;
+    EXPECT_EQ(ReadFileBytes(dir / "data.db"), before);
   }
 }
 

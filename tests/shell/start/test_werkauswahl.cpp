@@ -233,6 +233,26 @@ TEST_F(PlantFolder, APlantListInUtf8IsReadAsUtf8) {
   EXPECT_EQ(RunPlantSelection(app, program.path()), PlantSelectionResult::Cancelled);
 }
 
+// A plant's folder file written by an administrator's editor in UTF-8 (with
+// or without a mark) names the plant's folder as written: the plant opens it.
+TEST_F(PlantFolder, APlantsFolderFileInUtf8OpensItsPlant) {
+  const fs::path folder = program.path() / "Steinbruch Süd";
+  fs::create_directories(folder);
+  ASSERT_TRUE(WriteRecordFile(RecordList{}, folder / "data.db"));
+  for (const std::string mark : {"", "\xEF\xBB\xBF"}) {
+    SCOPED_TRACE(mark.empty() ? "UTF-8" : "UTF-8 with a mark");
+    const std::string bytes = mark + folder.string() + "\n";
+    ASSERT_TRUE(platform::WriteFileBytes(Sel() / "C_datapfad.dat", bytes));
+    PlantSelection selection(program.path());
+    ASSERT_TRUE(selection.Load());
+    const int row = RowOf(selection, "C");
+    EXPECT_EQ(selection.Rows()[row].dataFolder, folder.string());
+    EXPECT_EQ(selection.Open(row, "202501311530"), PlantSelection::OpenResult::Opened);
+    EXPECT_EQ(FirstLine(program / "datapfad.dat"), folder.string());
+    EXPECT_EQ(Bytes(Sel() / "C_datapfad.dat"), bytes);
+  }
+}
+
 // A plant list that would only read garbled is refused, with the file named
 // and why; the start goes on as without plants, and nothing of the
 // selection's files is written.

@@ -5,6 +5,7 @@
 
 #include "i18n/translation.h"
 #include "platform/messagebox.h"
+#include "platform/sharedfolder.h"
 #include "records/filerefusal.h"
 #include "records/strutil.h"
 #include "services/pravikapp.h"
@@ -35,7 +36,11 @@ void ShowReadFailure(const std::filesystem::path& file, const std::string& why) 
 }
 
 void ShowWriteFailure(const std::filesystem::path& file) {
-  ShowFileMessage(5252, "Die Kundenliste\n%s\nkann nicht gespeichert werden!", file, platform::MB_OK | platform::MB_ICONSTOP);
+  std::string text = TranslateString(5252, "Die Kundenliste\n%s\nkann nicht gespeichert werden!");
+  StrReplace(text, "%s", file.string(), false);
+  // A share that dropped off is named as the cause.
+  if (!platform::FolderReachable(file.parent_path())) text += "\n" + DataFolderAwayText(file.parent_path());
+  platform::ShowMessageBox(text, platform::MB_OK | platform::MB_ICONSTOP);
 }
 
 void ShowFolderAway(const std::filesystem::path& file) {

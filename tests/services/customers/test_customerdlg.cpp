@@ -268,6 +268,34 @@ TEST(CustomerDialog, AListOutOfReachIsNotShownEmptyAndNothingIsWritten) {
   }
 }
 
+// The list read, then the share dropped off: the save names the cause and
+// keeps the changes; back, the list is saved whole with the new customer.
+TEST(CustomerDialog, ASaveWhileTheShareIsAwayNamesItAndSavesTheWholeListOnceItIsBack) {
+  TempFolder dir;
+  const fs::path file = CopyOfFixture(dir.path());
+  bool reachable = true;
+  platform::HoldFolder(dir.path(), [&reachable] { return reachable; });
+  CustomerList customers(file, "12", "7");
+
+  platform::TestUi ui;
+  ui.ExpectDialog(592, [&](DialogDriver& d) {
+    reachable = false;
+    d.Click(1174);
+    d.Click(1179);
+    EXPECT_EQ(Bytes(file), Bytes(kFixture));
+    reachable = true;
+  });
+  ui.ExpectDialog(533, TypeName("neuer Kunde", "", "Neukunde Zwei AG"));
+  ui.ExpectMessageBox(IDOK, "kann nicht gespeichert werden!\nDer Datenordner\n" + dir.path().string() +
+                                "\nist nicht erreichbar");
+  ui.ExpectMessageBox(IDYES, kSaveQuestion);
+  CKundenVerwaltungDlg dlg(customers);
+  dlg.DoModal();
+  ui.VerifyAllShown();
+  platform::ReleaseHeldFolder(dir.path());
+  EXPECT_EQ(LoadCustomerFile(file).customers.size(), 6u);
+}
+
 // No list when the dialog read it, and one there at its save (the folder came
 // back, another computer made it): not written over. The dialog shows its
 // customers with the new one, and the next save keeps both.

@@ -36,7 +36,7 @@ std::string CustomerFileField(std::string_view text) {
   field.reserve(text.size());
   for (const char c : text) {
     if (c == '$' || c == '~' || c == '|') field += '#';
-    else if (c == '\r' || c == '\n') field += ' ';
+    else if (c == '\r' || c == '\n' || c == '\0') field += ' ';
     else field += c;
   }
   for (const std::string_view mark : {std::string_view(kStartMark), std::string_view(kStopMark)})

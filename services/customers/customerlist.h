@@ -42,7 +42,8 @@ struct Customer {
 
 // The one rule of every writer for IDs and names, so that the file reads
 // back what was written: "$" and "~" (they end the fields), and "|" (a record
-// turns it into "#" as well) become "#", line breaks a blank, the words
+// turns it into "#" as well) become "#", line breaks and NUL bytes (a file
+// holding one is not read as text) a blank, the words
 // "DATA_START" and "DATA_STOP" lose their underscore, and a character code
 // page 1252 cannot hold becomes "?". The reader applies it too: what it gives
 // is what the next write keeps.

@@ -179,10 +179,12 @@ std::vector<WERKDATEN> ReadPlantList(const fs::path& programFolder) { return Rea
 std::string AppendPlantLine(const PlantListFile& file, const WERKDATEN& plant) {
   const std::string line = FormatPlantLine(plant);
   std::string bytes = file.bytes;
-  // The file's own line ends: LF only when it has LF and no CR LF.
+  // The file's own line ends: LF only when it has LF and no CR LF, CR alone
+  // when it has CR and no LF.
   const bool lf = bytes.find('\n') != std::string::npos && bytes.find("\r\n") == std::string::npos;
-  const std::string lineEnd = lf ? "\n" : "\r\n";
-  if (!bytes.empty() && bytes.back() != '\n') bytes += lineEnd;
+  const bool cr = bytes.find('\n') == std::string::npos && bytes.find('\r') != std::string::npos;
+  const std::string lineEnd = lf ? "\n" : cr ? "\r" : "\r\n";
+  if (!bytes.empty() && bytes.back() != lineEnd.back()) bytes += lineEnd;
   bytes += file.encoding == platform::TextEncoding::kCp1252 ? platform::ToCp1252(line) : line;
   return bytes + lineEnd;
 }

@@ -59,7 +59,8 @@ int FuzzIniFile(const std::uint8_t* data, std::size_t size) {
   if (const std::optional<platform::IniFile> saved = platform::IniFile::FromFileBytes(bytes, &refused)) {
     FUZZ_CHECK(!refused);
     const std::optional<platform::DetectedText> decoded = platform::DecodeEditedText(bytes);
-    if (!decoded || (decoded->encoding == platform::TextEncoding::kCp1252 && bytes.find('\n') != std::string_view::npos))
+    const bool crAlone = bytes.find('\n') == std::string_view::npos && bytes.find('\r') != std::string_view::npos;
+    if ((!decoded || decoded->encoding == platform::TextEncoding::kCp1252) && !crAlone)
       FUZZ_CHECK(saved->Bytes() == bytes);
     const std::string written = saved->Bytes();
     const std::optional<platform::DetectedText> again = platform::DecodeEditedText(written);

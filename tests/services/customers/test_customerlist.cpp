@@ -14,6 +14,7 @@
 #include "platform/textfile.h"
 #include "records/versuch.h"
 #include "services/customers/customerlist.h"
+#include "support/editor_forms.h"
 #include "support/read_only_folder.h"
 #include "support/stubs.h"
 #include "support/temp_folder.h"
@@ -106,6 +107,7 @@ TEST(CustomerFile, ReadsBackWhatEveryWriterWrote) {
       {"a tilde in ID and name", {"~2", "A~B"}, {"#2", "A#B"}},
       {"a bar as the records spell it", {"3", "M\u00fcller | Bau"}, {"3", "M\u00fcller # Bau"}},
       {"line breaks", {"4\r\n", "Zeile\neins\r"}, {"4  ", "Zeile eins "}},
+      {"a NUL byte from a damaged record", {std::string("4\0", 2), std::string("Zeile\0zwei", 10)}, {"4 ", "Zeile zwei"}},
       {"the end mark", {"5", "DATA_STOP"}, {"5", "DATA STOP"}},
       {"the start mark", {"DATA_START", "x DATA_STARTDATA_STOP"}, {"DATA START", "x DATA STARTDATA STOP"}},
       {"what code page 1252 cannot hold", {"6", "\u0141\u00f3d\u017a \u20ac"}, {"6", "?\u00f3d? \u20ac"}},
@@ -158,14 +160,7 @@ TEST(CustomerFile, TellsAMissingFileFromAnUnreadableOne) {
 // over), naming the line.
 TEST(CustomerFile, ReadsAListAsItWasSaved) {
   const std::string own = Bytes(kFixture);
-  const std::string utf8 = platform::FromCp1252(own);
-  std::string crOnly = own;
-  crOnly.erase(std::remove(crOnly.begin(), crOnly.end(), '\n'), crOnly.end());
-  const struct {
-    const char* name;
-    std::string bytes;
-  } cases[] = {{"UTF-8", utf8}, {"UTF-8 with a mark", "\xEF\xBB\xBF" + utf8}, {"CR alone", crOnly}};
-  for (const auto& c : cases) {
+  for (const EditorForm& c : EditorForms(own)) {
     SCOPED_TRACE(c.name);
     TempFolder dir;
     const fs::path file = dir.path() / kCustomerFileName;

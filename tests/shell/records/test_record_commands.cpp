@@ -34,6 +34,7 @@
 #include "shell/records/debugdlg.h"
 #include "shell/records/dublizierendlg.h"
 #include "shell/records/neudlg.h"
+#include "support/editor_forms.h"
 #include "support/scripted_ui_gtest.h"
 
 namespace {
@@ -509,13 +510,6 @@ TEST_F(RecordCommands, ExtractionNamesTheRecordsWhoseDefinitionItReplaced) {
 // stop line.
 TEST_F(RecordCommands, ExtractionReadsTheListAsItWasSaved) {
   const std::string own = *platform::ReadFileBytes(MaterialDefFilePath(folder_.path()));
-  const std::string utf8 = platform::FromCp1252(own);
-  std::string crOnly = own;
-  crOnly.erase(std::remove(crOnly.begin(), crOnly.end(), '\n'), crOnly.end());
-  const struct {
-    const char* name;
-    std::string bytes;
-  } cases[] = {{"UTF-8", utf8}, {"UTF-8 with a mark", "\xEF\xBB\xBF" + utf8}, {"CR alone", crOnly}};
   std::vector<std::string> list;
   std::string error;
   ASSERT_TRUE(ReadMaterialDefs(folder_.path(), list, error));
@@ -525,7 +519,7 @@ TEST_F(RecordCommands, ExtractionReadsTheListAsItWasSaved) {
   ASSERT_EQ(StrReplace(older, "Eignungsprüfung", "Eignungsprüfung alt"), 1);
   std::string added = known;
   ASSERT_EQ(StrReplace(added, "SDM-250101080000-0002|Nasssiebung Kies 2/8", "SDM-250101080000-0042|Kiessand 0/32 für Beton"), 1);
-  for (const auto& c : cases) {
+  for (const EditorForm& c : EditorForms(own)) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(platform::WriteFileBytes(MaterialDefFilePath(folder_.path()), c.bytes));
     At(Row("12-34-0002")).SetField(25, older);

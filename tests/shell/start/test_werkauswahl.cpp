@@ -307,6 +307,7 @@ TEST(PlantListFile, AnAddedLineFollowsTheFilesOwnForm) {
       {"without a last line end", "A|1|Nord|7|M", "A|1|Nord|7|M\r\n" + cp1252Line + "\r\n"},
       {"UTF-8, LF", "A|1|Nörd|7|M\n", "A|1|Nörd|7|M\n" + utf8Line + "\n"},
       {"UTF-8 with a mark, CR LF", "\xEF\xBB\xBF" "A|1|Nörd|7|M\r\n", "\xEF\xBB\xBF" "A|1|Nörd|7|M\r\n" + utf8Line + "\r\n"},
+      {"CR alone", "A|1|N\xF6rd|7|M\rB|3|Ost|7|M\r", "A|1|N\xF6rd|7|M\rB|3|Ost|7|M\r" + cp1252Line + "\r"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -314,7 +315,7 @@ TEST(PlantListFile, AnAddedLineFollowsTheFilesOwnForm) {
     const std::string after = AppendPlantLine(file, plant);
     EXPECT_EQ(after, c.after);
     const PlantListFile again = ParsePlantListFile(after, "werk.dat");
-    ASSERT_FALSE(again.plants.empty());
+    ASSERT_EQ(again.plants.size(), file.plants.size() + 1);
     EXPECT_EQ(FormatPlantLine(again.plants.back()), utf8Line);
     EXPECT_EQ(again.encoding, file.encoding);
   }

@@ -9,7 +9,6 @@
 #include "records/filerefusal.h"
 #include "records/strutil.h"
 #include "services/pravikapp.h"
-#include "services/sysfuncs.h"
 #include "ui_customermanagement.h"
 #include "ui_customername.h"
 
@@ -30,14 +29,13 @@ void ShowNameRefusal() {
 }
 
 void ShowReadFailure(const std::filesystem::path& file, const std::string& why) {
-  std::string text = TranslateString(5251, "Die Kundenliste\n%s\nkann nicht gelesen werden. Sie wird nicht überschrieben.");
-  StrReplace(text, "%s", file.string(), false);
+  const std::string text = StrFilled(
+      TranslateString(5251, "Die Kundenliste\n%s\nkann nicht gelesen werden. Sie wird nicht überschrieben."), {file.string()});
   platform::ShowMessageBox(why.empty() ? text : text + "\n" + why, platform::MB_OK | platform::MB_ICONSTOP);
 }
 
 void ShowWriteFailure(const std::filesystem::path& file) {
-  std::string text = TranslateString(5252, "Die Kundenliste\n%s\nkann nicht gespeichert werden!");
-  StrReplace(text, "%s", file.string(), false);
+  std::string text = StrFilled(TranslateString(5252, "Die Kundenliste\n%s\nkann nicht gespeichert werden!"), {file.string()});
   // A share that dropped off is named as the cause.
   if (!platform::FolderReachable(file.parent_path())) text += "\n" + DataFolderAwayText(file.parent_path());
   platform::ShowMessageBox(text, platform::MB_OK | platform::MB_ICONSTOP);

@@ -225,10 +225,16 @@ namespace {
 // The file's customers into the map, in file order: a whole line sets the
 // name, a damaged one only where the map has none (a record names the
 // customer: its name stays). Each damaged line learns what was kept.
-void ApplyCustomerFile(CustomerMap& map, CustomerFileContent& content) {
+// The damaged line of each customer read, null for a whole one.
+std::vector<DamagedCustomerLine*> DamageOfCustomers(CustomerFileContent& content) {
   std::vector<DamagedCustomerLine*> damageOf(content.customers.size(), nullptr);
   for (DamagedCustomerLine& damage : content.damaged)
     if (damage.customer >= 0) damageOf[static_cast<size_t>(damage.customer)] = &damage;
+  return damageOf;
+}
+
+void ApplyCustomerFile(CustomerMap& map, CustomerFileContent& content) {
+  const std::vector<DamagedCustomerLine*> damageOf = DamageOfCustomers(content);
   for (size_t i = 0; i < content.customers.size(); ++i) {
     const Customer& c = content.customers[i];
     if (c.id.empty()) continue;
@@ -265,11 +271,16 @@ CustomerMergeResult MergeCustomerFile(CustomerMap& map, const fs::path& file) {
   result.foreign = !content.foreign.empty();
 
   // The file's customers in their order, each ID once, named as the map
-  // names them now.
+  // names them now (a record's name kept for a damaged line in the form the
+  // file gives back, as the map names every customer of the file).
   std::vector<Customer> merged;
   std::unordered_set<std::string> inFile;
-  for (const Customer& c : content.customers)
-    if (!c.id.empty() && inFile.insert(c.id).second) merged.push_back({c.id, map[c.id]});
+  for (const Customer& c : content.customers) {
+    if (c.id.empty() || !inFile.insert(c.id).second) continue;
+    std::string& name = map[c.id];
+    name = CustomerFileField(name);
+    merged.push_back({c.id, name});
+  }
   // The records' customers in the form the file gives back, each ID once:
   // where the rule gives two IDs one form, the one already in that form
   // wins, else the first by name.
@@ -328,10 +339,12 @@ CustomerFileState CustomerList::TakeFile(CustomerFileContent content) {
   CustomerMap names;
   if (known_) names = *known_;
   ApplyCustomerFile(names, content);
+  const std::vector<DamagedCustomerLine*> damageOf = DamageOfCustomers(content);
   rows_.clear();
-  std::unordered_set<std::string> ids;
-  for (const Customer& c : content.customers)
-    if (!c.id.empty() && ids.insert(c.id).second) rows_.push_back({c.id, names.at(c.id)});
+  for (size_t i = 0; i < content.customers.size(); ++i) {
+    const Customer& c = content.customers[i];
+    if (!c.id.empty()) rows_.push_back({c.id, damageOf[i] ? damageOf[i]->kept : c.name});
+  }
   std::stable_sort(rows_.begin(), rows_.end(), NameOrder);
   changed_ = false;
   state_ = content.state;

@@ -53,13 +53,16 @@ int FuzzCustomerFile(const std::uint8_t* data, std::size_t size) {
   }
   FUZZ_CHECK(!merged.writeFailed);
   // Code page 1252 whose high bytes happen to be UTF-8 throughout reads as
-  // UTF-8, as an editor's file would: nothing more to compare then.
-  const std::optional<platform::DetectedText> onDisk = platform::DecodeEditedText(*platform::ReadFileBytes(file));
-  FUZZ_CHECK(onDisk);
-  if (merged.written && onDisk->encoding != platform::TextEncoding::kCp1252) return 0;
+  // UTF-8, as an editor's file would (refused where that holds a letter code
+  // page 1252 lacks): nothing more to compare then.
+  platform::EditedTextRefusal why;
+  const std::optional<platform::DetectedText> onDisk = platform::DecodeEditedText(*platform::ReadFileBytes(file), &why);
+  FUZZ_CHECK(onDisk || (merged.written && why.kind == platform::EditedTextRefusal::Kind::kNotCp1252));
+  if (!onDisk || (merged.written && onDisk->encoding != platform::TextEncoding::kCp1252)) return 0;
   // A line that cannot be read whole never takes a record's name.
   for (const DamagedCustomerLine& damage : merged.damaged)
-    if (!damage.id.empty() && fromRecords.count(damage.id)) FUZZ_CHECK(map.at(damage.id) == fromRecords.at(damage.id));
+    if (!damage.id.empty() && fromRecords.count(damage.id))
+      FUZZ_CHECK(map.at(damage.id) == CustomerFileField(fromRecords.at(damage.id)));
   const CustomerFileContent after = LoadCustomerFile(file);
   FUZZ_CHECK(after.state == CustomerFileState::Read && after.damaged.empty() && after.foreign.empty());
   auto inFile = [&](const std::string& id) {

@@ -595,6 +595,23 @@ TEST(CustomerList, AListOutOfReachIsNeitherEmptyNorWritten) {
   EXPECT_EQ(map, (CustomerMap{{"1", "Aus dem Datensatz"}}));
 }
 
+// The dialog's rows of a list cut short: the name the records carry, and the
+// save writes it whole.
+TEST(CustomerList, ALineCutShortShowsTheNameTheRecordsCarry) {
+  TempFolder dir;
+  const fs::path file = dir.path() / kCustomerFileName;
+  ASSERT_TRUE(platform::WriteFileBytes(file, "VERSION=001\r\nDATA_START\r\n~1$~Meier$\r\n~2$~Stra\xdf"));
+  const CustomerMap known{{"2", "Straßenbau Südwest GmbH"}};
+  CustomerList list(file, "12", "7");
+  list.SetKnownCustomers(&known);
+  EXPECT_EQ(list.Load(), CustomerFileState::Read);
+  EXPECT_EQ(list.rows(), (std::vector<Customer>{{"1", "Meier"}, {"2", "Straßenbau Südwest GmbH"}}));
+  ASSERT_EQ(list.damaged().size(), 1u);
+  EXPECT_TRUE(list.stopMissing());
+  ASSERT_TRUE(list.Save());
+  EXPECT_EQ(Bytes(file), "VERSION=001\r\nDATA_START\r\n~1$~Meier$\r\n~2$~Stra\xdf" "enbau S\xfc" "dwest GmbH$\r\nDATA_STOP\r\n");
+}
+
 TEST(CustomerList, NeverSavesOverAFileItCouldNotRead) {
   TempFolder dir;
   const fs::path file = dir.path() / kCustomerFileName;

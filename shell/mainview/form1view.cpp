@@ -25,6 +25,7 @@
 #include "services/longwait.h"
 #include "services/pravikapp.h"
 #include "services/pravikdoc.h"
+#include "services/customers/customerdlg.h"
 #include "services/customers/customerlist.h"
 #include "shell/help/hilfedlg.h"
 #include "shell/mainview/form1view_panel.h"
@@ -244,8 +245,8 @@ void CForm1View::RefreshRecordList() {
   RecordList records = std::move(document_->m_Records);
   document_->m_Records.clear();
   AddRecordRowsAtTop(std::move(records));
-  if (CPravikWinApp* app = GetApp())
-    MergeCustomerFile(app->CustomerNameMap, app->m_Settings.m_DataFolder / kCustomerFileName);
+  // Tells what it could not read or write, and what it kept.
+  if (CPravikWinApp* app = GetApp()) MergeCustomerList(*app);
   ApplySortOrder([this](const std::vector<const CVersuch*>& rows) { return sort_.FullSortOrder(rows); });
   listOrder_.Set(sort_.Keys());
   ShowSortIndicator(sort_.primaryKind, sort_.primaryParameter);

@@ -181,7 +181,14 @@ void CForm1View::OnMaterialdefinitionExtrahieren() {
   if (!app || !app->DataFolderReachable()) return;
   std::vector<std::string> list;
   std::string error;
-  if (!ReadMaterialDefs(app->m_Settings.m_DataFolder, list, error)) return;
+  if (!ReadMaterialDefs(app->m_Settings.m_DataFolder, list, error)) {
+    // Nothing is compared without the list: said, with why.
+    platform::ShowMessageBox(error + "\n\n" +
+                                 TranslateString(68232, "Es wurde keine Materialdefinition in die Liste übernommen und "
+                                                        "keine Prüfung geändert."),
+                             platform::MB_OK | platform::MB_ICONWARNING);
+    return;
+  }
 
   std::vector<CVersuch*> records;
   for (int row : SelectedRows())
@@ -194,12 +201,21 @@ void CForm1View::OnMaterialdefinitionExtrahieren() {
       platform::ShowMessageBox(TranslateString(66031, "Die Materialdefinition ist bereits definiert.\n"
                                                       "Es wurde nichts geändert."),
                                platform::MB_OK | platform::MB_ICONINFORMATION);
-  } else if (!AddMaterialDefinitionsToFile(app->m_Settings.m_DataFolder, result.queued)) {
+  } else if (const MaterialFileAddition added = AddMaterialDefinitionsToFile(app->m_Settings.m_DataFolder, result.queued);
+             !added) {
     std::string text = TranslateString(
         60402, "Die neuen Materialdefinitionen konnten nicht in die Datei\n%s\ngeschrieben werden.\n"
                "Die Datei bleibt unverändert.");
     StrReplace(text, "%s", MaterialDefFilePath(app->m_Settings.m_DataFolder).string(), false);
-    platform::ShowMessageBox(text, platform::MB_OK | platform::MB_ICONSTOP);
+    platform::ShowMessageBox(added.why.empty() ? text : text + "\n" + added.why, platform::MB_OK | platform::MB_ICONSTOP);
+  } else if (added.replacedLink) {
+    platform::ShowMessageBox(
+        StrFilled(TranslateString(68233,
+                                  "Die Liste der Materialdefinitionen\n%s\nwar eine Verknüpfung auf\n%s\nDas Programm "
+                                  "hat an ihrer Stelle eine eigene Datei dieses Werks angelegt, mit den neuen "
+                                  "Materialdefinitionen; die verknüpfte Datei bleibt, wie sie war."),
+                  {MaterialDefFilePath(app->m_Settings.m_DataFolder).string(), added.replacedLink->string()}),
+        platform::MB_OK | platform::MB_ICONINFORMATION);
   }
   // A record judged by another definition from now on is named: what it
   // shows and prints stays until its tests are entered again.

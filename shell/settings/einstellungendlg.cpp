@@ -431,6 +431,10 @@ DataFolderMove ChooseDataFolder(CPravikWinApp& app, QWidget* mainWindow) {
 }
 
 bool RunGeneralSettings(CPravikWinApp& app, QWidget* parent) {
+  if (const std::string away = SettingsUnreadableText(app.m_Settings); !away.empty()) {
+    platform::ShowMessageBox(away, platform::MB_OK | platform::MB_ICONWARNING);
+    return false;
+  }
   CEinstellungenAllgDlg dialog(app.m_Settings, parent);
   if (dialog.DoModal() != IDOK) return false;
   // Settings that did not reach the file are not taken: the next start
@@ -444,6 +448,13 @@ bool RunGeneralSettings(CPravikWinApp& app, QWidget* parent) {
 }
 
 bool RunNewRecordSettings(QWidget* parent) {
+  // Read while the data folder is away, the defaults would show as its
+  // settings, and OK would write them once it is back.
+  if (const CPravikWinApp* app = GetApp())
+    if (const std::string away = SettingsUnreadableText(app->m_Settings); !away.empty()) {
+      platform::ShowMessageBox(away, platform::MB_OK | platform::MB_ICONWARNING);
+      return false;
+    }
   CEinstellungenDlg dialog(parent);
   dialog.m_Values = LoadNewRecordDefaults();
   if (dialog.DoModal() != IDOK) return false;

@@ -379,7 +379,7 @@ NewPlantResult SetUpNewPlant(const fs::path& programFolder, NewPlant plant) {
   const PlantSelection selection(programFolder);
   // Without a plant list the program opens the folder of "datapfad.dat";
   // once the list has plants, only they can be opened.
-  const std::optional<std::vector<std::string>> opened = platform::ReadTextLines(selection.DataFolderFile());
+  const std::optional<std::vector<std::string>> opened = platform::ReadEditedTextLines(selection.DataFolderFile());
   const fs::path openedFolder = opened && !opened->empty() ? fs::path(TrimWhite(opened->front())) : fs::path();
   const fs::path startFolder = opened ? openedFolder : programFolder / "data";
   if (list.plants.empty() && !startFolder.empty() && HoldsRecordFile(startFolder))
@@ -406,7 +406,8 @@ NewPlantResult SetUpNewPlant(const fs::path& programFolder, NewPlant plant) {
       listed = true;
       continue;
     }
-    const std::optional<std::vector<std::string>> lines = platform::ReadTextLines(selection.PlantFolderFile(other.plantKey));
+    const std::optional<std::vector<std::string>> lines =
+        platform::ReadEditedTextLines(selection.PlantFolderFile(other.plantKey));
     if (lines && !lines->empty() && SameFolder(TrimWhite(lines->front()), plant.dataFolder))
       return Refused(Filled(64928, "Der Datenordner\n%s\ngehört schon zum Werk", plant.dataFolder.string()) + " \"" +
                      other.plantKey + "\".");

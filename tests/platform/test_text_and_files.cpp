@@ -181,6 +181,45 @@ TEST(TextFile, DetectedEncodings) {
   }
 }
 
+// A file a lab edits by hand ("kunden.dat", "pravik.ini", ...): read as it
+// was saved, or refused with the line, never holding what code page 1252
+// cannot store.
+TEST(TextFile, EditedFilesReadAsSavedOrRefusedByLine) {
+  using Kind = EditedTextRefusal::Kind;
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::optional<std::string> text;  // nullopt: refused
+    Kind kind;
+    std::size_t line;
+  } cases[] = {
+      {"code page 1252, CR LF", "Werk S\xFC" "d\r\nNord\r\n", "Werk Süd\nNord\n", {}, 0},
+      {"UTF-8 without a mark", "Werk Süd\nNord\n", "Werk Süd\nNord\n", {}, 0},
+      {"UTF-8 with a mark", "\xEF\xBB\xBFWerk Süd\r\n", "Werk Süd\n", {}, 0},
+      {"CR alone, code page 1252", "eins\rS\xFC" "d\r", "eins\nSüd\n", {}, 0},
+      {"CR alone, UTF-8", "eins\rSüd\r", "eins\nSüd\n", {}, 0},
+      {"a lone CR among LFs stays", "a\rb\nc\n", "a\rb\nc\n", {}, 0},
+      {"UTF-8 beyond code page 1252", "eins\nzwei\nŁukasz Bau\n", std::nullopt, Kind::kNotCp1252, 3},
+      {"a C1 control by UTF-8", "eins\n\xC2\x80\n", std::nullopt, Kind::kNotCp1252, 2},
+      {"a mark before code page 1252", "\xEF\xBB\xBF" "eins\nS\xFC" "d\n", std::nullopt, Kind::kMalformedUtf8, 2},
+      {"UTF-16", std::string("\xFF\xFES\0", 4), std::nullopt, Kind::kUtf16Mark, 1},
+      {"a NUL byte, CR alone", std::string("a\rb\rc\0", 6), std::nullopt, Kind::kNulByte, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditedTextRefusal why;
+    const std::optional<DetectedText> read = DecodeEditedText(c.bytes, &why);
+    ASSERT_EQ(read.has_value(), c.text.has_value());
+    if (read) {
+      EXPECT_EQ(read->text, *c.text);
+      continue;
+    }
+    EXPECT_EQ(why.kind, c.kind);
+    EXPECT_EQ(why.line, c.line);
+    if (c.line == 3 && c.kind == Kind::kNotCp1252) EXPECT_EQ(why.text, "Łukasz Bau");
+  }
+}
+
 TEST(Files, AtomicWriteReplacesAndLeavesNoTemporary) {
   TempFolder dir;
   auto path = dir / "f.db";

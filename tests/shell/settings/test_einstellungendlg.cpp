@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "platform/files.h"
+#include "platform/inifile.h"
 #include "platform/textfile.h"
 #include "platform/userfolder.h"
 #include "records/matdef_file.h"
@@ -239,6 +240,27 @@ TEST_F(SettingsDialogs, NewRecordDefaultsThatCannotBeStoredAreReported) {
   ui.VerifyAllShown();
   EXPECT_EQ(Ini(), before);
   EXPECT_EQ(LoadNewRecordDefaults().sumMode, 0);
+}
+
+// While the data folder is out of reach (a share that dropped off, the folder
+// moved) its settings read as the defaults: the dialogs say so instead of
+// showing them, and nothing is written when the folder is back.
+TEST_F(SettingsDialogs, WhileTheDataFolderIsAwayTheSettingsAreNeitherShownNorWritten) {
+  ASSERT_TRUE(platform::WritePrivateProfileString("Siebungen", "defaultSummenmodus", "1", data_ / "pravik.ini"));
+  const std::string before = Ini();
+  const fs::path away = program_ / "weg";
+  fs::rename(data_, away);
+  {
+    platform::TestUi ui;
+    ui.ExpectMessageBox(IDOK, "Der Datenordner\n" + data_.string() + "\nist nicht erreichbar");
+    ui.ExpectMessageBox(IDOK, "Die Einstellungen können jetzt weder gezeigt noch gespeichert werden.");
+    EXPECT_FALSE(RunNewRecordSettings(nullptr));
+    EXPECT_FALSE(RunGeneralSettings(app_, nullptr));
+    ui.VerifyAllShown();
+  }
+  fs::rename(away, data_);
+  EXPECT_EQ(Ini(), before);
+  EXPECT_EQ(LoadNewRecordDefaults().sumMode, 1);
 }
 
 TEST_F(SettingsDialogs, ChoosingAnotherDataFolder) {

@@ -314,6 +314,26 @@ TEST_F(PlantFolder, APlantListInUtf8IsReadAsUtf8) {
   EXPECT_EQ(RunPlantSelection(app, program.path()), PlantSelectionResult::Cancelled);
 }
 
+// A plant's folder file written by an administrator's editor in UTF-8 (with
+// or without a mark) names the plant's folder as written: the plant opens it.
+TEST_F(PlantFolder, APlantsFolderFileInUtf8OpensItsPlant) {
+  const fs::path folder = program.path() / "Steinbruch Süd";
+  fs::create_directories(folder);
+  ASSERT_TRUE(WriteRecordFile(RecordList{}, folder / "data.db"));
+  for (const std::string mark : {"", "\xEF\xBB\xBF"}) {
+    SCOPED_TRACE(mark.empty() ? "UTF-8" : "UTF-8 with a mark");
+    const std::string bytes = mark + folder.string() + "\n";
+    ASSERT_TRUE(platform::WriteFileBytes(Sel() / "C_datapfad.dat", bytes));
+    PlantSelection selection(program.path());
+    ASSERT_TRUE(selection.Load());
+    const int row = RowOf(selection, "C");
+    EXPECT_EQ(selection.Rows()[row].dataFolder, folder.string());
+    EXPECT_EQ(selection.Open(row, "202501311530"), PlantSelection::OpenResult::Opened);
+    EXPECT_EQ(FirstLine(program / "datapfad.dat"), folder.string());
+    EXPECT_EQ(Bytes(Sel() / "C_datapfad.dat"), bytes);
+  }
+}
+
 // A plant list that would only read garbled is refused, with the file named
 // and why; the start goes on as without plants, and nothing of the
 // selection's files is written.
@@ -368,6 +388,7 @@ TEST(PlantListFile, AnAddedLineFollowsTheFilesOwnForm) {
       {"without a last line end", "A|1|Nord|7|M", "A|1|Nord|7|M\r\n" + cp1252Line + "\r\n"},
       {"UTF-8, LF", "A|1|Nörd|7|M\n", "A|1|Nörd|7|M\n" + utf8Line + "\n"},
       {"UTF-8 with a mark, CR LF", "\xEF\xBB\xBF" "A|1|Nörd|7|M\r\n", "\xEF\xBB\xBF" "A|1|Nörd|7|M\r\n" + utf8Line + "\r\n"},
+      {"CR alone", "A|1|N\xF6rd|7|M\rB|3|Ost|7|M\r", "A|1|N\xF6rd|7|M\rB|3|Ost|7|M\r" + cp1252Line + "\r"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -375,7 +396,7 @@ TEST(PlantListFile, AnAddedLineFollowsTheFilesOwnForm) {
     const std::string after = AppendPlantLine(file, plant);
     EXPECT_EQ(after, c.after);
     const PlantListFile again = ParsePlantListFile(after, "werk.dat");
-    ASSERT_FALSE(again.plants.empty());
+    ASSERT_EQ(again.plants.size(), file.plants.size() + 1);
     EXPECT_EQ(FormatPlantLine(again.plants.back()), utf8Line);
     EXPECT_EQ(again.encoding, file.encoding);
   }

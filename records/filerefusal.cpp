@@ -40,7 +40,13 @@ std::string FileRefusedText(const std::filesystem::path& file, const platform::E
 std::string DataFolderAwayText(const std::filesystem::path& dataFolder) {
   std::string text = TranslateString(68200,
                                      "Der Datenordner\n%s\nist nicht erreichbar (ein Netzlaufwerk, das getrennt "
-                                     "wurde, oder ein verschobener Ordner).");
+                                     "wurde, ein verschobener Ordner) oder nicht mehr der Ordner, der beim "
+                                     "Programmstart gesperrt wurde.");
   StrReplace(text, "%s", dataFolder.string(), false);
   return text;
+}
+
+std::string DataFolderAwayText(const std::filesystem::path& dataFolder, const std::string& nothingDone) {
+  return DataFolderAwayText(dataFolder) + "\n" + nothingDone + "\n" +
+         TranslateString(68330, "Bitte versuchen Sie es erneut, sobald der Datenordner wieder erreichbar ist.");
 }

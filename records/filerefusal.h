@@ -17,3 +17,5 @@ std::string FileRefusedText(const std::filesystem::path& file, const platform::E
 // "The data folder ... is not reachable": a share that dropped off, a folder
 // moved away.
 std::string DataFolderAwayText(const std::filesystem::path& dataFolder);
+// The same, then what was not done, and to try again once it is back.
+std::string DataFolderAwayText(const std::filesystem::path& dataFolder, const std::string& nothingDone);

@@ -8,6 +8,7 @@
 #include "platform/messagebox.h"
 #include "platform/process.h"
 #include "platform/sharedfolder.h"
+#include "records/filerefusal.h"
 #include "records/recordfile.h"
 #include "records/strutil.h"
 #include "services/appflags.h"
@@ -109,18 +110,18 @@ void CPravikApp::ReportSettingsWriteFailure() const {
 bool CPravikApp::DataFolderReachable() const {
   const platform::FolderHold hold = platform::HeldFolderState(m_Settings.m_DataFolder);
   if (hold.kind == platform::FolderHold::kOurs) return true;
-  std::string text =
-      hold.kind == platform::FolderHold::kTakenOver
-          ? TranslateString(68402,
-                            "Den Datenordner\n%1\nhat jetzt der Rechner %2 geöffnet (seine Sperre steht in ihm). "
-                            "Der Befehl wird nicht ausgeführt; es wurde nichts geschrieben.")
-          : TranslateString(68401,
-                            "Der Datenordner\n%1\nist nicht erreichbar oder nicht mehr der Ordner, der beim "
-                            "Programmstart gesperrt wurde (eine getrennte Freigabe, ein verschobener Ordner). Der "
-                            "Befehl wird nicht ausgeführt; es wurde nichts geschrieben.\nBitte versuchen Sie es "
-                            "erneut, sobald der Datenordner wieder erreichbar ist.");
-  StrReplace(text, "%2", hold.otherComputer, false);
-  StrReplace(text, "%1", m_Settings.m_DataFolder.string(), false);
+  const std::string notDone =
+      TranslateString(68401, "Der Befehl wird nicht ausgeführt; es wurde nichts geschrieben.");
+  std::string text;
+  if (hold.kind == platform::FolderHold::kTakenOver) {
+    text = TranslateString(68402, "Den Datenordner\n%1\nhat jetzt der Rechner %2 geöffnet (seine Sperre steht in "
+                                  "ihm).");
+    StrReplace(text, "%2", hold.otherComputer, false);
+    StrReplace(text, "%1", m_Settings.m_DataFolder.string(), false);
+    text += " " + notDone;
+  } else {
+    text = DataFolderAwayText(m_Settings.m_DataFolder, notDone);
+  }
   platform::ShowMessageBox(text, platform::MB_OK | platform::MB_ICONSTOP);
   return false;
 }

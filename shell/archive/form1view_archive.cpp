@@ -11,6 +11,7 @@
 #include "platform/messagebox.h"
 #include "platform/sharedfolder.h"
 #include "platform/userfolder.h"
+#include "records/filerefusal.h"
 #include "records/archive.h"
 #include "records/recordfile.h"
 #include "records/strutil.h"
@@ -71,12 +72,8 @@ bool TellDataFolderAway(const fs::path& dataFolder, const std::string& nothingDo
   if (platform::FolderExists(dataFolder) &&
       platform::HeldFolderState(dataFolder).kind != platform::FolderHold::kLost)
     return false;
-  platform::ShowMessageBox(StrFilled(TranslateString(68330, "Der Datenordner\n%s\nist nicht erreichbar (ein "
-                                                            "Netzlaufwerk nicht eingebunden, ein Datenträger "
-                                                            "entfernt?).\n%s\nBitte versuchen Sie es erneut, sobald "
-                                                            "der Datenordner wieder erreichbar ist."),
-                                     {dataFolder.string(), nothingDone}),
-                           platform::MB_OK | platform::MB_ICONSTOP, TranslateString(5200, "Archivierung"));
+  platform::ShowMessageBox(DataFolderAwayText(dataFolder, nothingDone), platform::MB_OK | platform::MB_ICONSTOP,
+                           TranslateString(5200, "Archivierung"));
   return true;
 }
 

@@ -60,6 +60,10 @@ std::string DamageText(const std::filesystem::path& file, const std::vector<Dama
     text += "\n    ";
     if (line.customer < 0)
       text += TranslateString(68214, "weggelassen: die Kunden-ID ist nicht vollständig");
+    else if (line.fromWholeLine)
+      text += StrFilled(TranslateString(68234, "behalten: \"%s\", der Name einer vollständigen Zeile derselben "
+                                               "Kunden-ID"),
+                        {line.kept});
     else if (line.fromRecords)
       text += StrFilled(TranslateString(68212, "behalten: \"%s\", der Name, den die Prüfungen tragen"), {line.kept});
     else

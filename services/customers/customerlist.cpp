@@ -235,18 +235,24 @@ std::vector<DamagedCustomerLine*> DamageOfCustomers(CustomerFileContent& content
 
 void ApplyCustomerFile(CustomerMap& map, CustomerFileContent& content) {
   const std::vector<DamagedCustomerLine*> damageOf = DamageOfCustomers(content);
+  // The whole lines first: a damaged line of an ID that a whole line names
+  // keeps that line's name, wherever the two stand in the file.
+  std::unordered_set<std::string> whole;
   for (size_t i = 0; i < content.customers.size(); ++i) {
     const Customer& c = content.customers[i];
-    if (c.id.empty()) continue;
+    if (c.id.empty() || damageOf[i]) continue;
+    map[c.id] = c.name;
+    whole.insert(c.id);
+  }
+  for (size_t i = 0; i < content.customers.size(); ++i) {
+    const Customer& c = content.customers[i];
     DamagedCustomerLine* damage = damageOf[i];
-    if (!damage) {
-      map[c.id] = c.name;
-      continue;
-    }
+    if (c.id.empty() || !damage) continue;
+    damage->fromWholeLine = whole.count(c.id) > 0;
     const auto known = map.find(c.id);
-    damage->fromRecords = known != map.end();
-    damage->kept = damage->fromRecords ? known->second : c.name;
-    if (!damage->fromRecords) map[c.id] = c.name;
+    damage->fromRecords = !damage->fromWholeLine && known != map.end();
+    if (known == map.end()) map[c.id] = c.name;
+    damage->kept = map[c.id];
   }
 }
 

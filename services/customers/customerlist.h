@@ -62,10 +62,12 @@ struct DamagedCustomerLine {
   int customer = -1;      // its place among the customers read; -1 when not even the ID is whole
   std::string id;
   std::string name;       // what could be read of the name
-  // What the list keeps of it: the name the records carry (`fromRecords`),
-  // else what could be read; nothing without a whole ID.
+  // What the list keeps of it: the name of a whole line of the same ID
+  // (`fromWholeLine`), else the name the records carry (`fromRecords`), else
+  // what could be read; nothing without a whole ID.
   std::string kept;
   bool fromRecords = false;
+  bool fromWholeLine = false;
 };
 
 // A line the program does not know, which a rewrite of the list would drop:

@@ -59,10 +59,17 @@ int FuzzCustomerFile(const std::uint8_t* data, std::size_t size) {
   const std::optional<platform::DetectedText> onDisk = platform::DecodeEditedText(*platform::ReadFileBytes(file), &why);
   FUZZ_CHECK(onDisk || (merged.written && why.kind == platform::EditedTextRefusal::Kind::kNotCp1252));
   if (!onDisk || (merged.written && onDisk->encoding != platform::TextEncoding::kCp1252)) return 0;
-  // A line that cannot be read whole never takes a record's name.
-  for (const DamagedCustomerLine& damage : merged.damaged)
-    if (!damage.id.empty() && fromRecords.count(damage.id))
+  // A line that cannot be read whole never takes a record's name, nor that
+  // of a whole line of its ID.
+  for (const DamagedCustomerLine& damage : merged.damaged) {
+    if (damage.id.empty()) continue;
+    if (damage.fromWholeLine)
+      FUZZ_CHECK(std::any_of(parsed->customers.begin(), parsed->customers.end(), [&](const Customer& c) {
+        return c.id == damage.id && CustomerFileField(c.name) == map.at(damage.id);
+      }));
+    else if (fromRecords.count(damage.id))
       FUZZ_CHECK(map.at(damage.id) == CustomerFileField(fromRecords.at(damage.id)));
+  }
   const CustomerFileContent after = LoadCustomerFile(file);
   FUZZ_CHECK(after.state == CustomerFileState::Read && after.damaged.empty() && after.foreign.empty());
   auto inFile = [&](const std::string& id) {

@@ -252,6 +252,29 @@ TEST(CustomerMerge, ALineCutShortNeverReplacesTheRecordsName) {
   }
 }
 
+// A damaged line of an ID that a whole line of the list names too (a line
+// doubled by an editor, then the file cut): the whole line's name stays,
+// before or after it, and the merge says whose name it kept.
+TEST(CustomerMerge, ADamagedLineOfAnIdAWholeLineNamesKeepsThatLinesName) {
+  const std::string head = "VERSION=001\r\nDATA_START\r\n";
+  const std::string whole = "~2$~Bauunternehmung Gro\xdf$\r\n";
+  for (const std::string& bytes : {head + whole + "~2$~Bauunt", head + "~2$~Bauunt\r\n" + whole + "DATA_STOP\r\n"}) {
+    SCOPED_TRACE(bytes);
+    TempFolder dir;
+    const fs::path file = dir.path() / kCustomerFileName;
+    ASSERT_TRUE(platform::WriteFileBytes(file, bytes));
+    CustomerMap map;
+    NoteRecordCustomer(map, RecordOf("2", "Straßenbau Südwest GmbH"));
+    const CustomerMergeResult result = MergeCustomerFile(map, file);
+    EXPECT_EQ(map.at("2"), "Bauunternehmung Groß");
+    ASSERT_EQ(result.damaged.size(), 1u);
+    EXPECT_EQ(result.damaged[0].kept, "Bauunternehmung Groß");
+    EXPECT_TRUE(result.damaged[0].fromWholeLine);
+    EXPECT_FALSE(result.damaged[0].fromRecords);
+    EXPECT_EQ(LoadCustomerFile(file).customers, (std::vector<Customer>{{"2", "Bauunternehmung Groß"}}));
+  }
+}
+
 // A list of a version or form this program does not know is read where it
 // can be, and the start does not write it again: it would drop what the
 // program does not know. The records' customers stay in the map.

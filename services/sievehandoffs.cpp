@@ -1,0 +1,421 @@
+#include "services/sievehandoffs.h"
+
+#include "platform/datetime.h"
+#include "platform/files.h"
+#include "records/basicparts.h"
+#include "records/strutil.h"
+#include "records/versuch.h"
+#include "services/pravikapp.h"
+#include "services/sysfuncs.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kSieveSection[] = "Siebprogramm";
+constexpr char kRunningKey[] = "laeuft";
+constexpr char kSettledKey[] = "erledigt";
+constexpr char kNotInListKey[] = "ohneDatensatz";
+
+std::string TestNumberOf(const SieveHandOff& handOff) { return StrGetField(handOff.fields[1], '|', 0); }
+
+SieveHandOffs::Verdict::Kind KindOf(SieveReturn state) {
+  switch (state) {
+    case SieveReturn::Damaged:
+      return SieveHandOffs::Verdict::Kind::kDamaged;
+    case SieveReturn::Foreign:
+      return SieveHandOffs::Verdict::Kind::kForeign;
+    case SieveReturn::Unchanged:
+      return SieveHandOffs::Verdict::Kind::kUnchanged;
+    case SieveReturn::Changed:
+      return SieveHandOffs::Verdict::Kind::kChanged;
+  }
+  return SieveHandOffs::Verdict::Kind::kDamaged;
+}
+
+}  // namespace
+
+SieveComputer SieveComputer::Local() {
+  return {KeptComputerName(GetLocalComputerName()), GetLocalBootId(),
+          [](long processId) { return LocalProcessStartMark(processId); }};
+}
+
+// What the data folder holds of the sieve program, as read now.
+struct SieveHandOffs::Folder {
+  fs::path file;
+  bool present = false;              // something stands at "sieb.tmp"
+  std::optional<std::string> bytes;  // its bytes when it reads
+  std::string settled;               // "erledigt"
+  std::string notInList;             // "ohneDatensatz"
+  std::optional<SieveProgramRun> running;
+  std::vector<PendingSieveHandOffFile> pending;
+
+  std::string Mark() const { return bytes ? SieveFileMark(*bytes) : std::string(); }
+  bool Settled() const { return bytes && Mark() == settled; }
+  std::string FileRecord() const { return bytes ? SieveReturnRecordId(*bytes) : std::string(); }
+  // The kept hand-off that "sieb.tmp" still holds untouched.
+  const PendingSieveHandOffFile* Untouched() const {
+    for (const PendingSieveHandOffFile& kept : pending)
+      if (bytes && kept.pending.FileBytes() == *bytes) return &kept;
+    return nullptr;
+  }
+  // The latest kept hand-off of the record.
+  const PendingSieveHandOffFile* Of(const std::string& recordId) const {
+    for (const PendingSieveHandOffFile& kept : pending)
+      if (!recordId.empty() && kept.pending.handOff.recordId == recordId) return &kept;
+    return nullptr;
+  }
+  // "laeuft" when no kept hand-off stands for it: a hand-off an earlier
+  // version made.
+  std::optional<SieveProgramRun> RunningUnkept() const {
+    for (const PendingSieveHandOffFile& kept : pending)
+      if (running && kept.pending.run == *running) return std::nullopt;
+    return running;
+  }
+};
+
+SieveHandOffs::SieveHandOffs(const CPravikApp& app, SieveComputer computer, RecordOfId recordOfId)
+    : app_(app), computer_(std::move(computer)), recordOfId_(std::move(recordOfId)) {}
+
+fs::path SieveHandOffs::File() const { return app_.m_Settings.m_DataFolder / kSieveHandOffFileName; }
+
+SieveHandOffs::Owner SieveHandOffs::OwnerOf(const SieveProgramRun& run) const {
+  // Another computer of the same name, or this one before a restart of the
+  // computer, has another boot: its process cannot be seen from here.
+  if (run.computer != computer_.name || run.BootId().empty() || run.BootId() != computer_.boot)
+    return Owner::kAnother;
+  return computer_.startMarkOf(run.processId) == run.startMark ? Owner::kThisRunning : Owner::kThisEnded;
+}
+
+SieveHandOffs::Folder SieveHandOffs::Read() const {
+  Folder folder;
+  folder.file = File();
+  folder.present = platform::PathTaken(folder.file);
+  if (folder.present) folder.bytes = platform::ReadFileBytes(folder.file);
+  folder.settled = app_.GetProfileString(kSieveSection, kSettledKey);
+  folder.notInList = app_.GetProfileString(kSieveSection, kNotInListKey);
+  folder.running = ReadRunning();
+  folder.pending = ReadPendingSieveHandOffs(app_.m_Settings.m_DataFolder);
+  return folder;
+}
+
+std::optional<SieveProgramRun> SieveHandOffs::ReadRunning() const {
+  return ParseSieveProgramRun(app_.GetProfileString(kSieveSection, kRunningKey));
+}
+
+void SieveHandOffs::ForgetRunning() const {
+  if (!app_.GetProfileString(kSieveSection, kRunningKey).empty())
+    app_.WriteProfileString(kSieveSection, kRunningKey, "");
+}
+
+void SieveHandOffs::ForgetRunningIf(const SieveProgramRun& run) const {
+  if (ReadRunning() == run) ForgetRunning();
+}
+
+// The hand-off's results are dealt with: it is no one's now.
+void SieveHandOffs::ForgetHandOff(const PendingSieveHandOffFile& kept) const {
+  platform::DeleteFile(kept.path);
+  ForgetRunningIf(kept.pending.run);
+}
+
+// The file's content has been dealt with.
+void SieveHandOffs::Settle(const std::optional<std::string>& bytes) const {
+  if (bytes) app_.WriteProfileString(kSieveSection, kSettledKey, SieveFileMark(*bytes));
+}
+
+// A file told as a record's not in the list: looked at again when it comes back.
+void SieveHandOffs::RememberNotInList(const std::optional<std::string>& bytes) const {
+  if (bytes) app_.WriteProfileString(kSieveSection, kNotInListKey, SieveFileMark(*bytes));
+}
+
+SieveRecordName SieveHandOffs::NameOf(const SieveHandOff& handOff, const PendingSieveHandOff* pending) const {
+  SieveRecordName name;
+  name.recordId = handOff.recordId;
+  const CVersuch* record = recordOfId_(handOff.recordId);
+  name.testNumber = record ? record->GetValue(basicpart::kTestNumber) : TestNumberOf(handOff);
+  name.known = true;
+  if (pending) {
+    name.computer = pending->run.computer;
+    name.handedOffAt = pending->handedOffAt;
+  }
+  return name;
+}
+
+// The bytes of "sieb.tmp" read against the hand-off of the record its line 00
+// names (`handedOff`, else the one kept, else what the record would hand off
+// now): how they stand (Foreign where the record is not in the list).
+SieveHandOffs::Verdict SieveHandOffs::ReadVerdict(const Folder& folder, const std::string& bytes,
+                                                  const SieveHandOff* handedOff) const {
+  Verdict verdict;
+  verdict.bytes = bytes;
+  SieveRecordName& name = verdict.name;
+  name.recordId = SieveReturnRecordId(bytes);
+  const CVersuch* record = name.recordId.empty() ? nullptr : recordOfId_(name.recordId);
+  verdict.inList = record != nullptr;
+  if (const PendingSieveHandOffFile* kept = folder.Of(name.recordId)) verdict.kept = *kept;
+  // Read against what was handed off, whatever happened to the record since;
+  // without a kept hand-off, against what the record would hand off now.
+  std::optional<SieveHandOff> fallback;
+  if (!handedOff && verdict.kept) handedOff = &verdict.kept->pending.handOff;
+  if (!handedOff && record) fallback = MakeSieveHandOff(*record);
+  if (fallback) handedOff = &*fallback;
+  verdict.returned = ReadSieveReturn(bytes, handedOff);
+  name.testNumber = record      ? record->GetValue(basicpart::kTestNumber)
+                    : handedOff ? TestNumberOf(*handedOff)
+                                : StrGetField(verdict.returned.fields[1], '|', 0);
+  name.known = record || verdict.kept;
+  if (verdict.kept) {
+    name.computer = verdict.kept->pending.run.computer;
+    name.handedOffAt = verdict.kept->pending.handedOffAt;
+  }
+  if (name.recordId.empty())
+    verdict.kind = verdict.returned.Damaged() ? Verdict::Kind::kDamaged : Verdict::Kind::kForeign;
+  else if (!record)
+    verdict.kind = Verdict::Kind::kForeign;
+  else
+    verdict.kind = KindOf(JudgeSieveReturn(*handedOff, verdict.returned));
+  return verdict;
+}
+
+SieveHandOffs::Verdict SieveHandOffs::JudgeFile() {
+  const Folder folder = Read();
+  if (!folder.bytes || folder.Settled()) return {};
+  if (const PendingSieveHandOffFile* untouched = folder.Untouched()) {
+    // Still a hand-off as it was made: another computer's stays its own; this
+    // computer's, whose program has ended, is over.
+    Verdict verdict;
+    verdict.name = NameOf(untouched->pending.handOff, &untouched->pending);
+    verdict.inList = recordOfId_(untouched->pending.handOff.recordId) != nullptr;
+    if (OwnerOf(untouched->pending.run) == Owner::kAnother) {
+      verdict.kind = Verdict::Kind::kLeftAlone;
+      return verdict;
+    }
+    verdict.kind = Verdict::Kind::kUnchanged;
+    verdict.bytes = folder.bytes;
+    verdict.kept = *untouched;
+    return verdict;
+  }
+  Verdict verdict = ReadVerdict(folder, *folder.bytes, nullptr);
+  const std::optional<SieveProgramRun> run =
+      verdict.kept ? std::optional<SieveProgramRun>(verdict.kept->pending.run) : folder.RunningUnkept();
+  verdict.othersRun = run && OwnerOf(*run) == Owner::kAnother;
+  // Written, but nothing the sieve analysis owns has changed yet: another
+  // computer's program may still be at work.
+  if (verdict.kind == Verdict::Kind::kUnchanged && verdict.othersRun) {
+    verdict.kind = Verdict::Kind::kLeftAlone;
+    return verdict;
+  }
+  // An earlier version's hand-off whose results are dealt with.
+  verdict.forgetsUnkeptRun = !verdict.kept && verdict.othersRun;
+  return verdict;
+}
+
+void SieveHandOffs::Close(const Verdict& verdict) {
+  if (verdict.kind == Verdict::Kind::kNone || verdict.kind == Verdict::Kind::kLeftAlone) return;
+  if (verdict.kind == Verdict::Kind::kForeign) RememberNotInList(verdict.bytes);
+  // Its results are written and dealt with: the hand-off is no one's now. A
+  // record not in the list keeps its hand-off until it comes back.
+  if (verdict.kept && verdict.kind != Verdict::Kind::kForeign) ForgetHandOff(*verdict.kept);
+  else if (verdict.forgetsUnkeptRun) ForgetRunning();
+  Settle(verdict.bytes);
+}
+
+std::optional<SieveProgramRun> SieveHandOffs::OwnRunning() const {
+  const Folder folder = Read();
+  for (const PendingSieveHandOffFile& kept : folder.pending)
+    if (OwnerOf(kept.pending.run) == Owner::kThisRunning) return kept.pending.run;
+  if (folder.running && OwnerOf(*folder.running) == Owner::kThisRunning) return folder.running;
+  return std::nullopt;
+}
+
+void SieveHandOffs::ForgetWhatIsOver() {
+  const Folder folder = Read();
+  const std::string fileRecord = folder.FileRecord();
+  // A file of a kept hand-off's record that some version has dealt with
+  // (also one that does not keep hand-offs): that hand-off is over.
+  for (const PendingSieveHandOffFile& kept : folder.pending)
+    if (folder.Settled() && kept.pending.handOff.recordId == fileRecord && kept.pending.FileBytes() != *folder.bytes &&
+        folder.Mark() != folder.notInList)
+      ForgetHandOff(kept);
+  // An entry of this computer's whose program has ended, made by an earlier
+  // version, goes as it always did.
+  if (const std::optional<SieveProgramRun> unkept = folder.RunningUnkept(); unkept && OwnerOf(*unkept) != Owner::kAnother)
+    ForgetRunning();
+}
+
+std::vector<SieveRecordName> SieveHandOffs::CloseOwnHandOffsLeft() {
+  // This computer's own hand-offs whose program has ended and whose file is
+  // gone: their results did not come back, unless the record holds other
+  // sieve values than were handed off (taken by a version that keeps no
+  // hand-offs before the file was overwritten).
+  const Folder folder = Read();
+  const std::string fileRecord = folder.FileRecord();
+  std::vector<SieveRecordName> overwritten;
+  for (const PendingSieveHandOffFile& kept : folder.pending) {
+    if (OwnerOf(kept.pending.run) != Owner::kThisEnded) continue;
+    const bool untouched = folder.bytes && kept.pending.FileBytes() == *folder.bytes;
+    const CVersuch* record = recordOfId_(kept.pending.handOff.recordId);
+    // A file of its record is dealt with at the start, or waits for its record to come back.
+    if (!untouched && (kept.pending.handOff.recordId == fileRecord || !record)) continue;
+    if (!untouched && SameSieveValues(kept.pending.handOff.fields, MakeSieveHandOff(*record).fields)) {
+      SieveRecordName name;
+      name.recordId = kept.pending.handOff.recordId;
+      name.testNumber = TestNumberOf(kept.pending.handOff);
+      name.known = true;
+      overwritten.push_back(name);
+    }
+    ForgetHandOff(kept);
+  }
+  return overwritten;
+}
+
+SieveHandOffs::Look SieveHandOffs::LookBeforeHandOff(const CVersuch& record) {
+  Look look;
+  const Folder folder = Read();
+  if (!folder.present) return look;
+  if (const PendingSieveHandOffFile* untouched = folder.Untouched()) {
+    // This computer's own, its program ended: nothing more comes for it.
+    if (OwnerOf(untouched->pending.run) == Owner::kThisEnded) {
+      ForgetHandOff(*untouched);
+      return look;
+    }
+    look.run = untouched->pending.run;
+    look.name = NameOf(untouched->pending.handOff, &untouched->pending);
+    look.written = false;
+  } else {
+    const std::optional<SieveProgramRun> unkept = folder.RunningUnkept();
+    const bool othersUnkept = unkept && OwnerOf(*unkept) == Owner::kAnother;
+    const Verdict left = folder.bytes ? ReadVerdict(folder, *folder.bytes, nullptr) : Verdict{};
+    // An earlier version's hand-off, still as the record it names would be handed off.
+    const bool unkeptUntouched = othersUnkept && !left.kept && left.inList && left.kind == Verdict::Kind::kUnchanged;
+    if (folder.Settled() && !unkeptUntouched) return look;
+    if (left.kept) look.run = left.kept->pending.run;
+    else if (othersUnkept) look.run = unkept;
+    look.name = left.name;
+    look.written = !unkeptUntouched;
+  }
+  look.ask = true;
+  return look;
+}
+
+std::optional<SieveHandOffs::HandOff> SieveHandOffs::WriteHandOff(const CVersuch& record, const Look& look,
+                                                                  fs::path& failed) {
+  const fs::path& dataFolder = app_.m_Settings.m_DataFolder;
+  HandOff handOff{{{computer_.name, 0, {}}, platform::FormatLocalTime("%Y%m%d%H%M%S"), MakeSieveHandOff(record)}, {}};
+  handOff.kept = PendingSieveHandOffPath(dataFolder, handOff.pending.handOff.recordId, computer_.name);
+  // Kept first: a file that comes back is read against what was handed off.
+  // "tmp" is made at the start; a data folder gone (a share not mounted) is not made anew.
+  if (platform::FolderExists(dataFolder)) platform::CreateFolder(handOff.kept.parent_path());
+  const bool keptWritten = platform::WriteFileAtomic(handOff.kept, FormatPendingSieveHandOff(handOff.pending));
+  if (!keptWritten || !platform::WriteFileAtomic(File(), handOff.pending.FileBytes())) {
+    if (keptWritten) platform::DeleteFile(handOff.kept);
+    failed = keptWritten ? File() : handOff.kept;
+    return std::nullopt;
+  }
+  return handOff;
+}
+
+void SieveHandOffs::TakeBack(const HandOff& handOff) {
+  // Written for a program that never saw them.
+  platform::DeleteFile(File());
+  platform::DeleteFile(handOff.kept);
+}
+
+bool SieveHandOffs::NoteStarted(HandOff& handOff, long processId) {
+  handOff.pending.run.processId = processId;
+  handOff.pending.run.startMark = computer_.startMarkOf(processId);
+  if (handOff.pending.run.startMark.empty()) {
+    // Already ended: its end is seen in this run.
+    ForgetRunning();
+    return false;
+  }
+  // Should this run end first, the next start knows that the program may
+  // still be writing, and whose it is.
+  platform::WriteFileAtomic(handOff.kept, FormatPendingSieveHandOff(handOff.pending));
+  app_.WriteProfileString(kSieveSection, kRunningKey, FormatSieveProgramRun(handOff.pending.run));
+  return true;
+}
+
+SieveHandOffs::EndVerdict SieveHandOffs::JudgeEnd(const HandOff& handOff) {
+  EndVerdict end;
+  end.handOff = handOff;
+  const SieveHandOff& mine = handOff.pending.handOff;
+  end.handedOff.recordId = mine.recordId;
+  end.handedOff.testNumber = TestNumberOf(mine);
+  end.handedOff.known = true;
+  ForgetRunningIf(handOff.pending.run);
+  const std::optional<std::string> bytes = platform::ReadFileBytes(File());
+  // A file that names no record is told as this hand-off's file.
+  const std::string named = bytes ? SieveReturnRecordId(*bytes) : std::string();
+  end.mine = named.empty() || named == mine.recordId;
+  const Folder folder = Read();
+  if (end.mine) {
+    if (bytes) {
+      end.file = ReadVerdict(folder, *bytes, &mine);
+    } else {
+      end.file.kind = Verdict::Kind::kDamaged;
+      end.file.returned = ReadSieveReturn(bytes, &mine);
+    }
+    return end;
+  }
+  // Another sieve program, or another hand-off, wrote over this one's file.
+  end.file = ReadVerdict(folder, *bytes, nullptr);
+  Verdict& left = end.file;
+  // This run's own hand-off stands for no one else's run.
+  std::optional<SieveProgramRun> run;
+  if (left.kept) {
+    run = left.kept->pending.run;
+  } else {
+    run = folder.running;
+    for (const PendingSieveHandOffFile& kept : folder.pending)
+      if (run && kept.path != handOff.kept && kept.pending.run == *run) run.reset();
+  }
+  left.othersRun = run && OwnerOf(*run) == Owner::kAnother;
+  // Still that hand-off as it was made: its own, left as it is.
+  if (left.kind == Verdict::Kind::kUnchanged && left.othersRun) left.kind = Verdict::Kind::kLeftAlone;
+  return end;
+}
+
+void SieveHandOffs::Close(const EndVerdict& verdict) {
+  platform::DeleteFile(verdict.handOff.kept);
+  if (verdict.mine) {
+    if (verdict.file.kind == Verdict::Kind::kForeign) RememberNotInList(verdict.file.bytes);
+    Settle(verdict.file.bytes);
+    return;
+  }
+  if (verdict.file.kind == Verdict::Kind::kLeftAlone) return;
+  if (verdict.file.kind == Verdict::Kind::kForeign) RememberNotInList(verdict.file.bytes);
+  if (verdict.file.kept && verdict.file.kind != Verdict::Kind::kForeign) ForgetHandOff(*verdict.file.kept);
+  Settle(verdict.file.bytes);
+}
+
+std::set<std::string> SieveHandOffs::RecordsPending() const {
+  std::set<std::string> pending;
+  for (const PendingSieveHandOffFile& kept : ReadPendingSieveHandOffs(app_.m_Settings.m_DataFolder))
+    if (recordOfId_(kept.pending.handOff.recordId)) pending.insert(kept.pending.handOff.recordId);
+  return pending;
+}
+
+std::vector<SieveRecordName> SieveHandOffs::HandOffsOfRecordsGone(const std::set<std::string>& pendingBefore) const {
+  std::vector<SieveRecordName> gone;
+  std::set<std::string> told;
+  for (const PendingSieveHandOffFile& kept : ReadPendingSieveHandOffs(app_.m_Settings.m_DataFolder)) {
+    const std::string& id = kept.pending.handOff.recordId;
+    if (!pendingBefore.contains(id) || recordOfId_(id) || !told.insert(id).second) continue;
+    SieveRecordName name = NameOf(kept.pending.handOff, &kept.pending);
+    name.testNumber = TestNumberOf(kept.pending.handOff);
+    gone.push_back(name);
+  }
+  return gone;
+}
+
+void SieveHandOffs::LookAgainAtRecordsBack() {
+  const Folder folder = Read();
+  // A file told as a record's not in the list, whose record is back: the
+  // next start looks at it again.
+  if (folder.bytes && !folder.notInList.empty() && folder.Mark() == folder.notInList &&
+      recordOfId_(folder.FileRecord())) {
+    app_.WriteProfileString(kSieveSection, kNotInListKey, "");
+    if (folder.Settled()) app_.WriteProfileString(kSieveSection, kSettledKey, "");
+  }
+}

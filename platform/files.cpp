@@ -518,9 +518,9 @@ fs::path TemporarySibling(const fs::path& path) {
   return path.parent_path() / name;
 }
 
-bool WriteFileAtomic(const fs::path& path, std::string_view bytes) {
+bool WriteFileAtomic(const fs::path& path, std::string_view bytes, const std::function<bool()>& lastLook) {
   fs::path tmp = TemporarySibling(path);
-  if (!WriteFileBytes(tmp, bytes) || !ReplaceFile(tmp, path)) {
+  if (!WriteFileBytes(tmp, bytes) || !ReplaceFile(tmp, path, lastLook)) {
     const KeepErrno keep;
     DeleteFile(tmp);
     return false;

@@ -134,8 +134,8 @@ std::optional<FileFingerprint> FingerprintOfFile(const fs::path& path);
 // Creates or truncates the file and writes the bytes, flushed to disk.
 bool WriteFileBytes(const fs::path& path, std::string_view bytes);
 // Writes to a temporary file in the same folder, flushes it and renames it
-// over the target (ReplaceFile).
-bool WriteFileAtomic(const fs::path& path, std::string_view bytes);
+// over the target (ReplaceFile, with its `lastLook`).
+bool WriteFileAtomic(const fs::path& path, std::string_view bytes, const std::function<bool()>& lastLook = {});
 // The same for a file made in pieces: `produce` hands each piece to the
 // writer it gets, which is false once the disk refuses; so is `produce`.
 using PieceWriter = std::function<bool(std::string_view)>;

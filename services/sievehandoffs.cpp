@@ -2,6 +2,7 @@
 
 #include "platform/datetime.h"
 #include "platform/files.h"
+#include "platform/fingerprint.h"
 #include "records/basicparts.h"
 #include "records/strutil.h"
 #include "records/versuch.h"
@@ -33,6 +34,38 @@ SieveHandOffs::Verdict::Kind KindOf(SieveReturn state) {
   return SieveHandOffs::Verdict::Kind::kDamaged;
 }
 
+// A look at a file whose bytes were read (or not) just before.
+SieveHandOffs::Seen SeenAs(const fs::path& path, bool taken, const std::optional<std::string>& bytes) {
+  SieveHandOffs::Seen seen;
+  seen.taken = taken;
+  seen.bytes = bytes;
+  if (taken && !bytes) seen.stamp = platform::StampOf(path);
+  return seen;
+}
+
+SieveHandOffs::Seen LookAt(const fs::path& path) {
+  const bool taken = platform::PathTaken(path);
+  return SeenAs(path, taken, taken ? platform::ReadFileBytes(path, platform::FileKind::kSmall, nullptr, false)
+                                   : std::nullopt);
+}
+
+// Whether the file is still as seen: the same bytes, read past any cache of
+// a share while nothing writes into it; one that did not read, with the
+// same stamp.
+bool StillAsSeen(const fs::path& path, const SieveHandOffs::Seen& seen) {
+  if (!seen.taken) return !platform::PathTaken(path);
+  if (!seen.bytes) return platform::PathTaken(path) && platform::StampOf(path) == seen.stamp;
+  const std::optional<platform::FileFingerprint> now = platform::FingerprintOfFile(path);
+  platform::Fingerprint then;
+  then.Add(*seen.bytes);
+  return now && now->stillWhileRead && now->value == then.Value();
+}
+
+// Removes a file of ours only while it holds what we know it by.
+void DeleteIfStill(const fs::path& path, const std::string& bytes) {
+  if (StillAsSeen(path, SeenAs(path, true, bytes))) platform::DeleteFile(path);
+}
+
 }  // namespace
 
 SieveComputer SieveComputer::Local() {
@@ -45,6 +78,7 @@ struct SieveHandOffs::Folder {
   fs::path file;
   bool present = false;              // something stands at "sieb.tmp"
   std::optional<std::string> bytes;  // its bytes when it reads
+  SieveHandOffs::Seen seen;          // as read
   std::string settled;               // "erledigt"
   std::string notInList;             // "ohneDatensatz"
   std::optional<SieveProgramRun> running;
@@ -92,6 +126,7 @@ SieveHandOffs::Folder SieveHandOffs::Read() const {
   folder.file = File();
   folder.present = platform::PathTaken(folder.file);
   if (folder.present) folder.bytes = platform::ReadFileBytes(folder.file);
+  folder.seen = SeenAs(folder.file, folder.present, folder.bytes);
   folder.settled = app_.GetProfileString(kSieveSection, kSettledKey);
   folder.notInList = app_.GetProfileString(kSieveSection, kNotInListKey);
   folder.running = ReadRunning();
@@ -114,7 +149,7 @@ void SieveHandOffs::ForgetRunningIf(const SieveProgramRun& run) const {
 
 // The hand-off's results are dealt with: it is no one's now.
 void SieveHandOffs::ForgetHandOff(const PendingSieveHandOffFile& kept) const {
-  platform::DeleteFile(kept.path);
+  DeleteIfStill(kept.path, FormatPendingSieveHandOff(kept.pending));
   ForgetRunningIf(kept.pending.run);
 }
 
@@ -272,6 +307,8 @@ std::vector<SieveRecordName> SieveHandOffs::CloseOwnHandOffsLeft() {
 SieveHandOffs::Look SieveHandOffs::LookBeforeHandOff(const CVersuch& record) {
   Look look;
   const Folder folder = Read();
+  look.file = folder.seen;
+  look.kept = LookAt(PendingSieveHandOffPath(app_.m_Settings.m_DataFolder, record.GetField(0), computer_.name));
   if (!folder.present) return look;
   if (const PendingSieveHandOffFile* untouched = folder.Untouched()) {
     // This computer's own, its program ended: nothing more comes for it.
@@ -298,27 +335,54 @@ SieveHandOffs::Look SieveHandOffs::LookBeforeHandOff(const CVersuch& record) {
   return look;
 }
 
-std::optional<SieveHandOffs::HandOff> SieveHandOffs::WriteHandOff(const CVersuch& record, const Look& look,
-                                                                  fs::path& failed) {
+SieveHandOffs::Writing SieveHandOffs::WriteHandOff(const CVersuch& record, const Look& look) {
   const fs::path& dataFolder = app_.m_Settings.m_DataFolder;
-  HandOff handOff{{{computer_.name, 0, {}}, platform::FormatLocalTime("%Y%m%d%H%M%S"), MakeSieveHandOff(record)}, {}};
+  Writing writing;
+  HandOff& handOff = writing.handOff;
+  handOff.pending = {{computer_.name, 0, {}}, platform::FormatLocalTime("%Y%m%d%H%M%S"), MakeSieveHandOff(record)};
   handOff.kept = PendingSieveHandOffPath(dataFolder, handOff.pending.handOff.recordId, computer_.name);
+  handOff.keptBytes = FormatPendingSieveHandOff(handOff.pending);
+  const fs::path file = File();
+  // Each write is decided on the files as the look found them (the lab may
+  // have read the question for a while): results written meanwhile, or
+  // another hand-off, are not written over.
+  // A file gone meanwhile loses nothing.
+  bool changed = false;
+  auto stillAsSeen = [&](bool withKept) {
+    auto lost = [](const fs::path& path, const Seen& seen) {
+      return platform::PathTaken(path) && !StillAsSeen(path, seen);
+    };
+    changed = (withKept && lost(handOff.kept, look.kept)) || lost(file, look.file);
+    return !changed;
+  };
   // Kept first: a file that comes back is read against what was handed off.
   // "tmp" is made at the start; a data folder gone (a share not mounted) is not made anew.
   if (platform::FolderExists(dataFolder)) platform::CreateFolder(handOff.kept.parent_path());
-  const bool keptWritten = platform::WriteFileAtomic(handOff.kept, FormatPendingSieveHandOff(handOff.pending));
-  if (!keptWritten || !platform::WriteFileAtomic(File(), handOff.pending.FileBytes())) {
-    if (keptWritten) platform::DeleteFile(handOff.kept);
-    failed = keptWritten ? File() : handOff.kept;
-    return std::nullopt;
+  if (!platform::WriteFileAtomic(handOff.kept, handOff.keptBytes, [&] { return stillAsSeen(true); })) {
+    writing.outcome = changed ? Written::kChangedMeanwhile : Written::kFailed;
+    writing.failed = handOff.kept;
+    return writing;
   }
-  return handOff;
+  if (!platform::WriteFileAtomic(file, handOff.pending.FileBytes(), [&] { return stillAsSeen(false); })) {
+    // The kept hand-off as it was.
+    if (look.kept.bytes) {
+      const Seen ours = SeenAs(handOff.kept, true, handOff.keptBytes);
+      platform::WriteFileAtomic(handOff.kept, *look.kept.bytes, [&] { return StillAsSeen(handOff.kept, ours); });
+    } else {
+      DeleteIfStill(handOff.kept, handOff.keptBytes);
+    }
+    writing.outcome = changed ? Written::kChangedMeanwhile : Written::kFailed;
+    writing.failed = file;
+    return writing;
+  }
+  writing.outcome = Written::kWritten;
+  return writing;
 }
 
 void SieveHandOffs::TakeBack(const HandOff& handOff) {
   // Written for a program that never saw them.
-  platform::DeleteFile(File());
-  platform::DeleteFile(handOff.kept);
+  DeleteIfStill(File(), handOff.pending.FileBytes());
+  DeleteIfStill(handOff.kept, handOff.keptBytes);
 }
 
 bool SieveHandOffs::NoteStarted(HandOff& handOff, long processId) {
@@ -331,7 +395,10 @@ bool SieveHandOffs::NoteStarted(HandOff& handOff, long processId) {
   }
   // Should this run end first, the next start knows that the program may
   // still be writing, and whose it is.
-  platform::WriteFileAtomic(handOff.kept, FormatPendingSieveHandOff(handOff.pending));
+  const std::string bytes = FormatPendingSieveHandOff(handOff.pending);
+  const Seen written = SeenAs(handOff.kept, true, handOff.keptBytes);
+  if (platform::WriteFileAtomic(handOff.kept, bytes, [&] { return StillAsSeen(handOff.kept, written); }))
+    handOff.keptBytes = bytes;
   app_.WriteProfileString(kSieveSection, kRunningKey, FormatSieveProgramRun(handOff.pending.run));
   return true;
 }
@@ -377,7 +444,7 @@ SieveHandOffs::EndVerdict SieveHandOffs::JudgeEnd(const HandOff& handOff) {
 }
 
 void SieveHandOffs::Close(const EndVerdict& verdict) {
-  platform::DeleteFile(verdict.handOff.kept);
+  DeleteIfStill(verdict.handOff.kept, verdict.handOff.keptBytes);
   if (verdict.mine) {
     if (verdict.file.kind == Verdict::Kind::kForeign) RememberNotInList(verdict.file.bytes);
     Settle(verdict.file.bytes);

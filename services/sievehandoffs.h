@@ -35,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "records/sievehandoff.h"
 #include "records/sievepending.h"
 
@@ -123,6 +124,13 @@ class SieveHandOffs {
 
   // ---- a hand-off
 
+  // A file as a look found it: what a write decided on that look finds again
+  // at the moment of writing, or it does not write.
+  struct Seen {
+    bool taken = false;                        // something stood at the path
+    std::optional<std::string> bytes;          // its bytes, when they read
+    std::optional<platform::FileStamp> stamp;  // of a file whose bytes did not read
+  };
   // What the lab must be asked before the record is handed off over what
   // "sieb.tmp" holds: another computer's hand-off that awaits its results,
   // or results nobody has dealt with. A hand-off of this computer whose
@@ -132,16 +140,29 @@ class SieveHandOffs {
     std::optional<SieveProgramRun> run;  // whose hand-off the file holds, when known
     SieveRecordName name;                // the record the file names; recordId "" when none
     bool written = false;                // the sieve program has written (else the hand-off is untouched)
+    Seen file;                           // "sieb.tmp" as the question saw it
+    Seen kept;                           // the record's kept hand-off of this computer
   };
   Look LookBeforeHandOff(const CVersuch& record);
   // One hand-off written.
   struct HandOff {
     PendingSieveHandOff pending;
     std::filesystem::path kept;
+    std::string keptBytes;  // what was written there last
   };
-  // Writes the hand-off kept in "tmp", then "sieb.tmp"; nullopt when one of
-  // them cannot be written (`failed` names it), and nothing is left of it.
-  std::optional<HandOff> WriteHandOff(const CVersuch& record, const Look& look, std::filesystem::path& failed);
+  enum class Written {
+    kWritten,
+    kFailed,            // a file could not be written (`failed` names it); nothing is left of it
+    kChangedMeanwhile,  // "sieb.tmp" (or the kept hand-off) is no longer as the look found it: nothing written
+  };
+  struct Writing {
+    Written outcome = Written::kFailed;
+    HandOff handOff;
+    std::filesystem::path failed;
+  };
+  // Writes the hand-off kept in "tmp", then "sieb.tmp", each only while the
+  // files are still as the look (and the question asked on it) found them.
+  Writing WriteHandOff(const CVersuch& record, const Look& look);
   // The program did not start: what was written for it goes.
   void TakeBack(const HandOff& handOff);
   // The program runs with that process id: the kept hand-off and "laeuft"

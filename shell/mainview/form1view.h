@@ -345,8 +345,9 @@ class CForm1View : public CpvFormView {
   // the record it names; the hand-offs this computer made before, whose
   // results did not come back, told.
   void JudgeSieveResultsLeftBehind();
-  // Tells or offers what the file holds, then closes it.
-  void TellSieveFile(SieveHandOffs& desk, const SieveHandOffs::Verdict& verdict);
+  // Tells or offers what the file holds, after what `before` says (which is
+  // said also where the file holds nothing to tell), then closes it.
+  void TellSieveFile(SieveHandOffs& desk, const SieveHandOffs::Verdict& verdict, const std::string& before = {});
   // Whether a hand-off may go over what "sieb.tmp" holds: only when the
   // user agrees.
   bool AskHandOffOver(const SieveHandOffs& desk, const SieveHandOffs::Look& look);

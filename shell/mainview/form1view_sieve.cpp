@@ -88,14 +88,30 @@ void CForm1View::StartSieveProgram() {
   SieveHandOffs desk = SieveDesk();
   const SieveHandOffs::Look look = desk.LookBeforeHandOff(*record);
   if (look.ask && !AskHandOffOver(desk, look)) return;
-  std::filesystem::path failed;
-  std::optional<SieveHandOffs::HandOff> handOff = desk.WriteHandOff(*record, look, failed);
-  if (!handOff) {
-    platform::ShowMessageBox("Error 3621\n\n[" + failed.string() + "] " +
-                                 TranslateString(5172, "konnte nicht zum Schreiben geöffnet werden."),
-                             platform::MB_OK | platform::MB_ICONSTOP);
-    return;
+  const SieveHandOffs::Writing writing = desk.WriteHandOff(*record, look);
+  switch (writing.outcome) {
+    case SieveHandOffs::Written::kWritten:
+      break;
+    case SieveHandOffs::Written::kFailed:
+      platform::ShowMessageBox("Error 3621\n\n[" + writing.failed.string() + "] " +
+                                   TranslateString(5172, "konnte nicht zum Schreiben geöffnet werden."),
+                               platform::MB_OK | platform::MB_ICONSTOP);
+      return;
+    case SieveHandOffs::Written::kChangedMeanwhile: {
+      // What came while the lab read the question is offered as the next
+      // start would; the hand-off waits for the next click.
+      const std::string number = record->GetValue(basicpart::kTestNumber);
+      TellSieveFile(desk, desk.JudgeFile(),
+                    StrFilled(TranslateString(68600, "Prüf-Nr. %s wurde nicht übergeben: Die Datei des "
+                                                     "Kornsummenlinienprogramms hat sich geändert, während Pravik "
+                                                     "gefragt hat, und Pravik überschreibt sie nicht. Um Prüf-Nr. %s "
+                                                     "zu übergeben, starten Sie die Übergabe danach noch einmal."),
+                              {number, number}));
+      NoteSieveRecordsPending();
+      return;
+    }
   }
+  const SieveHandOffs::HandOff* handOff = &writing.handOff;
   // Known until the program has ended: the end of this run takes what comes back.
   auto started = std::make_shared<SieveHandOffs::HandOff>(*handOff);
   QPointer<CForm1View> view(this);
@@ -274,16 +290,23 @@ void CForm1View::JudgeSieveResultsLeftBehind() {
   NoteSieveRecordsPending();
 }
 
-void CForm1View::TellSieveFile(SieveHandOffs& desk, const SieveHandOffs::Verdict& verdict) {
+void CForm1View::TellSieveFile(SieveHandOffs& desk, const SieveHandOffs::Verdict& verdict,
+                               const std::string& before) {
   const std::string file = desk.File().string();
+  const std::string lead = before.empty() ? std::string() : before + "\n\n";
   switch (verdict.kind) {
     case Kind::kNone:
     case Kind::kLeftAlone:
     case Kind::kUnchanged:
+      // Nothing to offer: what is said before says what the file holds now.
+      if (!before.empty())
+        platform::ShowMessageBox(lead + TranslateString(60961, "Die Datei enthält jetzt:") + "\n" + file +
+                                     (verdict.name.recordId.empty() ? "" : "\n" + Named(verdict.name)),
+                                 platform::MB_OK | platform::MB_ICONWARNING);
       break;
     case Kind::kDamaged:
       platform::ShowMessageBox(
-          TranslateString(60940, "Im Datenordner liegt eine Datei des Kornsummenlinienprogramms, aus der Pravik "
+          lead + TranslateString(60940, "Im Datenordner liegt eine Datei des Kornsummenlinienprogramms, aus der Pravik "
                                  "nichts übernehmen kann:") +
               "\n" + file + (verdict.name.recordId.empty() ? "" : "\n" + Named(verdict.name)) + "\n\n" +
               verdict.returned.damage + "\n\n" + NothingTaken() + "\n" + FileKept() + "\n" + ToldOnce(),
@@ -291,8 +314,9 @@ void CForm1View::TellSieveFile(SieveHandOffs& desk, const SieveHandOffs::Verdict
       break;
     case Kind::kForeign:
       platform::ShowMessageBox(
-          TranslateString(60941, "Im Datenordner liegen Siebwerte des Kornsummenlinienprogramms für einen Datensatz, "
-                                 "der nicht in der Liste steht:") +
+          lead +
+              TranslateString(60941, "Im Datenordner liegen Siebwerte des Kornsummenlinienprogramms für einen "
+                                     "Datensatz, der nicht in der Liste steht:") +
               "\n" + file + "\n\n" + FirstLineNames(verdict.name) + "\n\n" + NothingTaken() + "\n" + FileKept() +
               "\n" + ToldOnce(),
           platform::MB_OK | platform::MB_ICONWARNING);
@@ -316,7 +340,8 @@ void CForm1View::TellSieveFile(SieveHandOffs& desk, const SieveHandOffs::Verdict
                                                  "Nein: nicht übernehmen (die Datei bleibt liegen, Pravik fragt nicht "
                                                  "wieder)"),
                           {verdict.name.testNumber, file});
-      if (platform::ShowMessageBox(question, platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES)
+      if (platform::ShowMessageBox(lead + question, platform::MB_YESNO | platform::MB_ICONQUESTION) ==
+          platform::IDYES)
         TakeSieveReturn(verdict.name.recordId, verdict.returned);
       break;
     }

@@ -28,6 +28,7 @@
 #include "platform/textfile.h"
 #include "records/recordfile.h"
 #include "records/sievehandoff.h"
+#include "records/sievepending.h"
 #include "records/strutil.h"
 #include "records/archive.h"
 #include "records/basicparts.h"
@@ -652,6 +653,50 @@ TEST_F(SieveProgramOnTwoComputers, AComputerWhoseHandOffWasOverwrittenSaysSoAtIt
     ASSERT_NO_FATAL_FAILURE(StartAs(computer));
     ui_.VerifyAllShown();
   }
+}
+
+// The lab reads B's question for a while, and meanwhile A's sieve program
+// writes its results over A's hand-off. "Ja" then writes nothing: the
+// results stay, are offered as the next start would (naming A), and B's
+// hand-off waits for the next click, which asks nothing more.
+TEST_F(SieveProgramOnTwoComputers, ResultsWrittenWhileTheQuestionIsOpenAreOfferedNotWrittenOver) {
+  const std::string field3 = "0|99.9;88.8;0.5|45;31.5;< 31.5|Siebung A (Körnung)";
+  ASSERT_NO_FATAL_FAILURE(StartAs("pc-a"));
+  StubOfItsOwn("a", field3);
+  StartOn("12-34-2510");
+  ASSERT_TRUE(SpinUntil([&] { return fs::exists(program_ / "pid-a"); }));
+  CloseWhileItRuns();
+
+  ASSERT_NO_FATAL_FAILURE(StartAs("pc-b"));
+  ui_.VerifyAllShown();
+  const std::string before2511 = DataDb();
+  const fs::path started = program_ / "started";
+  NewStub("touch '" + started.string() + "'");
+  Click("12-34-2511");
+  ui_.ExpectMessageBox(platform::IDYES, "noch keine Siebwerte", [&] { Signal("go", "a"); });
+  ui_.ExpectMessageBox(platform::IDYES, "Prüf-Nr. 12-34-2511 wurde nicht übergeben");
+  ClickPanel("VA_SIEBL");
+  ui_.VerifyAllShown();
+  const std::string& offered = ui_.shown().back().text;
+  for (const std::string& says : {std::string("Prüf-Nr. 12-34-2510, übergeben vom Computer „pc-a“"),
+                                  std::string("Sollen sie in diesen Datensatz übernommen werden?")})
+    EXPECT_NE(offered.find(says), std::string::npos) << offered;
+  EXPECT_FALSE(App().SieveProgramActive);
+  EXPECT_FALSE(fs::exists(started));
+  EXPECT_EQ(SieveReturnRecordId(HandOffBytes()), Record("12-34-2510").GetField(0));
+  EXPECT_FALSE(fs::exists(PendingSieveHandOffPath(data(), Record("12-34-2511").GetField(0), "pc-b")));
+  EXPECT_EQ(Record("12-34-2510").GetField(3), field3);
+  EXPECT_NE(DataDb().find(platform::ToCp1252(field3)), std::string::npos);
+  EXPECT_NE(DataDb(), before2511);
+
+  // The next click hands off without a question.
+  Click("12-34-2511");
+  ui_.ExpectMessageBox(IDOK, "keine Siebwerte geändert");
+  ClickPanel("VA_SIEBL");
+  ASSERT_TRUE(SpinUntil([&] { return fs::exists(started); }));
+  EXPECT_EQ(SieveReturnRecordId(HandOffBytes()), Record("12-34-2511").GetField(0));
+  ASSERT_TRUE(SpinUntil([this] { return !App().SieveProgramActive && ui_.pending() == 0; }));
+  ui_.VerifyAllShown();
 }
 
 // The entry "laeuft" names the computer as its host name gives it, blanks

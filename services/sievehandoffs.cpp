@@ -66,6 +66,16 @@ void DeleteIfStill(const fs::path& path, const std::string& bytes) {
   if (StillAsSeen(path, SeenAs(path, true, bytes))) platform::DeleteFile(path);
 }
 
+// A copy that cannot be read goes while it stands as found.
+void DeleteUnread(const UnreadSieveHandOff& copy) {
+  if (copy.why != UnreadSieveHandOff::Why::kLaterForm && platform::StampOf(copy.path) == copy.stamp)
+    platform::DeleteFile(copy.path);
+}
+
+bool Newer(const std::optional<platform::FileStamp>& a, const std::optional<platform::FileStamp>& b) {
+  return a && (!b || a->modifiedNs > b->modifiedNs);
+}
+
 }  // namespace
 
 SieveComputer SieveComputer::Local() {
@@ -83,6 +93,7 @@ struct SieveHandOffs::Folder {
   std::string notInList;             // "ohneDatensatz"
   std::optional<SieveProgramRun> running;
   std::vector<PendingSieveHandOffFile> pending;
+  std::vector<UnreadSieveHandOff> unread;  // copies kept that cannot be read
 
   std::string Mark() const { return bytes ? SieveFileMark(*bytes) : std::string(); }
   bool Settled() const { return bytes && Mark() == settled; }
@@ -108,8 +119,9 @@ struct SieveHandOffs::Folder {
   }
 };
 
-SieveHandOffs::SieveHandOffs(const CPravikApp& app, SieveComputer computer, RecordOfId recordOfId)
-    : app_(app), computer_(std::move(computer)), recordOfId_(std::move(recordOfId)) {}
+SieveHandOffs::SieveHandOffs(const CPravikApp& app, SieveComputer computer, RecordOfId recordOfId,
+                             RecordIds recordIds)
+    : app_(app), computer_(std::move(computer)), recordOfId_(std::move(recordOfId)), recordIds_(std::move(recordIds)) {}
 
 fs::path SieveHandOffs::File() const { return app_.m_Settings.m_DataFolder / kSieveHandOffFileName; }
 
@@ -130,7 +142,9 @@ SieveHandOffs::Folder SieveHandOffs::Read() const {
   folder.settled = app_.GetProfileString(kSieveSection, kSettledKey);
   folder.notInList = app_.GetProfileString(kSieveSection, kNotInListKey);
   folder.running = ReadRunning();
-  folder.pending = ReadPendingSieveHandOffs(app_.m_Settings.m_DataFolder);
+  KeptSieveHandOffs kept = ReadKeptSieveHandOffs(app_.m_Settings.m_DataFolder);
+  folder.pending = std::move(kept.readable);
+  folder.unread = std::move(kept.unread);
   return folder;
 }
 
@@ -176,6 +190,33 @@ SieveRecordName SieveHandOffs::NameOf(const SieveHandOff& handOff, const Pending
   return name;
 }
 
+const UnreadSieveHandOff* SieveHandOffs::UnreadOf(const Folder& folder, const std::string& recordId,
+                                                   std::string& computer) const {
+  if (recordId.empty() || folder.unread.empty()) return nullptr;
+  // The computers known here: the copy's name is made of the record's id and
+  // the name of the computer that handed it off.
+  std::vector<std::string> computers{computer_.name};
+  if (folder.running) computers.push_back(folder.running->computer);
+  for (const PendingSieveHandOffFile& kept : folder.pending) computers.push_back(kept.pending.run.computer);
+  for (const UnreadSieveHandOff& copy : folder.unread)
+    if (!copy.computer.empty()) computers.push_back(copy.computer);
+  const UnreadSieveHandOff* newest = nullptr;
+  for (const UnreadSieveHandOff& copy : folder.unread) {
+    // One that names another record is never this record's.
+    if (!copy.recordId.empty() && copy.recordId != recordId) continue;
+    std::optional<std::string> whose;
+    for (const std::string& name : computers)
+      if (!whose && PendingSieveHandOffPath(app_.m_Settings.m_DataFolder, recordId, name).filename() ==
+                        copy.path.filename())
+        whose = name;
+    if (!whose && copy.recordId == recordId) whose = copy.computer;
+    if (!whose || (newest && !Newer(copy.stamp, newest->stamp))) continue;
+    newest = &copy;
+    computer = *whose;
+  }
+  return newest;
+}
+
 // The bytes of "sieb.tmp" read against the hand-off of the record its line 00
 // names (`handedOff`, else the one kept, else what the record would hand off
 // now): how they stand (Foreign where the record is not in the list).
@@ -187,7 +228,14 @@ SieveHandOffs::Verdict SieveHandOffs::ReadVerdict(const Folder& folder, const st
   name.recordId = SieveReturnRecordId(bytes);
   const CVersuch* record = name.recordId.empty() ? nullptr : recordOfId_(name.recordId);
   verdict.inList = record != nullptr;
-  if (const PendingSieveHandOffFile* kept = folder.Of(name.recordId)) verdict.kept = *kept;
+  // Of a kept hand-off of the record and a copy that cannot be read, the
+  // newer is the file's hand-off: the other is an earlier one's, never taken
+  // for it.
+  const PendingSieveHandOffFile* kept = folder.Of(name.recordId);
+  std::string unreadBy;
+  const UnreadSieveHandOff* unread = UnreadOf(folder, name.recordId, unreadBy);
+  if (unread && (!kept || Newer(unread->stamp, kept->stamp))) verdict.unread = *unread;
+  else if (kept) verdict.kept = *kept;
   // Read against what was handed off, whatever happened to the record since;
   // without a kept hand-off, against what the record would hand off now.
   std::optional<SieveHandOff> fallback;
@@ -198,11 +246,23 @@ SieveHandOffs::Verdict SieveHandOffs::ReadVerdict(const Folder& folder, const st
   name.testNumber = record      ? record->GetValue(basicpart::kTestNumber)
                     : handedOff ? TestNumberOf(*handedOff)
                                 : StrGetField(verdict.returned.fields[1], '|', 0);
-  name.known = record || verdict.kept;
+  name.known = record || verdict.kept || verdict.unread;
   if (verdict.kept) {
     name.computer = verdict.kept->pending.run.computer;
     name.handedOffAt = verdict.kept->pending.handedOffAt;
+  } else if (verdict.unread) {
+    name.computer = unreadBy;
   }
+  // Whose sieve program wrote it: the kept hand-off's; else "laeuft" (a
+  // hand-off an earlier version made, or one whose copy cannot be read), as
+  // long as it is that computer's.
+  const std::optional<SieveProgramRun> unkept = folder.RunningUnkept();
+  const bool unkeptIsIts = unkept && (!verdict.unread || name.computer.empty() || unkept->computer == name.computer);
+  if (verdict.kept) verdict.othersRun = OwnerOf(verdict.kept->pending.run) == Owner::kAnother;
+  else if (unkeptIsIts) verdict.othersRun = OwnerOf(*unkept) == Owner::kAnother;
+  else verdict.othersRun = verdict.unread && name.computer != computer_.name;
+  // An earlier version's hand-off whose results are dealt with.
+  verdict.forgetsUnkeptRun = !verdict.kept && unkeptIsIts && verdict.othersRun;
   if (name.recordId.empty())
     verdict.kind = verdict.returned.Damaged() ? Verdict::Kind::kDamaged : Verdict::Kind::kForeign;
   else if (!record)
@@ -231,17 +291,9 @@ SieveHandOffs::Verdict SieveHandOffs::JudgeFile() {
     return verdict;
   }
   Verdict verdict = ReadVerdict(folder, *folder.bytes, nullptr);
-  const std::optional<SieveProgramRun> run =
-      verdict.kept ? std::optional<SieveProgramRun>(verdict.kept->pending.run) : folder.RunningUnkept();
-  verdict.othersRun = run && OwnerOf(*run) == Owner::kAnother;
   // Written, but nothing the sieve analysis owns has changed yet: another
   // computer's program may still be at work.
-  if (verdict.kind == Verdict::Kind::kUnchanged && verdict.othersRun) {
-    verdict.kind = Verdict::Kind::kLeftAlone;
-    return verdict;
-  }
-  // An earlier version's hand-off whose results are dealt with.
-  verdict.forgetsUnkeptRun = !verdict.kept && verdict.othersRun;
+  if (verdict.kind == Verdict::Kind::kUnchanged && verdict.othersRun) verdict.kind = Verdict::Kind::kLeftAlone;
   return verdict;
 }
 
@@ -250,8 +302,11 @@ void SieveHandOffs::Close(const Verdict& verdict) {
   if (verdict.kind == Verdict::Kind::kForeign) RememberNotInList(verdict.bytes);
   // Its results are written and dealt with: the hand-off is no one's now. A
   // record not in the list keeps its hand-off until it comes back.
-  if (verdict.kept && verdict.kind != Verdict::Kind::kForeign) ForgetHandOff(*verdict.kept);
-  else if (verdict.forgetsUnkeptRun) ForgetRunning();
+  if (verdict.kind != Verdict::Kind::kForeign) {
+    if (verdict.unread) DeleteUnread(*verdict.unread);
+    if (verdict.kept) ForgetHandOff(*verdict.kept);
+  }
+  if (verdict.forgetsUnkeptRun) ForgetRunning();
   Settle(verdict.bytes);
 }
 
@@ -278,14 +333,16 @@ void SieveHandOffs::ForgetWhatIsOver() {
     ForgetRunning();
 }
 
-std::vector<SieveRecordName> SieveHandOffs::CloseOwnHandOffsLeft() {
+std::vector<SieveHandOffs::ClosedHandOff> SieveHandOffs::CloseOwnHandOffsLeft() {
   // This computer's own hand-offs whose program has ended and whose file is
   // gone: their results did not come back, unless the record holds other
   // sieve values than were handed off (taken by a version that keeps no
   // hand-offs before the file was overwritten).
   const Folder folder = Read();
   const std::string fileRecord = folder.FileRecord();
-  std::vector<SieveRecordName> overwritten;
+  // A file of the record that waits: no one has dealt with it, or it waits for its record to come back.
+  const bool fileWaits = folder.bytes && (!folder.Settled() || folder.Mark() == folder.notInList);
+  std::vector<ClosedHandOff> closed;
   for (const PendingSieveHandOffFile& kept : folder.pending) {
     if (OwnerOf(kept.pending.run) != Owner::kThisEnded) continue;
     const bool untouched = folder.bytes && kept.pending.FileBytes() == *folder.bytes;
@@ -297,11 +354,39 @@ std::vector<SieveRecordName> SieveHandOffs::CloseOwnHandOffsLeft() {
       name.recordId = kept.pending.handOff.recordId;
       name.testNumber = TestNumberOf(kept.pending.handOff);
       name.known = true;
-      overwritten.push_back(name);
+      closed.push_back({name, std::nullopt});
     }
     ForgetHandOff(kept);
   }
-  return overwritten;
+  // This computer's copies that cannot be read (by their line "Computer=",
+  // or by their name, made of a record's id and this computer's name): no
+  // program of this computer runs for them any more. One of a later form
+  // stays for that version.
+  std::vector<std::string> ids;
+  for (const UnreadSieveHandOff& copy : folder.unread) {
+    if (copy.why == UnreadSieveHandOff::Why::kLaterForm) continue;
+    if (ids.empty()) {
+      ids = recordIds_ ? recordIds_() : std::vector<std::string>{};
+      if (!fileRecord.empty()) ids.push_back(fileRecord);
+    }
+    std::string recordId = copy.recordId;
+    bool own = copy.computer == computer_.name;
+    for (const std::string& id : copy.recordId.empty() ? ids : std::vector<std::string>{copy.recordId})
+      if (PendingSieveHandOffPath(app_.m_Settings.m_DataFolder, id, computer_.name).filename() == copy.path.filename()) {
+        own = true;
+        recordId = id;
+      }
+    if (!own || (!recordId.empty() && recordId == fileRecord && fileWaits)) continue;
+    SieveRecordName name;
+    name.recordId = recordId;
+    if (const CVersuch* record = recordId.empty() ? nullptr : recordOfId_(recordId)) {
+      name.testNumber = record->GetValue(basicpart::kTestNumber);
+      name.known = true;
+    }
+    closed.push_back({name, copy});
+    DeleteUnread(copy);
+  }
+  return closed;
 }
 
 SieveHandOffs::Look SieveHandOffs::LookBeforeHandOff(const CVersuch& record) {
@@ -427,32 +512,27 @@ SieveHandOffs::EndVerdict SieveHandOffs::JudgeEnd(const HandOff& handOff) {
   }
   // Another sieve program, or another hand-off, wrote over this one's file.
   end.file = ReadVerdict(folder, *bytes, nullptr);
-  Verdict& left = end.file;
-  // This run's own hand-off stands for no one else's run.
-  std::optional<SieveProgramRun> run;
-  if (left.kept) {
-    run = left.kept->pending.run;
-  } else {
-    run = folder.running;
-    for (const PendingSieveHandOffFile& kept : folder.pending)
-      if (run && kept.path != handOff.kept && kept.pending.run == *run) run.reset();
-  }
-  left.othersRun = run && OwnerOf(*run) == Owner::kAnother;
   // Still that hand-off as it was made: its own, left as it is.
-  if (left.kind == Verdict::Kind::kUnchanged && left.othersRun) left.kind = Verdict::Kind::kLeftAlone;
+  if (end.file.kind == Verdict::Kind::kUnchanged && end.file.othersRun) end.file.kind = Verdict::Kind::kLeftAlone;
   return end;
 }
 
 void SieveHandOffs::Close(const EndVerdict& verdict) {
-  DeleteIfStill(verdict.handOff.kept, verdict.handOff.keptBytes);
-  if (verdict.mine) {
-    if (verdict.file.kind == Verdict::Kind::kForeign) RememberNotInList(verdict.file.bytes);
-    Settle(verdict.file.bytes);
+  // This run's hand-off is over; so is a copy of it that no longer reads
+  // (but not one a later version wrote in its place).
+  const fs::path& kept = verdict.handOff.kept;
+  if (const std::optional<std::string> now = platform::ReadFileBytes(kept, platform::FileKind::kSmall, nullptr, false)) {
+    if (*now == verdict.handOff.keptBytes ||
+        (!ReadPendingSieveHandOff(*now) && ReadUnreadSieveHandOff(*now).why != UnreadSieveHandOff::Why::kLaterForm))
+      DeleteIfStill(kept, *now);
+  } else if (platform::FileExists(kept)) {
+    platform::DeleteFile(kept);  // closed to this user
+  }
+  if (!verdict.mine) {
+    Close(verdict.file);
     return;
   }
-  if (verdict.file.kind == Verdict::Kind::kLeftAlone) return;
   if (verdict.file.kind == Verdict::Kind::kForeign) RememberNotInList(verdict.file.bytes);
-  if (verdict.file.kept && verdict.file.kind != Verdict::Kind::kForeign) ForgetHandOff(*verdict.file.kept);
   Settle(verdict.file.bytes);
 }
 

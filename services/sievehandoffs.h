@@ -66,7 +66,9 @@ class SieveHandOffs {
  public:
   // The record of that id in the list; null when the list has none.
   using RecordOfId = std::function<const CVersuch*(const std::string& recordId)>;
-  SieveHandOffs(const CPravikApp& app, SieveComputer computer, RecordOfId recordOfId);
+  // The ids of the records of the list.
+  using RecordIds = std::function<std::vector<std::string>()>;
+  SieveHandOffs(const CPravikApp& app, SieveComputer computer, RecordOfId recordOfId, RecordIds recordIds);
 
   const SieveComputer& Computer() const { return computer_; }
   std::filesystem::path File() const;
@@ -94,6 +96,11 @@ class SieveHandOffs {
     // The hand-off's sieve program may still be at work on another computer.
     bool othersRun = false;
 
+    // The copy kept of its hand-off that cannot be read, named: the file is
+    // read against the record as it is now. Cleared with the hand-off; one
+    // of a later form stays for that version.
+    std::optional<UnreadSieveHandOff> unread;
+
     // What closing it deals with.
     std::optional<std::string> bytes;
     std::optional<PendingSieveHandOffFile> kept;
@@ -118,9 +125,14 @@ class SieveHandOffs {
   void ForgetWhatIsOver();
   // After the file: this computer's hand-offs whose program has ended and
   // whose results did not come back while the record still holds what was
-  // handed off; they are over, and so is every other one of this computer
-  // whose program has ended.
-  std::vector<SieveRecordName> CloseOwnHandOffsLeft();
+  // handed off, and its copies that cannot be read (but for one of a later
+  // form); they are over, and so is every other one of this computer whose
+  // program has ended.
+  struct ClosedHandOff {
+    SieveRecordName name;  // recordId "" when a copy that cannot be read tells none
+    std::optional<UnreadSieveHandOff> unread;  // the copy, when it could not be read
+  };
+  std::vector<ClosedHandOff> CloseOwnHandOffsLeft();
 
   // ---- a hand-off
 
@@ -199,6 +211,9 @@ class SieveHandOffs {
   Folder Read() const;
   Verdict ReadVerdict(const Folder& folder, const std::string& bytes, const SieveHandOff* handedOff) const;
   SieveRecordName NameOf(const SieveHandOff& handOff, const PendingSieveHandOff* pending) const;
+  // The newest copy kept of a hand-off of the record that cannot be read,
+  // with the computer that made it ("" when unknown).
+  const UnreadSieveHandOff* UnreadOf(const Folder& folder, const std::string& recordId, std::string& computer) const;
   std::optional<SieveProgramRun> ReadRunning() const;
   void ForgetRunning() const;
   void ForgetRunningIf(const SieveProgramRun& run) const;
@@ -209,4 +224,5 @@ class SieveHandOffs {
   const CPravikApp& app_;
   SieveComputer computer_;
   RecordOfId recordOfId_;
+  RecordIds recordIds_;
 };

@@ -30,10 +30,42 @@ std::string ToldOnce() { return TranslateString(60944, "Dieser Hinweis erscheint
 std::string Named(const SieveRecordName& name) {
   if (!name.known) return TranslateString(60903, "Datensatz-ID:") + " " + name.recordId;
   std::string text = TranslateString(5152, "Prüf-Nr.") + " " + name.testNumber;
-  if (!name.computer.empty())
+  if (!name.computer.empty() && !name.handedOffAt.empty())
     text += ", " + StrFilled(TranslateString(60955, "übergeben vom Computer „%s“ am %s"),
                              {name.computer, FormatTimeStamp(name.handedOffAt)});
+  else if (!name.computer.empty())
+    text += ", " + StrFilled(TranslateString(68607, "übergeben vom Computer „%s“"), {name.computer});
   return text;
+}
+
+// Why a copy kept of a hand-off cannot be read.
+std::string UnreadReason(const UnreadSieveHandOff& copy) {
+  switch (copy.why) {
+    case UnreadSieveHandOff::Why::kNotOpened:
+      return copy.error != 0 ? SystemReasonText(copy.error)
+                             : TranslateString(68606, "Sie ist keine gewöhnliche Datei oder viel zu groß.");
+    case UnreadSieveHandOff::Why::kDamaged:
+      return TranslateString(68602, "Sie ist unvollständig oder beschädigt.");
+    case UnreadSieveHandOff::Why::kLaterForm:
+      return StrFilled(TranslateString(68603, "Sie hat eine Form, die erst eine spätere Version von Pravik kennt "
+                                              "(„Format=%s“)."),
+                       {copy.form});
+  }
+  return {};
+}
+
+// The copy kept of the file's hand-off that cannot be read, named where the
+// file is judged: the file is read against the record as it is now.
+std::string UnreadCopyNote(const SieveHandOffs::Verdict& verdict) {
+  if (!verdict.unread) return {};
+  const UnreadSieveHandOff& copy = *verdict.unread;
+  return TranslateString(68601, "Die aufbewahrte Kopie dieser Übergabe kann nicht gelesen werden:") + "\n" +
+         copy.path.string() + "\n" + UnreadReason(copy) + "\n" +
+         (copy.why == UnreadSieveHandOff::Why::kLaterForm
+              ? TranslateString(68605, "Pravik vergleicht die Siebwerte deshalb mit dem Datensatz, wie er jetzt ist, "
+                                       "und lässt die Kopie für jene Version liegen.")
+              : TranslateString(68604, "Pravik vergleicht die Siebwerte deshalb mit dem Datensatz, wie er jetzt ist; "
+                                       "die Kopie wird mit der Übergabe gelöscht."));
 }
 
 // Said where another computer's hand-off bears this computer's name.
@@ -72,10 +104,17 @@ std::string OverwrittenText(const std::string& testNumber) {
 }  // namespace
 
 SieveHandOffs CForm1View::SieveDesk() const {
-  return SieveHandOffs(*GetApp(), SieveComputer::Local(), [this](const std::string& recordId) -> const CVersuch* {
-    const int row = RowOfRecordId(recordId);
-    return row >= 0 ? model_->RecordAt(row) : nullptr;
-  });
+  return SieveHandOffs(
+      *GetApp(), SieveComputer::Local(),
+      [this](const std::string& recordId) -> const CVersuch* {
+        const int row = RowOfRecordId(recordId);
+        return row >= 0 ? model_->RecordAt(row) : nullptr;
+      },
+      [this] {
+        std::vector<std::string> ids;
+        for (int row = 0; row < model_->RecordCount(); ++row) ids.push_back(model_->RecordAt(row)->GetField(0));
+        return ids;
+      });
 }
 
 void CForm1View::StartSieveProgram() {
@@ -222,7 +261,8 @@ void CForm1View::TakeSieveResults(const SieveHandOffs::HandOff& handOff) {
   }
   // Another sieve program, or another hand-off, wrote over this one's file.
   const std::string text = OverwrittenText(end.handedOff.testNumber) + "\n\n" +
-                           TranslateString(60961, "Die Datei enthält jetzt:") + "\n" + file + "\n" + Named(left.name);
+                           TranslateString(60961, "Die Datei enthält jetzt:") + "\n" + file + "\n" + Named(left.name) +
+                           (left.unread ? "\n\n" + UnreadCopyNote(left) : "");
   switch (left.kind) {
     case Kind::kNone:
     case Kind::kLeftAlone:
@@ -282,18 +322,32 @@ void CForm1View::JudgeSieveResultsLeftBehind() {
   SieveHandOffs desk = SieveDesk();
   desk.ForgetWhatIsOver();
   TellSieveFile(desk, desk.JudgeFile());
-  std::string overwritten;
-  for (const SieveRecordName& name : desk.CloseOwnHandOffsLeft())
-    overwritten += (overwritten.empty() ? "" : "\n\n") + OverwrittenText(name.testNumber);
-  if (!overwritten.empty())
-    platform::ShowMessageBox(overwritten + "\n\n" + ToldOnce(), platform::MB_OK | platform::MB_ICONWARNING);
+  std::string closed;
+  for (const SieveHandOffs::ClosedHandOff& over : desk.CloseOwnHandOffsLeft()) {
+    closed += closed.empty() ? "" : "\n\n";
+    if (!over.unread) {
+      closed += OverwrittenText(over.name.testNumber);
+      continue;
+    }
+    closed += TranslateString(68608, "Die aufbewahrte Kopie einer Übergabe dieses Computers an das "
+                                     "Kornsummenlinienprogramm kann nicht gelesen werden:") +
+              "\n" + (over.name.recordId.empty() ? "" : Named(over.name) + "\n") + over.unread->path.string() + "\n" +
+              UnreadReason(*over.unread) + "\n" +
+              TranslateString(68609, "Ob die Siebwerte dieser Übergabe zurückgekommen sind, kann Pravik nicht "
+                                     "erkennen. Bitte sehen Sie die Siebanalyse des Datensatzes nach; die Kopie wird "
+                                     "gelöscht.");
+  }
+  if (!closed.empty())
+    platform::ShowMessageBox(closed + "\n\n" + ToldOnce(), platform::MB_OK | platform::MB_ICONWARNING);
   NoteSieveRecordsPending();
 }
 
 void CForm1View::TellSieveFile(SieveHandOffs& desk, const SieveHandOffs::Verdict& verdict,
                                const std::string& before) {
   const std::string file = desk.File().string();
-  const std::string lead = before.empty() ? std::string() : before + "\n\n";
+  const std::string note = UnreadCopyNote(verdict);
+  const std::string lead =
+      (before.empty() ? std::string() : before + "\n\n") + (note.empty() ? std::string() : note + "\n\n");
   switch (verdict.kind) {
     case Kind::kNone:
     case Kind::kLeftAlone:

@@ -5,8 +5,9 @@
 // unchanged comes back as written; whatever the sieve program leaves there is
 // read without failing, what reads holds only what code page 1252 holds, and
 // the values taken over are the record's afterwards. The hand-off kept in the
-// data folder reads back as written, and anything else in its place is
-// passed over or reads as written.
+// data folder reads back as written, a later version's form of it tells its
+// form, record and computer, and anything else in its place reads as
+// written or tells what it can.
 #include <string>
 #include <vector>
 
@@ -60,10 +61,21 @@ int FuzzSieveHandOff(const std::uint8_t* data, std::size_t size) {
   FUZZ_CHECK(kept->FileBytes() == platform::EncodeText(text));
   if (!pending.run.computer.empty())
     FUZZ_CHECK(ParseSieveProgramRun(FormatSieveProgramRun(pending.run)) == pending.run);
-  // Whatever stands in its place reads as written or is passed over.
+  // A later version's form names itself before the hand-off's lines, and
+  // what this version can tell of it is its record and its computer.
+  std::string later = FormatPendingSieveHandOff(pending);
+  later.insert(later.find("\r\n") + 2, "Format=2\r\n");
+  FUZZ_CHECK(!ReadPendingSieveHandOff(later));
+  const UnreadSieveHandOff laterRead = ReadUnreadSieveHandOff(later);
+  FUZZ_CHECK(laterRead.why == UnreadSieveHandOff::Why::kLaterForm && laterRead.form == "2");
+  FUZZ_CHECK(laterRead.computer == pending.run.computer);
+  if (handOff.recordId.find('\r') == std::string::npos) FUZZ_CHECK(laterRead.recordId == handOff.recordId);
+  // Whatever stands in its place reads as written, or tells what it can.
   const std::string rest(pieces.Rest());
   if (const std::optional<PendingSieveHandOff> read = ReadPendingSieveHandOff(rest))
     FUZZ_CHECK(FormatPendingSieveHandOff(*read) == rest);
+  else
+    FUZZ_CHECK(ReadUnreadSieveHandOff(rest).why != UnreadSieveHandOff::Why::kNotOpened);
   ParseSieveProgramRun(rest);
 
   // What the sieve program left in the file.

@@ -3,6 +3,8 @@
 // a hand-off that cannot be read, and the hand-offs of a computer that was
 // restarted before its sieve program wrote.
 #include <gtest/gtest.h>
+#include <sys/fsuid.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -44,11 +46,18 @@ class Lab {
   CPravikApp& app() { return app_; }
 
   SieveHandOffs Desk(const SieveComputer& computer) {
-    return SieveHandOffs(app_, computer, [this](const std::string& id) -> const CVersuch* {
-      for (const auto& [number, record] : records_)
-        if (record.GetField(0) == id) return &record;
-      return nullptr;
-    });
+    return SieveHandOffs(
+        app_, computer,
+        [this](const std::string& id) -> const CVersuch* {
+          for (const auto& [number, record] : records_)
+            if (record.GetField(0) == id) return &record;
+          return nullptr;
+        },
+        [this] {
+          std::vector<std::string> ids;
+          for (const auto& [number, record] : records_) ids.push_back(record.GetField(0));
+          return ids;
+        });
   }
 
   // The computer's hand-off of the record, kept and in "sieb.tmp", its
@@ -159,5 +168,146 @@ TEST(SieveHandOffs, AHandOffIsWrittenOnlyOverWhatTheQuestionShowed) {
     const SieveHandOffs::Verdict verdict = desk.JudgeFile();
     EXPECT_EQ(verdict.kind, c.offered);
     EXPECT_EQ(verdict.name.computer, c.computer);
+  }
+}
+
+namespace {
+
+// The ways a copy kept in "tmp" is spoiled.
+struct Spoiling {
+  const char* name;
+  UnreadSieveHandOff::Why why;  // as the copy then reads
+  void (*spoil)(const fs::path& copy);
+};
+
+void CutShort(const fs::path& copy) { fs::resize_file(copy, fs::file_size(copy) / 2); }
+void RandomBytes(const fs::path& copy) {
+  std::string bytes;
+  for (unsigned i = 0, x = 12345; i < 600; ++i) bytes += static_cast<char>((x = x * 1103515245 + 12345) >> 16);
+  ASSERT_TRUE(platform::WriteFileBytes(copy, bytes));
+}
+void LaterForm(const fs::path& copy) {
+  std::string bytes = platform::ReadFileBytes(copy).value_or("");
+  bytes.insert(bytes.find("\r\n") + 2, "Format=2\r\n");
+  ASSERT_TRUE(platform::WriteFileBytes(copy, bytes));
+}
+void Closed(const fs::path& copy) { fs::permissions(copy, fs::perms::none); }
+
+const Spoiling kSpoilings[] = {
+    {"cut short", UnreadSieveHandOff::Why::kDamaged, CutShort},
+    {"random bytes", UnreadSieveHandOff::Why::kDamaged, RandomBytes},
+    {"of a later form", UnreadSieveHandOff::Why::kLaterForm, LaterForm},
+    {"closed to the user", UnreadSieveHandOff::Why::kNotOpened, Closed},
+};
+
+// Reading as another user than the one who made the files: root reads a
+// closed file all the same, so the tests take an ordinary user's identity
+// for the files, with the folders open to it.
+class AnotherUser {
+ public:
+  explicit AnotherUser(const Lab& lab) {
+    for (const fs::path& folder : {lab.data(), PendingSieveHandOffFolder(lab.data())})
+      fs::permissions(folder, fs::perms::all);
+    for (const fs::path& file : {lab.File(), lab.data() / "pravik.ini"})
+      fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
+    if (::geteuid() == 0) {
+      ::setfsgid(65534);
+      ::setfsuid(65534);
+      taken_ = true;
+    }
+  }
+  ~AnotherUser() {
+    if (!taken_) return;
+    ::setfsuid(0);
+    ::setfsgid(0);
+  }
+  AnotherUser(const AnotherUser&) = delete;
+  AnotherUser& operator=(const AnotherUser&) = delete;
+
+ private:
+  bool taken_ = false;
+};
+
+}  // namespace
+
+// pc1 handed off 2505 and its sieve program wrote the results; the copy
+// kept of the hand-off cannot be read. pc2's start offers the results all
+// the same, naming pc1 and the copy with why it cannot be read; once they
+// are dealt with, the copy goes with the hand-off, but for one of a later
+// form, which stays for that version. An older copy of another computer's
+// hand-off of the same record is never taken for it.
+TEST(SieveHandOffs, ACopyThatCannotBeReadIsNamedAndGoesWithItsHandOff) {
+  const std::string field3 = "0|99.9;88.8;0.5|45;31.5;< 31.5|Siebung A";
+  for (const bool besideAnOlderOne : {false, true}) {
+    for (const Spoiling& spoiling : kSpoilings) {
+      SCOPED_TRACE(std::string(spoiling.name) + (besideAnOlderOne ? ", beside pc3's older copy" : ""));
+      Lab lab;
+      const fs::path older = lab.KeptPath("12-34-2505", "pc3");
+      if (besideAnOlderOne) {
+        lab.HandOff("12-34-2505", kRunOfPc3);
+        fs::last_write_time(older, fs::last_write_time(older) - std::chrono::hours(1));
+      }
+      const PendingSieveHandOff pc1 = lab.HandOff("12-34-2505", kRunOfPc1);
+      ASSERT_TRUE(platform::WriteFileAtomic(lab.File(), Lab::Results(pc1, field3)));
+      const fs::path copy = lab.KeptPath("12-34-2505", "pc1");
+      spoiling.spoil(copy);
+      {
+        AnotherUser user(lab);
+        SieveHandOffs desk = lab.Desk(Computer("pc2", "boot-2"));
+        desk.ForgetWhatIsOver();
+        const SieveHandOffs::Verdict verdict = desk.JudgeFile();
+        EXPECT_EQ(verdict.kind, Kind::kChanged);
+        EXPECT_EQ(verdict.name.testNumber, "12-34-2505");
+        EXPECT_EQ(verdict.name.computer, "pc1");
+        EXPECT_TRUE(verdict.othersRun);
+        EXPECT_EQ(verdict.returned.fields[3], field3);
+        ASSERT_TRUE(verdict.unread);
+        EXPECT_EQ(verdict.unread->path, copy);
+        EXPECT_EQ(verdict.unread->why, spoiling.why);
+        EXPECT_FALSE(verdict.kept);
+        desk.Close(verdict);
+        EXPECT_EQ(desk.JudgeFile().kind, Kind::kNone);
+      }
+      EXPECT_EQ(platform::PathTaken(copy), spoiling.why == UnreadSieveHandOff::Why::kLaterForm);
+      EXPECT_EQ(fs::exists(older), besideAnOlderOne);
+    }
+  }
+}
+
+// pc1's copy of its hand-off of 2505 cannot be read, and pc3 has handed off
+// over it before anything came back. pc1's next start closes that hand-off,
+// naming the record and the copy, and clears the copy; another computer's
+// start leaves it, and a copy of a later form stays for that version.
+TEST(SieveHandOffs, AComputerClosesItsOwnHandOffWhoseCopyCannotBeRead) {
+  for (const char* starts : {"pc1", "pc2"}) {
+    for (const Spoiling& spoiling : kSpoilings) {
+      SCOPED_TRACE(std::string(spoiling.name) + ", then " + starts + " starts");
+      Lab lab;
+      lab.HandOff("12-34-2505", kRunOfPc1);
+      const fs::path copy = lab.KeptPath("12-34-2505", "pc1");
+      spoiling.spoil(copy);
+      lab.HandOff("12-34-2507", kRunOfPc3);
+      const bool closes = std::string(starts) == "pc1" && spoiling.why != UnreadSieveHandOff::Why::kLaterForm;
+      {
+        AnotherUser user(lab);
+        SieveHandOffs desk = lab.Desk(Computer(starts, "boot-1"));
+        desk.ForgetWhatIsOver();
+        const SieveHandOffs::Verdict verdict = desk.JudgeFile();
+        EXPECT_EQ(verdict.kind, Kind::kLeftAlone);
+        desk.Close(verdict);
+        const std::vector<SieveHandOffs::ClosedHandOff> closed = desk.CloseOwnHandOffsLeft();
+        ASSERT_EQ(closed.size(), closes ? 1u : 0u);
+        if (closes) {
+          EXPECT_EQ(closed[0].name.testNumber, "12-34-2505");
+          ASSERT_TRUE(closed[0].unread);
+          EXPECT_EQ(closed[0].unread->path, copy);
+          EXPECT_EQ(closed[0].unread->why, spoiling.why);
+        }
+        EXPECT_TRUE(desk.CloseOwnHandOffsLeft().empty());
+      }
+      EXPECT_EQ(platform::PathTaken(copy), !closes);
+      EXPECT_TRUE(fs::exists(lab.KeptPath("12-34-2507", "pc3")));
+    }
   }
 }

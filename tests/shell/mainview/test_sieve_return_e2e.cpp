@@ -699,6 +699,95 @@ TEST_F(SieveProgramOnTwoComputers, ResultsWrittenWhileTheQuestionIsOpenAreOffere
   ui_.VerifyAllShown();
 }
 
+// The copy A kept of its hand-off is spoiled before its sieve program
+// writes. B's start offers the results all the same, naming A and the copy
+// with why it cannot be read; taken, the copy goes with the hand-off, but
+// for one of a later form, which stays for that version.
+TEST_F(SieveProgramOnTwoComputers, ACopyThatCannotBeReadIsNamedWhenItsResultsAreOffered) {
+  struct Case {
+    const char* name;
+    void (*spoil)(const fs::path& copy);
+    const char* why;
+    bool stays;
+  };
+  const Case cases[] = {
+      {"cut short", [](const fs::path& copy) { fs::resize_file(copy, fs::file_size(copy) / 2); },
+       "unvollständig oder beschädigt", false},
+      {"random bytes", [](const fs::path& copy) { std::ofstream(copy, std::ios::binary) << std::string(300, '\xA7'); },
+       "unvollständig oder beschädigt", false},
+      {"of a later form",
+       [](const fs::path& copy) {
+         std::string bytes = platform::ReadFileBytes(copy).value_or("");
+         bytes.insert(bytes.find("\r\n") + 2, "Format=2\r\n");
+         std::ofstream(copy, std::ios::binary) << bytes;
+       },
+       "„Format=2“", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string field3 = std::string(kUtf8Field3) + " (" + c.name + ")";
+    ASSERT_NO_FATAL_FAILURE(AHandsOffAndIsClosed(kAggregate, field3));
+    const fs::path copy = PendingSieveHandOffPath(data(), SieveReturnRecordId(HandOffBytes()), "pc-a");
+    ASSERT_TRUE(fs::exists(copy));
+    c.spoil(copy);
+    ASSERT_NO_FATAL_FAILURE(Go());
+    ASSERT_NO_FATAL_FAILURE(StartAs("pc-b", platform::IDYES, std::string("Prüf-Nr. ") + kAggregate));
+    ui_.VerifyAllShown();
+    const std::string& offered = ui_.shown().back().text;
+    for (const std::string& says : {std::string("übergeben vom Computer „pc-a“"), copy.string(), std::string(c.why),
+                                    std::string("Die aufbewahrte Kopie dieser Übergabe kann nicht gelesen werden")})
+      EXPECT_NE(offered.find(says), std::string::npos) << offered;
+    EXPECT_EQ(Record(kAggregate).GetField(3), field3);
+    EXPECT_NE(DataDb().find(platform::ToCp1252(field3)), std::string::npos);
+    EXPECT_EQ(fs::exists(copy), c.stays);
+    // Not again, on either computer.
+    for (const char* computer : {"pc-a", "pc-b"}) {
+      ASSERT_NO_FATAL_FAILURE(StartAs(computer));
+      ui_.VerifyAllShown();
+    }
+    fs::remove(copy);
+  }
+}
+
+// A's copy of its hand-off of 2510 is cut short, and B hands off 2511 over
+// it before A's sieve program wrote anything. A's next start names the
+// record and the copy, says that it cannot tell whether the results came
+// back, and clears the copy; B's start before says nothing and leaves it.
+TEST_F(SieveProgramOnTwoComputers, AComputerClosesItsHandOffWhoseCopyCannotBeRead) {
+  ASSERT_NO_FATAL_FAILURE(StartAs("pc-a"));
+  NewStub("echo $$ > '" + (program_ / "pid-a").string() + "'\n"
+          "while [ ! -e '" + (program_ / "go-a").string() + "' ]; do sleep 0.05; done");
+  StartOn("12-34-2510");
+  ASSERT_TRUE(SpinUntil([&] { return fs::exists(program_ / "pid-a"); }));
+  const fs::path copy = PendingSieveHandOffPath(data(), Record("12-34-2510").GetField(0), "pc-a");
+  CloseWhileItRuns();
+  fs::resize_file(copy, fs::file_size(copy) / 2);
+
+  ASSERT_NO_FATAL_FAILURE(StartAs("pc-b"));
+  ui_.VerifyAllShown();
+  NewStub("exit 0");
+  ui_.ExpectMessageBox(platform::IDYES, "„pc-a“");
+  ui_.ExpectMessageBox(IDOK, "keine Siebwerte geändert");
+  StartOn("12-34-2511");
+  ASSERT_TRUE(SpinUntil([this] { return !App().SieveProgramActive && ui_.pending() == 0; }));
+  ui_.VerifyAllShown();
+  EXPECT_TRUE(fs::exists(copy));
+  std::ofstream(program_ / "go-a") << "go";
+  ASSERT_NO_FATAL_FAILURE(AwaitStubEnd("a"));
+
+  ASSERT_NO_FATAL_FAILURE(StartAs("pc-a", IDOK, "Kopie einer Übergabe dieses Computers"));
+  ui_.VerifyAllShown();
+  const std::string& said = ui_.shown().back().text;
+  for (const std::string& says : {std::string("Prüf-Nr. 12-34-2510"), copy.string(),
+                                  std::string("unvollständig oder beschädigt"), std::string("nicht erkennen")})
+    EXPECT_NE(said.find(says), std::string::npos) << said;
+  EXPECT_FALSE(fs::exists(copy));
+  for (const char* computer : {"pc-a", "pc-b"}) {
+    ASSERT_NO_FATAL_FAILURE(StartAs(computer));
+    ui_.VerifyAllShown();
+  }
+}
+
 // The entry "laeuft" names the computer as its host name gives it, blanks
 // and umlauts too: the same computer's next start waits for its own sieve
 // program, which still runs, and takes its results when it ends.

@@ -261,6 +261,9 @@ SieveHandOffs::Verdict SieveHandOffs::ReadVerdict(const Folder& folder, const st
   if (verdict.kept) verdict.othersRun = OwnerOf(verdict.kept->pending.run) == Owner::kAnother;
   else if (unkeptIsIts) verdict.othersRun = OwnerOf(*unkept) == Owner::kAnother;
   else verdict.othersRun = verdict.unread && name.computer != computer_.name;
+  // Without a copy (gone, or an earlier version's hand-off) the program
+  // started last is the one that wrote it.
+  if (!verdict.kept && !verdict.unread && unkept && record) name.computer = unkept->computer;
   // An earlier version's hand-off whose results are dealt with.
   verdict.forgetsUnkeptRun = !verdict.kept && unkeptIsIts && verdict.othersRun;
   if (name.recordId.empty())

@@ -273,6 +273,16 @@ TEST(SieveHandOffs, ACopyThatCannotBeReadIsNamedAndGoesWithItsHandOff) {
       EXPECT_EQ(fs::exists(older), besideAnOlderOne);
     }
   }
+  // A copy deleted leaves nothing to name but the computer whose sieve
+  // program was started last.
+  Lab lab;
+  const PendingSieveHandOff pc1 = lab.HandOff("12-34-2505", kRunOfPc1);
+  ASSERT_TRUE(platform::WriteFileAtomic(lab.File(), Lab::Results(pc1, field3)));
+  fs::remove(lab.KeptPath("12-34-2505", "pc1"));
+  const SieveHandOffs::Verdict verdict = lab.Desk(Computer("pc2", "boot-2")).JudgeFile();
+  EXPECT_EQ(verdict.kind, Kind::kChanged);
+  EXPECT_EQ(verdict.name.computer, "pc1");
+  EXPECT_FALSE(verdict.unread);
 }
 
 // pc1's copy of its hand-off of 2505 cannot be read, and pc3 has handed off

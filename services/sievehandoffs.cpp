@@ -80,7 +80,9 @@ bool Newer(const std::optional<platform::FileStamp>& a, const std::optional<plat
 
 SieveComputer SieveComputer::Local() {
   return {KeptComputerName(GetLocalComputerName()), GetLocalBootId(),
-          [](long processId) { return LocalProcessStartMark(processId); }};
+          [](long processId) { return LocalProcessStartMark(processId); },
+          [](const std::string& boot) { return IsEarlierBootOfThisComputer(boot); },
+          [] { NoteBootOfThisComputer(); }};
 }
 
 // What the data folder holds of the sieve program, as read now.
@@ -127,9 +129,11 @@ fs::path SieveHandOffs::File() const { return app_.m_Settings.m_DataFolder / kSi
 
 SieveHandOffs::Owner SieveHandOffs::OwnerOf(const SieveProgramRun& run) const {
   // Another computer of the same name, or this one before a restart of the
-  // computer, has another boot: its process cannot be seen from here.
-  if (run.computer != computer_.name || run.BootId().empty() || run.BootId() != computer_.boot)
-    return Owner::kAnother;
+  // computer, has another boot: its process cannot be seen from here. This
+  // computer knows its own earlier boots.
+  if (run.computer != computer_.name || run.BootId().empty()) return Owner::kAnother;
+  if (run.BootId() != computer_.boot)
+    return computer_.hadBoot && computer_.hadBoot(run.BootId()) ? Owner::kThisBeforeRestart : Owner::kAnother;
   return computer_.startMarkOf(run.processId) == run.startMark ? Owner::kThisRunning : Owner::kThisEnded;
 }
 
@@ -284,9 +288,15 @@ SieveHandOffs::Verdict SieveHandOffs::JudgeFile() {
     Verdict verdict;
     verdict.name = NameOf(untouched->pending.handOff, &untouched->pending);
     verdict.inList = recordOfId_(untouched->pending.handOff.recordId) != nullptr;
-    if (OwnerOf(untouched->pending.run) == Owner::kAnother) {
-      verdict.kind = Verdict::Kind::kLeftAlone;
-      return verdict;
+    switch (OwnerOf(untouched->pending.run)) {
+      case Owner::kAnother:
+        verdict.kind = Verdict::Kind::kLeftAlone;
+        return verdict;
+      case Owner::kThisBeforeRestart:
+        return {};  // closed with a word (CloseOwnHandOffsLeft)
+      case Owner::kThisRunning:
+      case Owner::kThisEnded:
+        break;
     }
     verdict.kind = Verdict::Kind::kUnchanged;
     verdict.bytes = folder.bytes;
@@ -347,17 +357,22 @@ std::vector<SieveHandOffs::ClosedHandOff> SieveHandOffs::CloseOwnHandOffsLeft() 
   const bool fileWaits = folder.bytes && (!folder.Settled() || folder.Mark() == folder.notInList);
   std::vector<ClosedHandOff> closed;
   for (const PendingSieveHandOffFile& kept : folder.pending) {
-    if (OwnerOf(kept.pending.run) != Owner::kThisEnded) continue;
+    const Owner owner = OwnerOf(kept.pending.run);
+    if (owner != Owner::kThisEnded && owner != Owner::kThisBeforeRestart) continue;
     const bool untouched = folder.bytes && kept.pending.FileBytes() == *folder.bytes;
     const CVersuch* record = recordOfId_(kept.pending.handOff.recordId);
     // A file of its record is dealt with at the start, or waits for its record to come back.
     if (!untouched && (kept.pending.handOff.recordId == fileRecord || !record)) continue;
-    if (!untouched && SameSieveValues(kept.pending.handOff.fields, MakeSieveHandOff(*record).fields)) {
-      SieveRecordName name;
-      name.recordId = kept.pending.handOff.recordId;
-      name.testNumber = TestNumberOf(kept.pending.handOff);
-      name.known = true;
-      closed.push_back({name, std::nullopt});
+    SieveRecordName name;
+    name.recordId = kept.pending.handOff.recordId;
+    name.testNumber = TestNumberOf(kept.pending.handOff);
+    name.known = true;
+    if (untouched && owner == Owner::kThisBeforeRestart) {
+      // The restart ended its sieve program before it wrote anything.
+      closed.push_back({ClosedHandOff::Why::kRestarted, name, std::nullopt});
+      Settle(folder.bytes);
+    } else if (!untouched && SameSieveValues(kept.pending.handOff.fields, MakeSieveHandOff(*record).fields)) {
+      closed.push_back({ClosedHandOff::Why::kOverwritten, name, std::nullopt});
     }
     ForgetHandOff(kept);
   }
@@ -386,7 +401,7 @@ std::vector<SieveHandOffs::ClosedHandOff> SieveHandOffs::CloseOwnHandOffsLeft() 
       name.testNumber = record->GetValue(basicpart::kTestNumber);
       name.known = true;
     }
-    closed.push_back({name, copy});
+    closed.push_back({ClosedHandOff::Why::kUnreadCopy, name, copy});
     DeleteUnread(copy);
   }
   return closed;
@@ -482,7 +497,8 @@ bool SieveHandOffs::NoteStarted(HandOff& handOff, long processId) {
     return false;
   }
   // Should this run end first, the next start knows that the program may
-  // still be writing, and whose it is.
+  // still be writing, and whose it is; after a restart, that it was its own.
+  if (computer_.noteBoot) computer_.noteBoot();
   const std::string bytes = FormatPendingSieveHandOff(handOff.pending);
   const Seen written = SeenAs(handOff.kept, true, handOff.keptBytes);
   if (platform::WriteFileAtomic(handOff.kept, bytes, [&] { return StillAsSeen(handOff.kept, written); }))

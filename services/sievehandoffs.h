@@ -48,6 +48,10 @@ struct SieveComputer {
   std::string boot;  // the id of this boot; "" when the system does not tell
   // The start mark of a process of this computer; "" when none of that id runs.
   std::function<std::string(long processId)> startMarkOf;
+  // Whether a boot was an earlier one of this computer (one in which it
+  // started the sieve program); the note of this boot when it does.
+  std::function<bool(const std::string& boot)> hadBoot;
+  std::function<void()> noteBoot;
   // This computer as the system gives it (through the seams of services/sysfuncs.h).
   static SieveComputer Local();
 };
@@ -73,8 +77,11 @@ class SieveHandOffs {
   const SieveComputer& Computer() const { return computer_; }
   std::filesystem::path File() const;
 
-  // Whose a start of the sieve program is, seen from this computer.
-  enum class Owner { kThisRunning, kThisEnded, kAnother };
+  // Whose a start of the sieve program is, seen from this computer: this
+  // computer's in this boot (running or ended), this computer's in a boot
+  // before a restart (its program ended with it), or another computer's (one
+  // of the same name too, or one that cannot be told apart).
+  enum class Owner { kThisRunning, kThisEnded, kThisBeforeRestart, kAnother };
   Owner OwnerOf(const SieveProgramRun& run) const;
 
   // ---- what "sieb.tmp" holds
@@ -125,12 +132,19 @@ class SieveHandOffs {
   void ForgetWhatIsOver();
   // After the file: this computer's hand-offs whose program has ended and
   // whose results did not come back while the record still holds what was
-  // handed off, and its copies that cannot be read (but for one of a later
-  // form); they are over, and so is every other one of this computer whose
-  // program has ended.
+  // handed off, those whose program the computer's restart ended before it
+  // wrote, and its copies that cannot be read (but for one of a later form);
+  // they are over, and so is every other one of this computer whose program
+  // has ended.
   struct ClosedHandOff {
+    enum class Why {
+      kOverwritten,  // "sieb.tmp" was written over before the results came back
+      kRestarted,    // the computer was restarted before the sieve program wrote
+      kUnreadCopy,   // its copy cannot be read: whether the results came back is not known
+    };
+    Why why = Why::kOverwritten;
     SieveRecordName name;  // recordId "" when a copy that cannot be read tells none
-    std::optional<UnreadSieveHandOff> unread;  // the copy, when it could not be read
+    std::optional<UnreadSieveHandOff> unread;  // kUnreadCopy: the copy
   };
   std::vector<ClosedHandOff> CloseOwnHandOffsLeft();
 

@@ -47,6 +47,11 @@ std::string GetLocalBootId();
 // Tests play another boot (another computer of the same host name, or this
 // one after a restart); nullopt gives the system's again.
 void SetLocalBootIdOverride(std::optional<std::string> bootId);
+// The boots of this computer in which it started the sieve program, as the
+// user's own folder keeps them (the latest 200): whether a boot was an
+// earlier one of this computer, and the note of this one.
+bool IsEarlierBootOfThisComputer(const std::string& bootId);
+void NoteBootOfThisComputer();
 // The start mark of a process of this computer ("<boot id>/<start>", as
 // platform::ProcessStartMark gives it, of the boot GetLocalBootId names);
 // empty when no process of that id runs or the system does not tell.

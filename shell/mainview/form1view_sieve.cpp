@@ -325,14 +325,25 @@ void CForm1View::JudgeSieveResultsLeftBehind() {
   std::string closed;
   for (const SieveHandOffs::ClosedHandOff& over : desk.CloseOwnHandOffsLeft()) {
     closed += closed.empty() ? "" : "\n\n";
-    if (!over.unread) {
-      closed += OverwrittenText(over.name.testNumber);
-      continue;
+    switch (over.why) {
+      case SieveHandOffs::ClosedHandOff::Why::kOverwritten:
+        closed += OverwrittenText(over.name.testNumber);
+        continue;
+      case SieveHandOffs::ClosedHandOff::Why::kRestarted:
+        closed += StrFilled(TranslateString(68610, "Die Übergabe von Prüf-Nr. %s an das Kornsummenlinienprogramm ist "
+                                                   "vorbei: Dieser Computer wurde neu gestartet, bevor das "
+                                                   "Kornsummenlinienprogramm Siebwerte dafür geschrieben hat. Bitte "
+                                                   "erfassen Sie die Siebanalyse von Prüf-Nr. %s neu."),
+                            {over.name.testNumber, over.name.testNumber});
+        continue;
+      case SieveHandOffs::ClosedHandOff::Why::kUnreadCopy:
+        break;
     }
     closed += TranslateString(68608, "Die aufbewahrte Kopie einer Übergabe dieses Computers an das "
                                      "Kornsummenlinienprogramm kann nicht gelesen werden:") +
-              "\n" + (over.name.recordId.empty() ? "" : Named(over.name) + "\n") + over.unread->path.string() + "\n" +
-              UnreadReason(*over.unread) + "\n" +
+              "\n" + (over.name.recordId.empty() ? "" : Named(over.name) + "\n") +
+              (over.unread ? over.unread->path.string() + "\n" : "") +
+              (over.unread ? UnreadReason(*over.unread) + "\n" : "") +
               TranslateString(68609, "Ob die Siebwerte dieser Übergabe zurückgekommen sind, kann Pravik nicht "
                                      "erkennen. Bitte sehen Sie die Siebanalyse des Datensatzes nach; die Kopie wird "
                                      "gelöscht.");

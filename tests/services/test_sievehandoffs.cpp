@@ -6,6 +6,7 @@
 #include <sys/fsuid.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -99,8 +100,14 @@ class Lab {
   std::map<std::string, CVersuch> records_;
 };
 
-SieveComputer Computer(const std::string& name, const std::string& boot) {
-  return {name, boot, [](long) { return std::string(); }};
+// A computer in a boot, which knows its earlier boots; no process of it runs.
+SieveComputer Computer(const std::string& name, const std::string& boot,
+                       const std::vector<std::string>& earlierBoots = {}) {
+  return {name, boot, [](long) { return std::string(); },
+          [earlierBoots](const std::string& b) {
+            return std::find(earlierBoots.begin(), earlierBoots.end(), b) != earlierBoots.end();
+          },
+          {}};
 }
 
 const SieveProgramRun kRunOfPc1{"pc1", 4711, "boot-1/99"};
@@ -318,6 +325,56 @@ TEST(SieveHandOffs, AComputerClosesItsOwnHandOffWhoseCopyCannotBeRead) {
       }
       EXPECT_EQ(platform::PathTaken(copy), !closes);
       EXPECT_TRUE(fs::exists(lab.KeptPath("12-34-2507", "pc3")));
+    }
+  }
+}
+
+// pc1 handed off 2505 and was restarted before its sieve program wrote. Its
+// next start (it knows boot-1 as an earlier boot of its own) closes the
+// hand-off, saying that the analysis must be entered again, clears the copy
+// and does not judge the file again; with the file written over by pc3's
+// hand-off meanwhile it says the results did not come back. Another
+// computer, and one of the same name that never had boot-1, leave it.
+TEST(SieveHandOffs, AHandOffWhoseComputerWasRestartedIsClosedThereOnly) {
+  struct Case {
+    const char* name;
+    SieveComputer starts;
+    bool closes;
+  };
+  const Case cases[] = {
+      {"pc1 after its restart", Computer("pc1", "boot-2", {"boot-1"}), true},
+      {"another computer", Computer("pc2", "boot-7", {"boot-1"}), false},
+      {"another computer of the same name", Computer("pc1", "boot-9", {"boot-8"}), false},
+  };
+  for (const bool overwritten : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (overwritten ? ", the file written over by pc3" : ""));
+      Lab lab;
+      lab.HandOff("12-34-2505", kRunOfPc1);
+      if (overwritten) lab.HandOff("12-34-2507", kRunOfPc3);
+      const std::string file = lab.FileBytes();
+      const fs::path copy = lab.KeptPath("12-34-2505", "pc1");
+      SieveHandOffs desk = lab.Desk(c.starts);
+      desk.ForgetWhatIsOver();
+      // Its own untouched hand-off is left to be closed with a word.
+      const SieveHandOffs::Verdict verdict = desk.JudgeFile();
+      EXPECT_EQ(verdict.kind, c.closes && !overwritten ? Kind::kNone : Kind::kLeftAlone);
+      desk.Close(verdict);
+      const std::vector<SieveHandOffs::ClosedHandOff> closed = desk.CloseOwnHandOffsLeft();
+      ASSERT_EQ(closed.size(), c.closes ? 1u : 0u);
+      if (c.closes) {
+        EXPECT_EQ(closed[0].why, overwritten ? SieveHandOffs::ClosedHandOff::Why::kOverwritten
+                                             : SieveHandOffs::ClosedHandOff::Why::kRestarted);
+        EXPECT_EQ(closed[0].name.testNumber, "12-34-2505");
+      }
+      EXPECT_EQ(fs::exists(copy), !c.closes);
+      EXPECT_EQ(lab.FileBytes(), file);
+      // Once: the next start of the same computer says nothing more.
+      SieveHandOffs again = lab.Desk(c.starts);
+      again.ForgetWhatIsOver();
+      const SieveHandOffs::Verdict next = again.JudgeFile();
+      EXPECT_TRUE(next.kind == Kind::kNone || next.kind == Kind::kLeftAlone);
+      EXPECT_TRUE(again.CloseOwnHandOffsLeft().empty());
     }
   }
 }

@@ -26,6 +26,7 @@
 #include "platform/process.h"
 #include "platform/textcodec.h"
 #include "platform/textfile.h"
+#include "platform/userfolder.h"
 #include "records/recordfile.h"
 #include "records/sievehandoff.h"
 #include "records/sievepending.h"
@@ -354,13 +355,17 @@ class SieveProgramOnTwoComputers : public SieveProgramReturn {
     SieveProgramReturn::TearDown();
     SetLocalComputerNameOverride(std::nullopt);
     SetLocalBootIdOverride(std::nullopt);
+    platform::SetUserFolder(userFolder_);
   }
   // The program starts again on the named computer (in another boot: another
-  // computer of the same name, or this one after a restart).
+  // computer of the same name, or this one after a restart), its user's
+  // folder on the computer's own disk (another disk: another computer of
+  // the same name).
   void StartAs(const char* computer, int answer = 0, const std::string& says = {},
-               std::optional<std::string> boot = std::nullopt) {
+               std::optional<std::string> boot = std::nullopt, const std::string& disk = {}) {
     SetLocalComputerNameOverride(computer);
     SetLocalBootIdOverride(std::move(boot));
+    platform::SetUserFolder(program_ / ("disk of " + (disk.empty() ? std::string(computer) : disk)));
     StartAgain(answer, says);
   }
   // A hands off the record to a stub that writes on "go", and is closed
@@ -419,6 +424,8 @@ class SieveProgramOnTwoComputers : public SieveProgramReturn {
   std::string Running() { return App().GetProfileString("Siebprogramm", "laeuft"); }
   std::string Settled() { return App().GetProfileString("Siebprogramm", "erledigt"); }
   std::string HandOffBytes() const { return platform::ReadFileBytes(handOff()).value_or("<none>"); }
+
+  const std::filesystem::path userFolder_ = platform::UserFolder();
 };
 
 // B leaves A's untouched hand-off as it is: no mark that it was dealt with,
@@ -559,7 +566,7 @@ TEST_F(SieveProgramOnTwoComputers, TwoComputersOfOneNameAreToldApartByTheirBoot)
   const std::string handedOff = HandOffBytes();
   const std::string entry = Running();
   const std::string settled = Settled();
-  ASSERT_NO_FATAL_FAILURE(StartAs("labor", 0, {}, "boot-of-b"));
+  ASSERT_NO_FATAL_FAILURE(StartAs("labor", 0, {}, "boot-of-b", "labor B"));
   ui_.VerifyAllShown();
   EXPECT_FALSE(App().SieveProgramActive);
   EXPECT_EQ(Running(), entry);
@@ -576,7 +583,8 @@ TEST_F(SieveProgramOnTwoComputers, TwoComputersOfOneNameAreToldApartByTheirBoot)
   EXPECT_FALSE(App().SieveProgramActive);
   EXPECT_EQ(SieveReturnRecordId(HandOffBytes()), Record(kAggregate).GetField(0));
   // Offered at the next start of B.
-  ASSERT_NO_FATAL_FAILURE(StartAs("labor", platform::IDYES, std::string("Prüf-Nr. ") + kAggregate, "boot-of-b"));
+  ASSERT_NO_FATAL_FAILURE(
+      StartAs("labor", platform::IDYES, std::string("Prüf-Nr. ") + kAggregate, "boot-of-b", "labor B"));
   ui_.VerifyAllShown();
   EXPECT_EQ(Record(kAggregate).GetField(3), kUtf8Field3);
   EXPECT_EQ(Running(), "");
@@ -786,6 +794,43 @@ TEST_F(SieveProgramOnTwoComputers, AComputerClosesItsHandOffWhoseCopyCannotBeRea
     ASSERT_NO_FATAL_FAILURE(StartAs(computer));
     ui_.VerifyAllShown();
   }
+}
+
+// A hands off 2510 and is closed; then the computer is restarted, which
+// ends the sieve program before it wrote. B's start, and one of another
+// computer of A's name, leave the hand-off as it is; A's next start closes
+// it, saying that the sieve analysis must be entered again, clears its copy
+// and leaves the record as it was.
+TEST_F(SieveProgramOnTwoComputers, AHandOffWhoseComputerWasRestartedIsClosedAtItsNextStart) {
+  ASSERT_NO_FATAL_FAILURE(StartAs("pc-a"));
+  NewStub("echo $$ > '" + (program_ / "pid-a").string() + "'\nexec sleep 60");
+  StartOn("12-34-2510");
+  ASSERT_TRUE(SpinUntil([&] { return platform::ReadFileBytes(program_ / "pid-a").value_or("").ends_with("\n"); }));
+  const fs::path copy = PendingSieveHandOffPath(data(), Record("12-34-2510").GetField(0), "pc-a");
+  CloseWhileItRuns();
+  ::kill(std::stoi(platform::ReadFileBytes(program_ / "pid-a").value_or("0")), SIGKILL);
+  ASSERT_NO_FATAL_FAILURE(AwaitStubEnd("a"));
+  const std::string before = DataDb();
+
+  ASSERT_NO_FATAL_FAILURE(StartAs("pc-b", 0, {}, "boot of pc-b"));
+  ui_.VerifyAllShown();
+  ASSERT_NO_FATAL_FAILURE(StartAs("pc-a", 0, {}, "boot of the other pc-a", "the other pc-a"));
+  ui_.VerifyAllShown();
+  EXPECT_TRUE(fs::exists(copy));
+
+  ASSERT_NO_FATAL_FAILURE(StartAs("pc-a", IDOK, "Dieser Computer wurde neu gestartet", "after the restart"));
+  ui_.VerifyAllShown();
+  const std::string& said = ui_.shown().back().text;
+  for (const std::string& says : {std::string("Übergabe von Prüf-Nr. 12-34-2510"),
+                                  std::string("Siebanalyse von Prüf-Nr. 12-34-2510 neu"), std::string("nur einmal")})
+    EXPECT_NE(said.find(says), std::string::npos) << said;
+  EXPECT_FALSE(fs::exists(copy));
+  EXPECT_EQ(DataDb(), before);
+  EXPECT_EQ(Running(), "");
+  ASSERT_NO_FATAL_FAILURE(StartAs("pc-a", 0, {}, "after the restart"));
+  ui_.VerifyAllShown();
+  ASSERT_NO_FATAL_FAILURE(StartAs("pc-b", 0, {}, "boot of pc-b"));
+  ui_.VerifyAllShown();
 }
 
 // The entry "laeuft" names the computer as its host name gives it, blanks

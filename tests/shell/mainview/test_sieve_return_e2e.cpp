@@ -384,6 +384,24 @@ class SieveProgramOnTwoComputers : public SieveProgramReturn {
     EXPECT_EQ(Running(), std::string(computer) + " " + std::to_string(stub) + " " + platform::ProcessStartMark(stub));
     CloseWhileItRuns();
   }
+  // A hands off the record to a stub of its own (StubOfItsOwn, tag "a"),
+  // which writes on "go-a", and is closed while it runs.
+  void AHandsOffToItsOwnAndIsClosed(const std::string& number, const std::string& field3) {
+    ASSERT_NO_FATAL_FAILURE(StartAs("pc-a"));
+    StubOfItsOwn("a", field3);
+    StartOn(number);
+    ASSERT_TRUE(SpinUntil([&] { return fs::exists(program_ / "pid-a"); }));
+    CloseWhileItRuns();
+  }
+  // A hands off the record to a stub that writes nothing and waits for
+  // "go-a" (or its kill) to end; A still runs.
+  void AHandsOffToAStubThatWaits(const std::string& number) {
+    ASSERT_NO_FATAL_FAILURE(StartAs("pc-a"));
+    NewStub("echo $$ > '" + (program_ / "pid-a").string() + "'\n"
+            "while [ ! -e '" + (program_ / "go-a").string() + "' ]; do sleep 0.05; done");
+    StartOn(number);
+    ASSERT_TRUE(SpinUntil([&] { return platform::ReadFileBytes(program_ / "pid-a").value_or("").ends_with("\n"); }));
+  }
   void CloseWhileItRuns() {
     ui_.ExpectMessageBox(platform::IDYES, "Beenden Sie bitte zuerst das Kornsummenlinienprogramm!");
     EXPECT_TRUE(next_->CloseMainWindow());
@@ -598,11 +616,7 @@ TEST_F(SieveProgramOnTwoComputers, TwoComputersOfOneNameAreToldApartByTheirBoot)
 TEST_F(SieveProgramOnTwoComputers, TwoSieveProgramsWritingInTurnLoseNoAnalysisUnsaid) {
   const std::string field3a = "0|99.9;88.8;0.5|45;31.5;< 31.5|Siebung A (Körnung)";
   const std::string field3b = "0|98.0;77.7;0.4|45;31.5;< 31.5|Siebung B";
-  ASSERT_NO_FATAL_FAILURE(StartAs("pc-a"));
-  StubOfItsOwn("a", field3a);
-  StartOn("12-34-2510");
-  ASSERT_TRUE(SpinUntil([&] { return fs::exists(program_ / "pid-a"); }));
-  CloseWhileItRuns();
+  ASSERT_NO_FATAL_FAILURE(AHandsOffToItsOwnAndIsClosed("12-34-2510", field3a));
 
   ASSERT_NO_FATAL_FAILURE(StartAs("pc-b"));
   ui_.VerifyAllShown();
@@ -634,11 +648,7 @@ TEST_F(SieveProgramOnTwoComputers, TwoSieveProgramsWritingInTurnLoseNoAnalysisUn
 // program ends without having given anything back. A's next start says that
 // the sieve analysis of its hand-off must be entered again, once.
 TEST_F(SieveProgramOnTwoComputers, AComputerWhoseHandOffWasOverwrittenSaysSoAtItsNextStart) {
-  ASSERT_NO_FATAL_FAILURE(StartAs("pc-a"));
-  NewStub("echo $$ > '" + (program_ / "pid-a").string() + "'\n"
-          "while [ ! -e '" + (program_ / "go-a").string() + "' ]; do sleep 0.05; done");
-  StartOn("12-34-2510");
-  ASSERT_TRUE(SpinUntil([&] { return fs::exists(program_ / "pid-a"); }));
+  ASSERT_NO_FATAL_FAILURE(AHandsOffToAStubThatWaits("12-34-2510"));
   const std::string field3 = Record("12-34-2510").GetField(3);
   CloseWhileItRuns();
 
@@ -669,11 +679,7 @@ TEST_F(SieveProgramOnTwoComputers, AComputerWhoseHandOffWasOverwrittenSaysSoAtIt
 // hand-off waits for the next click, which asks nothing more.
 TEST_F(SieveProgramOnTwoComputers, ResultsWrittenWhileTheQuestionIsOpenAreOfferedNotWrittenOver) {
   const std::string field3 = "0|99.9;88.8;0.5|45;31.5;< 31.5|Siebung A (Körnung)";
-  ASSERT_NO_FATAL_FAILURE(StartAs("pc-a"));
-  StubOfItsOwn("a", field3);
-  StartOn("12-34-2510");
-  ASSERT_TRUE(SpinUntil([&] { return fs::exists(program_ / "pid-a"); }));
-  CloseWhileItRuns();
+  ASSERT_NO_FATAL_FAILURE(AHandsOffToItsOwnAndIsClosed("12-34-2510", field3));
 
   ASSERT_NO_FATAL_FAILURE(StartAs("pc-b"));
   ui_.VerifyAllShown();
@@ -762,11 +768,7 @@ TEST_F(SieveProgramOnTwoComputers, ACopyThatCannotBeReadIsNamedWhenItsResultsAre
 // record and the copy, says that it cannot tell whether the results came
 // back, and clears the copy; B's start before says nothing and leaves it.
 TEST_F(SieveProgramOnTwoComputers, AComputerClosesItsHandOffWhoseCopyCannotBeRead) {
-  ASSERT_NO_FATAL_FAILURE(StartAs("pc-a"));
-  NewStub("echo $$ > '" + (program_ / "pid-a").string() + "'\n"
-          "while [ ! -e '" + (program_ / "go-a").string() + "' ]; do sleep 0.05; done");
-  StartOn("12-34-2510");
-  ASSERT_TRUE(SpinUntil([&] { return fs::exists(program_ / "pid-a"); }));
+  ASSERT_NO_FATAL_FAILURE(AHandsOffToAStubThatWaits("12-34-2510"));
   const fs::path copy = PendingSieveHandOffPath(data(), Record("12-34-2510").GetField(0), "pc-a");
   CloseWhileItRuns();
   fs::resize_file(copy, fs::file_size(copy) / 2);
@@ -802,10 +804,7 @@ TEST_F(SieveProgramOnTwoComputers, AComputerClosesItsHandOffWhoseCopyCannotBeRea
 // it, saying that the sieve analysis must be entered again, clears its copy
 // and leaves the record as it was.
 TEST_F(SieveProgramOnTwoComputers, AHandOffWhoseComputerWasRestartedIsClosedAtItsNextStart) {
-  ASSERT_NO_FATAL_FAILURE(StartAs("pc-a"));
-  NewStub("echo $$ > '" + (program_ / "pid-a").string() + "'\nexec sleep 60");
-  StartOn("12-34-2510");
-  ASSERT_TRUE(SpinUntil([&] { return platform::ReadFileBytes(program_ / "pid-a").value_or("").ends_with("\n"); }));
+  ASSERT_NO_FATAL_FAILURE(AHandsOffToAStubThatWaits("12-34-2510"));
   const fs::path copy = PendingSieveHandOffPath(data(), Record("12-34-2510").GetField(0), "pc-a");
   CloseWhileItRuns();
   ::kill(std::stoi(platform::ReadFileBytes(program_ / "pid-a").value_or("0")), SIGKILL);

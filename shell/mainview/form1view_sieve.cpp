@@ -64,8 +64,8 @@ std::string UnreadCopyNote(const SieveHandOffs::Verdict& verdict) {
          (copy.why == UnreadSieveHandOff::Why::kLaterForm
               ? TranslateString(68605, "Pravik vergleicht die Siebwerte deshalb mit dem Datensatz, wie er jetzt ist, "
                                        "und lässt die Kopie für jene Version liegen.")
-              : TranslateString(68604, "Pravik vergleicht die Siebwerte deshalb mit dem Datensatz, wie er jetzt ist; "
-                                       "die Kopie wird mit der Übergabe gelöscht."));
+              : TranslateString(68604, "Pravik vergleicht die Siebwerte deshalb mit dem Datensatz, wie er jetzt ist. "
+                                       "Die Kopie wird mit der Übergabe gelöscht."));
 }
 
 // Said where another computer's hand-off bears this computer's name.
@@ -345,7 +345,7 @@ void CForm1View::JudgeSieveResultsLeftBehind() {
               (over.unread ? over.unread->path.string() + "\n" : "") +
               (over.unread ? UnreadReason(*over.unread) + "\n" : "") +
               TranslateString(68609, "Ob die Siebwerte dieser Übergabe zurückgekommen sind, kann Pravik nicht "
-                                     "erkennen. Bitte sehen Sie die Siebanalyse des Datensatzes nach; die Kopie wird "
+                                     "erkennen. Bitte sehen Sie die Siebanalyse des Datensatzes nach. Die Kopie wird "
                                      "gelöscht.");
   }
   if (!closed.empty())

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,6 +39,11 @@ std::string RightsText(mode_t mode) {
   if (mode & S_ISGID) text[6] = (mode & S_IXGRP) ? 's' : 'S';
   if (mode & S_ISVTX) text[9] = (mode & S_IXOTH) ? 't' : 'T';
   return text;
+}
+
+uid_t FileSystemUser() {
+  // An id that is none changes nothing and gives the current one.
+  return static_cast<uid_t>(::setfsuid(static_cast<uid_t>(-1)));
 }
 
 bool InGroup(gid_t gid) {

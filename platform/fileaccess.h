@@ -15,6 +15,9 @@ std::string UserNameOf(uid_t uid);
 std::string GroupNameOf(gid_t gid);
 // "drwxrws---" as ls shows a mode.
 std::string RightsText(mode_t mode);
+// The user whose files this process makes and may change: its file-system
+// identity (the effective user, unless a thread took on another one).
+uid_t FileSystemUser();
 // Whether the process belongs to the group (its own group or one of the
 // groups it got at the login).
 bool InGroup(gid_t gid);

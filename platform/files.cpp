@@ -5,17 +5,21 @@
 #include <linux/fs.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <random>
 
+#include "platform/fileaccess.h"
 #include "platform/fingerprint.h"
 #include "platform/sharedfolder.h"
+#include "platform/userfolder.h"
 
 namespace platform {
 
@@ -84,7 +88,7 @@ StampSource& StampOverride() {
 }  // namespace
 
 std::optional<FileStamp> StampOf(const fs::path& path) {
-  std::optional<FileStamp> stamp = FreshStamp(AT_FDCWD, path.c_str(), 0);
+  std::optional<FileStamp> stamp = FreshStamp(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW);
   if (StampOverride()) return StampOverride()(path, stamp);
   return stamp;
 }
@@ -94,8 +98,8 @@ void SetStampOverride(StampSource source) { StampOverride() = std::move(source);
 std::optional<FileStamp> StampWhenOpened(const fs::path& path) {
   // Only a regular file is opened: opening a device may act on it.
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   std::optional<FileStamp> stamp = FreshStamp(fd, "", AT_EMPTY_PATH);
   ::close(fd);
@@ -117,28 +121,94 @@ fs::path Canonical(const fs::path& folder) {
 
 bool SameFolder(const fs::path& a, const fs::path& b) {
   if (a.empty() || b.empty()) return a.empty() && b.empty();
-  return Canonical(a) == Canonical(b);
+  if (Canonical(a) == Canonical(b)) return true;
+  struct stat first {}, second {};
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && S_ISDIR(first.st_mode) &&
+         S_ISDIR(second.st_mode) && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+namespace {
+
+// The path's parts from the root, without "." and ".." and an empty last one.
+std::vector<fs::path> PartsOf(const fs::path& path) {
+  std::error_code ec;
+  const fs::path absolute = fs::absolute(path, ec);
+  std::vector<fs::path> parts;
+  for (const fs::path& part : (ec ? path : absolute).lexically_normal())
+    if (!part.empty()) parts.push_back(part);
+  return parts;
+}
+
+// Whether `inner` is `outer` or lies below it (by the names, not the links).
+bool Within(const fs::path& inner, const fs::path& outer) {
+  const std::vector<fs::path> in = PartsOf(inner), out = PartsOf(outer);
+  return in.size() >= out.size() && std::equal(out.begin(), out.end(), in.begin());
+}
+
+// The user's own folder and what lies in it: closed to everybody else,
+// whatever the umask (records put aside, notes for the next start).
+bool InUserFolder(const fs::path& path) { return Within(path, UserFolder()); }
+
+// The mode of a file or folder just made, or of a replacement: what the
+// folder it lies in asks for. Never writable by others; in the user's own
+// folder the user's alone; in a folder shared by a group (see TakeFolderGroup)
+// the group's read and write bits too.
+mode_t ModeInFolder(const fs::path& path, mode_t mode, bool isFolder, const struct stat* folder) {
+  mode &= 07777 & ~S_IWOTH;
+  if (InUserFolder(path)) return mode & ~(S_IRWXG | S_IRWXO | S_ISGID);
+  if (!folder || (folder->st_mode & S_IWGRP) == 0 || (folder->st_mode & S_ISVTX) != 0) return mode;
+  mode |= folder->st_mode & (isFolder ? S_IRWXG : (S_IRGRP | S_IWGRP));
+  if (isFolder) mode |= folder->st_mode & S_ISGID;
+  return mode;
+}
+
+// Gives what was just made (open as `fd`) its folder's group and the mode
+// of ModeInFolder, by the open file.
+void TakeFolderRights(const fs::path& path, int fd) {
+  struct stat folder {}, made {};
+  if (::fstat(fd, &made) != 0) return;
+  const fs::path parent = path.has_relative_path() ? path.parent_path() : fs::path();
+  const bool folderKnown = ::stat(parent.empty() ? "." : parent.c_str(), &folder) == 0;
+  const bool shared = folderKnown && !InUserFolder(path);
+  // The group first: a change of group may clear the set-group-ID bit.
+  if (shared && made.st_gid != folder.st_gid && ::fchown(fd, static_cast<uid_t>(-1), folder.st_gid) == 0)
+    made.st_gid = folder.st_gid;
+  const bool sameGroup = shared && made.st_gid == folder.st_gid;
+  const mode_t wanted = ModeInFolder(path, made.st_mode, S_ISDIR(made.st_mode), sameGroup ? &folder : nullptr);
+  if (wanted != (made.st_mode & 07777)) (void)::fchmod(fd, wanted);
+}
+
+}  // namespace
+
+int OpenItself(const fs::path& path) {
+  // A look first: opening a device or a named pipe may act on it or wait.
+  struct stat seen {};
+  if (::lstat(path.c_str(), &seen) != 0) return -1;
+  if (S_ISLNK(seen.st_mode)) {
+    errno = ELOOP;
+    return -1;
+  }
+  if (!S_ISREG(seen.st_mode) && !S_ISDIR(seen.st_mode)) {
+    errno = EPERM;
+    return -1;
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat opened {};
+  if (::fstat(fd, &opened) != 0 || opened.st_dev != seen.st_dev || opened.st_ino != seen.st_ino) {
+    ::close(fd);
+    errno = EPERM;  // swapped between the look and the open
+    return -1;
+  }
+  return fd;
 }
 
 void TakeFolderGroup(const fs::path& path, int fd) {
-  struct stat folder {}, made {};
-  const fs::path parent = path.has_relative_path() ? path.parent_path() : fs::path();
-  if (::stat(parent.empty() ? "." : parent.c_str(), &folder) != 0) return;
-  if ((fd >= 0 ? ::fstat(fd, &made) : ::stat(path.c_str(), &made)) != 0) return;
-  // The group first: a change of group may clear the set-group-ID bit.
-  if (made.st_gid != folder.st_gid) {
-    const int changed = fd >= 0 ? ::fchown(fd, static_cast<uid_t>(-1), folder.st_gid)
-                                : ::chown(path.c_str(), static_cast<uid_t>(-1), folder.st_gid);
-    if (changed == 0) made.st_gid = folder.st_gid;
-  }
-  if ((folder.st_mode & S_IWGRP) == 0 || (folder.st_mode & S_ISVTX) != 0 || made.st_gid != folder.st_gid) return;
-  const bool isFolder = S_ISDIR(made.st_mode);
-  mode_t wanted = made.st_mode & 07777;
-  wanted |= folder.st_mode & (isFolder ? S_IRWXG : (S_IRGRP | S_IWGRP));
-  if (isFolder) wanted |= folder.st_mode & S_ISGID;
-  if (wanted == (made.st_mode & 07777)) return;
-  if (fd >= 0) (void)::fchmod(fd, wanted);
-  else (void)::chmod(path.c_str(), wanted);
+  if (fd >= 0) return TakeFolderRights(path, fd);
+  const int own = OpenItself(path);
+  if (own < 0) return;
+  TakeFolderRights(path, own);
+  ::close(own);
 }
 
 bool CreateFolder(const fs::path& path) {
@@ -152,9 +222,28 @@ bool CreateFolder(const fs::path& path) {
     if (level.parent_path() == level) break;
   }
   for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-    if (::mkdir(it->c_str(), 0777) == 0) TakeFolderGroup(*it);
+    // The user's own folder, what lies in it and the folders on the way to
+    // it (~/.local/share where missing) are the user's alone from the start.
+    const bool own = Within(*it, UserFolder()) || Within(UserFolder(), *it);
+    if (::mkdir(it->c_str(), own ? 0700 : 0775) == 0) TakeFolderGroup(*it);
     else if (errno != EEXIST) break;
   }
+  return FolderExists(path);
+}
+
+bool CreateFolderLevel(const fs::path& path) {
+  if (!HeldFolderReachable(path)) {
+    errno = ESTALE;
+    return false;
+  }
+  if (FolderExists(path)) return true;
+  const fs::path normal = path.lexically_normal();
+  const fs::path parent = normal.has_filename() ? normal.parent_path() : normal.parent_path().parent_path();
+  if (!FolderExists(parent.empty() ? fs::path(".") : parent)) {
+    errno = ENOENT;
+    return false;
+  }
+  if (::mkdir(path.c_str(), 0777) == 0) TakeFolderGroup(path);
   return FolderExists(path);
 }
 
@@ -175,32 +264,81 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 bool WriteAllAndSync(int fd, std::string_view bytes) { return WriteAll(fd, bytes) && ::fsync(fd) == 0; }
 
+// Keeps errno through the clean-up after a failure, so that the caller can
+// tell why it failed (a full disk is told as such).
+class KeepErrno {
+ public:
+  KeepErrno() : error_(errno) {}
+  ~KeepErrno() { errno = error_; }
+  KeepErrno(const KeepErrno&) = delete;
+  KeepErrno& operator=(const KeepErrno&) = delete;
+
+ private:
+  int error_;
+};
+
 std::function<int(const fs::path&)>& WriteOpenOverride() {
   static std::function<int(const fs::path&)> open;
   return open;
 }
 
-// Opens a file for writing, made when missing; a file it makes takes the
-// folder's group rights (an existing one keeps its own).
-int OpenForWriting(const fs::path& path, int flags) {
+// Makes a new file for writing, exclusively: a name that is taken (also by
+// a link, which is never followed) fails with EEXIST. It takes the folder's
+// rights (TakeFolderGroup).
+int CreateExclusively(const fs::path& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd >= 0) TakeFolderRights(path, fd);
+  return fd;
+}
+
+// Opens a file that is there to be written anew, emptied: only a regular
+// file of this user without a second name. Never what a link points to
+// (ELOOP), nor a file another user made at the name, or a second name of
+// one (EPERM): in a folder others may write, the name may be theirs.
+int OpenOwnFileEmptied(const fs::path& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink > 1 || st.st_uid != FileSystemUser()) {
+    ::close(fd);
+    errno = EPERM;
+    return -1;
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 || ::ftruncate(fd, 0) != 0) {
+    const KeepErrno keep;
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+enum class Existing { kRefused, kEmptied };
+
+// Opens a file for writing: made new, or, where `existing` allows, a file
+// of this user that is there, emptied (OpenOwnFileEmptied).
+int OpenForWriting(const fs::path& path, Existing existing) {
   if (WriteOpenOverride()) {
     if (const int error = WriteOpenOverride()(path)) {
       errno = error;
       return -1;
     }
   }
-  if ((flags & O_EXCL) == 0) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | flags);
-    if (fd >= 0 || errno != ENOENT) return fd;
+  const int fd = CreateExclusively(path);
+  if (fd >= 0 || errno != EEXIST || existing == Existing::kRefused) return fd;
+  return OpenOwnFileEmptied(path);
+}
+
+// A new temporary file beside the path (TemporarySibling), made
+// exclusively; a name that is taken meanwhile gives way to another one.
+int CreateTemporarySibling(const fs::path& path, fs::path& temporary) {
+  constexpr int kNames = 16;
+  for (int attempt = 0; attempt < kNames; ++attempt) {
+    temporary = TemporarySibling(path);
+    const int fd = OpenForWriting(temporary, Existing::kRefused);
+    if (fd >= 0 || errno != EEXIST) return fd;
   }
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | flags, 0666);
-  if (fd >= 0) {
-    TakeFolderGroup(path, fd);
-    return fd;
-  }
-  if (errno != EEXIST || (flags & O_EXCL) != 0) return -1;
-  // Made meanwhile by another writer, or a link to a missing file: opened as before.
-  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, 0666);
+  return -1;
 }
 
 // Lets the disk begin writing what has just been written while the next
@@ -229,19 +367,6 @@ bool Rename(const fs::path& from, const fs::path& to) {
 }
 
 bool SyncFolderOf(const fs::path& path) { return SyncFolder(path.parent_path()); }
-
-// Keeps errno through the clean-up after a failure, so that the caller can
-// tell why it failed (a full disk is told as such).
-class KeepErrno {
- public:
-  KeepErrno() : error_(errno) {}
-  ~KeepErrno() { errno = error_; }
-  KeepErrno(const KeepErrno&) = delete;
-  KeepErrno& operator=(const KeepErrno&) = delete;
-
- private:
-  int error_;
-};
 
 // The writers' check of the held data folder; errno tells a caller why.
 bool MayWrite(const fs::path& path) {
@@ -315,10 +440,97 @@ ReadRefusal Refuse(const fs::path& path, ReadRefusal refusal, FileKind kind, boo
 
 void SetRefusalReporter(RefusalReporter reporter) { Reporter() = std::move(reporter); }
 
+namespace {
+
+// Whether others than its owner may write into the folder the path lies in
+// (its group or everybody), so that a name in it may be another user's; the
+// folder's own facts go to `folder`.
+bool InSharedFolder(const fs::path& path, struct stat* folder = nullptr) {
+  struct stat st {};
+  const fs::path parent = path.has_relative_path() ? path.parent_path() : fs::path();
+  if (::stat(parent.empty() ? "." : parent.c_str(), &st) != 0) {
+    // Not to be looked at: taken as shared, with an owner nobody is.
+    st = {};
+    st.st_mode = S_IWOTH;
+    st.st_uid = static_cast<uid_t>(-1);
+  }
+  if (folder) *folder = st;
+  return (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+}
+
+// A link in a shared folder is followed only where this user, root or the
+// folder's owner made it (the kernel's rule for links in sticky folders): an
+// administrator's link to a list that several plants share is read, one that
+// another member of the group planted is not.
+bool TrustedLink(const struct stat& link, const struct stat& folder) {
+  return link.st_uid == ::geteuid() || link.st_uid == 0 || link.st_uid == folder.st_uid;
+}
+
+bool LinkInSharedFolder(const fs::path& path) {
+  struct stat st {}, folder {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && InSharedFolder(path, &folder) &&
+         !TrustedLink(st, folder);
+}
+
+// Opens a file to read it; in a shared folder a link is followed only when it
+// is trusted, and the link followed is the one that was looked at (one put in
+// its place meanwhile is not). A link refused leaves errno ELOOP.
+int OpenToRead(const fs::path& path) {
+  struct stat folder {};
+  if (!InSharedFolder(path, &folder)) return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+  if (fd >= 0 || errno != ELOOP) return fd;
+  const int link = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  if (link < 0) return -1;
+  struct stat st {};
+  std::string target(PATH_MAX, '\0');
+  ssize_t n = -1;
+  if (::fstat(link, &st) == 0 && S_ISLNK(st.st_mode) && TrustedLink(st, folder))
+    n = ::readlinkat(link, "", target.data(), target.size());
+  ::close(link);
+  if (n <= 0 || static_cast<size_t>(n) >= target.size()) {
+    errno = ELOOP;
+    return -1;
+  }
+  target.resize(static_cast<size_t>(n));
+  const fs::path to = fs::path(target).is_absolute() ? fs::path(target) : path.parent_path() / target;
+  return ::open(to.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+}
+
+}  // namespace
+
 ReadRefusal CheckWholeFile(const fs::path& path, FileKind kind, bool report) {
+  if (LinkInSharedFolder(path)) return Refuse(path, ReadRefusal::kLinkInSharedFolder, kind, report);
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return ReadRefusal::kNone;
   return Refuse(path, Judge(st, kind), kind, report);
+}
+
+std::optional<std::string> ReadFileHead(const fs::path& path, size_t count) {
+  const ReadRefusal refusal = CheckWholeFile(path, FileKind::kLarge, false);
+  if (refusal == ReadRefusal::kNotAFile || refusal == ReadRefusal::kLinkInSharedFolder) return std::nullopt;
+  const int fd = OpenToRead(path);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  std::string out(count, '\0');
+  size_t got = 0;
+  while (got < count) {
+    const ssize_t n = ::read(fd, out.data() + got, count - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  out.resize(got);
+  return out;
 }
 
 std::optional<std::string> ReadFileBytes(const fs::path& path, FileKind kind, ReadRefusal* refusal, bool report) {
@@ -328,7 +540,10 @@ std::optional<std::string> ReadFileBytes(const fs::path& path, FileKind kind, Re
   // Judged before opening (opening a device may act on it) and again on what
   // was opened; a named pipe opened without O_NONBLOCK waits for a writer.
   if ((why = CheckWholeFile(path, kind, report)) != ReadRefusal::kNone) return std::nullopt;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  // A link put there after that look is not followed either.
+  const int fd = OpenToRead(path);
+  if (fd < 0 && errno == ELOOP && LinkInSharedFolder(path))
+    why = Refuse(path, ReadRefusal::kLinkInSharedFolder, kind, report);
   if (fd < 0) return std::nullopt;
   struct stat st {};
   if (::fstat(fd, &st) != 0) {
@@ -364,8 +579,8 @@ std::optional<std::string> ReadFileBytes(const fs::path& path, FileKind kind, Re
 }
 
 bool SameFileBytes(const fs::path& a, const fs::path& b) {
-  const int fdA = ::open(a.c_str(), O_RDONLY | O_CLOEXEC);
-  const int fdB = fdA < 0 ? -1 : ::open(b.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fdA = ::open(a.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  const int fdB = fdA < 0 ? -1 : ::open(b.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   // Reads up to `size` bytes, fewer only at the end; -1 when reading fails.
   auto readFull = [](int fd, char* data, size_t size) -> ssize_t {
     size_t done = 0;
@@ -401,7 +616,7 @@ bool SameFileBytes(const fs::path& a, const fs::path& b) {
 
 bool WriteFileBytes(const fs::path& path, std::string_view bytes) {
   if (!MayWrite(path)) return false;
-  const int fd = OpenForWriting(path, O_TRUNC);
+  const int fd = OpenForWriting(path, Existing::kEmptied);
   if (fd < 0) return false;
   bool ok = WriteAllAndSync(fd, bytes);
   ok = (::close(fd) == 0) && ok;
@@ -427,7 +642,7 @@ FileLines::FileLines(const fs::path& path) {
   // Only a regular file: a named pipe would wait for a writer, a device
   // might never end.
   if (CheckWholeFile(path, FileKind::kLarge, false) == ReadRefusal::kNotAFile) return;
-  fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
   if (fd_ < 0) return;
   struct stat st {};
   if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -511,30 +726,24 @@ bool FileLines::Next(std::string_view& line) {
 }
 
 fs::path TemporarySibling(const fs::path& path) {
-  static std::atomic<unsigned> counter{0};
-  static const unsigned seed = std::random_device{}();
-  std::string name = "." + path.filename().string() + ".tmp" + std::to_string(::getpid()) +
-                     "_" + std::to_string(seed % 100000) + "_" + std::to_string(counter++);
-  return path.parent_path() / name;
-}
-
-bool WriteFileAtomic(const fs::path& path, std::string_view bytes, const std::function<bool()>& lastLook) {
-  fs::path tmp = TemporarySibling(path);
-  if (!WriteFileBytes(tmp, bytes) || !ReplaceFile(tmp, path, lastLook)) {
-    const KeepErrno keep;
-    DeleteFile(tmp);
-    return false;
+  // Numbers nobody can foresee from the names seen before: another user of
+  // a shared folder could otherwise put something at the next one.
+  std::uint32_t random[2] = {};
+  if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+    std::random_device device;
+    random[0] = device();
+    random[1] = device();
   }
-  return true;
+  std::string name = "." + path.filename().string() + ".tmp" + std::to_string(::getpid()) + "_" +
+                     std::to_string(random[0]) + "_" + std::to_string(random[1]);
+  return path.parent_path() / name;
 }
 
 namespace {
 
-// Opens with the flags, hands the writer to `produce`, flushes and closes;
-// a file it opened and could not finish is removed again.
-bool WriteFlushed(const fs::path& path, int flags, const std::function<bool(const PieceWriter&)>& produce) {
-  const int fd = OpenForWriting(path, flags);
-  if (fd < 0) return false;
+// Hands a writer of the open file to `produce`, flushes and closes it; a
+// file it could not finish is removed again.
+bool WriteFlushed(int fd, const fs::path& path, const std::function<bool(const PieceWriter&)>& produce) {
   off_t written = 0;
   const PieceWriter write = [fd, &written](std::string_view piece) {
     if (!WriteAll(fd, piece)) return false;
@@ -551,16 +760,30 @@ bool WriteFlushed(const fs::path& path, int flags, const std::function<bool(cons
   return ok;
 }
 
-}  // namespace
-
-bool WriteFilePieces(const fs::path& path, const std::function<bool(const PieceWriter&)>& produce) {
-  return MayWrite(path) && WriteFlushed(path, O_TRUNC, produce);
+// The bytes as the single piece of a file.
+std::function<bool(const PieceWriter&)> OnePiece(std::string_view bytes) {
+  return [bytes](const PieceWriter& write) { return write(bytes); };
 }
 
-bool WriteFileAtomic(const fs::path& path, const std::function<bool(const PieceWriter&)>& produce) {
+}  // namespace
+
+bool WriteFileAtomic(const fs::path& path, std::string_view bytes, const std::function<bool()>& lastLook) {
+  return WriteFileAtomic(path, OnePiece(bytes), lastLook);
+}
+
+bool WriteFilePieces(const fs::path& path, const std::function<bool(const PieceWriter&)>& produce) {
   if (!MayWrite(path)) return false;
-  const fs::path tmp = TemporarySibling(path);
-  if (!WriteFlushed(tmp, O_TRUNC, produce) || !ReplaceFile(tmp, path)) {
+  const int fd = OpenForWriting(path, Existing::kEmptied);
+  return fd >= 0 && WriteFlushed(fd, path, produce);
+}
+
+bool WriteFileAtomic(const fs::path& path, const std::function<bool(const PieceWriter&)>& produce,
+                     const std::function<bool()>& lastLook) {
+  if (!MayWrite(path)) return false;
+  fs::path tmp;
+  const int fd = CreateTemporarySibling(path, tmp);
+  if (fd < 0) return false;
+  if (!WriteFlushed(fd, tmp, produce) || !ReplaceFile(tmp, path, lastLook)) {
     const KeepErrno keep;
     DeleteFile(tmp);
     return false;
@@ -573,8 +796,9 @@ bool CreateNewFile(const fs::path& path, const std::function<bool(const PieceWri
     errno = ESTALE;
     return false;
   }
-  const fs::path tmp = TemporarySibling(path);
-  if (!WriteFlushed(tmp, O_EXCL, produce)) return false;
+  fs::path tmp;
+  const int fd = CreateTemporarySibling(path, tmp);
+  if (fd < 0 || !WriteFlushed(fd, tmp, produce)) return false;
   // A second name never replaces a taken one; where the file system has no
   // such names, the name is looked at first.
   bool ok = true;
@@ -594,16 +818,39 @@ bool CreateNewFile(const fs::path& path, const std::function<bool(const PieceWri
   return true;
 }
 
+namespace {
+
+// A data folder shared by several computers relies on the mode and group it
+// gave the file; the replacement (open as `fd`) would get the process's
+// defaults. Taken from the file that stands at the target itself, never
+// writable by others: a link there is replaced, not what it points to, and
+// gives nothing (the replacement keeps what its folder gave it when made).
+void TakeRightsOfReplaced(int fd, const struct stat& made, const fs::path& target) {
+  struct stat old {};
+  if (::fstatat(AT_FDCWD, target.c_str(), &old, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(old.st_mode)) return;
+  // Best effort: a file system without modes must not fail the save.
+  const mode_t wanted = ModeInFolder(target, old.st_mode, false, nullptr);
+  if (wanted != (made.st_mode & 07777)) (void)::fchmod(fd, wanted);
+  if (::fchown(fd, old.st_uid, old.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+}
+
+}  // namespace
+
 bool ReplaceFile(const fs::path& replacement, const fs::path& target, const std::function<bool()>& lastLook) {
-  // A data folder shared by several computers relies on the mode and group
-  // it gave the file; the replacement would get the process's defaults.
-  struct stat st {};
-  if (::stat(target.c_str(), &st) == 0) {
-    // Best effort: a file system without modes must not fail the save.
-    (void)::chmod(replacement.c_str(), st.st_mode & 07777);
-    if (::chown(replacement.c_str(), st.st_uid, st.st_gid) != 0)
-      (void)::chown(replacement.c_str(), static_cast<uid_t>(-1), st.st_gid);
+  // Changed by the open file, and only a regular file without a second name:
+  // in a folder others may write, its name may have been given to a link (or
+  // to a second name of a file of this user) since it was written. Its owner
+  // is not asked: a share may show every file as another user's.
+  const int fd = OpenItself(replacement);
+  if (fd < 0) return false;
+  struct stat made {};
+  if (::fstat(fd, &made) != 0 || !S_ISREG(made.st_mode) || made.st_nlink > 1) {
+    ::close(fd);
+    errno = EPERM;
+    return false;
   }
+  TakeRightsOfReplaced(fd, made, target);
+  ::close(fd);
   if (!MayWrite(target) || (lastLook && !lastLook()) || !Rename(replacement, target)) return false;
   return SyncFolderOf(target);
 }
@@ -680,18 +927,27 @@ std::vector<fs::path> RemoveOrphanedTemporaryFiles(const fs::path& folder) {
 
 namespace {
 
-// Opens both ends of a copy: the source only when it is a regular file (a
-// named pipe or device would never end).
-bool OpenCopyEnds(const fs::path& from, const fs::path& to, int& in, int& out) {
-  in = ::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (in < 0) return false;
+// Opens the source of a copy: only a regular file (a named pipe or device
+// would never end), and never what a link at its name points to (a file
+// another user may not read would be copied where he can).
+int OpenCopySource(const fs::path& from) {
+  const int in = ::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  if (in < 0) return -1;
   struct stat st {};
   if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(in);
-    return false;
+    return -1;
   }
-  out = OpenForWriting(to, O_TRUNC);
+  return in;
+}
+
+// Opens both ends of a copy (the target as OpenForWriting does).
+bool OpenCopyEnds(const fs::path& from, const fs::path& to, Existing existing, int& in, int& out) {
+  in = OpenCopySource(from);
+  if (in < 0) return false;
+  out = OpenForWriting(to, existing);
   if (out < 0) {
+    const KeepErrno keep;
     ::close(in);
     return false;
   }
@@ -749,7 +1005,7 @@ FileSystemCopy CopyBetween(const fs::path& to, int in, int out, bool buffered) {
 FileSystemCopy CopyFileInFileSystem(const fs::path& from, const fs::path& to) {
   if (!MayWrite(to)) return FileSystemCopy::kFailed;
   int in = -1, out = -1;
-  if (!OpenCopyEnds(from, to, in, out)) return FileSystemCopy::kFailed;
+  if (!OpenCopyEnds(from, to, Existing::kEmptied, in, out)) return FileSystemCopy::kFailed;
   return CopyBetween(to, in, out, false);
 }
 
@@ -757,14 +1013,23 @@ bool CopyFile(const fs::path& from, const fs::path& to, bool overwrite) {
   if (!MayWrite(to)) return false;
   if (!overwrite && fs::exists(to)) return false;
   int in = -1, out = -1;
-  if (!OpenCopyEnds(from, to, in, out)) return false;
+  if (!OpenCopyEnds(from, to, overwrite ? Existing::kEmptied : Existing::kRefused, in, out)) return false;
   return CopyBetween(to, in, out, true) == FileSystemCopy::kCopied;
 }
 
 bool CopyFileAtomic(const fs::path& from, const fs::path& to) {
   // Copied in pieces: the file may be as large as the record file.
-  const fs::path tmp = TemporarySibling(to);
-  if (!CopyFile(from, tmp, false) || !ReplaceFile(tmp, to)) {
+  if (!MayWrite(to)) return false;
+  const int in = OpenCopySource(from);
+  if (in < 0) return false;
+  fs::path tmp;
+  const int out = CreateTemporarySibling(to, tmp);
+  if (out < 0) {
+    const KeepErrno keep;
+    ::close(in);
+    return false;
+  }
+  if (CopyBetween(tmp, in, out, true) != FileSystemCopy::kCopied || !ReplaceFile(tmp, to)) {
     const KeepErrno keep;
     DeleteFile(tmp);
     return false;

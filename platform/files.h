@@ -38,12 +38,16 @@ struct FileStamp {
 };
 // The stamp of a regular file as the file system has it now (a share asks
 // its server where its client lets it: NFS and SMB do, sshfs answers from a
-// cache of its own); nothing when there is no such file.
+// cache of its own); nothing when there is no such file. A symbolic link is
+// no regular file: what it points to is never looked at (the stamps and
+// readers here serve the record files, which are read only as files of
+// their own).
 std::optional<FileStamp> StampOf(const fs::path& path);
 // The stamp of the file that stands at the path now, as opening it finds it:
 // a share's client asks its server which file the name stands for (sshfs
 // answers a look at a path from a cache of its own for some seconds, but not
-// an open). Nothing when no regular file can be opened there.
+// an open). Nothing when no regular file can be opened there (a link is not
+// followed).
 std::optional<FileStamp> StampWhenOpened(const fs::path& path);
 // Tests put in a source of stamps (a share's cache that still shows an old
 // one) for StampOf: it gets the path and the stamp the file system gives;
@@ -52,11 +56,23 @@ using StampSource = std::function<std::optional<FileStamp>(const fs::path& path,
 void SetStampOverride(StampSource source);
 
 // Two folders name the same place (compared as canonical paths, so that
-// "a/b/" and "a/./b" and a link to it match). Two empty paths are the same.
+// "a/b/" and "a/./b" and a link to it match; two folders that are there are
+// the same when they are one folder of one file system, also reached by
+// different paths: a bind mount, a second mount of the same disk). Two empty
+// paths are the same.
 bool SameFolder(const fs::path& a, const fs::path& b);
 
 // Creates the folder and any missing parents; true when it exists afterwards.
+// A folder made in the user's own folder (platform/userfolder.h), and one
+// made on the way to it, is the user's alone (0700).
 bool CreateFolder(const fs::path& path);
+// Creates the folder only when the folder it lies in exists: at most its
+// last level, never a folder on the way to it (a data folder's path made
+// again below the empty mount point of a share that dropped off). Inside the
+// held data folder (platform/sharedfolder.h) only while that is still ours.
+// True when the folder exists afterwards; else errno tells why (ESTALE: the
+// held folder is not ours, ENOENT: the folder above is missing).
+bool CreateFolderLevel(const fs::path& path);
 
 // A folder shared by a group (a data folder several users work in): what is
 // made in it takes the folder's group, and where the folder is writable by
@@ -64,12 +80,24 @@ bool CreateFolder(const fs::path& path);
 // every user's files apart), the group's read and write bits, for a folder
 // also its search and set-group-ID bits, whatever the user's umask. Every
 // file and folder the functions here make gets it; a writer that makes a file
-// itself calls it with the new file (open as `fd`, else by its path). Best
-// effort: a file system without modes or groups leaves it as it is.
+// itself calls it with the new file (open as `fd`, else by its path, which is
+// opened without following a link: rights are only ever changed by the open
+// file). Nothing made is writable by others, and what is made in the user's
+// own folder is the user's alone (0600, a folder 0700), whatever the umask.
+// Best effort: a file system without modes or groups leaves it as it is.
 void TakeFolderGroup(const fs::path& path, int fd = -1);
+// Opens the file or folder that stands at the path itself, for looking at it
+// and changing its owner or rights by the open file (fstat, fchown, fchmod):
+// in a folder others may write, a name can be given to another file between
+// a look and a change by name. -1 with errno ELOOP for a symbolic link (what
+// it points to is never opened), EPERM for anything but a regular file or a
+// folder.
+int OpenItself(const fs::path& path);
 // Copies a file, flushing the copy to disk. Without overwrite an existing
-// target makes it fail. A copy that fails once the target was opened removes
-// the target: what was written of it is no copy.
+// target makes it fail (the copy is made new, exclusively). A copy that fails
+// once the target was opened removes the target: what was written of it is no
+// copy. The source is never read through a link, and a target that is there
+// is written only as WriteFileBytes writes one.
 bool CopyFile(const fs::path& from, const fs::path& to, bool overwrite = true);
 // Copies a file by the file system itself (copy_file_range: in the kernel,
 // on a share that can do so on its server), flushed. kUnsupported, with
@@ -101,7 +129,11 @@ enum class FileKind {
   kLarge,   // transfer and month files, programs: 512 MiB
 };
 std::uintmax_t WholeFileLimit(FileKind kind);
-enum class ReadRefusal { kNone, kNotAFile, kTooLarge };
+// A symbolic link in a folder that others than its owner may write (a data
+// folder shared by a group) is not read either: another user may have put it
+// there, pointing at a file of this user, whose bytes the program would then
+// write into that folder (a settings file rewritten, a list extended).
+enum class ReadRefusal { kNone, kNotAFile, kTooLarge, kLinkInSharedFolder };
 // Told of every refused file (the program shows a message naming it);
 // without a reporter refusals are only returned.
 using RefusalReporter = std::function<void(const fs::path& path, ReadRefusal refusal, std::uintmax_t limit)>;
@@ -115,7 +147,11 @@ ReadRefusal CheckWholeFile(const fs::path& path, FileKind kind, bool report = tr
 // `refusal` when asked for).
 std::optional<std::string> ReadFileBytes(const fs::path& path, FileKind kind = FileKind::kSmall,
                                          ReadRefusal* refusal = nullptr, bool report = true);
-// Whether both files can be read and hold the same bytes.
+// The first bytes of a regular file (at most `count`, fewer when it is
+// shorter); nothing when it is no regular file or cannot be read (a link in a
+// folder others may write is not read, as ReadFileBytes).
+std::optional<std::string> ReadFileHead(const fs::path& path, size_t count);
+// Whether both files can be read (neither through a link) and hold the same bytes.
 bool SameFileBytes(const fs::path& a, const fs::path& b);
 // The fingerprint of all bytes of a regular file (on a network file system
 // read from the server, past this computer's cache) and its stamp as opened;
@@ -131,17 +167,24 @@ struct FileFingerprint {
   static constexpr size_t kTailBytes = 32;
 };
 std::optional<FileFingerprint> FingerprintOfFile(const fs::path& path);
-// Creates or truncates the file and writes the bytes, flushed to disk.
+// Creates the file (exclusively: never through a link) or empties it and
+// writes the bytes, flushed to disk. A file that is there is emptied only when
+// it is a regular file of this process's user without a second name: never
+// what a link points to (ELOOP), nor a file another user made at the name
+// (EPERM).
 bool WriteFileBytes(const fs::path& path, std::string_view bytes);
-// Writes to a temporary file in the same folder, flushes it and renames it
-// over the target (ReplaceFile, with its `lastLook`).
+// Writes to a temporary file in the same folder (made new, exclusively, under
+// a name nobody can foresee), flushes it and renames it over the target
+// (ReplaceFile, with its `lastLook`).
 bool WriteFileAtomic(const fs::path& path, std::string_view bytes, const std::function<bool()>& lastLook = {});
 // The same for a file made in pieces: `produce` hands each piece to the
 // writer it gets, which is false once the disk refuses; so is `produce`.
 using PieceWriter = std::function<bool(std::string_view)>;
-bool WriteFileAtomic(const fs::path& path, const std::function<bool(const PieceWriter&)>& produce);
-// Creates or truncates the file and writes it in pieces, flushed to disk,
-// under its own name (a fresh private one; nothing is renamed).
+bool WriteFileAtomic(const fs::path& path, const std::function<bool(const PieceWriter&)>& produce,
+                     const std::function<bool()>& lastLook = {});
+// Creates or empties the file (as WriteFileBytes) and writes it in pieces,
+// flushed to disk, under its own name (a fresh private one; nothing is
+// renamed).
 bool WriteFilePieces(const fs::path& path, const std::function<bool(const PieceWriter&)>& produce);
 // Writes a file under a name that must not be taken yet, flushed, so that
 // it can never replace anything: false when the name is taken or writing
@@ -150,7 +193,12 @@ bool WriteFilePieces(const fs::path& path, const std::function<bool(const PieceW
 // name takes nothing of theirs; not into one that is gone.
 bool CreateNewFile(const fs::path& path, const std::function<bool(const PieceWriter&)>& produce);
 // Renames a flushed file in the target's folder over the target, which keeps
-// its mode and, where permitted, its owner and group; then flushes the folder.
+// its mode (never writable by others) and, where permitted, its owner and
+// group; then flushes the folder. They are taken from the file that stands at
+// the target itself (a link there gives nothing and is replaced, not what it
+// points to) and given to the replacement by the open file, which must be a
+// regular file without a second name, not a link (else EPERM or ELOOP, and
+// nothing is renamed).
 // False also when flushing the folder fails (a file system that cannot flush
 // a folder is no failure): the rename may then not last. `lastLook`, when
 // given, runs right before the rename, after everything else: when it is
@@ -170,7 +218,8 @@ void SetRenameOverride(std::function<int(const fs::path& from, const fs::path& t
 
 // The lines of a file, read through one buffer: split at LF, a CR right
 // before the LF belongs to the line end (as the C library's text mode reads
-// them). A line stays valid until the next call. Only a regular file opens.
+// them). A line stays valid until the next call. Only a regular file opens,
+// never through a link.
 // On a network file system the bytes come from the server: what this
 // computer has cached of the file is dropped first.
 class FileLines {
@@ -213,7 +262,9 @@ class FileLines {
 };
 
 // A unique temporary name in the folder of the given path: "." + the file
-// name + ".tmp<pid>_<n>_<n>", the pid being the writer's.
+// name + ".tmp<pid>_<n>_<n>", the pid being the writer's, the two numbers
+// random (nobody can foresee the next name from the ones seen before). A
+// writer makes it exclusively and takes another name when it is taken.
 fs::path TemporarySibling(const fs::path& path);
 // Removes the temporary files of TemporarySibling directly in the folder
 // that no running process holds open (those of writers that were killed or

@@ -4,6 +4,7 @@
 
 #include "platform/files.h"
 #include "platform/numbers.h"
+#include "platform/sharedfolder.h"
 #include "platform/textcodec.h"
 
 namespace platform {
@@ -88,15 +89,43 @@ bool ValidKeyName(std::string_view key) {
 
 }  // namespace
 
-std::optional<IniFile> IniFile::Load(const std::filesystem::path& path) {
+std::optional<IniFile> IniFile::Load(const std::filesystem::path& path, std::optional<EditedTextRefusal>* refused) {
+  if (refused) refused->reset();
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) {
     if (ec) return std::nullopt;
-    return IniFile();
+    if (!FolderReachable(path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path()))
+      return std::nullopt;
+    IniFile missing;
+    missing.createOnly_ = true;
+    return missing;
   }
   auto bytes = ReadFileBytes(path, FileKind::kSmall, nullptr, false);
   if (!bytes) return std::nullopt;
-  return FromBytes(*bytes);
+  return FromFileBytes(*bytes, refused);
+}
+
+std::optional<IniFile> IniFile::FromFileBytes(std::string_view bytes, std::optional<EditedTextRefusal>* refused) {
+  EditedTextRefusal refusal;
+  const std::optional<DetectedText> decoded = DecodeEditedText(bytes, &refusal);
+  // A NUL byte reads as it did: the profile functions never met one.
+  if (!decoded && refusal.kind != EditedTextRefusal::Kind::kNulByte) {
+    if (refused) *refused = refusal;
+    return std::nullopt;
+  }
+  std::string lines = !decoded || decoded->encoding == TextEncoding::kCp1252
+                          ? std::string(bytes)
+                          : ToCp1252(bytes.substr(decoded->encoding == TextEncoding::kUtf8WithBom ? 3 : 0));
+  // CR alone ends the lines of a file without any LF.
+  if (lines.find('\n') == std::string::npos && lines.find('\r') != std::string::npos) {
+    std::string joined;
+    for (const char c : lines) {
+      joined += c;
+      if (c == '\r') joined += '\n';
+    }
+    lines = std::move(joined);
+  }
+  return FromBytes(lines);
 }
 
 IniFile IniFile::FromBytes(std::string_view bytes) {
@@ -126,7 +155,10 @@ std::string IniFile::Bytes() const {
   return out;
 }
 
-bool IniFile::Save(const std::filesystem::path& path) const { return WriteFileAtomic(path, Bytes()); }
+bool IniFile::Save(const std::filesystem::path& path) const {
+  if (!createOnly_) return WriteFileAtomic(path, Bytes());
+  return CreateNewFile(path, [this](const PieceWriter& write) { return write(Bytes()); });
+}
 
 std::optional<std::size_t> IniFile::FindSection(std::string_view section) const {
   std::string_view wanted = Trim(section);

@@ -12,14 +12,20 @@
 // - ";", "," and "\" inside values are plain characters; a line whose first
 //   non-blank character is ";" is a comment;
 // - "General" is an ordinary section.
-// Files are code page 1252; lines end with CR LF (a lone LF is read as well).
-// A write changes only the line of the key (or adds lines); every other line
-// keeps its bytes. Files are rewritten through a temporary file and a rename.
+// Files are code page 1252; lines end with CR LF (a lone LF is read as well,
+// and a CR alone in a file without any LF). A file an editor saved in UTF-8
+// (with or without a byte-order mark) is read as UTF-8 and becomes code page
+// 1252 at its next write. A write changes only the line of the key (or adds
+// lines); every other line keeps its bytes. Files are rewritten through a
+// temporary file and a rename; a file that was missing when it was read is
+// written only as a new file, never over one that appeared meanwhile.
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/textfile.h"
 
 namespace platform {
 
@@ -31,12 +37,20 @@ class IniFile {
  public:
   IniFile() = default;
 
-  // Reads a file. A missing file is an empty profile; std::nullopt when the
-  // file exists but cannot be read or is refused (not a regular file, over
-  // the size of a small file). Refusals are not reported here: the profile
-  // functions read the file at every call.
-  static std::optional<IniFile> Load(const std::filesystem::path& path);
+  // Reads a file. A missing file is an empty profile, unless its folder is
+  // not reachable (platform::FolderReachable: then what it holds is only out
+  // of reach); std::nullopt also when the file exists but cannot be read or
+  // is refused (not a regular file, over the size of a small file; UTF-16 or
+  // UTF-8 holding what code page 1252 cannot hold: then `refused` says so).
+  // Refusals are not reported here: the profile functions read the file at
+  // every call.
+  static std::optional<IniFile> Load(const std::filesystem::path& path,
+                                     std::optional<EditedTextRefusal>* refused = nullptr);
+  // The lines of the bytes as they are (code page 1252).
   static IniFile FromBytes(std::string_view bytes);
+  // The bytes of a file as it was saved (see above); std::nullopt when refused.
+  static std::optional<IniFile> FromFileBytes(std::string_view bytes,
+                                              std::optional<EditedTextRefusal>* refused = nullptr);
 
   // The file's bytes as they would be written.
   std::string Bytes() const;
@@ -85,6 +99,7 @@ class IniFile {
 
   std::vector<Line> lines_;
   bool modified_ = false;
+  bool createOnly_ = false;  // the file was missing when it was read
 };
 
 // One call, one file: the private-profile functions.

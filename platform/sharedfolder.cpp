@@ -197,4 +197,6 @@ bool HeldFolderReachable(const fs::path& path) { return HeldFolderState(path).ki
 
 bool HeldFolderPresent(const fs::path& path) { return HeldFolderState(path).kind != FolderHold::kLost; }
 
+bool FolderReachable(const fs::path& folder) { return FolderExists(folder) && HeldFolderPresent(folder); }
+
 }  // namespace platform

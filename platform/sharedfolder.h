@@ -111,5 +111,10 @@ FolderHold HeldFolderState(const fs::path& path);
 bool HeldFolderReachable(const fs::path& path);
 // The same, but also true for a held folder that another program has taken over.
 bool HeldFolderPresent(const fs::path& path);
+// Whether a folder can be read now: it is there, and where it is (or lies in)
+// the held folder, that one is not lost (a share that dropped off leaves its
+// empty mount point, a moved folder nothing). A file missing from a folder
+// that is not reachable is not missing: it is out of reach.
+bool FolderReachable(const fs::path& folder);
 
 }  // namespace platform

@@ -42,6 +42,39 @@ std::optional<DetectedText> DecodeDetectedText(std::string_view bytes, Undecodab
   return detected;
 }
 
+EditedTextRefusal RefusalOfUndecodable(std::string_view bytes, const UndecodableText& why) {
+  using Kind = EditedTextRefusal::Kind;
+  const std::string_view before = bytes.substr(0, std::min(why.offset, bytes.size()));
+  const char lineEnd = bytes.find('\n') == std::string_view::npos ? '\r' : '\n';
+  const auto line = static_cast<std::size_t>(std::count(before.begin(), before.end(), lineEnd)) + 1;
+  switch (why.kind) {
+    case UndecodableText::Kind::kUtf16Mark: return {Kind::kUtf16Mark, line, {}};
+    case UndecodableText::Kind::kNulByte: return {Kind::kNulByte, line, {}};
+    case UndecodableText::Kind::kMalformedUtf8: return {Kind::kMalformedUtf8, line, {}};
+  }
+  return {};
+}
+
+std::optional<DetectedText> DecodeEditedText(std::string_view bytes, EditedTextRefusal* why) {
+  UndecodableText undecodable;
+  std::optional<DetectedText> detected = DecodeDetectedText(bytes, &undecodable);
+  if (!detected) {
+    if (why) *why = RefusalOfUndecodable(bytes, undecodable);
+    return std::nullopt;
+  }
+  // An editor of old Macs ends lines with CR alone.
+  if (detected->text.find('\n') == std::string::npos) std::replace(detected->text.begin(), detected->text.end(), '\r', '\n');
+  if (detected->encoding != TextEncoding::kCp1252) {
+    const std::vector<std::string> lines = SplitLines(detected->text);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (FromCp1252(ToCp1252(lines[i])) == lines[i]) continue;
+      if (why) *why = {EditedTextRefusal::Kind::kNotCp1252, i + 1, lines[i]};
+      return std::nullopt;
+    }
+  }
+  return detected;
+}
+
 std::string EncodeText(std::string_view text) {
   std::string bytes = ToCp1252(text);
   std::string out;
@@ -82,6 +115,20 @@ std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::pat
   auto text = ReadTextFile(path);
   if (!text) return std::nullopt;
   return SplitLines(*text);
+}
+
+std::optional<std::vector<std::string>> ReadEditedTextLines(const std::filesystem::path& path,
+                                                            std::optional<EditedTextRefusal>* refusal) {
+  if (refusal) refusal->reset();
+  const std::optional<std::string> bytes = ReadFileBytes(path);
+  if (!bytes) return std::nullopt;
+  EditedTextRefusal why;
+  const std::optional<DetectedText> decoded = DecodeEditedText(*bytes, &why);
+  if (!decoded) {
+    if (refusal) *refusal = why;
+    return std::nullopt;
+  }
+  return SplitLines(decoded->text);
 }
 
 }  // namespace platform

@@ -37,6 +37,24 @@ struct UndecodableText {
 // then tells which.
 std::optional<DetectedText> DecodeDetectedText(std::string_view bytes, UndecodableText* why = nullptr);
 
+// A text file a lab or an administrator may write by hand ("kunden.dat", the
+// material list, "pravik.ini", "datapfad.dat", "werk.dat"): read as it was
+// saved, UTF-8 (with or without a byte-order mark) when the whole file is
+// well-formed UTF-8, else code page 1252; line ends CR LF, LF, or CR alone in
+// a file without any LF. Refused besides what DecodeDetectedText refuses: a
+// UTF-8 file holding a character code page 1252 cannot hold (the program
+// writes these files in code page 1252, and what it reads goes into records).
+struct EditedTextRefusal {
+  enum class Kind { kUtf16Mark, kNulByte, kMalformedUtf8, kNotCp1252 };
+  Kind kind = Kind::kNulByte;
+  std::size_t line = 1;  // the line of the refused byte or character, from 1
+  std::string text;      // kNotCp1252: that line (UTF-8)
+};
+std::optional<DetectedText> DecodeEditedText(std::string_view bytes, EditedTextRefusal* why = nullptr);
+// What DecodeDetectedText refused, with the line of the byte (lines end at LF,
+// or at CR in a file without any LF).
+EditedTextRefusal RefusalOfUndecodable(std::string_view bytes, const UndecodableText& why);
+
 // Read whole as a small file (FileKind::kSmall).
 std::optional<std::string> ReadTextFile(const std::filesystem::path& path);
 // Written to a temporary file, flushed and renamed over the target.
@@ -45,5 +63,9 @@ bool WriteTextFile(const std::filesystem::path& path, std::string_view text);
 // Splits at "\n". A final "\n" does not start another line.
 std::vector<std::string> SplitLines(std::string_view text);
 std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::path& path);
+// The lines of a text file a person may edit (DecodeEditedText). Nothing when
+// it cannot be read, or is refused: then `refusal` says why.
+std::optional<std::vector<std::string>> ReadEditedTextLines(const std::filesystem::path& path,
+                                                            std::optional<EditedTextRefusal>* refusal = nullptr);
 
 }  // namespace platform

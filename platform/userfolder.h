@@ -16,8 +16,16 @@
 
 namespace platform {
 
-// $XDG_DATA_HOME/pravik, else ~/.local/share/pravik.
+// $XDG_DATA_HOME/pravik, else ~/.local/share/pravik (the home from the
+// system's user database where HOME is not set). It is the user's alone:
+// what the program makes in it is 0600, a folder 0700, whatever the umask
+// (platform/files.h).
 std::filesystem::path UserFolder();
+// Closes the user's folder and what the user owns in it to everybody else
+// (folders 0700, files 0600), where an earlier run or version left them open
+// (a umask of 022 made them readable by every account). By the open files,
+// never through a link in it.
+void CloseUserFolder();
 // Tests put it elsewhere; an empty path returns to the default.
 void SetUserFolder(std::filesystem::path folder);
 // The part of the user's folder that belongs to the installation of this

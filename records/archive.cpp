@@ -1,11 +1,13 @@
 #include "records/archive.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <system_error>
 #include <unordered_map>
 
 #include "i18n/translation.h"
 #include "platform/files.h"
+#include "records/recordfile.h"
 #include "records/strutil.h"
 #include "records/transfer.h"
 #include "records/versuch.h"
@@ -129,9 +131,164 @@ std::vector<std::string> MonthFileKeys(const std::filesystem::path& folder) {
   return keys;
 }
 
+std::optional<CPlantIdentity> MonthFileWriter(const std::filesystem::path& file) {
+  // The root's start tag stands in the first lines; a file is never read
+  // whole for it.
+  constexpr size_t kHead = 4096;
+  const std::optional<std::string> head = platform::ReadFileHead(file, kHead);
+  if (!head) return std::nullopt;
+  return ArchiveWriterOf(*head);
+}
+
+bool SamePlant(const CPlantIdentity& a, const CPlantIdentity& b) {
+  return a.operatorNumber == b.operatorNumber && a.plantNumber == b.plantNumber;
+}
+
+bool HasPlantNumbers(const CPlantIdentity& plant) {
+  return !plant.operatorNumber.empty() || !plant.plantNumber.empty();
+}
+
+bool IsOtherPlant(const std::optional<CPlantIdentity>& writer, const CPlantIdentity& own) {
+  return writer && HasPlantNumbers(own) && !SamePlant(*writer, own);
+}
+
+std::string PlantText(const CPlantIdentity& plant) {
+  return "„" + plant.plantName + "“ (" + plant.operatorNumber + "-" + plant.plantNumber + ")";
+}
+
+std::vector<CPlantIdentity> OtherPlantsArchivingIn(const std::filesystem::path& folder, const CPlantIdentity& own) {
+  std::vector<CPlantIdentity> others;
+  for (const std::string& month : MonthFileKeys(folder)) {
+    const std::optional<CPlantIdentity> writer = MonthFileWriter(folder / MonthFileName(month));
+    if (!IsOtherPlant(writer, own)) continue;
+    if (std::none_of(others.begin(), others.end(), [&](const CPlantIdentity& p) { return SamePlant(p, *writer); }))
+      others.push_back(*writer);
+  }
+  return others;
+}
+
+std::string SharedArchiveFolderText(const std::filesystem::path& folder, const std::vector<CPlantIdentity>& others) {
+  if (others.empty()) return "";
+  std::string plants;
+  for (const CPlantIdentity& plant : others) plants += (plants.empty() ? "" : ", ") + PlantText(plant);
+  return StrFilled(TranslateString(68300, "Im Archivordner\n%s\nliegen auch Archivdateien eines anderen Werks: %s.\n"
+                                          "Jedes Werk braucht einen eigenen Archivordner: Die Archivdateien tragen nur\n"
+                                          "den Monat im Namen, und ein Werk dearchiviert die Monate eines anderen "
+                                          "nicht.\nWählen Sie unter „Einstellungen“, „Allgemeine Einstellungen“ bei\n"
+                                          "„Archivierung“ einen Ordner, den kein anderes Werk benutzt."),
+                   {folder.string(), plants});
+}
+
+std::vector<std::string> MonthsOf(std::string_view value) {
+  std::vector<std::string> months;
+  for (int i = 0;; ++i) {
+    std::string month = StrGetField(std::string(value), ',', i);
+    if (month.empty()) break;
+    if (std::find(months.begin(), months.end(), month) == months.end()) months.push_back(std::move(month));
+  }
+  return months;
+}
+
+std::string MonthsValue(const std::vector<std::string>& months) {
+  std::string value;
+  for (const std::string& month : months) value += (value.empty() ? "" : ",") + month;
+  return value;
+}
+
+std::string RecordsInBothText(const std::vector<std::string>& numbers, const std::filesystem::path& file,
+                              std::string_view month, UnfinishedStep step) {
+  const std::string shown = MonthOfYear(month, "/");
+  std::string text = StrFilled(TranslateString(68302, "Diese Prüfnummern stehen in der Übersicht und zugleich in der "
+                                                      "Archivdatei\n%s\n%s"),
+                               {file.string(), ListWithRest(numbers, 12)});
+  if (step == UnfinishedStep::kArchived)
+    text += "\n" + StrFilled(TranslateString(68303, "Das Archivieren des Monats %s wurde nicht abgeschlossen: data.db "
+                                                    "wurde danach nicht mehr ohne sie gespeichert."),
+                             {shown});
+  else if (step == UnfinishedStep::kDearchived)
+    text += "\n" + StrFilled(TranslateString(68304, "Das Dearchivieren des Monats %s wurde nicht abgeschlossen: die "
+                                                    "Archivdatei wurde danach nicht gelöscht."),
+                             {shown});
+  return text + "\n" +
+         StrFilled(TranslateString(68305, "Damit jede Prüfnummer nur an einer Stelle steht, dearchivieren Sie den Monat "
+                                          "%s („Datei“, „Dearchivieren“): Prüfnummern, die in der Übersicht so stehen "
+                                          "wie in der Archivdatei, werden dabei übersprungen, die übrigen übernommen, "
+                                          "und die Archivdatei wird gelöscht. Danach kann der Monat wieder archiviert "
+                                          "werden."),
+                   {shown});
+}
+
 std::string ArchiveResult(std::string_view month, std::string_view state) {
   return std::string(month) + "|" + std::string(state);
 }
+
+std::string ArchiveLeftoverResult(std::string_view month, UnfinishedStep step) {
+  return ArchiveResult(month, kArchiveLeftover) + "|" + std::to_string(static_cast<int>(step));
+}
+
+std::string OtherPlantsFileResult(std::string_view month, const CPlantIdentity& plant) {
+  return ArchiveResult(month, kOtherPlantsFile) + "|" + PlantText(plant);
+}
+
+MonthFailure MonthFailureOfError(int error) {
+  switch (error) {
+    case ENOSPC: return MonthFailure::kDiskFull;
+    case EDQUOT: return MonthFailure::kQuotaUsedUp;
+    case EACCES:
+    case EPERM:
+    case EROFS: return MonthFailure::kFolderNotWritable;
+    case ENOENT:
+    case ENOTDIR: return MonthFailure::kFolderMissing;
+    default: return MonthFailure::kUnknown;
+  }
+}
+
+std::string MonthFailedResult(std::string_view month, MonthFailure failure, std::string_view computer) {
+  std::string entry = ArchiveResult(month, kArchiveWriteFailed);
+  if (failure != MonthFailure::kUnknown) entry += "|" + std::to_string(static_cast<int>(failure));
+  if (!computer.empty()) entry += "|" + std::string(computer);
+  return entry;
+}
+
+namespace {
+
+MonthFailure FailureOfEntry(const std::string& entry) {
+  const std::string code = StrGetField(entry, '|', 2);
+  const int last = static_cast<int>(MonthFailure::kDataFolderFull);
+  const int value = code.size() == 1 && code[0] >= '0' && code[0] <= '0' + last ? code[0] - '0' : 0;
+  return static_cast<MonthFailure>(value);
+}
+
+// What is left of the entry after its first `parts` parts ("|" and all).
+std::string EntryRest(const std::string& entry, int parts) {
+  size_t at = 0;
+  for (int i = 0; i < parts && at != std::string::npos; ++i) {
+    at = entry.find('|', at);
+    if (at != std::string::npos) ++at;
+  }
+  return at == std::string::npos ? std::string() : entry.substr(at);
+}
+
+// The protocol's word on a month that was not archived or dearchived; empty
+// for an entry of another state.
+std::string RefusedStateText(const std::string& entry) {
+  const std::string state = StrGetField(entry, '|', 1);
+  if (state == kOtherPlantsFile) return TranslateString(68316, "NEIN, Datei eines anderen Werks");
+  if (state != kArchiveWriteFailed) return "";
+  switch (FailureOfEntry(entry)) {
+    case MonthFailure::kUnknown: break;
+    case MonthFailure::kDiskFull: return TranslateString(68310, "NEIN, Datenträger voll");
+    case MonthFailure::kQuotaUsedUp: return TranslateString(68311, "NEIN, Speicherkontingent erschöpft");
+    case MonthFailure::kFolderNotWritable: return TranslateString(68312, "NEIN, Archivordner schreibgeschützt");
+    case MonthFailure::kFolderMissing: return TranslateString(68313, "NEIN, Archivordner fehlt");
+    case MonthFailure::kDataFolderNotWritable: return TranslateString(68314, "NEIN, Datenordner schreibgeschützt");
+    case MonthFailure::kDataFolderTaken: return TranslateString(68315, "NEIN, Datenordner bei anderem Rechner");
+    case MonthFailure::kDataFolderFull: return TranslateString(68317, "NEIN, Datenträger des Datenordners voll");
+  }
+  return TranslateString(5198, "NEIN, I/O-Fehler");
+}
+
+}  // namespace
 
 std::string DearchiveResult(std::string_view month, int added, int skipped) {
   return std::string(month) + "|" + std::to_string(added) + "|" + std::to_string(skipped);
@@ -149,8 +306,8 @@ std::string ArchiveProtocol(const std::vector<std::string>& results, bool* footn
     } else if (state == kArchiveExists) {
       stateText = TranslateString(5197, "NEIN, siehe 1) unten");
       if (footnote) *footnote = true;
-    } else if (state == kArchiveWriteFailed) {
-      stateText = TranslateString(5198, "NEIN, I/O-Fehler");
+    } else if (state == kArchiveWriteFailed || state == kOtherPlantsFile) {
+      stateText = RefusedStateText(entry);
     } else if (state == kArchiveLeftover) {
       stateText = TranslateString(63500, "NEIN, siehe 2) unten");
     }
@@ -166,6 +323,10 @@ std::string DearchiveProtocol(const std::vector<std::string>& results) {
   text += "------------+-----------------+-----------------\r\n";
   for (const std::string& entry : results) {
     const std::string key = StrGetField(entry, '|', 0);
+    if (const std::string refused = RefusedStateText(entry); !refused.empty()) {
+      text += " " + MonthOfYear(key, "/") + "    | " + refused + "\r\n";
+      continue;
+    }
     std::string added = StrGetField(entry, '|', 1);
     if (added.size() < 5) added.resize(5, ' ');
     text += " " + MonthOfYear(key, "/") + "    | " + added + "           | " + StrGetField(entry, '|', 2) + "\r\n";
@@ -184,17 +345,111 @@ std::string WithLineEnds(std::string text, std::string_view lineEnd) {
 }  // namespace
 
 std::string ArchiveLeftoverNote(const std::vector<std::string>& results, const std::filesystem::path& folder) {
-  std::string files;
-  for (const std::string& entry : results)
-    if (StrGetField(entry, '|', 1) == kArchiveLeftover)
-      files += "   " + (folder / MonthFileName(StrGetField(entry, '|', 0))).string() + "\r\n";
-  if (files.empty()) return "";
-  return "\r\n" +
-         WithLineEnds(TranslateString(63501, "2) Diese Archivdateien wurden dearchiviert, konnten aber nicht gelöscht "
-                                             "werden.\n   Ihre Prüfnummern stehen in der Übersicht. Erst wenn die "
-                                             "Datei gelöscht ist,\n   kann der Monat wieder archiviert werden:"),
-                      "\r\n") +
-         "\r\n" + files;
+  // One paragraph for each way the months came to be in both places.
+  std::string text;
+  for (const UnfinishedStep step : {UnfinishedStep::kArchived, UnfinishedStep::kDearchived, UnfinishedStep::kUnknown}) {
+    std::string files;
+    for (const std::string& entry : results)
+      if (StrGetField(entry, '|', 1) == kArchiveLeftover &&
+          StrGetField(entry, '|', 2) == std::to_string(static_cast<int>(step)))
+        files += "   " + (folder / MonthFileName(StrGetField(entry, '|', 0))).string() + "\r\n";
+    if (files.empty()) continue;
+    std::string heading;
+    switch (step) {
+      case UnfinishedStep::kArchived:
+        heading = TranslateString(68306, "2) Diese Monate wurden archiviert, aber data.db wurde danach nicht "
+                                         "gespeichert:\n   Ihre Prüfnummern stehen in der Übersicht und in der "
+                                         "Archivdatei. Dearchivieren\n   Sie den Monat (die Datei wird dabei "
+                                         "gelöscht) und archivieren Sie ihn dann erneut:");
+        break;
+      case UnfinishedStep::kDearchived:
+        heading = TranslateString(63501, "2) Diese Archivdateien wurden dearchiviert, konnten aber nicht gelöscht "
+                                         "werden.\n   Ihre Prüfnummern stehen in der Übersicht. Erst wenn die "
+                                         "Datei gelöscht ist,\n   kann der Monat wieder archiviert werden:");
+        break;
+      case UnfinishedStep::kUnknown:
+        heading = TranslateString(68307, "2) Diese Archivdateien enthalten nur Prüfnummern, die auch in der "
+                                         "Übersicht stehen.\n   Dearchivieren Sie den Monat (die Datei wird dabei "
+                                         "gelöscht); danach kann er\n   wieder archiviert werden:");
+        break;
+    }
+    text += "\r\n" + WithLineEnds(heading, "\r\n") + "\r\n" + files;
+  }
+  return text;
+}
+
+std::string MonthFailureNote(const std::vector<std::string>& results, const std::filesystem::path& archiveFolder,
+                             const std::filesystem::path& dataFolder) {
+  // Each cause once, in the order of the months.
+  std::vector<MonthFailure> told;
+  std::string text;
+  std::string otherFiles;
+  const std::string indent = "   ";
+  auto folderLine = [&indent](const std::filesystem::path& folder) { return indent + folder.string(); };
+  for (const std::string& entry : results) {
+    const std::string state = StrGetField(entry, '|', 1);
+    if (state == kOtherPlantsFile) {
+      otherFiles += indent + MonthOfYear(StrGetField(entry, '|', 0), "/") + ": " +
+                    (archiveFolder / MonthFileName(StrGetField(entry, '|', 0))).string() + ", " + EntryRest(entry, 2) +
+                    "\r\n";
+      continue;
+    }
+    if (state != kArchiveWriteFailed) continue;
+    const MonthFailure failure = FailureOfEntry(entry);
+    if (failure == MonthFailure::kUnknown || std::find(told.begin(), told.end(), failure) != told.end()) continue;
+    told.push_back(failure);
+    std::string paragraph;
+    switch (failure) {
+      case MonthFailure::kUnknown:
+        break;
+      case MonthFailure::kDiskFull:
+      case MonthFailure::kQuotaUsedUp:
+        paragraph = StrFilled(TranslateString(68321, "Im Archivordner\n%s\nkonnte die Archivdatei nicht geschrieben "
+                                                     "werden: %s"),
+                              {folderLine(archiveFolder), DiskFullText(failure == MonthFailure::kDiskFull ? ENOSPC : EDQUOT)});
+        break;
+      case MonthFailure::kFolderNotWritable:
+        paragraph = StrFilled(TranslateString(68322, "In den Archivordner\n%s\ndarf Pravik nicht schreiben (er ist "
+                                                     "schreibgeschützt, oder Ihnen fehlt das Schreibrecht)."),
+                              {folderLine(archiveFolder)});
+        break;
+      case MonthFailure::kFolderMissing:
+        paragraph = StrFilled(TranslateString(68323, "Den Archivordner\n%s\ngibt es nicht. Wählen Sie ihn unter "
+                                                     "„Einstellungen“, „Allgemeine Einstellungen“, „Archivierung“."),
+                              {folderLine(archiveFolder)});
+        break;
+      case MonthFailure::kDataFolderNotWritable:
+        paragraph = StrFilled(TranslateString(68324, "In den Datenordner\n%s\ndarf Pravik nicht schreiben: data.db "
+                                                     "könnte danach nicht gespeichert werden,\ndeshalb blieb jeder "
+                                                     "Monat, wie er war."),
+                              {folderLine(dataFolder)});
+        break;
+      case MonthFailure::kDataFolderFull:
+        paragraph = StrFilled(TranslateString(68328, "Im Datenordner\n%s\nkann Pravik nichts schreiben: %s\ndata.db "
+                                                     "könnte danach nicht gespeichert werden, deshalb blieb jeder Monat, "
+                                                     "wie er war."),
+                              {folderLine(dataFolder), DiskFullText(ENOSPC)});
+        break;
+      case MonthFailure::kDataFolderTaken:
+        paragraph = StrFilled(TranslateString(68325, "Den Datenordner\n%s\nhat jetzt der Rechner %s geöffnet: data.db "
+                                                     "könnte danach nicht gespeichert werden,\ndeshalb blieb jeder "
+                                                     "Monat, wie er war."),
+                              {folderLine(dataFolder), EntryRest(entry, 3)});
+        break;
+    }
+    text += "\r\n" + WithLineEnds(paragraph, "\r\n") + "\r\n";
+  }
+  if (!otherFiles.empty())
+    text += "\r\n" +
+            WithLineEnds(TranslateString(68326, "Diese Archivdateien hat ein anderes Werk geschrieben; sie bleiben,\n"
+                                                "wie sie sind:"),
+                         "\r\n") +
+            "\r\n" + otherFiles +
+            WithLineEnds(TranslateString(68327, "Jedes Werk braucht einen eigenen Archivordner („Einstellungen“, "
+                                                "„Allgemeine\nEinstellungen“, „Archivierung“)."),
+                         "\r\n") +
+            "\r\n";
+  return text;
 }
 
 std::string DearchiveLeftoverNote(const std::vector<std::filesystem::path>& files, std::string_view lineEnd) {

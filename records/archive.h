@@ -3,9 +3,12 @@
 // files "arch_YYYYMM.xml" of an archive folder, and the protocols of the
 // archive and dearchive commands. The documents themselves: transfer.h.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "records/plantidentity.h"
 
 class CVersuch;
 
@@ -72,15 +75,74 @@ struct NotTakenFile {
 std::string NotTakenNote(const std::vector<NotTakenFile>& files, std::string_view lineEnd);
 std::string NotTakenFailedNote(const std::vector<NotTakenFile>& files, std::string_view lineEnd);
 
-// Result entries of the month operations.
+// ---- the plant that wrote a month file
+
+// The plant a month file names (ArchiveWriterOf its first bytes); nothing
+// for a file without that mark or that cannot be read.
+std::optional<CPlantIdentity> MonthFileWriter(const std::filesystem::path& file);
+// One plant by its operator number and plant number, which begin its test
+// numbers; its name may change.
+bool SamePlant(const CPlantIdentity& a, const CPlantIdentity& b);
+// Whether a month file of that mark is another plant's: never for a file
+// without a mark (written before the mark: taken as this plant's), nor where
+// no plant is open (nothing to tell them apart by).
+bool IsOtherPlant(const std::optional<CPlantIdentity>& writer, const CPlantIdentity& own);
+// Whether the plant can mark what it writes: it has a number.
+bool HasPlantNumbers(const CPlantIdentity& plant);
+// "„Werk Nord“ (78-56)".
+std::string PlantText(const CPlantIdentity& plant);
+// The other plants whose month files lie in the folder, each once, in the
+// order of their months.
+std::vector<CPlantIdentity> OtherPlantsArchivingIn(const std::filesystem::path& folder, const CPlantIdentity& own);
+// What the settings and the archive protocol say of them, naming the folder
+// ("\n" line ends); "" without one.
+std::string SharedArchiveFolderText(const std::filesystem::path& folder, const std::vector<CPlantIdentity>& others);
+
+// ---- months whose step did not end
+
+// The months of an INI value ("202501,202503"), and the value of months.
+std::vector<std::string> MonthsOf(std::string_view value);
+std::string MonthsValue(const std::vector<std::string>& months);
+// How a month came to be in the list and in its file at once, as far as
+// the program knows: its archiving wrote the file but "data.db" was not
+// saved after it, or its dearchiving took the records but the file was not
+// deleted after the save.
+enum class UnfinishedStep { kUnknown, kArchived, kDearchived };
+// What the start says of records that the list and a month file hold both:
+// their test numbers, the file, the step, and what to do; "\n" line ends.
+std::string RecordsInBothText(const std::vector<std::string>& numbers, const std::filesystem::path& file,
+                              std::string_view month, UnfinishedStep step);
+
+// ---- result entries of the month operations
+
 std::string ArchiveResult(std::string_view month, std::string_view state);  // "YYYYMM|1", "|-1", "|-2"
 std::string DearchiveResult(std::string_view month, int added, int skipped);
 inline constexpr char kArchived[] = "1";
 inline constexpr char kArchiveExists[] = "-1";
 inline constexpr char kArchiveWriteFailed[] = "-2";
-// The month's file exists and holds only records of the list: a dearchiving
-// read it but could not delete it.
+// The month's file exists and holds only records of the list: a step that
+// did not end (the entry's third part the UnfinishedStep as a digit).
 inline constexpr char kArchiveLeftover[] = "-3";
+std::string ArchiveLeftoverResult(std::string_view month, UnfinishedStep step);
+// The month's file is another plant's: not archived, not dearchived (the
+// entry's third part names the plant).
+inline constexpr char kOtherPlantsFile[] = "-4";
+std::string OtherPlantsFileResult(std::string_view month, const CPlantIdentity& plant);
+
+// Why a month was neither archived nor dearchived (kArchiveWriteFailed),
+// its entry's third part, as the save names such causes.
+enum class MonthFailure {
+  kUnknown,               // "NEIN, I/O-Fehler"
+  kDiskFull,              // ENOSPC
+  kQuotaUsedUp,           // EDQUOT
+  kFolderNotWritable,     // the archive folder: EACCES, EPERM, EROFS
+  kFolderMissing,         // the archive folder: ENOENT, ENOTDIR
+  kDataFolderNotWritable, // "data.db" could not be saved after the step
+  kDataFolderTaken,       // another computer holds the data folder (the entry's fourth part names it)
+  kDataFolderFull,        // the data folder's disk is full: "data.db" could not be saved after the step
+};
+MonthFailure MonthFailureOfError(int error);
+std::string MonthFailedResult(std::string_view month, MonthFailure failure, std::string_view computer = {});
 
 // The protocol texts (CR LF line ends). `footnote` tells whether a month was
 // refused because its file exists.
@@ -90,6 +152,12 @@ std::string DearchiveProtocol(const std::vector<std::string>& results);
 // What the archive protocol says below its table about the months refused
 // as leftovers (kArchiveLeftover), naming their files; empty without one.
 std::string ArchiveLeftoverNote(const std::vector<std::string>& results, const std::filesystem::path& folder);
+// What both protocols say below their table of the months that failed
+// (kArchiveWriteFailed with a known cause) and of other plants' files,
+// naming the folder, the computer or the plant; empty without one. Lines
+// end in CR LF.
+std::string MonthFailureNote(const std::vector<std::string>& results, const std::filesystem::path& archiveFolder,
+                             const std::filesystem::path& dataFolder);
 // Names the month files a dearchiving read but could not delete (their
 // records are in "data.db" now); empty without one. Lines end in `lineEnd`.
 std::string DearchiveLeftoverNote(const std::vector<std::filesystem::path>& files, std::string_view lineEnd);

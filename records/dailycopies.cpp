@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <string_view>
 
 #include "i18n/translation.h"
 #include "platform/datetime.h"
@@ -53,9 +54,13 @@ NewestDailyCopy ParseNewestDailyCopy(const std::string& text) {
   NewestDailyCopy copy;
   unsigned long long fingerprint = 0;
   char day[9] = {};
-  if (std::sscanf(text.c_str(), "%8[0-9] %16llx", day, &fingerprint) >= 1 && std::string(day).size() == 8) {
+  int used = 0;
+  const int read = std::sscanf(text.c_str(), "%8[0-9] %16llx%n", day, &fingerprint, &used);
+  if (read >= 1 && std::string(day).size() == 8) {
     copy.day = day;
     copy.fingerprint = fingerprint;
+    // A claim names the process that makes the copy after the fingerprint.
+    if (read == 2) copy.maker = ParseSieveProgramRun(std::string_view(text).substr(static_cast<size_t>(used)));
   }
   return copy;
 }
@@ -63,7 +68,7 @@ NewestDailyCopy ParseNewestDailyCopy(const std::string& text) {
 std::string FormatNewestDailyCopy(const NewestDailyCopy& copy) {
   char text[32];
   std::snprintf(text, sizeof text, "%s %016llx", copy.day.c_str(), static_cast<unsigned long long>(copy.fingerprint));
-  return text;
+  return copy.maker ? text + (" " + FormatSieveProgramRun(*copy.maker)) : text;
 }
 
 namespace {
@@ -87,7 +92,13 @@ std::string NextDay(const std::string& day) {
 }  // namespace
 
 DailyCopyNeed DailyCopyDue(const NewestDailyCopy& newest, const std::string& today, std::uint64_t fingerprint,
-                           bool firstCopyPresent) {
+                           bool firstCopyPresent, bool makerAtWork) {
+  if (newest.maker) {
+    // Two copies at once would rotate one generation too many out.
+    if (makerAtWork) return DailyCopyNeed::kUnderWay;
+    // Claimed, and never put in place.
+    return DailyCopyNeed::kDue;
+  }
   if (!firstCopyPresent) return DailyCopyNeed::kDue;
   // Another computer's clock may run a day ahead of ours.
   if (!newest.day.empty() && (newest.day == today || newest.day == NextDay(today))) return DailyCopyNeed::kTaken;

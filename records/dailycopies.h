@@ -11,13 +11,19 @@
 
 #include "platform/files.h"
 #include "records/recordfile.h"
+#include "records/sievepending.h"
 
 // The newest daily copy as the profile keeps it: the day it covers
 // ("YYYYMMDD" by the clock of the computer that took it) and the fingerprint
-// of the bytes it holds. Text: "YYYYMMDD <16 hex digits>".
+// of the bytes it holds. Text: "YYYYMMDD <16 hex digits>". While a start is
+// still making that copy, the process making it follows: "YYYYMMDD <16 hex
+// digits> <computer> <process id> <start mark>" (the claim of the day; older
+// versions read the day and the fingerprint alone).
 struct NewestDailyCopy {
   std::string day;
   std::uint64_t fingerprint = 0;
+  // The process making the copy; nothing once the copy is in place.
+  std::optional<SieveProgramRun> maker{};
 };
 NewestDailyCopy ParseNewestDailyCopy(const std::string& text);
 std::string FormatNewestDailyCopy(const NewestDailyCopy& copy);
@@ -26,11 +32,15 @@ enum class DailyCopyNeed {
   kTaken,      // the day is covered already (or the next one: a clock a day behind)
   kUnchanged,  // another day, but "data.db" holds what the newest copy holds
   kDue,
+  kUnderWay,   // a process that still runs is making a copy: not taken over
 };
 // Whether "data.db", whose bytes have `fingerprint`, is to be copied on `today`
-// ("YYYYMMDD"). Without a first copy a copy is always due.
+// ("YYYYMMDD"). Without a first copy a copy is always due. A copy claimed by
+// a process that still makes it (`makerAtWork`) is left to it; one claimed by
+// a process that ended before its copy was in place (killed, crashed) covers
+// nothing, and tells nothing of what "data.db.01" holds.
 DailyCopyNeed DailyCopyDue(const NewestDailyCopy& newest, const std::string& today, std::uint64_t fingerprint,
-                           bool firstCopyPresent);
+                           bool firstCopyPresent, bool makerAtWork = false);
 
 // Whether the newest copy ("data.db.01") holds what "data.db" holds, whose
 // stamp and fingerprint are given: the same bytes (or the same file, as an

@@ -1,11 +1,15 @@
 #include "records/matdef_extract.h"
 
+#include <cerrno>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "i18n/translation.h"
 #include "platform/files.h"
+#include "platform/sharedfolder.h"
 #include "platform/textfile.h"
 #include "records/basicparts.h"
+#include "records/filerefusal.h"
 #include "records/matdef_file.h"
 #include "records/strutil.h"
 #include "records/versuch.h"
@@ -81,17 +85,69 @@ std::filesystem::path MaterialCopyPath(std::filesystem::path file) { return file
 
 }  // namespace
 
-bool AddMaterialDefinitionsToFile(const std::filesystem::path& dataFolder,
-                                  const std::vector<std::string>& definitions) {
+std::optional<std::string> MaterialFileWithDefinitions(const std::filesystem::path& dataFolder,
+                                                       const std::vector<std::string>& definitions, std::string& why) {
   const std::filesystem::path file = MaterialDefFilePath(dataFolder);
   std::optional<std::string> bytes = platform::ReadFileBytes(file);
-  if (!bytes || !InsertMaterialDefinitions(*bytes, definitions)) return false;
+  if (!bytes) {
+    why = platform::FolderReachable(dataFolder)
+              ? MaterialFileUnreadableText(dataFolder)
+              : DataFolderAwayText(dataFolder);
+    return std::nullopt;
+  }
+  platform::EditedTextRefusal refusal;
+  const std::optional<platform::DetectedText> text = platform::DecodeEditedText(*bytes, &refusal);
+  if (!text) {
+    why = FileRefusedText(file, refusal);
+    return std::nullopt;
+  }
+  // Written as the program writes the file: the previous release on the
+  // next computer reads code page 1252.
+  const bool ownBytes = text->encoding == platform::TextEncoding::kCp1252 && bytes->find('\n') != std::string::npos;
+  std::string result = ownBytes ? std::move(*bytes) : platform::EncodeText(text->text);
+  if (!InsertMaterialDefinitions(result, definitions)) {
+    why = FileNotReadText(file) + "\n" +
+          TranslateString(68231, "Ihr fehlt die Zeile DATA_START oder die Zeile DATA_STOP danach, vor der die neuen "
+                                 "Materialdefinitionen stehen.");
+    return std::nullopt;
+  }
+  return result;
+}
+
+MaterialFileAddition AddMaterialDefinitionsToFile(const std::filesystem::path& dataFolder,
+                                                  const std::vector<std::string>& definitions) {
+  MaterialFileAddition addition;
+  const std::filesystem::path file = MaterialDefFilePath(dataFolder);
+  std::optional<std::string> bytes = MaterialFileWithDefinitions(dataFolder, definitions, addition.why);
+  if (!bytes) return addition;
+  // A shared list linked here: the rename puts a file of the plant's own in
+  // the link's place.
+  std::error_code ec;
+  if (std::filesystem::is_symlink(std::filesystem::symlink_status(file, ec)))
+    addition.replacedLink = std::filesystem::read_symlink(file, ec);
   // The copy beside the file, flushed, then renamed over it in one step: the
-  // file is either the old one or the new one.
+  // file is either the old one or the new one. The copy is made new under its
+  // name, never written into what stands there: another user of the folder may
+  // have put a link there (to a file of this user's home), which goes first.
   const std::filesystem::path copy = MaterialCopyPath(file);
-  if (platform::WriteFileBytes(copy, *bytes) && platform::ReplaceFile(copy, file)) return true;
-  if (platform::FileExists(copy)) platform::DeleteFile(copy);
-  return false;
+  const auto write = [&bytes](const platform::PieceWriter& writer) { return writer(*bytes); };
+  constexpr int kAttempts = 3;  // something put there again right after it went
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    if (platform::PathTaken(copy) && !platform::DeleteFile(copy)) break;
+    if (platform::CreateNewFile(copy, write)) {
+      if (platform::ReplaceFile(copy, file)) {
+        addition.added = true;
+        return addition;
+      }
+      break;
+    }
+    if (errno != EEXIST) break;
+  }
+  const int error = errno;
+  addition.replacedLink.reset();
+  if (platform::PathTaken(copy)) platform::DeleteFile(copy);
+  errno = error;
+  return addition;
 }
 
 std::optional<std::filesystem::path> RemoveLeftoverMaterialCopy(const std::filesystem::path& dataFolder) {

@@ -32,13 +32,30 @@ MaterialExtraction ExtractMaterialDefinitions(const std::vector<CVersuch*>& reco
 // after the stop marker included, stays. False when a marker is missing.
 bool InsertMaterialDefinitions(std::string& fileBytes, const std::vector<std::string>& definitions);
 
+// The bytes of "matdef/material_def.dat" with the definitions inserted: the
+// file's own bytes where it is code page 1252 with line ends of its own; a
+// file an editor saved in UTF-8 (or with CR alone) becomes code page 1252
+// with CR LF, as the program writes it. Nothing, with `why` (translated, the
+// file named), when it cannot be read, is refused or has lost a marker.
+std::optional<std::string> MaterialFileWithDefinitions(const std::filesystem::path& dataFolder,
+                                                       const std::vector<std::string>& definitions, std::string& why);
+
+struct MaterialFileAddition {
+  bool added = false;
+  std::string why;  // not added: why, translated (empty when the write failed)
+  // Added to a file of the plant's own that took the place of a symbolic
+  // link to this file (which stays as it was).
+  std::optional<std::filesystem::path> replacedLink;
+  explicit operator bool() const { return added; }
+};
 // Adds the definitions to "matdef/material_def.dat" of the data folder: the
-// new file is written beside it ("material_def.dat.bak"), flushed and renamed
-// over it in one step.
-// False, with the old file as it was, when it cannot be read, has lost a
+// new file is written beside it ("material_def.dat.bak", made new: whatever
+// stands at that name, a link too, is removed first and never written
+// through), flushed and renamed over it in one step.
+// Not added, with the old file as it was, when it cannot be read, has lost a
 // marker, or the new file cannot be written.
-bool AddMaterialDefinitionsToFile(const std::filesystem::path& dataFolder,
-                                  const std::vector<std::string>& definitions);
+MaterialFileAddition AddMaterialDefinitionsToFile(const std::filesystem::path& dataFolder,
+                                                  const std::vector<std::string>& definitions);
 
 // The new file of an AddMaterialDefinitionsToFile cut short before its
 // rename stays beside the file as "material_def.dat.bak". The start removes

@@ -2,11 +2,18 @@
 
 #include "i18n/translation.h"
 #include "platform/files.h"
+#include "platform/sharedfolder.h"
 #include "platform/textfile.h"
+#include "records/filerefusal.h"
 #include "records/strutil.h"
 
 std::filesystem::path MaterialDefFilePath(const std::filesystem::path& dataFolder) {
   return dataFolder / "matdef" / "material_def.dat";
+}
+
+std::string MaterialFileUnreadableText(const std::filesystem::path& dataFolder) {
+  return StrFilled(TranslateString(60401, "Die Datei mit den Materialdefinitionen\n%s\nkann nicht gelesen werden."),
+                   {MaterialDefFilePath(dataFolder).string()});
 }
 
 bool ReadMaterialDefs(const std::filesystem::path& dataFolder, std::vector<std::string>& list,
@@ -16,6 +23,12 @@ bool ReadMaterialDefs(const std::filesystem::path& dataFolder, std::vector<std::
   // Each error names the file, so that the user knows where it belongs.
   const std::string named = "\n" + path.string();
   if (!platform::FileExists(path)) {
+    // Out of reach, the list is not missing.
+    if (!platform::PathTaken(path) && !platform::FolderReachable(dataFolder)) {
+      errorText = DataFolderAwayText(dataFolder) + "\n" +
+                  TranslateString(68230, "Die Liste der Materialdefinitionen kann jetzt nicht gelesen werden.");
+      return false;
+    }
     errorText = TranslateString(5286, "Keine Datei mit selbstdef. Materialien vorhanden!") + named + "\n\n" +
                 TranslateString(64908,
                                 "Die Datei pflegt das Programm für die Materialdefinitionen (specora im "
@@ -24,11 +37,21 @@ bool ReadMaterialDefs(const std::filesystem::path& dataFolder, std::vector<std::
                                 "unter \"DB-Material\" zur Wahl.");
     return false;
   }
-  const auto text = platform::ReadTextFile(path);
-  if (!text) return false;
+  const std::optional<std::string> bytes = platform::ReadFileBytes(path);
+  if (!bytes) {
+    errorText = MaterialFileUnreadableText(dataFolder);
+    return false;
+  }
+  // Saved by an editor in UTF-8, it is read so.
+  platform::EditedTextRefusal why;
+  const std::optional<platform::DetectedText> text = platform::DecodeEditedText(*bytes, &why);
+  if (!text) {
+    errorText = FileRefusedText(path, why);
+    return false;
+  }
 
   bool started = false;
-  for (const std::string& line : platform::SplitLines(*text)) {
+  for (const std::string& line : platform::SplitLines(text->text)) {
     if (!started) {
       started = line.rfind("DATA_START", 0) == 0;
       continue;

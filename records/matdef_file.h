@@ -9,11 +9,16 @@
 std::filesystem::path MaterialDefFilePath(const std::filesystem::path& dataFolder);
 
 // The list: the file's definition lines (trimmed) in file order, then the 93
-// built-in entries. False with an error text naming the file when it is
-// missing (and what it holds) or has no start or stop marker; false with the
-// error text untouched when it cannot be read.
+// built-in entries. The file is read as it was saved: code page 1252, or
+// UTF-8 as an editor may save it. False with an error text naming the file
+// (or the data folder) when it is missing (and what it holds), when the data
+// folder is not reachable, when it cannot be read or is refused, or has no
+// start or stop marker.
 bool ReadMaterialDefs(const std::filesystem::path& dataFolder, std::vector<std::string>& list,
                       std::string& errorText);
+
+// "The file of the material definitions ... cannot be read."
+std::string MaterialFileUnreadableText(const std::filesystem::path& dataFolder);
 
 // The file's text (written with platform::WriteTextFile) holding the
 // definitions: "VERSION=001", "DATA_START", one definition per line,

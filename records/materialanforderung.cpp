@@ -1,6 +1,7 @@
 #include "records/materialanforderung.h"
 
 #include "records/strutil.h"
+#include "records/versuch.h"
 
 namespace {
 
@@ -63,4 +64,11 @@ std::string CMaterialAnforderung::GetSieveRequirements() {
     SieveRequirementLines = StrGetToken(materialDefinitionString_, "{", "}", 6);
   }
   return sieveRequirements_;
+}
+
+std::string MixtureShapeRequirement(const CVersuch& record) {
+  CMaterialAnforderung requirements;
+  requirements.SetStrings(record.GetField(5), record.GetField(25));
+  std::string code;
+  return requirements.GetSideTestRequirement(20, code) ? code : "";
 }

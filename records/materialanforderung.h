@@ -4,6 +4,8 @@
 // definition (field 25). Does not own the record.
 #include <string>
 
+class CVersuch;
+
 class CMaterialAnforderung {
  public:
   // Stores both texts and drops the cached sieve requirements. Always true.
@@ -29,3 +31,7 @@ class CMaterialAnforderung {
   std::string requirementString_;
   std::string materialDefinitionString_;
 };
+
+// The grain-shape requirement of a built-in grading mixture: side-test row 20
+// of the record's requirement string; "" when it is not set.
+std::string MixtureShapeRequirement(const CVersuch& record);

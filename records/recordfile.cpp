@@ -483,13 +483,51 @@ std::string SoundDailyCopiesText(const fs::path& folder) {
          closed;
 }
 
-std::optional<std::string> RecordFilesWithoutAccess(const fs::path& folder, bool dailyCopies) {
+namespace {
+
+// The record files a start reads: "data.db", "data_tmp.db" and, with
+// `dailyCopies`, the daily copies.
+std::vector<fs::path> RecordFilesOf(const fs::path& folder, bool dailyCopies) {
   const fs::path dataFile = folder / kRecordFileName;
   std::vector<fs::path> files = {dataFile, folder / kRecordTempFileName};
   if (dailyCopies)
     for (int generation = 1; generation <= kDailyCopies; ++generation) files.push_back(DailyCopyName(dataFile, generation));
+  return files;
+}
+
+}  // namespace
+
+std::optional<std::string> LinkedRecordFilesText(const fs::path& folder, bool dailyCopies) {
+  std::string links, commands;
+  for (const fs::path& file : RecordFilesOf(folder, dailyCopies)) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(file, ec))) continue;
+    const fs::path target = fs::read_symlink(file, ec);
+    const fs::path shown = target.is_absolute() ? target : (folder / target).lexically_normal();
+    links += "\n  " + file.filename().string() + " -> " + shown.string();
+    // A link to a file becomes a copy of it; one that leads to nothing goes.
+    commands += "\n  " + (fs::is_regular_file(file, ec) ? "cp --remove-destination " + ShellQuoted(shown.string()) + " "
+                                                        : std::string("rm "));
+    commands += ShellQuoted(file.string());
+  }
+  if (links.empty()) return std::nullopt;
+  std::string text = TranslateString(68110,
+                                     "Im Datenordner\n%1\nsind diese Dateien der Datenbank symbolische Verknüpfungen "
+                                     "auf andere Dateien:%2\nDas Programm liest sie nicht: Eine Verknüpfung kann auf die "
+                                     "Daten eines anderen Werks oder auf eine fremde Datei zeigen, und das Speichern und "
+                                     "die Tageskopien gäben sie an die Gruppe des Datenordners weiter.\nMachen Sie jede "
+                                     "zu einer eigenen Datei, während kein Programm diesen Datenordner benutzt, und "
+                                     "starten Sie das Programm danach erneut:%3\nSoll der Datenordner an einem anderen "
+                                     "Ort liegen, verknüpfen Sie den ganzen Ordner, nicht seine Dateien.");
+  StrReplace(text, "%1", folder.string(), false);
+  StrReplace(text, "%2", links, false);
+  StrReplace(text, "%3", commands, false);
+  return text;
+}
+
+std::optional<std::string> RecordFilesWithoutAccess(const fs::path& folder, bool dailyCopies) {
   std::string lines;
-  for (const fs::path& file : files)
+  for (const fs::path& file : RecordFilesOf(folder, dailyCopies))
     if (platform::ReadRefused(file)) lines += "\n  " + AccessLine(file);
   if (lines.empty()) return std::nullopt;
   std::string text = TranslateString(67207, "Sie (Benutzer \"%1\") dürfen diese Dateien im Datenordner\n%2\nnicht lesen:");
@@ -570,6 +608,11 @@ bool RefuseUnreadable(const fs::path& folder) {
 bool LoadRecordFile(RecordList& records, const fs::path& folder, RecordFileState* state) {
   const fs::path dataFile = folder / kRecordFileName;
   const fs::path tempFile = folder / kRecordTempFileName;
+  // A copy that is a link is not read: it may lead to another plant's records.
+  if (const std::optional<std::string> links = LinkedRecordFilesText(folder, false)) {
+    platform::ShowMessageBox(*links, platform::MB_OK | platform::MB_ICONSTOP);
+    return false;
+  }
   // A copy this user may not read is not damaged: the other one never takes its place.
   if (const std::optional<std::string> refusal = RecordFilesWithoutAccess(folder, false)) {
     platform::ShowMessageBox(*refusal, platform::MB_OK | platform::MB_ICONSTOP);
@@ -795,6 +838,26 @@ std::vector<RecordFilePutAside> RecordFilesPutAsideBy(const fs::path& folder, co
   return found;
 }
 
+std::optional<fs::path> PutNewerTempCopyAside(const fs::path& folder) {
+  const fs::path dataFile = folder / kRecordFileName;
+  const fs::path tempFile = folder / kRecordTempFileName;
+  const auto dataStamp = platform::StampOf(dataFile);
+  const auto tempStamp = platform::StampOf(tempFile);
+  // Only what the load would take instead of a sound "data.db": an older or
+  // equal copy is passed over, and beside a damaged "data.db" it is the one
+  // sound copy.
+  if (!dataStamp || !tempStamp || tempStamp->modifiedNs < dataStamp->modifiedNs) return std::nullopt;
+  if (!ValidateRecordFile(dataFile) || !ValidateRecordFile(tempFile) || platform::SameFileBytes(dataFile, tempFile))
+    return std::nullopt;
+  const fs::path first = AsideRecordFileName(folder, platform::HostName(), platform::Now());
+  fs::path name = first;
+  for (int n = 2; platform::PathTaken(name) && n < 100; ++n)
+    name = folder / (first.stem().string() + "_" + std::to_string(n) + ".db");
+  if (platform::PathTaken(name) || !platform::RenameFile(tempFile, name)) return std::nullopt;
+  platform::SyncFolder(folder);
+  return name;
+}
+
 std::optional<fs::path> WriteRecordsAside(const std::vector<const CVersuch*>& records, const fs::path& folder,
                                           const fs::path& rescueFolder) {
   const std::time_t now = platform::Now();
@@ -926,9 +989,21 @@ class CheckedSave {
         folder_,
         [&] {
           written_ = {};
-          return WriteRecordBytes(records_, tempFile_, &written_) && ValidateRecordFile(tempFile_);
+          writtenInto_.clear();
+          if (!WriteRecordBytes(records_, tempFile_, &written_)) return false;
+          if (ValidateRecordFile(tempFile_)) return true;
+          NoteWrittenInto(tempFile_);
+          return false;
         },
         began_, other_, error_, true);
+  }
+
+  // A file the save wrote whole that fails its check was changed since:
+  // another program wrote into it (a backup or sync tool that copies the
+  // data folder onto itself, as `rsync --inplace` does). Kept to be told.
+  void NoteWrittenInto(const fs::path& file) {
+    const std::optional<platform::FileFingerprint> now = platform::FingerprintOfFile(file);
+    if (now && now->value != written_.Value()) writtenInto_ = file;
   }
 
   // The copy of "data_tmp.db" over "data.db": made and checked under a name
@@ -937,6 +1012,7 @@ class CheckedSave {
     return WithRetries(
         folder_,
         [&] {
+          writtenInto_.clear();
           const fs::path copy = platform::TemporarySibling(dataFile_);
           if (!MakeCheckedCopy(copy)) {
             RemoveKeepingError(copy);
@@ -1010,7 +1086,10 @@ class CheckedSave {
       platform::Fingerprint again;
       made = platform::WriteFilePieces(copy, RecordBytes(records_, &again)) && again.Value() == written_.Value();
     }
-    return made && ValidateRecordFile(copy);
+    if (!made) return false;
+    if (ValidateRecordFile(copy)) return true;
+    NoteWrittenInto(copy);
+    return false;
   }
 
   SaveResult Saved() {
@@ -1106,6 +1185,18 @@ class CheckedSave {
                         "nicht dauerhaft gespeichert.\nDie Daten im Programm bleiben erhalten. Bitte speichern "
                         "Sie erneut.",
                         folder_);
+    } else if (!writtenInto_.empty()) {
+      why_ = SaveFailure::kWrittenIntoByAnother;
+      std::string text = TranslateString(68403,
+                                         "Die Datenbank konnte nicht gespeichert werden: Ein anderes Programm hat in "
+                                         "die Datei\n%1\ngeschrieben, die das Speichern eben geschrieben hatte (etwa "
+                                         "ein Sicherungs- oder Abgleichprogramm, das den Datenordner in sich selbst "
+                                         "kopiert, wie rsync --inplace).\nDatenordner:\n%2\nDie Daten im Programm "
+                                         "bleiben erhalten. Nehmen Sie die temporären Dateien des Speicherns (.*.tmp*) "
+                                         "von solchen Kopien aus (siehe README) und speichern Sie erneut.");
+      StrReplace(text, "%1", writtenInto_.filename().string(), false);
+      StrReplace(text, "%2", folder_.string(), false);
+      platform::ShowMessageBox(text, platform::MB_OK | platform::MB_ICONSTOP);
     } else if (IsDiskFull(error_)) {
       why_ = error_ == ENOSPC ? SaveFailure::kDiskFull : SaveFailure::kQuotaUsedUp;
       std::string text = TranslateString(69850,
@@ -1150,6 +1241,7 @@ class CheckedSave {
   int error_ = 0;                  // the errno of the step that failed last
   std::string other_;              // the computer that holds the folder now
   bool changedMeanwhile_ = false;
+  fs::path writtenInto_;           // a file of the last attempt another program wrote into
 };
 
 }  // namespace
@@ -1187,6 +1279,10 @@ std::string SaveFailureText(SaveFailure failure) {
       return TranslateString(69854,
                              "Die Datenbank konnte nicht gespeichert werden: Das Speicherkontingent auf dem Datenträger "
                              "war erschöpft.");
+    case SaveFailure::kWrittenIntoByAnother:
+      return TranslateString(68404,
+                             "Die Datenbank konnte nicht gespeichert werden: Ein anderes Programm hatte in eine Datei "
+                             "geschrieben, die das Speichern eben geschrieben hatte (etwa ein Sicherungsprogramm).");
     case SaveFailure::kChangedByAnother:
       return TranslateString(69820,
                              "Die Daten im Datenordner waren von einem anderen Rechner oder Programm gespeichert "

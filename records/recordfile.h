@@ -119,6 +119,8 @@ struct RecordFileState {
 // Either copy there but not to be read by this user (the system refuses
 // it): nothing is loaded, nothing put aside, and the message says so
 // (RecordFilesWithoutAccess); such a copy is not damaged.
+// Either copy a symbolic link: nothing is read, and the message says so
+// (LinkedRecordFilesText).
 // `state` (when given) receives what was found of "data.db".
 bool LoadRecordFile(RecordList& records, const std::filesystem::path& folder, RecordFileState* state = nullptr);
 
@@ -154,6 +156,14 @@ std::string SoundDailyCopiesText(const std::filesystem::path& folder);
 // the message names each with its owner, group and rights and says that they
 // are not damaged. Nothing when each one that is there can be read.
 std::optional<std::string> RecordFilesWithoutAccess(const std::filesystem::path& folder, bool dailyCopies = true);
+// The record files of the folder that are symbolic links ("data.db",
+// "data_tmp.db" and, with `dailyCopies`, the daily copies): the message names
+// each with what it points to and gives the commands that make each a file of
+// its own (a link that leads to nothing is removed). Such a file is never
+// read: it may lead to another plant's records or to a file of a user's home,
+// which a save or a daily copy would hand to the folder's group. Nothing
+// when none is a link.
+std::optional<std::string> LinkedRecordFilesText(const std::filesystem::path& folder, bool dailyCopies = true);
 
 // Writes the records in list order (replacing the file as a whole). A line
 // break (LF or CR LF) inside a field is stored as "#CRLF#", so that every
@@ -229,6 +239,8 @@ enum class SaveFailure {
   kQuotaUsedUp,            // the same, the user's quota on the disk used up (EDQUOT)
   kChangedByAnother,       // "data.db" changed by another program: not replaced, and no file
                            // beside it could be written
+  kWrittenIntoByAnother,   // another program wrote into a file the save had written (a backup
+                           // tool copying the folder onto itself); the previous copy stays
 };
 SaveResult SaveRecordFileChecked(const std::vector<const CVersuch*>& records, const std::filesystem::path& folder,
                                  RecordFileState& known, const std::filesystem::path& rescueFolder = {},
@@ -267,6 +279,14 @@ struct RecordFilePutAside {
 };
 std::vector<RecordFilePutAside> RecordFilesPutAsideBy(const std::filesystem::path& folder,
                                                       const std::string& computer);
+// After an end without saving (the user's answer after a failed save): a
+// "data_tmp.db" that the next start would load in place of a sound
+// "data.db" (other bytes, not older) holds a state that was never saved. It
+// goes beside "data.db" under a name of AsideRecordFileName, so that the
+// next start loads the state of the last save and tells the file
+// (RecordFilesPutAsideBy this computer, newer than "data.db"); it is never
+// deleted. Gives the file, or nothing when nothing was put aside.
+std::optional<std::filesystem::path> PutNewerTempCopyAside(const std::filesystem::path& folder);
 // Writes the records as a sound record file under a name of AsideRecordFileName
 // that is not taken, in the folder or, where that takes no new file, in
 // `rescueFolder` (made when missing). Gives the file, or nothing (errno then

@@ -152,6 +152,12 @@ std::string Requirement::LimitText() const {
   return TrimWhite(Before(TrimWhite(code_), '_'));
 }
 
+bool IsUnreadRequirement(const std::string& code) {
+  const std::string trimmed = TrimWhite(code);
+  if (trimmed.empty() || trimmed == "--" || trimmed == "#") return false;
+  return !Requirement(trimmed).States();
+}
+
 RequirementResult CheckRequirement(const std::string& code, const std::string& value) {
   return Requirement(code).Judge(value);
 }

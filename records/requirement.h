@@ -120,6 +120,11 @@ class Requirement {
   char side_ = 0;      // 'R' residue, 'D' passing, 0 none
 };
 
+// A code that was written but states nothing a value can be judged by
+// ("FI20", "max 8", "<=8", "8_le", a bare "8", "C90/3"): its test gives no
+// verdict by it. An empty code, "--" and "#" are no requirement at all.
+bool IsUnreadRequirement(const std::string& code);
+
 // The free functions of the code, each reading it into a Requirement.
 RequirementResult CheckRequirement(const std::string& code, const std::string& value);
 // True exactly when CheckRequirement gives Met.

@@ -8,6 +8,7 @@
 #include "platform/textcodec.h"
 #include "platform/textfile.h"
 #include "records/recordfile.h"
+#include "records/filerefusal.h"
 #include "records/strutil.h"
 #include "records/testkinds.h"
 
@@ -63,30 +64,8 @@ std::vector<std::string> SplitFileLines(std::string_view text) {
   return lines;
 }
 
-// The line of the file in which the byte at the offset stands (from 1).
-size_t LineOfByte(std::string_view bytes, size_t offset) {
-  const std::string_view before = bytes.substr(0, std::min(offset, bytes.size()));
-  const size_t lineFeeds = static_cast<size_t>(std::count(before.begin(), before.end(), '\n'));
-  if (lineFeeds > 0 || bytes.find('\n') != std::string_view::npos) return lineFeeds + 1;
-  return static_cast<size_t>(std::count(before.begin(), before.end(), '\r')) + 1;
-}
-
 std::string UndecodableReason(std::string_view bytes, const platform::UndecodableText& why) {
-  const std::string line = std::to_string(LineOfByte(bytes, why.offset));
-  switch (why.kind) {
-    case platform::UndecodableText::Kind::kUtf16Mark:
-      return TranslateString(60935, "Sie ist in UTF-16 geschrieben (sie beginnt mit dessen Kennung, dem "
-                                    "Byte-Order-Mark). Pravik liest Codepage 1252 und UTF-8.");
-    case platform::UndecodableText::Kind::kNulByte:
-      return StrFilled(TranslateString(60936, "Zeile %s enthält ein Nullbyte, wie es UTF-16 schreibt. Pravik liest "
-                                           "Codepage 1252 und UTF-8."),
-                    {line});
-    case platform::UndecodableText::Kind::kMalformedUtf8:
-      return StrFilled(TranslateString(60937, "Sie beginnt mit der Kennung von UTF-8 (Byte-Order-Mark), aber Zeile %s "
-                                           "ist kein gültiges UTF-8."),
-                    {line});
-  }
-  return {};
+  return EditedTextRefusalText(platform::RefusalOfUndecodable(bytes, why));
 }
 
 // Every field as code page 1252 holds it; what the owned values lose is counted.

@@ -9,8 +9,10 @@
 #include "platform/files.h"
 #include "platform/numbers.h"
 #include "platform/textfile.h"
+#include "records/materialanforderung.h"
 #include "records/matdef.h"
 #include "records/requirement.h"
+#include "records/shapeindexlimit.h"
 #include "records/strutil.h"
 #include "records/testkinds.h"
 #include "records/versuch.h"
@@ -200,10 +202,15 @@ std::string BuildStatisticsLine(const CVersuch& record, const std::string& merge
     const FieldPart at = column->statistics.value;
     std::string value = record.GetStatisticsValue(at.field, at.part, status, column->key);
     if (column->statistics.form == StatisticsForm::kShape) StrReplace(value, "_*", "_#");
-    if (column->statistics.form == StatisticsForm::kPair)
+    if (column->statistics.form == StatisticsForm::kPair) {
+      // Each of the two values keeps the mark of its own check as the test
+      // stored it: the status's mark goes behind the last stored value,
+      // which has no column.
+      if (!value.empty()) value = record.GetValue(at.field, at.part);
       side += StrGetField(value, '@', 0) + ";" + StrGetField(value, '@', 1) + ";";
-    else
+    } else {
       side += value + ";";
+    }
   }
 
   // Recycled composition: the share of each constituent, marked where it fails.
@@ -222,7 +229,7 @@ std::string BuildStatisticsLine(const CVersuch& record, const std::string& merge
 }
 
 std::array<std::string, 6> ComputeStatisticsRows(const std::vector<std::string>& lines,
-                                                 const std::string& shapeIndexCode) {
+                                                 const ShapeMeanJudgement& judgeShapeMean) {
   auto joined = [](const std::string& line) {
     return StrGetToken(line, "{", "}", 1) + ";" + StrGetToken(line, "{", "}", 2);
   };
@@ -268,8 +275,7 @@ std::array<std::string, 6> ComputeStatisticsRows(const std::vector<std::string>&
     if (c.count > 0) {
       const double mean = c.sum / c.count;
       texts[0] = platform::FormatFixed(mean, 1);
-      if (static_cast<int>(j) == sieveColumns && !shapeIndexCode.empty() &&
-          CheckRequirement(shapeIndexCode, texts[0]) == RequirementResult::NotMet)
+      if (static_cast<int>(j) == sieveColumns && judgeShapeMean && judgeShapeMean(texts[0]) == RequirementResult::NotMet)
         texts[0] += "_*";
       if (c.count > 1) {
         const double deviation = std::sqrt(c.squares / (c.count - 1));
@@ -286,6 +292,23 @@ std::array<std::string, 6> ComputeStatisticsRows(const std::vector<std::string>&
   }
   for (std::string& row : rows) row = "{" + row + "}";
   return rows;
+}
+
+std::array<std::string, 6> ComputeStatisticsRows(const std::vector<std::string>& lines, const std::string& shapeCode) {
+  return ComputeStatisticsRows(lines, [code = TrimWhite(shapeCode)](const std::string& mean) {
+    return CheckRequirement(code, mean);
+  });
+}
+
+ShapeMeanJudgement ShapeMeanJudgementOf(const CVersuch& reference) {
+  if (!reference.IsDbMaterial()) {
+    const std::string limit = StrGetField(FindSideTestEntry(reference.GetField(25), testkey::kShapeIndex), '|', 1);
+    return [limit](const std::string& mean) { return JudgeShapeIndexValue(limit, mean); };
+  }
+  const std::string code = reference.IsGleisschotterMaterial() || !reference.IsKorngemisch()
+                               ? StrGetField(FindSideTestEntry(reference.GetField(25), testkey::kGrainShape), '|', 1)
+                               : MixtureShapeRequirement(reference);
+  return [code = TrimWhite(code)](const std::string& mean) { return CheckRequirement(code, mean); };
 }
 
 void BuildStatisticsFilter(const std::vector<const CVersuch*>& set, const std::string& selection,
@@ -342,9 +365,7 @@ StatisticsFile WriteMaterialStatistics(const std::vector<const CVersuch*>& set, 
   lines.reserve(set.size());
   for (const CVersuch* record : set) lines.push_back(BuildStatisticsLine(*record, tower));
 
-  const char* shapeKey = SideTestColumns(reference.IsDbMaterial()).front()->key;
-  const std::string code = StrGetField(FindSideTestEntry(reference.GetField(25), shapeKey), '|', 1);
-  const std::array<std::string, 6> rows = ComputeStatisticsRows(lines, code);
+  const std::array<std::string, 6> rows = ComputeStatisticsRows(lines, ShapeMeanJudgementOf(reference));
 
   FileText out(keys);
   out.Raw(kStatisticsBanner);

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "records/requirement.h"
+
 class CVersuch;
 
 // The first line of every statistics file.
@@ -47,13 +49,26 @@ std::string BuildSieveColumns(const std::string& mergedTower, const std::string&
 // columns, side tests, petrography, recycled composition, material).
 std::string BuildStatisticsLine(const CVersuch& record, const std::string& mergedTower);
 
+// How the mean of the shape column (the first side-test column) is judged:
+// as the shape test of the reference record judges its value.
+using ShapeMeanJudgement = std::function<RequirementResult(const std::string& mean)>;
+
 // Mean, standard deviation, coefficient of variation, minimum, maximum and
 // spread per column of the VERSUCH values, each "{sieve columns}{side-test
 // columns}". An empty column (no value that reads as a number) gets empty
-// texts. The mean of the shape index (the first side-test column) carries
-// "_*" when it does not meet the requirement code.
+// texts. The mean of the shape column carries "_*" when the judgement finds
+// it not met, as shown.
 std::array<std::string, 6> ComputeStatisticsRows(const std::vector<std::string>& lines,
-                                                 const std::string& shapeIndexCode);
+                                                 const ShapeMeanJudgement& judgeShapeMean);
+// The same with the shape column's mean judged against a code as most tests
+// read one (the grain shape of the built-in materials).
+std::array<std::string, 6> ComputeStatisticsRows(const std::vector<std::string>& lines, const std::string& shapeCode);
+
+// The judgement of the record's shape test: the shape index's own reading
+// of its limit for the plant's materials; for the built-in ones the grain
+// shape's code, of track ballast in the material definition, of a grading
+// mixture in the requirement string.
+ShapeMeanJudgement ShapeMeanJudgementOf(const CVersuch& reference);
 
 // Header values by key.
 using StatisticsKeyMap = std::map<std::string, std::string>;

@@ -171,6 +171,15 @@ double FormatPositiveNumber(std::string& text, double value, int decimals) {
   return AtofLocale(text);
 }
 
+std::string ShellQuoted(std::string_view text) {
+  std::string quoted = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\' || c == '$' || c == '`') quoted += '\\';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
 std::string TrimWhite(const std::string& text) {
   size_t b = 0, e = text.size();
   while (b < e && IsWhite(text[b])) ++b;

@@ -20,6 +20,10 @@ constexpr char kCreatedElement[] = "ERSTELLUNGSZEITPUNKT";
 constexpr char kOriginalFileElement[] = "ORIGINAL_DATEI";
 constexpr char kListElement[] = "PRUEFUNGSLISTE";
 constexpr char kRecordElement[] = "PRUEFUNG";
+// The plant that wrote a month file, as attributes of its root.
+constexpr char kOperatorNumberAttribute[] = "BETREIBERNR";
+constexpr char kPlantNumberAttribute[] = "WERKNR";
+constexpr char kPlantNameAttribute[] = "WERKNAME";
 // A record text is read no further than this many lines.
 constexpr int kMaxRecordLines = 100;
 
@@ -83,16 +87,32 @@ void AppendElement(std::string& out, std::string_view name, std::string_view val
   out += ">\r\n";
 }
 
+// ` name="value"`, the value escaped as an attribute's.
+void AppendAttribute(std::string& out, std::string_view name, std::string_view value) {
+  out += ' ';
+  out += name;
+  out += "=\"";
+  CMarkup::AppendEscaped(out, Blanked(std::string(value)), true);
+  out += '"';
+}
+
 // The declaration, the root's start tag with its stamp (and original file),
-// and the start of the list: an empty list is one empty-element tag.
+// and the start of the list: an empty list is one empty-element tag. A
+// month file's root names the plant that wrote it.
 void AppendFileHead(std::string& out, std::string_view root, std::string_view created,
-                    const std::string_view* originalFile, bool emptyList) {
+                    const std::string_view* originalFile, bool emptyList, const CPlantIdentity* writer = nullptr) {
   out += kXmlDeclaration;
   out += "\r\n\r\n<";
   out += root;
   out += " version=\"";
   out += kVersion;
-  out += "\">\r\n";
+  out += '"';
+  if (writer) {
+    AppendAttribute(out, kOperatorNumberAttribute, writer->operatorNumber);
+    AppendAttribute(out, kPlantNumberAttribute, writer->plantNumber);
+    AppendAttribute(out, kPlantNameAttribute, writer->plantName);
+  }
+  out += ">\r\n";
   AppendElement(out, kCreatedElement, created);
   if (originalFile) AppendElement(out, kOriginalFileElement, *originalFile);
   if (emptyList) {
@@ -138,11 +158,12 @@ int AppendRecordElement(std::string& out, const CVersuch& record, std::string_vi
 // give, without inserting into a document.
 bool ProduceRecordFile(std::string_view root, const std::vector<const CVersuch*>& records, std::string_view created,
                        const std::string_view* originalFile, bool leadingLineEnd, size_t pieceSize,
-                       const std::function<bool(std::string_view)>& piece, WrittenBlanks* blanks) {
+                       const std::function<bool(std::string_view)>& piece, WrittenBlanks* blanks,
+                       const CPlantIdentity* writer) {
   std::string out;
   out.reserve(pieceSize + pieceSize / 4);
   const bool any = std::any_of(records.begin(), records.end(), [](const CVersuch* record) { return record; });
-  AppendFileHead(out, root, created, originalFile, !any);
+  AppendFileHead(out, root, created, originalFile, !any, writer);
   if (any) {
     for (const CVersuch* record : records) {
       if (!record) continue;
@@ -165,7 +186,7 @@ bool ProduceRecordFile(std::string_view root, const std::vector<const CVersuch*>
 
 std::string BuildRecordFile(std::string_view root, const std::vector<const CVersuch*>& records,
                             std::string_view created, const std::string_view* originalFile, bool leadingLineEnd,
-                            WrittenBlanks* blanks) {
+                            WrittenBlanks* blanks, const CPlantIdentity* writer = nullptr) {
   std::string file;
   ProduceRecordFile(
       root, records, created, originalFile, leadingLineEnd, 1 << 20,
@@ -173,13 +194,14 @@ std::string BuildRecordFile(std::string_view root, const std::vector<const CVers
         file += piece;
         return true;
       },
-      blanks);
+      blanks, writer);
   return file;
 }
 
 bool WriteRecordFile(const std::filesystem::path& path, std::string_view root,
                      const std::vector<const CVersuch*>& records, std::string_view created,
-                     const std::string_view* originalFile, bool leadingLineEnd, WrittenBlanks* blanks) {
+                     const std::string_view* originalFile, bool leadingLineEnd, WrittenBlanks* blanks,
+                     const CPlantIdentity* writer = nullptr) {
   return platform::WriteFileAtomic(path, [&](const platform::PieceWriter& write) {
     // One buffer for every piece's bytes: fresh memory for each would cost
     // page faults on every piece.
@@ -192,7 +214,7 @@ bool WriteRecordFile(const std::filesystem::path& path, std::string_view root,
           platform::AppendCp1252(bytes, piece);
           return write(bytes);
         },
-        &counted);
+        &counted, writer);
     // A write that is tried again counts afresh.
     if (blanks) *blanks = std::move(counted);
     return written;
@@ -293,17 +315,19 @@ void TakeFields(CVersuch& record, std::array<std::string, CVersuch::kFieldCount>
 // record read, so that a reading takes it back alike (with the element's
 // own ID and NR where the record has none); an element without a field
 // line as the file holds it.
+// An attribute of a "PRUEFUNG" element as the file holds it, in the
+// program's text; empty without it.
+std::string ElementAttribute(std::string_view markup, bool cp1252, std::string_view name) {
+  CMarkup element;
+  if (!element.SetDoc(cp1252 ? platform::FromCp1252(markup) : std::string(markup)) || !element.FindElem()) return {};
+  return platform::FitToCp1252(element.GetAttribAt(element.MainPosition(), name), nullptr);
+}
+
 std::string KeptElement(std::string_view markup, bool cp1252, const CVersuch* record) {
-  std::string text = cp1252 ? platform::FromCp1252(markup) : std::string(markup);
-  if (!record) return text;
+  if (!record) return cp1252 ? platform::FromCp1252(markup) : std::string(markup);
   std::string id = record->GetValue(0, 0), number = record->GetValue(basicpart::kTestNumber);
-  if (id.empty() || number.empty()) {
-    CMarkup element;
-    if (element.SetDoc(text) && element.FindElem()) {
-      if (id.empty()) id = platform::FitToCp1252(element.GetAttribAt(element.MainPosition(), "ID"), nullptr);
-      if (number.empty()) number = platform::FitToCp1252(element.GetAttribAt(element.MainPosition(), "NR"), nullptr);
-    }
-  }
+  if (id.empty()) id = ElementAttribute(markup, cp1252, "ID");
+  if (number.empty()) number = ElementAttribute(markup, cp1252, "NR");
   std::string out;
   AppendRecordElement(out, *record, id, number, true);
   return out;
@@ -380,8 +404,12 @@ RecordDocument ReadParsedDocument(CMarkup& xml, std::string_view root, const Rea
     if (id.empty()) {
       ++result.skipped;
       ++result.withoutId;
+      // A record that has no number of its own is named by its element's.
+      const std::string named = number.empty()
+                                    ? Blanked(ElementAttribute(std::string_view(doc).substr(start, end - start), cp1252, "NR"))
+                                    : number;
       result.notes.push_back(
-          {lines ? ReadNote::Kind::kNoId : ReadNote::Kind::kNoFieldLine, element, elementLine, number, -1, 0, {}});
+          {lines ? ReadNote::Kind::kNoId : ReadNote::Kind::kNoFieldLine, element, elementLine, named, -1, 0, {}});
       keep = compare;
     } else if (const auto earlier = taken.find(id); earlier != taken.end() || compare) {
       const CVersuch* listed = earlier != taken.end() ? earlier->second : against.listedRecord(id);
@@ -545,8 +573,8 @@ std::string BuildTransferFile(const std::vector<const CVersuch*>& records, std::
 }
 
 std::string BuildArchiveFile(const std::vector<const CVersuch*>& records, std::string_view created,
-                             WrittenBlanks* blanks) {
-  return BuildRecordFile(kArchiveRoot, records, created, nullptr, false, blanks);
+                             WrittenBlanks* blanks, const CPlantIdentity* writer) {
+  return BuildRecordFile(kArchiveRoot, records, created, nullptr, false, blanks, writer);
 }
 
 std::string WrittenBlanksText(const WrittenBlanks& blanks) {
@@ -562,6 +590,10 @@ std::string ReadNoteText(const ReadNote& note) {
   const std::string element = std::to_string(note.element), line = std::to_string(note.line);
   switch (note.kind) {
     case ReadNote::Kind::kNoFieldLine:
+      if (!note.number.empty())
+        return StrFilled(TranslateString(68350, "Prüf-Nr. %s (Datensatz %s der Datei, Zeile %s): ohne Feldzeile "
+                                                "„NN~…“, nicht importiert"),
+                         {note.number, element, line});
       return StrFilled(TranslateString(69470, "Datensatz %s der Datei (Zeile %s): ohne Feldzeile „NN~…“, nicht importiert"),
                     {element, line});
     case ReadNote::Kind::kNoId:
@@ -646,8 +678,38 @@ bool WriteTransferFile(const std::filesystem::path& path, const std::vector<cons
 }
 
 bool WriteArchiveFile(const std::filesystem::path& path, const std::vector<const CVersuch*>& records,
-                      std::string_view created, WrittenBlanks* blanks) {
-  return WriteRecordFile(path, kArchiveRoot, records, created, nullptr, false, blanks);
+                      std::string_view created, WrittenBlanks* blanks, const CPlantIdentity* writer) {
+  return WriteRecordFile(path, kArchiveRoot, records, created, nullptr, false, blanks, writer);
+}
+
+std::optional<CPlantIdentity> ArchiveWriterOf(std::string_view head) {
+  const XmlEncoding encoding = DetectXmlEncoding(head);
+  if (encoding.kind == XmlEncoding::Kind::kRefused) return std::nullopt;
+  head.remove_prefix(encoding.markSize);
+  // The root's start tag, up to its first ">" as the document class reads it.
+  const std::string open = std::string("<") + kArchiveRoot;
+  size_t at = head.find(open);
+  while (at != std::string_view::npos && at + open.size() < head.size() &&
+         std::string_view(" \t\r\n/>").find(head[at + open.size()]) == std::string_view::npos)
+    at = head.find(open, at + 1);
+  if (at == std::string_view::npos) return std::nullopt;
+  const size_t end = head.find('>', at);
+  if (end == std::string_view::npos) return std::nullopt;
+  std::string tag(head.substr(at, end - at));
+  if (tag.back() == '/') tag.pop_back();
+  tag += "/>";
+  if (encoding.kind == XmlEncoding::Kind::kCp1252) tag = platform::FromCp1252(tag);
+  CMarkup xml;
+  if (!xml.SetDoc(tag) || !xml.FindElem(kArchiveRoot)) return std::nullopt;
+  auto value = [&xml](const char* name) {
+    return Blanked(platform::FitToCp1252(xml.GetAttribAt(xml.MainPosition(), name), nullptr));
+  };
+  CPlantIdentity writer;
+  writer.operatorNumber = value(kOperatorNumberAttribute);
+  writer.plantNumber = value(kPlantNumberAttribute);
+  writer.plantName = value(kPlantNameAttribute);
+  if (writer.operatorNumber.empty() && writer.plantNumber.empty()) return std::nullopt;
+  return writer;
 }
 
 std::string BuildTransferFileOfElements(const std::vector<std::string>& elements, std::string_view created,

@@ -37,6 +37,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "records/plantidentity.h"
 #include "records/versuch.h"
 
 inline constexpr char kXmlDeclaration[] = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>";
@@ -79,8 +80,11 @@ std::string WrittenBlanksText(const WrittenBlanks& blanks);
 // byte as CMarkup builds it.
 std::string BuildTransferFile(const std::vector<const CVersuch*>& records, std::string_view created,
                               std::string_view originalFile, WrittenBlanks* blanks = nullptr);
+// A month file names the plant that wrote it (`writer`) in attributes of
+// its root, which readers that do not know them pass over:
+//   <PRAVIK_ARCHIV version="0.0.1" BETREIBERNR="7" WERKNR="2" WERKNAME="Kieswerk Süd">
 std::string BuildArchiveFile(const std::vector<const CVersuch*>& records, std::string_view created,
-                             WrittenBlanks* blanks = nullptr);
+                             WrittenBlanks* blanks = nullptr, const CPlantIdentity* writer = nullptr);
 
 // What reading a record did not take as the file holds it, and where.
 struct ReadNote {
@@ -183,7 +187,14 @@ std::string RecordDocumentErrorText(RecordDocumentError error, std::string_view 
 bool WriteTransferFile(const std::filesystem::path& path, const std::vector<const CVersuch*>& records,
                        std::string_view created, std::string_view originalFile, WrittenBlanks* blanks = nullptr);
 bool WriteArchiveFile(const std::filesystem::path& path, const std::vector<const CVersuch*>& records,
-                      std::string_view created, WrittenBlanks* blanks = nullptr);
+                      std::string_view created, WrittenBlanks* blanks = nullptr,
+                      const CPlantIdentity* writer = nullptr);
+// The plant a month file names, read from the first bytes of the file (its
+// declaration and the root's start tag; the encoding as the whole file
+// reads); nothing for a file without that mark (written before it, or by a
+// program that does not write it) or whose root cannot be found there.
+// Only the operator name is not kept.
+std::optional<CPlantIdentity> ArchiveWriterOf(std::string_view head);
 // A transfer file laid out as export writes one, around the elements of
 // RecordDocument::notTaken; a reading takes their records as it took them
 // from the file they came from.

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "charts/dczustand.h"
+#include "evaluation/bruchflaechigkeit/bruchflaechigkeit.h"
 #include "records/requirement.h"
 #include "records/strutil.h"
 #include "records/testkinds.h"
@@ -32,9 +33,12 @@ constexpr int kFrameClearance = 300;
 // Element 1 of a class row is the mass of Mtr: a row without it is empty.
 bool IsFilledClassRow(const std::string& row) { return !StrGetFieldS(row, "@", 1).empty(); }
 
-// The requirement codes of the material's crushed-surfaces entry as printed.
-std::string RequirementShown(const std::string& item, int element) {
-  return FormatRequirement(StrGetField(item, '|', element), 1);
+// The limit of a check as printed.
+std::string RequirementShown(const std::array<PrintedBruchCheck, kBruchChecks>& checks, BruchCheck check) {
+  return FormatRequirement(checks[static_cast<size_t>(check)].code, 1);
+}
+std::string ResultShown(const std::array<PrintedBruchCheck, kBruchChecks>& checks, BruchCheck check) {
+  return YesNoText(checks[static_cast<size_t>(check)].result);
 }
 
 // The label of class row `row`: older records keep the labels in part 8
@@ -172,15 +176,14 @@ int CDruckSeite::DrawBruchflaechigkeit(DrawContext& dc, int mode) {
     right(line, 450, Z - 530, r.GetValue(kCrushedSurfaces, part));
   }
 
-  const std::string item = r.GetSideTestEntry(testkey::kCrushedSurfaces);
+  const std::array<PrintedBruchCheck, kBruchChecks> checks = PrintedBruchChecks(r);
   dc.SetTextAlign(platform::TA_CENTER | platform::TA_TOP);
-  for (const auto& [element, line] : {std::pair{5, 4}, {6, 6}, {7, 8}, {2, 10}, {1, 12}}) {
+  for (const auto& [check, line] :
+       {std::pair{kCheckMtc, 4}, {kCheckMpc, 6}, {kCheckMop, 8}, {kCheckMtr, 10}, {kCheckGt50, 12}}) {
     dc.SelectFont(m_Fonts.serifSmall);
-    right(line, 550, Z - 920, RequirementShown(item, element));
-  }
-  for (const auto& [part, line] : {std::pair{6, 4}, {5, 6}, {4, 8}, {3, 10}, {7, 12}}) {
+    right(line, 550, Z - 920, RequirementShown(checks, check));
     dc.SelectFont(m_Fonts.textSmall);
-    right(line, 550, Z - 1340, YesNoText(r.GetValue(kCrushedSurfaces, part)));
+    right(line, 550, Z - 1340, ResultShown(checks, check));
   }
   return 4500 + kRowStep * n;
 }
@@ -268,19 +271,19 @@ int CDruckSeite::DrawBruchflaechigkeitOldMethod(DrawContext& dc) {
     dc.TextOut(x(column) + 850, Z - 530, r.GetValue(kCrushedSurfaces, part));
   dc.TextOut(x(11) - 450, Z - 530, r.GetValue(kCrushedSurfaces, 36));
 
-  const std::string item = r.GetSideTestEntry(testkey::kCrushedSurfaces);
-  dc.SelectFont(m_Fonts.serif);
-  for (const auto& [element, column] : {std::pair{2, 3}, {7, 5}, {6, 7}, {5, 9}})
-    dc.TextOut(x(column) + 1000, Z - 920, RequirementShown(item, element));
-  dc.SelectFont(m_Fonts.text);
-  for (const auto& [part, column] : {std::pair{3, 3}, {4, 5}, {5, 7}, {6, 9}})
-    dc.TextOut(x(column) + 900, Z - 1340, YesNoText(r.GetValue(kCrushedSurfaces, part)));
+  const std::array<PrintedBruchCheck, kBruchChecks> checks = PrintedBruchChecks(r);
+  for (const auto& [check, column] : {std::pair{kCheckMtr, 3}, {kCheckMop, 5}, {kCheckMpc, 7}, {kCheckMtc, 9}}) {
+    dc.SelectFont(m_Fonts.serif);
+    dc.TextOut(x(column) + 1000, Z - 920, RequirementShown(checks, check));
+    dc.SelectFont(m_Fonts.text);
+    dc.TextOut(x(column) + 900, Z - 1340, ResultShown(checks, check));
+  }
 
   // Broken surfaces above 50 % under the table.
   const std::pair<std::string, std::string> lines[] = {
       {PrintText(6223, "gebr. Oberfläche >50% [M.-%]:"), r.GetValue(kCrushedSurfaces, 34)},
-      {PrintText(6224, "Soll [M.-%]:"), RequirementShown(item, 1)},
-      {PrintText(6225, "Soll erfüllt?"), YesNoText(r.GetValue(kCrushedSurfaces, 7))}};
+      {PrintText(6224, "Soll [M.-%]:"), RequirementShown(checks, kCheckGt50)},
+      {PrintText(6225, "Soll erfüllt?"), ResultShown(checks, kCheckGt50)}};
   for (int i = 0; i < 3; ++i) {
     const int y = Z - 1800 - 350 * i;
     dc.SelectFont(m_Fonts.serif);

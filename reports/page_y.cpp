@@ -185,10 +185,12 @@ void CDruckSeite::DrawBallastPurity(DrawContext& dc) {
   const int y1 = y - 450;
 
   Put(dc, m_Fonts.serifLarge, kLeftTop, x, y + 501, PrintText(6298, "Reinheit/Gesteinsbeschaffenheit"));
+  // The verdict stands only beside the limit it was judged against.
+  const PrintedPurity purity = PrintedPurityOf(r);
   DrawSerifVerdictLine(
       dc, x, y - 5370,
       BlockVerdict(r, testkey::kBallastPurity,
-                   VerdictText(BallastVerdictOfCode(r.GetValue(kBallastPurityVerdict), "1", "0"), 6299,
+                   VerdictText(BallastVerdictOfCode(purity.evaluation, "1", "0"), 6299,
                                "Die Reinheit / Gesteinsbeschaffenheit der Probe ist bedingungsgemäß.", 6310,
                                "Die Reinheit / Gesteinsbeschaffenheit der Probe ist nicht "
                                "bedingungsgemäß.")));
@@ -209,11 +211,7 @@ void CDruckSeite::DrawBallastPurity(DrawContext& dc) {
   TextOutInCell(dc, x + 13000, y - 50, x + 12000, x + 14000, PrintText(6313, "Anteil [M.-%]"), {&m_Fonts.serifSmall});
   Put(dc, m_Fonts.serif, kRightTop, x + 9950, y - 4940, PrintText(6314, "Summe:"));
 
-  // The limit of the record's material; without one no limit is stated.
-  const std::string code = r.GetSideTestEntry(testkey::kBallastPurity).empty()
-                               ? std::string()
-                               : StrGetField(r.GetSideTestEntry(testkey::kBallastPurity), '|', 1);
-  const BallastLimitText limit = BallastPurityLimit(code);
+  const BallastLimitText limit = BallastPurityLimit(purity.code);
   const Font smallSymbol = MakeFont("Symbol", m_Fonts.serifSmall.height, m_Fonts.symbol.weight, kHorizontal);
   DrawRunWithin(dc, x + 14100, y - 4940, 16300 - 14100 - kCellTextMargin,
                 {{&m_Fonts.serif, PrintText(6315, "Soll:  ")},

@@ -7,6 +7,8 @@
 #include "platform/files.h"
 #include "platform/messagebox.h"
 #include "platform/process.h"
+#include "platform/sharedfolder.h"
+#include "records/filerefusal.h"
 #include "records/recordfile.h"
 #include "records/strutil.h"
 #include "services/appflags.h"
@@ -20,12 +22,25 @@ int g_waitDepth = 0;
 
 // A file that a whole-file read refused, named to the user.
 void ShowRefusedFile(const std::filesystem::path& file, platform::ReadRefusal refusal, std::uintmax_t limit) {
-  std::string text =
-      refusal == platform::ReadRefusal::kNotAFile
-          ? TranslateString(63503, "Die Datei\n%s\nist keine gewöhnliche Datei (sondern ein Ordner, ein Gerät "
-                                   "oder eine benannte Pipe) und wird nicht gelesen.")
-          : TranslateString(63504, "Die Datei\n%s\nist größer als %d MB, viel größer als eine solche Datei je "
-                                   "wird, und wird nicht gelesen.");
+  std::string text;
+  switch (refusal) {
+    case platform::ReadRefusal::kNotAFile:
+      text = TranslateString(63503, "Die Datei\n%s\nist keine gewöhnliche Datei (sondern ein Ordner, ein Gerät "
+                                    "oder eine benannte Pipe) und wird nicht gelesen.");
+      break;
+    case platform::ReadRefusal::kLinkInSharedFolder:
+      text = TranslateString(68120, "Die Datei\n%s\nist eine symbolische Verknüpfung, die ein anderer Benutzer in "
+                                    "einem Ordner angelegt hat, in den auch andere Benutzer schreiben dürfen, und "
+                                    "wird nicht gelesen und nicht ersetzt: "
+                                    "Sie kann auf eine fremde Datei zeigen, deren Inhalt das Programm sonst in den "
+                                    "Ordner schriebe. Machen Sie sie zu einer eigenen Datei (cp "
+                                    "--remove-destination ZIEL DATEI), oder verknüpfen Sie den ganzen Ordner.");
+      break;
+    default:
+      text = TranslateString(63504, "Die Datei\n%s\nist größer als %d MB, viel größer als eine solche Datei je "
+                                    "wird, und wird nicht gelesen.");
+      break;
+  }
   StrReplace(text, "%s", file.string(), false);
   StrReplace(text, "%d", std::to_string(limit / (1024 * 1024)), false);
   platform::ShowMessageBox(text, platform::MB_OK | platform::MB_ICONWARNING);
@@ -36,6 +51,8 @@ void ShowRefusedFile(const std::filesystem::path& file, platform::ReadRefusal re
 CPravikWinApp* GetApp() { return g_app; }
 
 bool SieveProgramRuns() { return g_app && g_app->IsSieveProgramActive(); }
+
+bool DataFolderReachable() { return !g_app || g_app->DataFolderReachable(); }
 
 // ------------------------------------------------------------ CPravikApp
 
@@ -70,6 +87,8 @@ bool CPravikApp::WriteProfileString(std::string_view section, std::string_view k
 void CPravikApp::ReportSettingsWriteFailure() const {
   const int error = errno;  // of the write that failed
   if (settingsWriteFailureTold_) return;
+  // A folder that went away is no lasting fault of the settings file.
+  if (!platform::HeldFolderReachable(m_Settings.m_IniPath)) return;
   settingsWriteFailureTold_ = true;
   std::string text = TranslateString(
       63505, "Die Einstellungsdatei\n%s\nkann nicht geschrieben werden. Einstellungen wie Fensterposition, "
@@ -86,6 +105,25 @@ void CPravikApp::ReportSettingsWriteFailure() const {
   text.insert(last == std::string::npos ? text.size() : last,
               (IsDiskFull(error) ? "\n" + DiskFullText(error) : std::string()) + "\n" + copies);
   platform::ShowMessageBox(text, platform::MB_OK | platform::MB_ICONWARNING);
+}
+
+bool CPravikApp::DataFolderReachable() const {
+  const platform::FolderHold hold = platform::HeldFolderState(m_Settings.m_DataFolder);
+  if (hold.kind == platform::FolderHold::kOurs) return true;
+  const std::string notDone =
+      TranslateString(68401, "Der Befehl wird nicht ausgeführt; es wurde nichts geschrieben.");
+  std::string text;
+  if (hold.kind == platform::FolderHold::kTakenOver) {
+    text = TranslateString(68402, "Den Datenordner\n%1\nhat jetzt der Rechner %2 geöffnet (seine Sperre steht in "
+                                  "ihm).");
+    StrReplace(text, "%2", hold.otherComputer, false);
+    StrReplace(text, "%1", m_Settings.m_DataFolder.string(), false);
+    text += " " + notDone;
+  } else {
+    text = DataFolderAwayText(m_Settings.m_DataFolder, notDone);
+  }
+  platform::ShowMessageBox(text, platform::MB_OK | platform::MB_ICONSTOP);
+  return false;
 }
 
 QIcon CPravikApp::GetCommandIcon(int) const { return {}; }

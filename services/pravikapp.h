@@ -55,8 +55,18 @@ class CPravikApp {
   bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value) const;
   // Says, the first time in this run only, that "pravik.ini" cannot be
   // written: window placement, column layout, the backup reminder and the
-  // recent entries are not kept. Many such writes happen unasked.
+  // recent entries are not kept. Many such writes happen unasked. Nothing is
+  // said while the data folder is not ours (DataFolderReachable): the
+  // commands and the save say that instead.
   void ReportSettingsWriteFailure() const;
+
+  // Whether the data folder is still the one locked at the start
+  // (platform/sharedfolder.h). When it is not (a share that dropped off, the
+  // folder moved away, another computer that has taken it over) the user is
+  // told, with the folder, that the command is not carried out and nothing
+  // was written, and the result is false: the command writes nothing and
+  // makes no folder. True while no folder is held.
+  bool DataFolderReachable() const;
 
   // The icon of a command (null when it has none).
   virtual QIcon GetCommandIcon(int commandId) const;
@@ -139,6 +149,10 @@ CPravikWinApp* GetApp();
 // Whether the sieve program of the application in force runs (the user is
 // then asked to end it first); false without an application.
 bool SieveProgramRuns();
+// Whether the data folder of the application in force is still the one
+// locked at the start (CPravikApp::DataFolderReachable, which tells the user
+// when not); true without an application.
+bool DataFolderReachable();
 
 // Shows the application's wait window while it lives (when `show` is true);
 // nested scopes keep it up until the outermost ends.

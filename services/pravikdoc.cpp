@@ -11,6 +11,7 @@
 #include "records/recordfile.h"
 #include "services/longwait.h"
 #include "services/pravikapp.h"
+#include "services/sysfuncs.h"
 
 namespace {
 
@@ -60,17 +61,25 @@ void CPravikDoc::MakeDailyCopyIfDue() {
   // have taken that day's copy meanwhile).
   if (copiedDay_ == today) return;
   const std::filesystem::path recordFile = app->m_Settings.m_DataFolder / kRecordFileName;
+  // A folder that is not ours any more (a share that dropped off) gets
+  // nothing: the save that follows says why.
+  if (!platform::HeldFolderReachable(recordFile)) return;
   // A copy that is a second name of "data.db" would change with it.
   SeparateDailyCopies(recordFile);
   const std::string kept = app->GetProfileString(kCopySection, kCopyKey);
+  const NewestDailyCopy newest = ParseNewestDailyCopy(kept);
   const bool firstCopy = platform::FileExists(DailyCopyName(recordFile, 1));
-  DailyCopyNeed need = DailyCopyDue(ParseNewestDailyCopy(kept), today, m_RecordFile.fingerprint, firstCopy);
+  // A claim of this very process is one whose copy failed and could not be
+  // given back: nobody is copying.
+  const bool makerAtWork =
+      newest.maker && *newest.maker != OwnRun() && WhoseRun(*newest.maker) == Whose::kOwnRunning;
+  DailyCopyNeed need = DailyCopyDue(newest, today, m_RecordFile.fingerprint, firstCopy, makerAtWork);
   // The profile may not know it (it could not be written), but a copy now
   // would copy nothing new.
   if (need == DailyCopyNeed::kDue && firstCopy &&
       NewestDailyCopyHolds(recordFile, m_RecordFile.stamp, m_RecordFile.fingerprint))
     need = DailyCopyNeed::kUnchanged;
-  const std::string newest = FormatNewestDailyCopy({today, m_RecordFile.fingerprint});
+  const NewestDailyCopy made{today, m_RecordFile.fingerprint, std::nullopt};
   switch (need) {
     case DailyCopyNeed::kTaken:
       copiedDay_ = today;
@@ -78,7 +87,10 @@ void CPravikDoc::MakeDailyCopyIfDue() {
     case DailyCopyNeed::kUnchanged:
       // The newest copy holds the state this day begins with.
       copiedDay_ = today;
-      app->WriteProfileString(kCopySection, kCopyKey, newest);
+      app->WriteProfileString(kCopySection, kCopyKey, FormatNewestDailyCopy(made));
+      return;
+    case DailyCopyNeed::kUnderWay:
+      // Looked at again at the next save.
       return;
     case DailyCopyNeed::kDue:
       break;
@@ -86,10 +98,15 @@ void CPravikDoc::MakeDailyCopyIfDue() {
   // Only of the file this program knows: one that another computer has
   // replaced is that computer's to copy.
   if (platform::StampOf(recordFile) != m_RecordFile.stamp) return;
-  // The day is claimed in the profile first. Where the profile cannot be
-  // written, the day of the newest copy decides, by the clock of the
-  // folder's file system (every copy bears the time it was made).
-  const bool claimed = app->m_Settings.Profile().WriteString(kCopySection, kCopyKey, newest);
+  // The day is claimed in the profile first, naming this process: a start
+  // that dies during the copy leaves the day to the next start or save. The
+  // claim becomes the day's copy only once the copy is in place. Where the
+  // profile cannot be written, the day of the newest copy decides, by the
+  // clock of the folder's file system (every copy bears the time it was made).
+  NewestDailyCopy claim = made;
+  claim.maker = OwnRun();
+  const std::string claimText = FormatNewestDailyCopy(claim);
+  const bool claimed = app->m_Settings.Profile().WriteString(kCopySection, kCopyKey, claimText);
   if (!claimed) {
     app->ReportSettingsWriteFailure();
     if (firstCopy && NewestDailyCopyOfToday(recordFile).value_or(true)) {
@@ -97,17 +114,27 @@ void CPravikDoc::MakeDailyCopyIfDue() {
       return;
     }
   }
+  // The claim is changed only while it is still ours.
+  auto settle = [&](const std::string& text) {
+    if (claimed && app->GetProfileString(kCopySection, kCopyKey) == claimText)
+      app->m_Settings.Profile().WriteString(kCopySection, kCopyKey, text);
+  };
   // A copy of a large file takes a while: the wait window tells so.
   static LongWaitGuess guess(400e6);
   const std::uintmax_t bytes = m_RecordFile.stamp.size;
   std::optional<WaitWindowScope> wait;
   const auto started = std::chrono::steady_clock::now();
   if (!RotateDailyCopies(recordFile, [&] { wait.emplace(guess.IsLong(bytes)); })) {
-    if (claimed) app->m_Settings.Profile().WriteString(kCopySection, kCopyKey, kept);
+    settle(kept);
     return;
   }
   guess.Took(bytes, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+  settle(FormatNewestDailyCopy(made));
   copiedDay_ = today;
+}
+
+void CPravikDoc::KeepLastSaveForNextStart() {
+  if (CPravikWinApp* app = GetApp()) PutNewerTempCopyAside(app->m_Settings.m_DataFolder);
 }
 
 void CPravikDoc::OnCloseDocument() {

@@ -54,8 +54,18 @@ class CPravikDoc {
   // bytes, or when there is no first copy; never while "data.db.01" holds
   // what "data.db" holds. Where the profile cannot be written, the day of
   // "data.db.01" by the clock of the folder's file system decides instead.
-  // Taken only of a "data.db" that is sound and still as this program knows it.
+  // Taken only of a "data.db" that is sound and still as this program knows it,
+  // and only into a folder that is still ours. The profile names this process
+  // while it copies: the day counts as covered once the copy is in place, so
+  // a copy cut short (the process killed) is made by the next start or save,
+  // and one that a process of this computer is still making is left to it.
   void MakeDailyCopyIfDue();
+
+  // The program ends without saving (the user's answer after a failed
+  // save): the next start loads the state of the last save, and a
+  // "data_tmp.db" that holds a newer one goes beside it
+  // (PutNewerTempCopyAside), for the next start to tell.
+  void KeepLastSaveForNextStart();
 
   // Shows the wait window while the program closes.
   void OnCloseDocument();

@@ -15,8 +15,10 @@
 #include "platform/files.h"
 #include "platform/inifile.h"
 #include "platform/messagebox.h"
+#include "platform/sharedfolder.h"
 #include "platform/textfile.h"
 #include "platform/userfolder.h"
+#include "records/filerefusal.h"
 #include "records/strutil.h"
 #include "services/sysfuncs.h"
 
@@ -186,6 +188,17 @@ std::string ArchiveFolderTakenOverText(const fs::path& dataFolder, const std::st
 
 CProgrammEinstellungen::CProgrammEinstellungen() : LayoutTable(DefaultLayoutTable()) {}
 
+std::string SettingsUnreadableText(const CProgrammEinstellungen& settings) {
+  const std::string cannot =
+      TranslateString(68203, "Die Einstellungen können jetzt weder gezeigt noch gespeichert werden.");
+  if (!platform::FolderReachable(settings.m_DataFolder))
+    return DataFolderAwayText(settings.m_DataFolder) + "\n" + cannot;
+  std::optional<platform::EditedTextRefusal> refused;
+  if (!platform::IniFile::Load(settings.m_IniPath, &refused) && refused)
+    return FileRefusedText(settings.m_IniPath, *refused) + "\n" + cannot;
+  return {};
+}
+
 bool CProgrammEinstellungen::ReadDataFolder() {
   fs::path programFolder;
   GetProgramFolder(programFolder);
@@ -197,8 +210,11 @@ bool CProgrammEinstellungen::ReadDataFolder() {
 
 bool CProgrammEinstellungen::ReadDataFolder(const fs::path& programFolder, bool plantJustChosen) {
   bool result = true;
-  auto firstLine = [](const fs::path& file) -> std::optional<std::string> {
-    auto lines = platform::ReadTextLines(file);
+  // An administrator may have written the file in UTF-8 ("Werk Süd"): it is
+  // read as it was saved; one that cannot be read so is refused, not garbled.
+  std::optional<platform::EditedTextRefusal> refused;
+  auto firstLine = [&refused](const fs::path& file) -> std::optional<std::string> {
+    auto lines = platform::ReadEditedTextLines(file, &refused);
     if (!lines) return std::nullopt;
     return Trimmed(lines->empty() ? std::string() : lines->front());
   };
@@ -211,13 +227,21 @@ bool CProgrammEinstellungen::ReadDataFolder(const fs::path& programFolder, bool 
   fs::path file = layers.back();
   std::optional<std::string> named = firstLine(file);
   if (!plantJustChosen && layers.size() > 1 && !(named && platform::FolderExists(*named))) {
+    const std::optional<platform::EditedTextRefusal> ownRefused = refused;
     if (auto shared = firstLine(layers.front()); shared && platform::FolderExists(*shared)) {
       file = layers.front();
       named = shared;
+    } else {
+      refused = ownRefused;
     }
   }
-  dataFolderNamed_ = named.has_value();
-  if (named) {
+  dataFolderNamed_ = named.has_value() || refused.has_value();
+  if (refused) {
+    platform::ShowMessageBox(FileRefusedText(file, *refused),
+                             platform::MB_OK | platform::MB_ICONWARNING);
+    m_DataFolder = programFolder / "data";
+    result = false;
+  } else if (named) {
     m_DataFolder = *named;
     if (!platform::FolderExists(m_DataFolder)) {
       platform::ShowMessageBox(
@@ -250,6 +274,13 @@ void CProgrammEinstellungen::LoadSettings() {
   if (m_IniPath != iniChecked_) {
     iniChecked_ = m_IniPath;
     platform::CheckWholeFile(m_IniPath, platform::FileKind::kSmall);
+    // One an editor saved in a form it cannot be read in is named too.
+    std::optional<platform::EditedTextRefusal> refused;
+    if (!platform::IniFile::Load(m_IniPath, &refused) && refused)
+      platform::ShowMessageBox(FileRefusedText(m_IniPath, *refused) + "\n" +
+                                   TranslateString(68202, "Bis sie berichtigt ist, gelten die voreingestellten "
+                                                          "Einstellungen, und das Programm schreibt nichts hinein."),
+                               platform::MB_OK | platform::MB_ICONWARNING);
   }
   const ProgramProfile profile = Profile();
   const ArchiveFolderSetting archive = ReadArchiveFolder(profile, m_DataFolder);

@@ -168,6 +168,11 @@ class CProgrammEinstellungen {
   std::filesystem::path iniChecked_;  // the settings file last looked at when loading
 };
 
+// Why the settings of the data folder cannot be shown and saved now (the
+// data folder is not reachable, "pravik.ini" is refused); empty when they can.
+// A dialog that shows them says it instead of showing the defaults.
+std::string SettingsUnreadableText(const CProgrammEinstellungen& settings);
+
 // The defaults of the 17 pens before anything is loaded.
 std::array<LayoutEntry, kLayoutEntryCount> DefaultLayoutTable();
 // Reads a "color%d" value ("r,g,b,width,style,fourth", stopping at the first

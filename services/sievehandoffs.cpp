@@ -78,13 +78,6 @@ bool Newer(const std::optional<platform::FileStamp>& a, const std::optional<plat
 
 }  // namespace
 
-SieveComputer SieveComputer::Local() {
-  return {KeptComputerName(GetLocalComputerName()), GetLocalBootId(),
-          [](long processId) { return LocalProcessStartMark(processId); },
-          [](const std::string& boot) { return IsEarlierBootOfThisComputer(boot); },
-          [] { NoteBootOfThisComputer(); }};
-}
-
 // What the data folder holds of the sieve program, as read now.
 struct SieveHandOffs::Folder {
   fs::path file;
@@ -121,21 +114,13 @@ struct SieveHandOffs::Folder {
   }
 };
 
-SieveHandOffs::SieveHandOffs(const CPravikApp& app, SieveComputer computer, RecordOfId recordOfId,
-                             RecordIds recordIds)
-    : app_(app), computer_(std::move(computer)), recordOfId_(std::move(recordOfId)), recordIds_(std::move(recordIds)) {}
+SieveHandOffs::SieveHandOffs(const CPravikApp& app, RecordOfId recordOfId, RecordIds recordIds)
+    : app_(app),
+      computer_(KeptComputerName(GetLocalComputerName())),
+      recordOfId_(std::move(recordOfId)),
+      recordIds_(std::move(recordIds)) {}
 
 fs::path SieveHandOffs::File() const { return app_.m_Settings.m_DataFolder / kSieveHandOffFileName; }
-
-SieveHandOffs::Owner SieveHandOffs::OwnerOf(const SieveProgramRun& run) const {
-  // Another computer of the same name, or this one before a restart of the
-  // computer, has another boot: its process cannot be seen from here. This
-  // computer knows its own earlier boots.
-  if (run.computer != computer_.name || run.BootId().empty()) return Owner::kAnother;
-  if (run.BootId() != computer_.boot)
-    return computer_.hadBoot && computer_.hadBoot(run.BootId()) ? Owner::kThisBeforeRestart : Owner::kAnother;
-  return computer_.startMarkOf(run.processId) == run.startMark ? Owner::kThisRunning : Owner::kThisEnded;
-}
 
 SieveHandOffs::Folder SieveHandOffs::Read() const {
   Folder folder;
@@ -199,7 +184,7 @@ const UnreadSieveHandOff* SieveHandOffs::UnreadOf(const Folder& folder, const st
   if (recordId.empty() || folder.unread.empty()) return nullptr;
   // The computers known here: the copy's name is made of the record's id and
   // the name of the computer that handed it off.
-  std::vector<std::string> computers{computer_.name};
+  std::vector<std::string> computers{computer_};
   if (folder.running) computers.push_back(folder.running->computer);
   for (const PendingSieveHandOffFile& kept : folder.pending) computers.push_back(kept.pending.run.computer);
   for (const UnreadSieveHandOff& copy : folder.unread)
@@ -262,9 +247,9 @@ SieveHandOffs::Verdict SieveHandOffs::ReadVerdict(const Folder& folder, const st
   // long as it is that computer's.
   const std::optional<SieveProgramRun> unkept = folder.RunningUnkept();
   const bool unkeptIsIts = unkept && (!verdict.unread || name.computer.empty() || unkept->computer == name.computer);
-  if (verdict.kept) verdict.othersRun = OwnerOf(verdict.kept->pending.run) == Owner::kAnother;
-  else if (unkeptIsIts) verdict.othersRun = OwnerOf(*unkept) == Owner::kAnother;
-  else verdict.othersRun = verdict.unread && name.computer != computer_.name;
+  if (verdict.kept) verdict.othersRun = WhoseRun(verdict.kept->pending.run) == Whose::kAnothers;
+  else if (unkeptIsIts) verdict.othersRun = WhoseRun(*unkept) == Whose::kAnothers;
+  else verdict.othersRun = verdict.unread && name.computer != computer_;
   // Without a copy (gone, or an earlier version's hand-off) the program
   // started last is the one that wrote it.
   if (!verdict.kept && !verdict.unread && unkept && record) name.computer = unkept->computer;
@@ -288,14 +273,14 @@ SieveHandOffs::Verdict SieveHandOffs::JudgeFile() {
     Verdict verdict;
     verdict.name = NameOf(untouched->pending.handOff, &untouched->pending);
     verdict.inList = recordOfId_(untouched->pending.handOff.recordId) != nullptr;
-    switch (OwnerOf(untouched->pending.run)) {
-      case Owner::kAnother:
+    switch (WhoseRun(untouched->pending.run)) {
+      case Whose::kAnothers:
         verdict.kind = Verdict::Kind::kLeftAlone;
         return verdict;
-      case Owner::kThisBeforeRestart:
+      case Whose::kOwnBeforeRestart:
         return {};  // closed with a word (CloseOwnHandOffsLeft)
-      case Owner::kThisRunning:
-      case Owner::kThisEnded:
+      case Whose::kOwnRunning:
+      case Whose::kOwnEnded:
         break;
     }
     verdict.kind = Verdict::Kind::kUnchanged;
@@ -326,8 +311,8 @@ void SieveHandOffs::Close(const Verdict& verdict) {
 std::optional<SieveProgramRun> SieveHandOffs::OwnRunning() const {
   const Folder folder = Read();
   for (const PendingSieveHandOffFile& kept : folder.pending)
-    if (OwnerOf(kept.pending.run) == Owner::kThisRunning) return kept.pending.run;
-  if (folder.running && OwnerOf(*folder.running) == Owner::kThisRunning) return folder.running;
+    if (WhoseRun(kept.pending.run) == Whose::kOwnRunning) return kept.pending.run;
+  if (folder.running && WhoseRun(*folder.running) == Whose::kOwnRunning) return folder.running;
   return std::nullopt;
 }
 
@@ -342,7 +327,7 @@ void SieveHandOffs::ForgetWhatIsOver() {
       ForgetHandOff(kept);
   // An entry of this computer's whose program has ended, made by an earlier
   // version, goes as it always did.
-  if (const std::optional<SieveProgramRun> unkept = folder.RunningUnkept(); unkept && OwnerOf(*unkept) != Owner::kAnother)
+  if (const std::optional<SieveProgramRun> unkept = folder.RunningUnkept(); unkept && WhoseRun(*unkept) != Whose::kAnothers)
     ForgetRunning();
 }
 
@@ -357,8 +342,8 @@ std::vector<SieveHandOffs::ClosedHandOff> SieveHandOffs::CloseOwnHandOffsLeft() 
   const bool fileWaits = folder.bytes && (!folder.Settled() || folder.Mark() == folder.notInList);
   std::vector<ClosedHandOff> closed;
   for (const PendingSieveHandOffFile& kept : folder.pending) {
-    const Owner owner = OwnerOf(kept.pending.run);
-    if (owner != Owner::kThisEnded && owner != Owner::kThisBeforeRestart) continue;
+    const Whose owner = WhoseRun(kept.pending.run);
+    if (owner != Whose::kOwnEnded && owner != Whose::kOwnBeforeRestart) continue;
     const bool untouched = folder.bytes && kept.pending.FileBytes() == *folder.bytes;
     const CVersuch* record = recordOfId_(kept.pending.handOff.recordId);
     // A file of its record is dealt with at the start, or waits for its record to come back.
@@ -367,7 +352,7 @@ std::vector<SieveHandOffs::ClosedHandOff> SieveHandOffs::CloseOwnHandOffsLeft() 
     name.recordId = kept.pending.handOff.recordId;
     name.testNumber = TestNumberOf(kept.pending.handOff);
     name.known = true;
-    if (untouched && owner == Owner::kThisBeforeRestart) {
+    if (untouched && owner == Whose::kOwnBeforeRestart) {
       // The restart ended its sieve program before it wrote anything.
       closed.push_back({ClosedHandOff::Why::kRestarted, name, std::nullopt});
       Settle(folder.bytes);
@@ -388,9 +373,9 @@ std::vector<SieveHandOffs::ClosedHandOff> SieveHandOffs::CloseOwnHandOffsLeft() 
       if (!fileRecord.empty()) ids.push_back(fileRecord);
     }
     std::string recordId = copy.recordId;
-    bool own = copy.computer == computer_.name;
+    bool own = copy.computer == computer_;
     for (const std::string& id : copy.recordId.empty() ? ids : std::vector<std::string>{copy.recordId})
-      if (PendingSieveHandOffPath(app_.m_Settings.m_DataFolder, id, computer_.name).filename() == copy.path.filename()) {
+      if (PendingSieveHandOffPath(app_.m_Settings.m_DataFolder, id, computer_).filename() == copy.path.filename()) {
         own = true;
         recordId = id;
       }
@@ -411,11 +396,11 @@ SieveHandOffs::Look SieveHandOffs::LookBeforeHandOff(const CVersuch& record) {
   Look look;
   const Folder folder = Read();
   look.file = folder.seen;
-  look.kept = LookAt(PendingSieveHandOffPath(app_.m_Settings.m_DataFolder, record.GetField(0), computer_.name));
+  look.kept = LookAt(PendingSieveHandOffPath(app_.m_Settings.m_DataFolder, record.GetField(0), computer_));
   if (!folder.present) return look;
   if (const PendingSieveHandOffFile* untouched = folder.Untouched()) {
     // This computer's own, its program ended: nothing more comes for it.
-    if (OwnerOf(untouched->pending.run) == Owner::kThisEnded) {
+    if (WhoseRun(untouched->pending.run) == Whose::kOwnEnded) {
       ForgetHandOff(*untouched);
       return look;
     }
@@ -424,7 +409,7 @@ SieveHandOffs::Look SieveHandOffs::LookBeforeHandOff(const CVersuch& record) {
     look.written = false;
   } else {
     const std::optional<SieveProgramRun> unkept = folder.RunningUnkept();
-    const bool othersUnkept = unkept && OwnerOf(*unkept) == Owner::kAnother;
+    const bool othersUnkept = unkept && WhoseRun(*unkept) == Whose::kAnothers;
     const Verdict left = folder.bytes ? ReadVerdict(folder, *folder.bytes, nullptr) : Verdict{};
     // An earlier version's hand-off, still as the record it names would be handed off.
     const bool unkeptUntouched = othersUnkept && !left.kept && left.inList && left.kind == Verdict::Kind::kUnchanged;
@@ -442,8 +427,8 @@ SieveHandOffs::Writing SieveHandOffs::WriteHandOff(const CVersuch& record, const
   const fs::path& dataFolder = app_.m_Settings.m_DataFolder;
   Writing writing;
   HandOff& handOff = writing.handOff;
-  handOff.pending = {{computer_.name, 0, {}}, platform::FormatLocalTime("%Y%m%d%H%M%S"), MakeSieveHandOff(record)};
-  handOff.kept = PendingSieveHandOffPath(dataFolder, handOff.pending.handOff.recordId, computer_.name);
+  handOff.pending = {{computer_, 0, {}}, platform::FormatLocalTime("%Y%m%d%H%M%S"), MakeSieveHandOff(record)};
+  handOff.kept = PendingSieveHandOffPath(dataFolder, handOff.pending.handOff.recordId, computer_);
   handOff.keptBytes = FormatPendingSieveHandOff(handOff.pending);
   const fs::path file = File();
   // Each write is decided on the files as the look found them (the lab may
@@ -460,7 +445,7 @@ SieveHandOffs::Writing SieveHandOffs::WriteHandOff(const CVersuch& record, const
   };
   // Kept first: a file that comes back is read against what was handed off.
   // "tmp" is made at the start; a data folder gone (a share not mounted) is not made anew.
-  if (platform::FolderExists(dataFolder)) platform::CreateFolder(handOff.kept.parent_path());
+  platform::CreateFolderLevel(handOff.kept.parent_path());
   if (!platform::WriteFileAtomic(handOff.kept, handOff.keptBytes, [&] { return stillAsSeen(true); })) {
     writing.outcome = changed ? Written::kChangedMeanwhile : Written::kFailed;
     writing.failed = handOff.kept;
@@ -490,7 +475,7 @@ void SieveHandOffs::TakeBack(const HandOff& handOff) {
 
 bool SieveHandOffs::NoteStarted(HandOff& handOff, long processId) {
   handOff.pending.run.processId = processId;
-  handOff.pending.run.startMark = computer_.startMarkOf(processId);
+  handOff.pending.run.startMark = LocalProcessStartMark(processId);
   if (handOff.pending.run.startMark.empty()) {
     // Already ended: its end is seen in this run.
     ForgetRunning();
@@ -498,7 +483,7 @@ bool SieveHandOffs::NoteStarted(HandOff& handOff, long processId) {
   }
   // Should this run end first, the next start knows that the program may
   // still be writing, and whose it is; after a restart, that it was its own.
-  if (computer_.noteBoot) computer_.noteBoot();
+  NoteBootOfThisComputer();
   const std::string bytes = FormatPendingSieveHandOff(handOff.pending);
   const Seen written = SeenAs(handOff.kept, true, handOff.keptBytes);
   if (platform::WriteFileAtomic(handOff.kept, bytes, [&] { return StillAsSeen(handOff.kept, written); }))

@@ -42,20 +42,6 @@
 class CPravikApp;
 class CVersuch;
 
-// This computer as its hand-offs know it.
-struct SieveComputer {
-  std::string name;  // the host name as the files keep it
-  std::string boot;  // the id of this boot; "" when the system does not tell
-  // The start mark of a process of this computer; "" when none of that id runs.
-  std::function<std::string(long processId)> startMarkOf;
-  // Whether a boot was an earlier one of this computer (one in which it
-  // started the sieve program); the note of this boot when it does.
-  std::function<bool(const std::string& boot)> hadBoot;
-  std::function<void()> noteBoot;
-  // This computer as the system gives it (through the seams of services/sysfuncs.h).
-  static SieveComputer Local();
-};
-
 // A record as a message about its hand-off names it.
 struct SieveRecordName {
   std::string recordId;
@@ -72,17 +58,13 @@ class SieveHandOffs {
   using RecordOfId = std::function<const CVersuch*(const std::string& recordId)>;
   // The ids of the records of the list.
   using RecordIds = std::function<std::vector<std::string>()>;
-  SieveHandOffs(const CPravikApp& app, SieveComputer computer, RecordOfId recordOfId, RecordIds recordIds);
+  // This computer is the one services/sysfuncs.h tells (host name, boot,
+  // processes, earlier boots), where tests play another.
+  SieveHandOffs(const CPravikApp& app, RecordOfId recordOfId, RecordIds recordIds);
 
-  const SieveComputer& Computer() const { return computer_; }
+  // This computer's name as the files keep it.
+  const std::string& ComputerName() const { return computer_; }
   std::filesystem::path File() const;
-
-  // Whose a start of the sieve program is, seen from this computer: this
-  // computer's in this boot (running or ended), this computer's in a boot
-  // before a restart (its program ended with it), or another computer's (one
-  // of the same name too, or one that cannot be told apart).
-  enum class Owner { kThisRunning, kThisEnded, kThisBeforeRestart, kAnother };
-  Owner OwnerOf(const SieveProgramRun& run) const;
 
   // ---- what "sieb.tmp" holds
 
@@ -236,7 +218,7 @@ class SieveHandOffs {
   void RememberNotInList(const std::optional<std::string>& bytes) const;
 
   const CPravikApp& app_;
-  SieveComputer computer_;
+  std::string computer_;
   RecordOfId recordOfId_;
   RecordIds recordIds_;
 };

@@ -1,5 +1,7 @@
 #include "services/sysfuncs.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <initializer_list>
@@ -157,6 +159,18 @@ std::string LocalProcessStartMark(long processId) {
   const std::string mark = platform::ProcessStartMark(processId);
   if (mark.empty() || !g_bootIdOverride) return mark;
   return *g_bootIdOverride + mark.substr(mark.find('/'));
+}
+
+Whose WhoseRun(const SieveProgramRun& run) {
+  if (run.computer != KeptComputerName(GetLocalComputerName()) || run.BootId().empty()) return Whose::kAnothers;
+  if (run.BootId() != GetLocalBootId())
+    return IsEarlierBootOfThisComputer(run.BootId()) ? Whose::kOwnBeforeRestart : Whose::kAnothers;
+  return LocalProcessStartMark(run.processId) == run.startMark ? Whose::kOwnRunning : Whose::kOwnEnded;
+}
+
+SieveProgramRun OwnRun() {
+  const long self = static_cast<long>(::getpid());
+  return {KeptComputerName(GetLocalComputerName()), self, LocalProcessStartMark(self)};
 }
 
 std::string GetLocalUserName() { return platform::LoginName(); }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/datetime.h"
+#include "records/sievepending.h"
 
 // Starts a program with its arguments and does not wait; whether it started.
 // A failure is not reported.
@@ -56,6 +57,17 @@ void NoteBootOfThisComputer();
 // platform::ProcessStartMark gives it, of the boot GetLocalBootId names);
 // empty when no process of that id runs or the system does not tell.
 std::string LocalProcessStartMark(long processId);
+// Whose a process kept in a file of the data folder is (a sieve program's
+// start, the start making a daily copy), seen from this computer: one of
+// this boot that still runs, one of it that has ended, one of this computer
+// before a restart (a boot it knows as its own: IsEarlierBootOfThisComputer),
+// which has ended with it, or another computer's (another host name, or
+// another boot: another computer of the same name, or this one before a
+// restart that it does not know), whose process cannot be seen from here.
+enum class Whose { kOwnRunning, kOwnEnded, kOwnBeforeRestart, kAnothers };
+Whose WhoseRun(const SieveProgramRun& run);
+// This process as such an entry.
+SieveProgramRun OwnRun();
 // The login name of the user; empty when it cannot be read.
 std::string GetLocalUserName();
 

@@ -11,6 +11,19 @@
 
 namespace {
 
+// Where field 20 keeps each check (index BruchCheck): its stored result, the
+// value it judged, and the codes judged against (part 44, "@" after each).
+constexpr std::array<int, kBruchChecks> kCheckResultPart = {7, 6, 5, 4, 3};
+constexpr std::array<int, kBruchChecks> kCheckValuePart = {34, 33, 32, 35, 31};
+constexpr int kKeptCodesPart = 44;
+
+// A code as kept: its separator would cut it, so it reads as another code.
+std::string KeptCode(std::string code) {
+  for (char& ch : code)
+    if (ch == '@') ch = '#';
+  return code;
+}
+
 const std::string kNameSeparator = "¿";
 // Below this a reference mass cannot be divided by.
 constexpr double kSmallest = 0.0001;
@@ -245,6 +258,7 @@ void CheckBruchSums(BruchComputation& c, int rows, const std::array<TypedRow, kB
 // The five checks against the requirement codes and the status.
 void JudgeBruchChecks(BruchComputation& c, const std::array<std::string, kBruchChecks>& codes) {
   TakeCheckValues(c);
+  c.codes = codes;
   bool anyResult = false;
   c.overall = RequirementResult::NoRequirement;
   for (int k = 0; k < kBruchChecks; ++k) {
@@ -445,7 +459,34 @@ void WriteBruchRecord(CVersuch& record, const BruchComputation& c, const std::st
   record.SetValue(20, 42, t.sumM1);
   record.SetValue(20, 43, t.sumEinwaage);
 
+  std::string kept;
+  for (const std::string& code : c.codes) kept += KeptCode(code) + "@";
+  record.SetValue(20, kKeptCodesPart, kept);
+
   record.SetStatisticsValue(13, BruchStatisticsValue(c));
+}
+
+std::array<PrintedBruchCheck, kBruchChecks> PrintedBruchChecks(const CVersuch& record) {
+  const BruchRequirement now = BruchRequirementOf(record);
+  const std::string kept = record.GetValue(20, kKeptCodesPart);
+  std::array<PrintedBruchCheck, kBruchChecks> printed;
+  // The result a code gives the stored value, as the dialog stores it.
+  auto judged = [&record](const std::string& code, int check) {
+    return StoredResultDigit(CheckRequirement(code, record.GetValue(20, kCheckValuePart[static_cast<size_t>(check)])));
+  };
+  auto stored = [&record](int check) { return record.GetValue(20, kCheckResultPart[static_cast<size_t>(check)]); };
+  bool keptHolds = StrCountFieldsS(kept, "@") > kBruchChecks;
+  for (int k = 0; k < kBruchChecks && keptHolds; ++k)
+    keptHolds = judged(StrGetFieldS(kept, "@", k), k) == (stored(k).empty() ? "0" : stored(k));
+  for (int k = 0; k < kBruchChecks; ++k) {
+    PrintedBruchCheck& check = printed[static_cast<size_t>(k)];
+    check.code = keptHolds ? StrGetFieldS(kept, "@", k) : now.codes[static_cast<size_t>(k)];
+    const std::string result = stored(k);
+    check.result = keptHolds || judged(check.code, k) == (result.empty() ? "0" : result) ? result : "";
+    // "0" prints nothing either way.
+    check.withheld = check.result != result && (result == "1" || result == "2");
+  }
+  return printed;
 }
 
 std::string BruchStatisticsValue(const BruchComputation& c) {

@@ -64,6 +64,7 @@ BruchRequirement ParseBruchRequirement(const std::string& item);
 
 struct BruchComputation {
   BruchTable table;
+  std::array<std::string, kBruchChecks> codes;  // judged against, in the order of the checks
   std::array<std::string, kBruchChecks> values;
   std::array<RequirementResult, kBruchChecks> results{};
   RequirementResult overall = RequirementResult::NoRequirement;  // not met when any is, else met when any is
@@ -115,6 +116,22 @@ void LoadBruchRows(BruchTable& table, const CVersuch& record);
 // ---- storing
 
 // Field 20 (the parts the dialog owns) and the statistics value of field 10
-// part 13; `classEntry` is the size class chosen for one size class.
+// part 13; `classEntry` is the size class chosen for one size class. The
+// codes the checks were judged against are kept with them in part 44, which
+// earlier versions neither read nor write.
 void WriteBruchRecord(CVersuch& record, const BruchComputation& computation, const std::string& classEntry);
+
+// What page C prints of each check (index BruchCheck): the limit and the
+// stored result ("1" met, "2" not met, "0" or "" nothing). A stored result
+// stands beside the codes kept with it, as long as they give it; otherwise
+// (a record stored before they were kept, or rewritten since by an earlier
+// version) beside the material's code now, and only where its value judged
+// against that code gives it: a word never stands beside a limit it was
+// not judged against.
+struct PrintedBruchCheck {
+  std::string code;
+  std::string result;
+  bool withheld = false;  // a stored result that is not printed
+};
+std::array<PrintedBruchCheck, kBruchChecks> PrintedBruchChecks(const CVersuch& record);
 std::string BruchStatisticsValue(const BruchComputation& computation);

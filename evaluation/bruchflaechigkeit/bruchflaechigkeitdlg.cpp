@@ -172,6 +172,7 @@ CGeo_b_BruchflaechigkeitDlg::CGeo_b_BruchflaechigkeitDlg(CVersuch* record, QWidg
   warning->setSizePolicy(keepsItsLine);
   layout->addWidget(warning);
   AddOkCancelRow(this, layout);
+  InsertUnreadLimitNote(this, layout);
   RecomputeOnKillFocus(inputs);
 }
 
@@ -210,6 +211,8 @@ bool CGeo_b_BruchflaechigkeitDlg::OnInitDialog() {
 
   for (int check = 0; check < kBruchChecks; ++check)
     SetItemText(kRequirement + check, FormatRequirement(requirement_.codes[static_cast<size_t>(check)], 0));
+  ShowEntryNote(*this, kUnreadLimitNote,
+                UnreadRequirementNote({requirement_.codes.begin(), requirement_.codes.end()}));
   ComputeBruchMultiClass();
   return true;
 }

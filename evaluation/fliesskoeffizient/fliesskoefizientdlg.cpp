@@ -54,6 +54,7 @@ CFliesskoefizientDlg::CFliesskoefizientDlg(QWidget* parent) : CEntryDialog(kTemp
     });
   NumberField(kEcse, {kEcseLabel});
   NumberField(kDensity, {kDensityLabel});
+  InsertUnreadLimitNote(this, ui.layout);
 }
 
 CFliesskoefizientDlg::~CFliesskoefizientDlg() = default;
@@ -64,6 +65,7 @@ bool CFliesskoefizientDlg::OnInitDialog() {
   for (int i = 0; i < kFlowTimes; ++i) SetItemText(kFirstTime + i, m_Input.times[static_cast<size_t>(i)]);
   SetItemText(kEcse, m_Input.ecse);
   SetItemText(kDensity, m_Input.density);
+  ShowEntryNote(*this, kUnreadLimitNote, UnreadRequirementNote({m_Input.requirement}));
   ComputeFlowCoefficient();
   return true;
 }

@@ -1,6 +1,7 @@
 #include "evaluation/frame/entryform.h"
 
 #include <QPushButton>
+#include <algorithm>
 
 #include "platform/dialog.h"
 #include "platform/widgetcolors.h"
@@ -24,6 +25,10 @@ QLabel* EntryNote(QWidget* parent, int id) {
 void ShowEntryNote(platform::Dialog& dialog, int id, const std::string& text) {
   dialog.SetItemText(id, text);
   dialog.ShowItem(id, text.empty() ? platform::SW_HIDE : platform::SW_SHOW);
+}
+
+void InsertUnreadLimitNote(QWidget* dialog, QBoxLayout* layout) {
+  layout->insertWidget(std::max(0, layout->count() - 1), EntryNote(dialog, kUnreadLimitNote));
 }
 
 void AddOkCancelRow(QWidget* dialog, QBoxLayout* layout) {

@@ -17,5 +17,10 @@ void ShowAsWarning(QLabel* label);
 QLabel* EntryNote(QWidget* parent, int id);
 // Shows the note's text, or hides it when the text is empty.
 void ShowEntryNote(platform::Dialog& dialog, int id, const std::string& text);
+// The note under a test's inputs that names a requirement of the material
+// the test does not read, inserted into the layout before its last item (the
+// OK / Cancel row).
+inline constexpr int kUnreadLimitNote = 1290;
+void InsertUnreadLimitNote(QWidget* dialog, QBoxLayout* layout);
 // OK (default button) and Cancel at the right end of a new row of the layout.
 void AddOkCancelRow(QWidget* dialog, QBoxLayout* layout);

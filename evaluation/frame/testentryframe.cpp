@@ -1,5 +1,8 @@
 #include "evaluation/frame/testentryframe.h"
 
+#include <algorithm>
+
+#include "i18n/translation.h"
 #include "records/strutil.h"
 
 const TestKind* FindEntryKind(const std::string& key) {
@@ -90,4 +93,35 @@ std::string StoredResultDigit(RequirementResult judgement) {
     case RequirementResult::NoRequirement: break;
   }
   return "0";
+}
+
+std::vector<std::string> UnreadRequirements(const std::vector<std::string>& codes) {
+  std::vector<std::string> unread;
+  for (const std::string& code : codes) {
+    const std::string trimmed = TrimWhite(code);
+    if (IsUnreadRequirement(trimmed) && std::find(unread.begin(), unread.end(), trimmed) == unread.end())
+      unread.push_back(trimmed);
+  }
+  return unread;
+}
+
+std::string NamedRequirements(const std::vector<std::string>& codes) {
+  std::string named;
+  for (const std::string& code : codes)
+    named += (named.empty() ? "" : ", ") + StrFilled(TranslateString(68503, "„%s“"), {code});
+  return named;
+}
+
+std::string UnreadRequirementNote(const std::vector<std::string>& codes) {
+  const std::vector<std::string> unread = UnreadRequirements(codes);
+  if (unread.empty()) return "";
+  const std::string sentence =
+      unread.size() == 1
+          ? TranslateString(68500, "Die Anforderung %s der Materialdefinition wird nicht gelesen; nach ihr wird "
+                                   "nicht beurteilt.")
+          : TranslateString(68501, "Die Anforderungen %s der Materialdefinition werden nicht gelesen; nach ihnen "
+                                   "wird nicht beurteilt.");
+  return StrFilled(sentence, {NamedRequirements(unread)}) + " " +
+         TranslateString(68502, "Gelesen wird ein Grenzwert mit _LE, _LT, _GE, _GT oder _EQ (etwa „20_LE“) oder ein "
+                                "Bereich (etwa „10-20“).");
 }

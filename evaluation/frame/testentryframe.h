@@ -129,6 +129,17 @@ std::string JudgedReportRow(const std::string& label, const std::string& actual,
 // The statistics value: the value, followed by "_*" when the status is NotMet.
 std::string MarkedStatisticsValue(const std::string& value, const std::string& status);
 
+// ---- requirements that are written but not read
+
+// The codes of `codes` that are written but not read (IsUnreadRequirement),
+// in their order, each once.
+std::vector<std::string> UnreadRequirements(const std::vector<std::string>& codes);
+// The codes in quotes, joined by commas, as the notes name them.
+std::string NamedRequirements(const std::vector<std::string>& codes);
+// What the entry of a test tells of such codes: each named, and which forms
+// are read; "" when every code is read or none is written.
+std::string UnreadRequirementNote(const std::vector<std::string>& codes);
+
 // ---- judging a value
 
 // The TestStatus of a judged value: Incomplete without a value, else

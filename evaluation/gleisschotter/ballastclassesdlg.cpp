@@ -63,6 +63,7 @@ CBallastClassesDlg::CBallastClassesDlg(const BallastDialogTexts& texts, const st
   result->setColumnStretch(4, 1);
   layout->addLayout(result);
   AddOkCancelRow(this, layout);
+  InsertUnreadLimitNote(this, layout);
 
   RecomputeOnKillFocus({kTotal4050, kTotal3140, kPart4050, kPart3140});
   for (int row = 0; row < 2; ++row) {
@@ -78,6 +79,7 @@ bool CBallastClassesDlg::OnInitDialog() {
   const std::string number = m_pVersuch ? m_pVersuch->GetValue(basicpart::kTestNumber) : "";
   SetTitleFitting(TranslateString(texts_.titleId, texts_.title) + number);
   if (m_pVersuch) m_Requirement = BallastRequirement(*m_pVersuch, testKey_);
+  ShowEntryNote(*this, kUnreadLimitNote, UnreadRequirementNote({m_Requirement}));
   Show(BallastClassInputFromField(m_ResultText, m_Requirement));
   Recompute();
   return true;

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -12,6 +13,7 @@
 #include "i18n/translation.h"
 #include "platform/messagebox.h"
 #include "platform/screenfit.h"
+#include "records/strutil.h"
 #include "ui_grunddatengsdlg.h"
 
 const std::array<std::vector<int>, kBallastChoiceGroups>& CGrunddatenGSDlg::ChoiceIds() {
@@ -44,6 +46,15 @@ CGrunddatenGSDlg::CGrunddatenGSDlg(QWidget* parent)
     for (size_t index = 0; index < ids.size(); ++index)
       if (auto* button = Item<QAbstractButton>(ids[index]))
         groups_[static_cast<size_t>(group)]->addButton(button, static_cast<int>(index));
+    // The choice "andere:" replaces is the one in force when it is chosen.
+    // (A choice is left only for another one, whose toggle follows the old
+    // one's; CheckChoice clears the group itself.)
+    connect(groups_[static_cast<size_t>(group)], &QButtonGroup::idToggled, this, [this, group](int id, bool checked) {
+      const auto g = static_cast<size_t>(group);
+      if (!checked) return;
+      if (id == BallastChoiceCount(group) - 1 && current_[g] != id) beforeOther_[g] = current_[g];
+      current_[g] = id;
+    });
   }
   // Typing into an "andere:" field chooses it: the typed place, loading or
   // source is what is stored as the choice and printed.
@@ -51,7 +62,8 @@ CGrunddatenGSDlg::CGrunddatenGSDlg(QWidget* parent)
                                         {kOtherSource, kSamplingSource}};
   for (const auto& [edit, group] : others)
     if (auto* line = Item<QLineEdit>(edit))
-      connect(line, &QLineEdit::textEdited, this, [this, group = group] { CheckChoice(group, BallastChoiceCount(group) - 1); });
+      connect(line, &QLineEdit::textEdited, this,
+              [this, group = group](const QString& text) { OtherTextEdited(group, text); });
   // The print variant of the defect statement on the report.
   if (auto* variants = Item<QComboBox>(kPrintVariant)) {
     variants->addItem(QString::fromStdString(TranslateString(60920, "nur wenn eine Prüfung nicht bestanden ist")), 0);
@@ -86,6 +98,27 @@ void CGrunddatenGSDlg::CheckChoice(int group, int index) {
   buttons->setExclusive(false);
   for (QAbstractButton* button : buttons->buttons()) button->setChecked(false);
   buttons->setExclusive(true);
+  current_[static_cast<size_t>(group)] = -1;
+}
+
+void CGrunddatenGSDlg::OtherTextEdited(int group, const QString& text) {
+  const int other = BallastChoiceCount(group) - 1;
+  if (!text.trimmed().isEmpty()) {
+    CheckChoice(group, other);
+    return;
+  }
+  // An emptied "andere:" is no choice: the one it replaced comes back.
+  if (CheckedChoice(group) != other) return;
+  const int before = beforeOther_[static_cast<size_t>(group)];
+  CheckChoice(group, before);
+  if (before >= 0) return;
+  static constexpr int kGroupBoxes[kBallastChoiceGroups] = {1822, 1824, 1825, 1826};
+  const auto* box = Item<QGroupBox>(kGroupBoxes[group]);
+  platform::ShowMessageBox(
+      StrFilled(TranslateString(68507, "Das Feld „andere:“ unter „%s“ ist leer: dort ist jetzt nichts gewählt. "
+                                       "Wählen Sie, was zutrifft."),
+                {box ? box->title().toStdString() : ""}),
+      platform::MB_OK | platform::MB_ICONINFORMATION);
 }
 
 void CGrunddatenGSDlg::DoDataExchange(bool save) {

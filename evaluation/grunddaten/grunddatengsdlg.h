@@ -51,7 +51,13 @@ class CGrunddatenGSDlg : public CGrundBase {
  private:
   int CheckedChoice(int group) const;
   void CheckChoice(int group, int index);
+  // What typing into a group's "andere:" field chooses: its text chooses it;
+  // emptied, it gives back the choice it replaced, or none (and says so).
+  void OtherTextEdited(int group, const QString& text);
 
   BallastData data_;
   std::array<QButtonGroup*, kBallastChoiceGroups> groups_{};
+  // Per group the choice in force and the one "andere:" replaced (-1 none).
+  std::array<int, kBallastChoiceGroups> current_{-1, -1, -1, -1};
+  std::array<int, kBallastChoiceGroups> beforeOther_{-1, -1, -1, -1};
 };

@@ -1,7 +1,6 @@
 #include "evaluation/kornform/kornform_gs.h"
 
 #include "i18n/translation.h"
-#include "records/materialanforderung.h"
 #include "records/requirement.h"
 #include "records/strutil.h"
 #include "records/testkinds.h"
@@ -30,13 +29,6 @@ std::string MixtureShapeResult::ResultText() const {
   static_assert(recordfield::kGrainShapeValue.part == 1);
   return "0|" + shares.shareBad + "|" + requirement + "|" + requirementText + "||||||||" + shares.bad + "|" +
          shares.good;
-}
-
-std::string MixtureShapeRequirement(const CVersuch& record) {
-  CMaterialAnforderung requirements;
-  requirements.SetStrings(record.GetField(5), record.GetField(25));
-  std::string code;
-  return requirements.GetSideTestRequirement(20, code) ? code : "";
 }
 
 TestEntryResult MixtureShapeEntryResult(const MixtureShapeResult& result) {

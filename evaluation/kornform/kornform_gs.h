@@ -11,6 +11,7 @@
 #include "evaluation/frame/testentryframe.h"
 #include "evaluation/gleisschotter/ballastclasses.h"
 #include "evaluation/kornform/kornformkennzahl.h"
+#include "records/materialanforderung.h"
 #include "records/requirement.h"
 
 // The requirement as the grain-shape dialogs show it: "--" without one.
@@ -29,9 +30,6 @@ struct MixtureShapeResult {
 };
 MixtureShapeResult ComputeMixtureShape(const std::string& bad, const std::string& good,
                                        const std::string& requirement);
-// The side-test requirement of row 20 of the record's requirement string;
-// "" when it is not set.
-std::string MixtureShapeRequirement(const CVersuch& record);
 // Field 12, the report row of field 4 part 2 (Met and NotMet only) and the
 // status.
 TestEntryResult MixtureShapeEntryResult(const MixtureShapeResult& result);

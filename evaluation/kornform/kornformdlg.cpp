@@ -1,6 +1,7 @@
 #include "evaluation/kornform/kornformdlg.h"
 
 #include "controls/label.h"
+#include "evaluation/frame/entryform.h"
 #include "i18n/translation.h"
 #include "records/testkinds.h"
 
@@ -9,6 +10,7 @@ CKornformDlg::CKornformDlg(QWidget* parent) : CBadGoodShareDlg(kTemplateId, pare
 bool CKornformDlg::OnInitDialog() {
   CBadGoodShareDlg::OnInitDialog();
   ShowStored(TranslateString(5229, "Kornform    Prüf-Nr.") + ": " + m_TestNumber, 11);
+  ShowEntryNote(*this, kLimitNote, UnreadRequirementNote({m_Requirement}));
   Recompute();
   return true;
 }

@@ -127,30 +127,8 @@ BadGoodShares ComputeBadGoodShares(const std::string& bad, const std::string& go
   return s;
 }
 
-ShapeIndexLimitReading ReadShapeIndexLimit(const std::string& limit) {
-  const std::string trimmed = TrimWhite(limit);
-  if (trimmed.empty() || trimmed == "--") return {};
-  if (const TypedNumber number = ReadNumberInput(trimmed); number.measured())
-    return {ShapeIndexLimitKind::kAtMost, number.value};
-  // A code's number is read only where the code names a limit the shape
-  // index can mean: at most, or below.
-  const Requirement code(trimmed);
-  if (code.States()) {
-    switch (code.Relation()) {
-      case RequirementRelation::LessEqual: return {ShapeIndexLimitKind::kAtMost, AtofLocale(code.LimitText())};
-      case RequirementRelation::Less: return {ShapeIndexLimitKind::kBelow, AtofLocale(code.LimitText())};
-      case RequirementRelation::GreaterEqual:
-      case RequirementRelation::Greater:
-      case RequirementRelation::Equal:
-      case RequirementRelation::Range:
-      case RequirementRelation::None: break;
-    }
-  }
-  return {ShapeIndexLimitKind::kUnread, 0.0};
-}
-
 std::string UnreadShapeIndexLimitNote(const std::string& limit) {
-  if (ReadShapeIndexLimit(limit).kind != ShapeIndexLimitKind::kUnread) return "";
+  if (!IsUnreadShapeIndexLimit(limit)) return "";
   std::string note = TranslateString(66770, "Die Anforderung „%s“ der Materialdefinition ist kein Grenzwert in Prozent "
                                             "und wird nicht als Grenzwert gelesen: die Kornform wird nicht beurteilt.");
   StrReplace(note, "%s", TrimWhite(limit), false);
@@ -158,13 +136,10 @@ std::string UnreadShapeIndexLimitNote(const std::string& limit) {
 }
 
 int LimitFlag(const std::string& value, const std::string& limit) {
-  const ShapeIndexLimitReading reading = ReadShapeIndexLimit(limit);
-  if (value.empty()) return -1;
-  switch (reading.kind) {
-    case ShapeIndexLimitKind::kAtMost: return AtofLocale(value) <= reading.value ? 1 : 0;
-    case ShapeIndexLimitKind::kBelow: return AtofLocale(value) < reading.value ? 1 : 0;
-    case ShapeIndexLimitKind::kNone:
-    case ShapeIndexLimitKind::kUnread: return -1;
+  switch (JudgeShapeIndexValue(limit, value)) {
+    case RequirementResult::Met: return 1;
+    case RequirementResult::NotMet: return 0;
+    case RequirementResult::NoRequirement: break;
   }
   return -1;
 }

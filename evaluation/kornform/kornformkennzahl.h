@@ -19,6 +19,7 @@
 
 #include "evaluation/frame/inputfaults.h"
 #include "evaluation/frame/testentryframe.h"
+#include "records/shapeindexlimit.h"
 
 inline constexpr int kShapeIndexRows = 15;
 // The sieve analysis gives at most this many residues.
@@ -60,18 +61,8 @@ struct BadGoodShares {
 };
 BadGoodShares ComputeBadGoodShares(const std::string& bad, const std::string& good);
 
-// The material's limit as the shape index reads it: a number text (or an
-// upper-limit code "20_LE", kept as its number) is the highest share
-// allowed, "20_LT" a share below 20. Any other text (a range "10-20", a
-// lower limit "20_GE", a category name "SI20") is no limit: it is shown as
-// written and judges nothing, as no limit at all does.
-enum class ShapeIndexLimitKind { kNone, kAtMost, kBelow, kUnread };
-struct ShapeIndexLimitReading {
-  ShapeIndexLimitKind kind = ShapeIndexLimitKind::kNone;
-  double value = 0.0;
-};
-// "" and "--" are none.
-ShapeIndexLimitReading ReadShapeIndexLimit(const std::string& limit);
+// The material's limit as the shape index reads it: records/shapeindexlimit.h.
+
 // What the dialog tells of a limit it does not read; "" for one it reads or none.
 std::string UnreadShapeIndexLimitNote(const std::string& limit);
 

@@ -39,6 +39,7 @@ CLaenger100Dlg::CLaenger100Dlg(int templateId, const std::string& testKey, QWidg
   note->hide();
   layout->addWidget(note);
   AddOkCancelRow(this, layout);
+  InsertUnreadLimitNote(this, layout);
   RecomputeOnKillFocus({kMass});
   NumberField(kMass, {kFirstHeading});
 }
@@ -50,6 +51,7 @@ bool CLaenger100Dlg::OnInitDialog() {
   const std::string number = m_pVersuch ? m_pVersuch->GetValue(basicpart::kTestNumber) : "";
   SetTitleFitting(TranslateString(5250, "Körner länger 100 mm    Prüf-Nr.: ") + number);
   if (m_pVersuch) requirement_ = Grains100InputFromRecord(*m_pVersuch, testKey_).requirement;
+  ShowEntryNote(*this, kUnreadLimitNote, UnreadRequirementNote({requirement_}));
   SetItemText(kMass, StrGetField(m_ResultText, '|', 10));
   SetItemText(kSampleMassNote, Grains100SampleMassNote());
   Recompute();

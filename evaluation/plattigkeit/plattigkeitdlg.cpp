@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 
+#include "evaluation/frame/entryform.h"
 #include "evaluation/frame/statusmarks.h"
 #include "records/strutil.h"
 #include "i18n/translation.h"
@@ -29,6 +30,7 @@ CPlattigkeitDlg::CPlattigkeitDlg(QWidget* parent) : CEntryDialog(kTemplateId, pa
     ui.rowsGrid->addWidget(MakeRowField(this, kFirstFli + row, true), row + 2, 4);
   }
   // On a small screen the table scrolls; the masses above, the results below and the buttons stay.
+  InsertUnreadLimitNote(this, ui.layout);
   platform::PutBodyInScrollArea(this, ui.rowsGrid);
   std::vector<int> inputs = {kM0, kRetained80, kPassing4};
   for (int row = 0; row < kFlakinessRows; ++row) {
@@ -64,6 +66,7 @@ bool CPlattigkeitDlg::OnInitDialog() {
   SetItemText(kRetained80, m_Retained80);
   SetItemText(kPassing4, m_Passing4);
   SetItemText(kDiscarded, m_Discarded);
+  ShowEntryNote(*this, kUnreadLimitNote, UnreadRequirementNote({m_Requirement}));
   ComputeFlakiness();
   return true;
 }

@@ -73,6 +73,7 @@ CZusammRecycDlg::CZusammRecycDlg(QWidget* parent) : CRecycSheetDlg(kTemplateId, 
   grid->addWidget(EntryLabel(this, 0, "[cm³/kg]", Qt::AlignHCenter), unitsRow, kCodeColumn);
   RecomputeOnKillFocus(inputs);
   MassFields(kRecycRows);
+  InsertUnreadLimitNote(this, ui.layout);
 }
 
 CZusammRecycDlg::~CZusammRecycDlg() = default;
@@ -95,6 +96,7 @@ void CZusammRecycDlg::LoadResult() {
     SetItemText(CodeId(row), stored_.codes[i]);
     SetItemText(MassId(row), stored_.masses[i]);
   }
+  ShowEntryNote(*this, kUnreadLimitNote, UnreadRequirementNote({stored_.codes.begin(), stored_.codes.end()}));
 }
 
 void CZusammRecycDlg::ComputeZusammensetzung() {

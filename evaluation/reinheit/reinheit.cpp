@@ -88,7 +88,9 @@ PurityResult ComputePurityBallast(const PurityInput& input) {
 std::string PurityResult::ResultText() const {
   // The evaluation where page Y reads the verdict, the sum of the shares where the statistics read it.
   static_assert(recordfield::kBallastPurityVerdict.part == 0 && recordfield::kBallastPurityValue.part == 2);
-  std::string text = evaluation + "|" + sumMasses + "|" + sumShares + "|" + "|||||||";
+  // The code judged against is kept beside them, where earlier versions write nothing.
+  std::string text =
+      evaluation + "|" + sumMasses + "|" + sumShares + "|" + SafeFieldValue(TrimWhite(inputs.requirement)) + "|||||||";
   for (size_t i = 0; i < kPurityRows; ++i)
     text += SafeFieldValue(KeptDefaultText(inputs.names[i], kPurityDefaultNames)) + "|" + inputs.masses[i] + "|" +
             shares[i] + "|";
@@ -113,4 +115,23 @@ PurityInput PurityInputFromField(const std::string& field14) {
     in.masses[static_cast<size_t>(i)] = StrGetField(field14, '|', 11 + 3 * i);
   }
   return in;
+}
+
+PrintedPurity PrintedPurityOf(const CVersuch& record) {
+  const std::string stored = record.GetValue(recordfield::kBallastPurityVerdict);
+  const std::string value = record.GetValue(recordfield::kBallastPurityValue);
+  // The evaluation a code gives the stored sum of shares, as the dialog stores it.
+  auto evaluation = [&value](const std::string& code) {
+    switch (CheckRequirement(code, value)) {
+      case RequirementResult::Met: return std::string("1");
+      case RequirementResult::NotMet: return std::string("0");
+      case RequirementResult::NoRequirement: break;
+    }
+    return std::string();
+  };
+  const std::string kept = TrimWhite(record.GetValue(recordfield::kBallastPurity, kKeptPurityCodePart));
+  if (!kept.empty() && evaluation(kept) == stored) return {kept, stored, false};
+  const std::string now = BallastRequirement(record, testkey::kBallastPurity);
+  const bool agrees = evaluation(now) == stored;
+  return {now, agrees ? stored : "", !agrees && !stored.empty()};
 }

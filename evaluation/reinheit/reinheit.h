@@ -4,7 +4,7 @@
 // of the record (field 18 part 2); the sum of the shares is judged against the
 // material's requirement code. Record field 14:
 //   0 evaluation "1" met, "0" not met, "" otherwise | 1 sum of masses [g] |
-//   2 sum of shares [%] | 3..9 | 10 + 3 i name | 11 + 3 i mass [g] |
+//   2 sum of shares [%] | 3 the code judged against | 4..9 | 10 + 3 i name | 11 + 3 i mass [g] |
 //   12 + 3 i share [%] (i = 0..13) | 52 (ends with "|")
 #include <array>
 #include <string>
@@ -62,5 +62,21 @@ PurityResult ComputePurityBallast(const PurityInput& input);
 // What the dialog says while the sample mass is missing: what the shares
 // need and where it is entered.
 std::string PuritySampleMassNote();
+// Part 3: the code the evaluation was judged against, which earlier
+// versions neither read nor write (they leave it empty).
+inline constexpr int kKeptPurityCodePart = 3;
+
+// What page Y prints: the limit and the stored evaluation. The evaluation
+// stands beside the code kept with it while that code gives it; otherwise
+// (a record stored before the code was kept, or rewritten since by an
+// earlier version) beside the material's code now, and only where the
+// stored sum judged against that code gives it.
+struct PrintedPurity {
+  std::string code;
+  std::string evaluation;
+  bool withheld = false;  // a stored evaluation that is not printed
+};
+PrintedPurity PrintedPurityOf(const CVersuch& record);
+
 // The rows of the stored field 14; the default names when it is empty.
 PurityInput PurityInputFromField(const std::string& field14);

@@ -57,6 +57,7 @@ CReinheitGSDlg::CReinheitGSDlg(QWidget* parent) : CEntryDialog(kTemplateId, pare
   note->hide();
   layout->addWidget(note);
   AddOkCancelRow(this, layout);
+  InsertUnreadLimitNote(this, layout);
   RecomputeOnKillFocus(inputs);
 }
 
@@ -66,6 +67,7 @@ bool CReinheitGSDlg::OnInitDialog() {
   CEntryDialog::OnInitDialog();
   SetTitleFitting(TranslateString(5330, "Reinheit/Gesteinsbeschaffenheit   Prüf-Nr.: ") + m_TestNumber);
   if (m_pVersuch) requirement_ = BallastRequirement(*m_pVersuch, testkey::kBallastPurity);
+  ShowEntryNote(*this, kUnreadLimitNote, UnreadRequirementNote({requirement_}));
   SetDefaultNames(PurityInputFromField(m_ResultText));
   SetItemText(kSampleMassNote, PuritySampleMassNote());
   Recompute();

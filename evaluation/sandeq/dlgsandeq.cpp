@@ -53,6 +53,7 @@ CDlgSandEq::CDlgSandEq(CVersuch* record, QWidget* parent) : CEntryDialog(kTempla
   ShowAsWarning(warning);
   warning->hide();
   grid->addWidget(warning, 7, 0, 1, 5);
+  InsertUnreadLimitNote(this, ui.layout);
   RecomputeOnKillFocus({kH1First, kH1First + 1, kH2First, kH2First + 1});
   for (int k = 0; k < 2; ++k) {
     NumberField(kH1First + k, {kFirstLabel + 3, kFirstLabel + k});
@@ -69,6 +70,7 @@ bool CDlgSandEq::OnInitDialog() {
   SetItemText(kRequired, stored_.required);
   SetItemText(kSuitability, stored_.suitability);
   SetItemText(kSuitabilityDate, SuitabilityDateText(stored_.suitabilityDate));
+  ShowEntryNote(*this, kUnreadLimitNote, UnreadRequirementNote({SandEquivalentRequirementCode(stored_)}));
   for (int k = 0; k < 2; ++k) {
     SetItemText(kH1First + k, stored_.h1[static_cast<size_t>(k)]);
     SetItemText(kH2First + k, stored_.h2[static_cast<size_t>(k)]);

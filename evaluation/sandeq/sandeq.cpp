@@ -84,6 +84,10 @@ Requirement SandEquivalentRequirement(const SandEquivalentInput& input) {
   return Requirement::OfLimitAndRelation(input.required, input.relation);
 }
 
+std::string SandEquivalentRequirementCode(const SandEquivalentInput& input) {
+  return TrimWhite(input.required).empty() ? "" : SandEquivalentRequirement(input).Code();
+}
+
 int SandEquivalentFace(const SandEquivalentResult& r) {
   switch (r.judgement) {
     case RequirementResult::Met: return r.warning ? 7 : 1;

@@ -41,6 +41,8 @@ struct SandEquivalentResult {
 SandEquivalentInput SandEquivalentInputFromRecord(const CVersuch& record);
 // The requirement the mean is judged by: the required value followed by the relation ("60_GE").
 Requirement SandEquivalentRequirement(const SandEquivalentInput& input);
+// The limit and its relation as one code; "" when no limit is written.
+std::string SandEquivalentRequirementCode(const SandEquivalentInput& input);
 // The face beside the requirement (CStatusMark): 1 green (met), 7 orange
 // (met with the warning), 2 red (not met), -1 none.
 int SandEquivalentFace(const SandEquivalentResult& result);

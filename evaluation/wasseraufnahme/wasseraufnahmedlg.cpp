@@ -66,6 +66,7 @@ CWasseraufnahmeDlg::CWasseraufnahmeDlg(QWidget* parent) : CEntryDialog(kTemplate
   grid->addWidget(MakeRowField(this, kRequirement, true), last + 1, 4, Qt::AlignHCenter);
   layout->addLayout(grid);
   AddOkCancelRow(this, layout);
+  InsertUnreadLimitNote(this, layout);
   RecomputeOnKillFocus(inputs);
 }
 
@@ -76,6 +77,7 @@ bool CWasseraufnahmeDlg::OnInitDialog() {
   SetTitleFitting(TranslateString(5370, "Wasseraufnahme    Prüf-Nr.: ") + m_TestNumber);
   for (int row = 0; row < kStoneRows; ++row) SetFixedFont(kFirstRemark + row);
   if (m_pVersuch) requirement_ = BallastRequirement(*m_pVersuch, testkey::kWaterAbsorption);
+  ShowEntryNote(*this, kUnreadLimitNote, UnreadRequirementNote({requirement_}));
   const AbsorptionInput stored = AbsorptionInputFromField(m_ResultText, requirement_);
   for (int row = 0; row < kStoneRows; ++row) {
     const StoneRow& stone = stored.rows[static_cast<size_t>(row)];

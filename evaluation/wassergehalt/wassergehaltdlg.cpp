@@ -26,6 +26,7 @@ CWassergehaltDlg::CWassergehaltDlg(QWidget* parent) : CEntryDialog(kTemplateId, 
   RecomputeOnKillFocus({kWet, kDry, kWater});
   NumberField(kWet, {kWetLabel});
   NumberField(kDry, {kDryLabel});
+  InsertUnreadLimitNote(this, ui.layout);
 }
 
 CWassergehaltDlg::~CWassergehaltDlg() = default;
@@ -37,6 +38,7 @@ bool CWassergehaltDlg::OnInitDialog() {
   SetItemText(kWet, m_Input.wet);
   SetItemText(kDry, m_Input.dry);
   SetItemText(kWater, m_Input.water);
+  ShowEntryNote(*this, kUnreadLimitNote, UnreadRequirementNote({m_Input.requirement}));
   ComputeWassergehalt();
   return true;
 }

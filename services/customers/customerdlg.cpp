@@ -5,9 +5,10 @@
 
 #include "i18n/translation.h"
 #include "platform/messagebox.h"
+#include "platform/sharedfolder.h"
+#include "records/filerefusal.h"
 #include "records/strutil.h"
 #include "services/pravikapp.h"
-#include "services/sysfuncs.h"
 #include "ui_customermanagement.h"
 #include "ui_customername.h"
 
@@ -27,13 +28,67 @@ void ShowNameRefusal() {
                            platform::MB_OK | platform::MB_ICONWARNING);
 }
 
-void ShowReadFailure(const std::filesystem::path& file) {
-  ShowFileMessage(5251, "Die Kundenliste\n%s\nkann nicht gelesen werden. Sie wird nicht überschrieben.", file,
-                  platform::MB_OK | platform::MB_ICONSTOP);
+void ShowReadFailure(const std::filesystem::path& file, const std::string& why) {
+  const std::string text = StrFilled(
+      TranslateString(5251, "Die Kundenliste\n%s\nkann nicht gelesen werden. Sie wird nicht überschrieben."), {file.string()});
+  platform::ShowMessageBox(why.empty() ? text : text + "\n" + why, platform::MB_OK | platform::MB_ICONSTOP);
 }
 
 void ShowWriteFailure(const std::filesystem::path& file) {
-  ShowFileMessage(5252, "Die Kundenliste\n%s\nkann nicht gespeichert werden!", file, platform::MB_OK | platform::MB_ICONSTOP);
+  std::string text = StrFilled(TranslateString(5252, "Die Kundenliste\n%s\nkann nicht gespeichert werden!"), {file.string()});
+  // A share that dropped off is named as the cause.
+  if (!platform::FolderReachable(file.parent_path())) text += "\n" + DataFolderAwayText(file.parent_path());
+  platform::ShowMessageBox(text, platform::MB_OK | platform::MB_ICONSTOP);
+}
+
+void ShowFolderAway(const std::filesystem::path& file) {
+  platform::ShowMessageBox(
+      DataFolderAwayText(file.parent_path()) + "\n" +
+          TranslateString(68220, "Die Kundenliste kann jetzt weder gezeigt noch gespeichert werden. Öffnen Sie die "
+                                 "Kundenverwaltung wieder, sobald der Datenordner erreichbar ist."),
+      platform::MB_OK | platform::MB_ICONWARNING);
+}
+
+// What of the list could not be read, line by line, with what was kept.
+std::string DamageText(const std::filesystem::path& file, const std::vector<DamagedCustomerLine>& damaged,
+                       bool stopMissing) {
+  std::string text =
+      StrFilled(TranslateString(68210, "Die Kundenliste\n%s\nkonnte nicht ganz gelesen werden:"), {file.string()});
+  for (const DamagedCustomerLine& line : damaged) {
+    text += "\n" + StrFilled(TranslateString(68211, "Zeile %s ist unvollständig: %s"),
+                             {std::to_string(line.line), "\"" + line.text + "\""});
+    text += "\n    ";
+    if (line.customer < 0)
+      text += TranslateString(68214, "weggelassen: die Kunden-ID ist nicht vollständig");
+    else if (line.fromRecords)
+      text += StrFilled(TranslateString(68212, "behalten: \"%s\", der Name, den die Prüfungen tragen"), {line.kept});
+    else
+      text += StrFilled(TranslateString(68213, "behalten: \"%s\", so weit lesbar (keine Prüfung nennt diesen Kunden)"),
+                        {line.kept});
+  }
+  if (stopMissing)
+    text += "\n" + TranslateString(68215, "Die Datei endet ohne DATA_STOP: Was dahinter stand, fehlt.");
+  return text;
+}
+
+// The lines a rewrite of the list would drop, at most ten of them.
+std::string ForeignLinesText(const std::vector<ForeignCustomerLine>& foreign) {
+  constexpr size_t kShown = 10;
+  std::string text;
+  for (size_t i = 0; i < foreign.size() && i < kShown; ++i)
+    text += "\n" + StrFilled(TranslateString(68224, "Zeile %s: %s"), {std::to_string(foreign[i].line), foreign[i].text});
+  if (foreign.size() > kShown)
+    text += "\n" + StrFilled(TranslateString(68223, "und %s weitere Zeilen"), {std::to_string(foreign.size() - kShown)});
+  return text;
+}
+
+void ShowLinkReplaced(const std::filesystem::path& file, const std::filesystem::path& target) {
+  platform::ShowMessageBox(StrFilled(TranslateString(68218,
+                                                     "Die Kundenliste\n%s\nwar eine Verknüpfung auf\n%s\nDas Programm "
+                                                     "hat an ihrer Stelle eine eigene Datei dieses Werks angelegt; die "
+                                                     "verknüpfte Datei bleibt, wie sie war."),
+                                     {file.string(), target.string()}),
+                           platform::MB_OK | platform::MB_ICONINFORMATION);
 }
 
 }  // namespace
@@ -108,13 +163,62 @@ void CKundenVerwaltungDlg::ShowRows(int selectRow) {
 }
 
 void CKundenVerwaltungDlg::LoadCustomers() {
-  if (customers_.Load() == CustomerFileState::Unreadable) ShowReadFailure(customers_.file());
+  switch (customers_.Load()) {
+    case CustomerFileState::Unreadable: ShowReadFailure(customers_.file(), customers_.refusal()); break;
+    case CustomerFileState::FolderAway: ShowFolderAway(customers_.file()); break;
+    case CustomerFileState::Read:
+      if (!customers_.damaged().empty() || customers_.stopMissing())
+        platform::ShowMessageBox(
+            DamageText(customers_.file(), customers_.damaged(), customers_.stopMissing()) + "\n" +
+                TranslateString(68219, "Die Kundenverwaltung zeigt die Kunden so; beim Speichern schreibt sie sie so."),
+            platform::MB_OK | platform::MB_ICONWARNING);
+      break;
+    case CustomerFileState::Missing: break;
+  }
+  // Out of reach, the list is not empty: nothing to show, nothing to change.
+  const bool away = customers_.state() == CustomerFileState::FolderAway;
+  for (const int id : {101, 1174, 1175, 1068, 1179}) EnableItem(id, !away);
   ShowRows(-1);
 }
 
 bool CKundenVerwaltungDlg::SaveCustomers() {
-  if (customers_.Save()) return true;
-  ShowWriteFailure(customers_.file());
+  const std::filesystem::path& file = customers_.file();
+  if (customers_.state() == CustomerFileState::FolderAway) {
+    ShowFolderAway(file);
+    return false;
+  }
+  // Another form of the list loses what this program does not know: asked
+  // first, naming it.
+  if (!customers_.readFailed() && !customers_.foreign().empty()) {
+    const std::string question =
+        StrFilled(TranslateString(68221,
+                                  "Die Kundenliste\n%s\nhat eine Form, die dieses Programm nicht kennt. Es schreibt "
+                                  "sie als VERSION=001 mit ID und Name je Kunde; dabei gehen diese Zeilen verloren:"),
+                  {file.string()}) +
+        ForeignLinesText(customers_.foreign()) + "\n" + TranslateString(68222, "Trotzdem speichern?");
+    if (platform::ShowMessageBox(question, platform::MB_YESNO | platform::MB_ICONQUESTION) != IDYES) return false;
+    customers_.AcceptDropping();
+  }
+  if (customers_.Save()) {
+    if (customers_.replacedLink()) ShowLinkReplaced(file, *customers_.replacedLink());
+    return true;
+  }
+  if (customers_.appeared()) {
+    // The folder was away when the list was read, or another computer made
+    // the list since: it is never written over.
+    customers_.TakeAppearedList();
+    ShowRows(-1);
+    platform::ShowMessageBox(
+        StrFilled(TranslateString(68225,
+                                  "Die Kundenliste\n%s\nfehlte, als die Kundenverwaltung sie las, und ist jetzt da "
+                                  "(der Datenordner war nicht erreichbar, oder ein anderer Computer hat sie angelegt). "
+                                  "Sie wurde nicht überschrieben. Die Liste zeigt jetzt ihre Kunden mit den neuen; "
+                                  "Speichern speichert beide."),
+                  {file.string()}),
+        platform::MB_OK | platform::MB_ICONWARNING);
+    return false;
+  }
+  ShowWriteFailure(file);
   return false;
 }
 
@@ -187,8 +291,24 @@ std::filesystem::path CustomerFilePath(const CPravikWinApp& app) {
 void MergeCustomerList(CPravikWinApp& app) {
   const std::filesystem::path file = CustomerFilePath(app);
   const CustomerMergeResult result = MergeCustomerFile(app.CustomerNameMap, file);
-  if (result.state == CustomerFileState::Unreadable) ShowReadFailure(file);
-  else if (result.writeFailed) ShowWriteFailure(file);
+  if (result.state == CustomerFileState::Unreadable) ShowReadFailure(file, result.refusal);
+  if (result.state == CustomerFileState::FolderAway)
+    platform::ShowMessageBox(DataFolderAwayText(file.parent_path()) + "\n" +
+                                 TranslateString(68226, "Die Kundenliste wurde weder gelesen noch geschrieben."),
+                             platform::MB_OK | platform::MB_ICONWARNING);
+  if (!result.damaged.empty() || result.stopMissing) {
+    const std::string outcome =
+        result.written ? TranslateString(68216, "Die Kundenliste wurde so neu geschrieben. Die Namen in den Prüfungen "
+                                                "sind unverändert.")
+        : result.foreign ? TranslateString(68217, "Die Datei bleibt, wie sie ist: Sie hat eine Form, die dieses "
+                                                  "Programm nicht kennt. Die Namen in den Prüfungen sind unverändert.")
+                         : std::string();
+    platform::ShowMessageBox(DamageText(file, result.damaged, result.stopMissing) +
+                                 (outcome.empty() ? std::string() : "\n" + outcome),
+                             platform::MB_OK | platform::MB_ICONWARNING);
+  }
+  if (result.writeFailed) ShowWriteFailure(file);
+  if (result.linkReplaced) ShowLinkReplaced(file, *result.linkReplaced);
 }
 
 void RunCustomerManagement(CPravikWinApp& app, QWidget* parent) {

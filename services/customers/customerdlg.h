@@ -35,7 +35,10 @@ class CKundeNeuAendernDlg : public CpvDialog {
 // The customer management (dialog 592): a list sorted by name with the hidden
 // ID, new, rename (also a double click), delete and save. OK, Escape and the
 // close box ask to save changes; a failed save is reported and keeps the
-// dialog open.
+// dialog open. With the data folder out of reach it says so and takes no
+// change; a list of another form is saved only after a question naming the
+// lines it drops; a list that appeared since it was found missing is taken
+// with the new customers, never written over.
 class CKundenVerwaltungDlg : public CpvDialog {
   Q_OBJECT
 
@@ -75,7 +78,9 @@ std::filesystem::path CustomerFilePath(const CPravikWinApp& app);
 
 // The start-up merge of "kunden.dat" with the customers of the records, which
 // are in app.CustomerNameMap by then (NoteRecordCustomer). A file that cannot
-// be read, or written, is reported; an unreadable one is left as it is.
+// be read, or written, is reported; an unreadable one is left as it is. Lines
+// it could not read whole are told with what was kept, and so is a file of
+// the plant's own that took the place of a linked list.
 void MergeCustomerList(CPravikWinApp& app);
 
 // Command 9002: the customer management with its icon, then the file is read

@@ -5,9 +5,12 @@
 #include <unordered_set>
 
 #include "platform/datetime.h"
+#include "i18n/translation.h"
 #include "platform/files.h"
+#include "platform/sharedfolder.h"
 #include "platform/textcodec.h"
 #include "platform/textfile.h"
+#include "records/filerefusal.h"
 #include "records/strutil.h"
 #include "records/versuch.h"
 
@@ -33,7 +36,7 @@ std::string CustomerFileField(std::string_view text) {
   field.reserve(text.size());
   for (const char c : text) {
     if (c == '$' || c == '~' || c == '|') field += '#';
-    else if (c == '\r' || c == '\n') field += ' ';
+    else if (c == '\r' || c == '\n' || c == '\0') field += ' ';
     else field += c;
   }
   for (const std::string_view mark : {std::string_view(kStartMark), std::string_view(kStopMark)})
@@ -54,46 +57,145 @@ std::string FormatCustomerText(const std::vector<Customer>& customers) {
   return text;
 }
 
-std::optional<std::vector<Customer>> ParseCustomerText(std::string_view text) {
-  std::vector<Customer> customers;
+namespace {
+
+std::string TrimEnd(std::string_view text) {
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
+  return std::string(text);
+}
+
+// A line "~ID$~name$" read as far as it goes: whole, or cut (no "$" after the
+// ID or the name); more after the name's "$" is what the program does not know.
+struct CustomerLine {
+  Customer customer;
+  bool idWhole = false;
+  bool whole = false;
+  bool more = false;
+};
+CustomerLine ReadCustomerLine(const std::string& line) {
+  CustomerLine read;
+  const size_t idEnd = line.find('$', 1);
+  if (idEnd == std::string::npos) {
+    read.customer.id = line.substr(1);
+    return read;
+  }
+  read.customer.id = line.substr(1, idEnd - 1);
+  read.idWhole = true;
+  if (idEnd + 1 >= line.size() || line[idEnd + 1] != '~') return read;
+  const size_t nameEnd = line.find('$', idEnd + 2);
+  read.customer.name = line.substr(idEnd + 2, nameEnd == std::string::npos ? std::string::npos : nameEnd - idEnd - 2);
+  if (nameEnd == std::string::npos) return read;
+  read.whole = true;
+  read.more = !IsBlank(std::string_view(line).substr(nameEnd + 1));
+  return read;
+}
+
+}  // namespace
+
+std::optional<CustomerText> ParseCustomerFile(std::string_view text) {
+  CustomerText list;
   bool started = false;
-  for (const std::string& line : platform::SplitLines(text)) {
+  bool stopped = false;
+  int number = 0;
+  // The line of the list that stands last, where a list without its stop
+  // line was cut: it counts as cut unless it is a whole customer line.
+  std::optional<ForeignCustomerLine> lastOther;
+  for (const std::string& raw : platform::SplitLines(text)) {
+    ++number;
+    const std::string line = TrimEnd(raw);
+    const bool blank = IsBlank(line);
+    if (stopped) {
+      if (!blank) list.foreign.push_back({number, line});
+      continue;
+    }
     if (!started) {
       started = line.find(kStartMark) != std::string::npos;
+      if (started ? TrimWhite(line) != kStartMark : !blank && line != "VERSION=001")
+        list.foreign.push_back({number, line});
       continue;
     }
     // A name taken unchecked from a record may hold the word; its line is
     // still a customer.
-    if (!line.starts_with('~') && line.find(kStopMark) != std::string::npos) break;
-    customers.push_back(
-        CustomerFileForm({StrGetToken(line, "~", "$", 0), StrGetToken(line, "~", "$", 1)}));
+    if (!line.starts_with('~') && line.find(kStopMark) != std::string::npos) {
+      stopped = true;
+      if (TrimWhite(line) != kStopMark) list.foreign.push_back({number, line});
+      continue;
+    }
+    if (blank) continue;
+    lastOther.reset();
+    if (!line.starts_with('~')) {
+      list.foreign.push_back({number, line});
+      lastOther = list.foreign.back();
+      continue;
+    }
+    const CustomerLine read = ReadCustomerLine(line);
+    const Customer customer = CustomerFileForm(read.customer);
+    if (read.idWhole) list.customers.push_back(customer);
+    if (!read.whole) {
+      const int at = read.idWhole ? static_cast<int>(list.customers.size()) - 1 : -1;
+      list.damaged.push_back({number, line, at, read.idWhole ? customer.id : std::string(), customer.name, {}, false});
+    } else if (read.more) {
+      list.foreign.push_back({number, line});
+    }
   }
-  if (!started && !IsBlank(text)) return std::nullopt;
-  return customers;
+  if (!started) {
+    if (!IsBlank(text)) return std::nullopt;
+    list.foreign.clear();
+    return list;
+  }
+  list.stopMissing = !stopped;
+  if (list.stopMissing && lastOther) {
+    list.foreign.pop_back();
+    list.damaged.push_back({lastOther->line, lastOther->text, -1, {}, {}, {}, false});
+  }
+  return list;
+}
+
+std::optional<std::vector<Customer>> ParseCustomerText(std::string_view text) {
+  std::optional<CustomerText> list = ParseCustomerFile(text);
+  if (!list) return std::nullopt;
+  return std::move(list->customers);
 }
 
 CustomerFileContent LoadCustomerFile(const fs::path& file) {
   CustomerFileContent content;
-  if (!platform::FileExists(file)) {
-    // Something else by that name (a folder) cannot be read either.
-    std::error_code ec;
-    content.state = fs::exists(file, ec) ? CustomerFileState::Unreadable : CustomerFileState::Missing;
-    return content;
-  }
-  auto bytes = platform::ReadFileBytes(file);
-  auto customers = bytes ? ParseCustomerText(platform::DecodeText(*bytes)) : std::nullopt;
-  if (!customers) {
+  const auto unreadable = [&content](std::string why) {
     content.state = CustomerFileState::Unreadable;
+    content.refusal = std::move(why);
+    return content;
+  };
+  std::error_code ec;
+  if (fs::is_symlink(fs::symlink_status(file, ec))) content.linkTarget = fs::read_symlink(file, ec);
+  if (!platform::PathTaken(file)) {
+    content.state = platform::FolderReachable(file.parent_path()) ? CustomerFileState::Missing
+                                                                  : CustomerFileState::FolderAway;
     return content;
   }
+  // Something else by that name (a folder), or a link to nothing, cannot be
+  // read either.
+  if (!platform::FileExists(file))
+    return unreadable(TranslateString(68204, "Sie ist keine Datei (ein Ordner, eine Verknüpfung ins Leere)."));
+  std::optional<std::string> bytes = platform::ReadFileBytes(file);
+  if (!bytes) return unreadable({});
+  platform::EditedTextRefusal why;
+  std::optional<platform::DetectedText> decoded = platform::DecodeEditedText(*bytes, &why);
+  if (!decoded) return unreadable(EditedTextRefusalText(why));
+  std::optional<CustomerText> list = ParseCustomerFile(decoded->text);
+  if (!list) return unreadable(TranslateString(68206, "Sie hat keine Zeile DATA_START: Sie ist keine Kundenliste."));
   content.state = CustomerFileState::Read;
-  content.customers = std::move(*customers);
+  content.customers = std::move(list->customers);
+  content.damaged = std::move(list->damaged);
+  content.foreign = std::move(list->foreign);
+  content.stopMissing = list->stopMissing;
   content.bytes = std::move(*bytes);
+  content.text = std::move(decoded->text);
   return content;
 }
 
-bool WriteCustomerFile(const fs::path& file, const std::vector<Customer>& customers) {
-  return platform::WriteTextFile(file, FormatCustomerText(customers));
+bool WriteCustomerFile(const fs::path& file, const std::vector<Customer>& customers, bool asNewFile) {
+  if (!asNewFile) return platform::WriteTextFile(file, FormatCustomerText(customers));
+  const std::string bytes = platform::EncodeText(FormatCustomerText(customers));
+  return platform::CreateNewFile(file, [&bytes](const platform::PieceWriter& write) { return write(bytes); });
 }
 
 // -------------------------------------------------------------- names, IDs
@@ -118,10 +220,41 @@ void NoteRecordCustomer(CustomerMap& map, const CVersuch& record) {
   map[record.GetValue(basicpart::kCustomerId)] = record.GetValue(basicpart::kCustomerName);
 }
 
+namespace {
+
+// The file's customers into the map, in file order: a whole line sets the
+// name, a damaged one only where the map has none (a record names the
+// customer: its name stays). Each damaged line learns what was kept.
+// The damaged line of each customer read, null for a whole one.
+std::vector<DamagedCustomerLine*> DamageOfCustomers(CustomerFileContent& content) {
+  std::vector<DamagedCustomerLine*> damageOf(content.customers.size(), nullptr);
+  for (DamagedCustomerLine& damage : content.damaged)
+    if (damage.customer >= 0) damageOf[static_cast<size_t>(damage.customer)] = &damage;
+  return damageOf;
+}
+
+void ApplyCustomerFile(CustomerMap& map, CustomerFileContent& content) {
+  const std::vector<DamagedCustomerLine*> damageOf = DamageOfCustomers(content);
+  for (size_t i = 0; i < content.customers.size(); ++i) {
+    const Customer& c = content.customers[i];
+    if (c.id.empty()) continue;
+    DamagedCustomerLine* damage = damageOf[i];
+    if (!damage) {
+      map[c.id] = c.name;
+      continue;
+    }
+    const auto known = map.find(c.id);
+    damage->fromRecords = known != map.end();
+    damage->kept = damage->fromRecords ? known->second : c.name;
+    if (!damage->fromRecords) map[c.id] = c.name;
+  }
+}
+
+}  // namespace
+
 CustomerFileState ReadCustomerFile(CustomerMap& map, const fs::path& file) {
   CustomerFileContent content = LoadCustomerFile(file);
-  for (Customer& c : content.customers)
-    if (!c.id.empty()) map[c.id] = std::move(c.name);
+  ApplyCustomerFile(map, content);
   return content.state;
 }
 
@@ -129,18 +262,25 @@ CustomerMergeResult MergeCustomerFile(CustomerMap& map, const fs::path& file) {
   CustomerMergeResult result;
   CustomerFileContent content = LoadCustomerFile(file);
   result.state = content.state;
-  if (content.state == CustomerFileState::Unreadable) return result;
+  result.refusal = content.refusal;
+  if (content.state == CustomerFileState::Unreadable || content.state == CustomerFileState::FolderAway) return result;
 
-  // The file's customers in their order, each ID once; a later line of the
-  // same ID gives the name, as it does in the map.
+  ApplyCustomerFile(map, content);
+  result.damaged = content.damaged;
+  result.stopMissing = content.stopMissing;
+  result.foreign = !content.foreign.empty();
+
+  // The file's customers in their order, each ID once, named as the map
+  // names them now (a record's name kept for a damaged line in the form the
+  // file gives back, as the map names every customer of the file).
   std::vector<Customer> merged;
   std::unordered_set<std::string> inFile;
   for (const Customer& c : content.customers) {
-    if (c.id.empty()) continue;
-    map[c.id] = c.name;
-    if (inFile.insert(c.id).second) merged.push_back(c);
+    if (c.id.empty() || !inFile.insert(c.id).second) continue;
+    std::string& name = map[c.id];
+    name = CustomerFileField(name);
+    merged.push_back({c.id, name});
   }
-  for (Customer& c : merged) c.name = map[c.id];
   // The records' customers in the form the file gives back, each ID once:
   // where the rule gives two IDs one form, the one already in that form
   // wins, else the first by name.
@@ -148,17 +288,17 @@ CustomerMergeResult MergeCustomerFile(CustomerMap& map, const fs::path& file) {
     Customer customer;
     bool idChanged;
   };
-  std::vector<FromRecord> fromRecords;
+  std::vector<FromRecord> records;
   for (const auto& [id, name] : map) {
     if (id.empty() || inFile.count(CustomerFileField(id))) continue;
     Customer customer = CustomerFileForm({id, name});
     const bool idChanged = customer.id != id;
-    fromRecords.push_back({std::move(customer), idChanged});
+    records.push_back({std::move(customer), idChanged});
   }
-  std::sort(fromRecords.begin(), fromRecords.end(), [](const FromRecord& a, const FromRecord& b) {
+  std::sort(records.begin(), records.end(), [](const FromRecord& a, const FromRecord& b) {
     return std::tie(a.customer.id, a.idChanged, a.customer.name) < std::tie(b.customer.id, b.idChanged, b.customer.name);
   });
-  for (const FromRecord& entry : fromRecords) {
+  for (const FromRecord& entry : records) {
     const Customer& c = entry.customer;
     if (!inFile.insert(c.id).second) continue;
     merged.push_back(c);
@@ -166,10 +306,20 @@ CustomerMergeResult MergeCustomerFile(CustomerMap& map, const fs::path& file) {
     if (!entry.idChanged) map[c.id] = c.name;
   }
 
+  // A list of another form keeps what the program does not know.
+  if (result.foreign) return result;
   const std::string text = FormatCustomerText(merged);
-  if (content.state == CustomerFileState::Read && platform::EncodeText(text) == content.bytes) return result;
-  result.written = platform::WriteTextFile(file, text);
+  // Read whatever its encoding: the same list is not written again.
+  if (content.state == CustomerFileState::Read && text == content.text) return result;
+  const bool asNewFile = content.state == CustomerFileState::Missing;
+  result.written = WriteCustomerFile(file, merged, asNewFile);
+  if (!result.written && asNewFile && platform::PathTaken(file)) {
+    // Made meanwhile by someone else: theirs, read at the next start.
+    result.appeared = true;
+    return result;
+  }
   result.writeFailed = !result.written;
+  if (result.written && content.linkTarget) result.linkReplaced = content.linkTarget;
   return result;
 }
 
@@ -179,14 +329,42 @@ CustomerList::CustomerList(fs::path file, std::string operatorNumber, std::strin
     : file_(std::move(file)), operatorNumber_(std::move(operatorNumber)), plantNumber_(std::move(plantNumber)) {}
 
 CustomerFileState CustomerList::Load() {
-  CustomerFileContent content = LoadCustomerFile(file_);
+  appeared_ = false;
+  replacedLink_.reset();
+  return TakeFile(LoadCustomerFile(file_));
+}
+
+CustomerFileState CustomerList::TakeFile(CustomerFileContent content) {
+  // A line that cannot be read whole shows the name the records carry.
+  CustomerMap names;
+  if (known_) names = *known_;
+  ApplyCustomerFile(names, content);
+  const std::vector<DamagedCustomerLine*> damageOf = DamageOfCustomers(content);
   rows_.clear();
-  for (Customer& c : content.customers)
-    if (!c.id.empty()) rows_.push_back(std::move(c));
+  for (size_t i = 0; i < content.customers.size(); ++i) {
+    const Customer& c = content.customers[i];
+    if (!c.id.empty()) rows_.push_back({c.id, damageOf[i] ? damageOf[i]->kept : c.name});
+  }
   std::stable_sort(rows_.begin(), rows_.end(), NameOrder);
   changed_ = false;
-  readFailed_ = content.state == CustomerFileState::Unreadable;
-  return content.state;
+  state_ = content.state;
+  readFailed_ = state_ == CustomerFileState::Unreadable || state_ == CustomerFileState::FolderAway;
+  damaged_ = std::move(content.damaged);
+  foreign_ = std::move(content.foreign);
+  stopMissing_ = content.stopMissing;
+  refusal_ = std::move(content.refusal);
+  linkTarget_ = std::move(content.linkTarget);
+  return state_;
+}
+
+CustomerFileState CustomerList::TakeAppearedList() {
+  const std::vector<Customer> added = rows_;
+  const CustomerFileState state = TakeFile(LoadCustomerFile(file_));
+  appeared_ = false;
+  for (const Customer& c : added)
+    if (FindRow(c.id) < 0) Insert(c);
+  changed_ = true;
+  return state;
 }
 
 int CustomerList::FindRow(const std::string& id) const {
@@ -250,9 +428,19 @@ CustomerList::Edit CustomerList::Remove(int row) {
 }
 
 bool CustomerList::Save() {
-  if (readFailed_) return false;
-  if (!WriteCustomerFile(file_, rows_)) return false;
+  appeared_ = false;
+  replacedLink_.reset();
+  if (readFailed_ || !foreign_.empty()) return false;
+  const bool asNewFile = state_ == CustomerFileState::Missing;
+  if (!WriteCustomerFile(file_, rows_, asNewFile)) {
+    appeared_ = asNewFile && platform::PathTaken(file_);
+    return false;
+  }
+  replacedLink_ = std::move(linkTarget_);
+  linkTarget_.reset();
+  state_ = CustomerFileState::Read;
+  damaged_.clear();
+  stopMissing_ = false;
   changed_ = false;
-  readFailed_ = false;
   return true;
 }

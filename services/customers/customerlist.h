@@ -10,7 +10,11 @@
 //     rename, delete, save, with its changed flag.
 //
 // A file that exists but cannot be read (or is not a customer list) is never
-// written over: what it holds would be lost.
+// written over: what it holds would be lost. Nor is a list whose folder is
+// not reachable (a share that dropped off, a folder moved): it is not empty,
+// only out of reach. A list missing when it was read is written only as a
+// new file. The file is read as it was saved: code page 1252 as the program
+// writes it, or UTF-8 as an editor may have saved it.
 #include <ctime>
 #include <filesystem>
 #include <optional>
@@ -18,6 +22,8 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/textfile.h"
 
 class CVersuch;
 
@@ -36,7 +42,8 @@ struct Customer {
 
 // The one rule of every writer for IDs and names, so that the file reads
 // back what was written: "$" and "~" (they end the fields), and "|" (a record
-// turns it into "#" as well) become "#", line breaks a blank, the words
+// turns it into "#" as well) become "#", line breaks and NUL bytes (a file
+// holding one is not read as text) a blank, the words
 // "DATA_START" and "DATA_STOP" lose their underscore, and a character code
 // page 1252 cannot hold becomes "?". The reader applies it too: what it gives
 // is what the next write keeps.
@@ -47,27 +54,68 @@ Customer CustomerFileForm(const Customer& customer);
 // "~ID$~name$" per customer (both in their CustomerFileField form),
 // "DATA_STOP" and a final line end.
 std::string FormatCustomerText(const std::vector<Customer>& customers);
+// A customer line that cannot be read whole: cut inside it, without its
+// "$", or the last line of a list that ends without "DATA_STOP".
+struct DamagedCustomerLine {
+  int line = 0;           // from 1
+  std::string text;       // the line as it stands
+  int customer = -1;      // its place among the customers read; -1 when not even the ID is whole
+  std::string id;
+  std::string name;       // what could be read of the name
+  // What the list keeps of it: the name the records carry (`fromRecords`),
+  // else what could be read; nothing without a whole ID.
+  std::string kept;
+  bool fromRecords = false;
+};
+
+// A line the program does not know, which a rewrite of the list would drop:
+// a version other than "VERSION=001", a comment, more than ID and name on a
+// customer line, lines after "DATA_STOP".
+struct ForeignCustomerLine {
+  int line = 0;
+  std::string text;
+  bool operator==(const ForeignCustomerLine&) const = default;
+};
+
+// The list as read from its text.
+struct CustomerText {
+  std::vector<Customer> customers;  // in file order, empty IDs included; a damaged line with a whole ID too
+  std::vector<DamagedCustomerLine> damaged;
+  std::vector<ForeignCustomerLine> foreign;
+  bool stopMissing = false;  // no "DATA_STOP": the list may have been cut short
+};
 // Every line between the first line containing "DATA_START" and the first
-// other line containing "DATA_STOP" (or the end) as a customer, empty IDs
-// included; a customer line ("~" first) never ends the list, whatever its
-// name. nullopt when the text holds something but no "DATA_START" line: it
-// is no customer list. A blank text is an empty list.
+// other line containing "DATA_STOP" (or the end); a customer line ("~"
+// first) never ends the list, whatever its name. nullopt when the text holds
+// something but no "DATA_START" line: it is no customer list. A blank text is
+// an empty list.
+std::optional<CustomerText> ParseCustomerFile(std::string_view text);
+// Its customers alone.
 std::optional<std::vector<Customer>> ParseCustomerText(std::string_view text);
 
 enum class CustomerFileState {
   Read,        // read (a blank file reads as an empty list)
-  Missing,     // there is no such file
+  Missing,     // there is no such file in a folder that is there
   Unreadable,  // it exists but cannot be read or is no customer list
+  FolderAway,  // its folder is not reachable: what it holds is out of reach
 };
 
 struct CustomerFileContent {
   CustomerFileState state = CustomerFileState::Missing;
   std::vector<Customer> customers;  // every customer line, empty IDs included
+  std::vector<DamagedCustomerLine> damaged;
+  std::vector<ForeignCustomerLine> foreign;
+  bool stopMissing = false;
   std::string bytes;                // the file as it is on disk
+  std::string text;                 // as read, "\n" line ends
+  std::string refusal;              // Unreadable: why, translated
+  std::optional<std::filesystem::path> linkTarget;  // the file is a symbolic link to this
 };
 CustomerFileContent LoadCustomerFile(const std::filesystem::path& file);
-// Writes the customers in their order (code page 1252, CR LF), atomically.
-bool WriteCustomerFile(const std::filesystem::path& file, const std::vector<Customer>& customers);
+// Writes the customers in their order (code page 1252, CR LF), atomically;
+// `asNewFile`: only where no file is (a list missing when it was read).
+bool WriteCustomerFile(const std::filesystem::path& file, const std::vector<Customer>& customers,
+                       bool asNewFile = false);
 
 // --- names and IDs
 
@@ -90,19 +138,29 @@ std::string MakeCustomerId(std::time_t when, const std::string& operatorNumber, 
 void NoteRecordCustomer(CustomerMap& map, const CVersuch& record);
 
 // Sets map[ID] = name for every customer of the file with an ID; entries are
-// replaced, none removed. A missing or unreadable file changes nothing.
+// replaced, none removed. A line that cannot be read whole never replaces a
+// name the map has (the records'). A missing or unreadable file changes
+// nothing.
 CustomerFileState ReadCustomerFile(CustomerMap& map, const std::filesystem::path& file);
 
 struct CustomerMergeResult {
   CustomerFileState state = CustomerFileState::Missing;
+  std::string refusal;        // Unreadable: why
   bool written = false;       // the file was (re)written
   bool writeFailed = false;   // it should have been, but could not be
+  bool appeared = false;      // missing when read, there when written: left alone
+  std::vector<DamagedCustomerLine> damaged;  // with what was kept of each
+  bool stopMissing = false;
+  bool foreign = false;       // a form the program does not know: not rewritten
+  std::optional<std::filesystem::path> linkReplaced;  // the link's target, when a file took its place
 };
 // The start-up merge: the file's customers go into the map (replacing the
-// records' names), and the file is written back with every customer of the
-// map: its own customers in their order first, then those only the records
-// know, by ID. An unreadable file is left alone (the map too); a file that
-// would not change is not rewritten.
+// records' names, but for a line that cannot be read whole), and the file is
+// written back with every customer of the map: its own customers in their
+// order first, then those only the records know, by ID. An unreadable file,
+// one out of reach and one of a form the program does not know are left
+// alone (the map takes what could be read); a file that would not change is
+// not rewritten, whatever its encoding.
 CustomerMergeResult MergeCustomerFile(CustomerMap& map, const std::filesystem::path& file);
 
 // --- the working list of the customer dialog
@@ -119,10 +177,21 @@ class CustomerList {
   void SetKnownCustomers(const CustomerMap* known) { known_ = known; }
 
   // The rows: the file's customers with an ID, sorted by name (case does not
-  // count; equal names keep their order). Clears the changed flag. A file
-  // that cannot be read gives no rows and is then never saved over.
+  // count; equal names keep their order); a line that cannot be read whole
+  // with the known name of its ID, where there is one. Clears the changed
+  // flag. A file that cannot be read, or whose folder is not reachable, gives
+  // no rows and is then never saved over.
   CustomerFileState Load();
+  CustomerFileState state() const { return state_; }
   const std::vector<Customer>& rows() const { return rows_; }
+  // What Load found that it could not read whole, and what a save would
+  // drop (until a save, or AcceptDropping).
+  const std::vector<DamagedCustomerLine>& damaged() const { return damaged_; }
+  bool stopMissing() const { return stopMissing_; }
+  const std::vector<ForeignCustomerLine>& foreign() const { return foreign_; }
+  void AcceptDropping() { foreign_.clear(); }
+  // Why the file could not be read (translated).
+  const std::string& refusal() const { return refusal_; }
   // The row of an ID, -1 when none.
   int FindRow(const std::string& id) const;
 
@@ -143,12 +212,21 @@ class CustomerList {
   Edit Remove(int row);
 
   // Writes every row to the file and clears the changed flag. False (flag
-  // kept) when the file cannot be written, or when Load could not read it.
+  // kept) when the file cannot be written, when Load could not read it, when
+  // its folder was not reachable, when it holds lines a save would drop (see
+  // foreign), and when it was missing and has appeared since (appeared()).
   bool Save();
-  // True when Load found a file it could not read.
+  // True when Load found a file it could not read, or its folder away.
   bool readFailed() const { return readFailed_; }
+  // The last save found a list where Load found none: it was not written.
+  bool appeared() const { return appeared_; }
+  // Takes the list that appeared in place of the missing one, with the rows
+  // added since (all of them: the list was empty); changed stays set.
+  CustomerFileState TakeAppearedList();
+  // The target of the link the last save replaced with a file of its own.
+  const std::optional<std::filesystem::path>& replacedLink() const { return replacedLink_; }
 
- private:
+  private:
   std::string NewId() const;
   bool IdTaken(const std::string& id) const;
   int Insert(Customer customer);
@@ -157,7 +235,17 @@ class CustomerList {
   std::string operatorNumber_;
   std::string plantNumber_;
   const CustomerMap* known_ = nullptr;
+  CustomerFileState TakeFile(CustomerFileContent content);
+
   std::vector<Customer> rows_;
+  CustomerFileState state_ = CustomerFileState::Missing;
+  std::vector<DamagedCustomerLine> damaged_;
+  std::vector<ForeignCustomerLine> foreign_;
+  std::string refusal_;
+  std::optional<std::filesystem::path> linkTarget_;
+  std::optional<std::filesystem::path> replacedLink_;
+  bool stopMissing_ = false;
   bool changed_ = false;
   bool readFailed_ = false;
+  bool appeared_ = false;
 };

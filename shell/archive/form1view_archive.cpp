@@ -1,21 +1,104 @@
 // The archive commands of the main view: archiving months of records into
 // month files (9101) and reading month files back (9104).
 #include <algorithm>
+#include <cerrno>
 #include <optional>
+#include <utility>
 
 #include "controls/exlistctrl.h"
 #include "i18n/translation.h"
 #include "platform/files.h"
 #include "platform/messagebox.h"
+#include "platform/sharedfolder.h"
+#include "platform/userfolder.h"
+#include "records/filerefusal.h"
 #include "records/archive.h"
+#include "records/recordfile.h"
 #include "records/strutil.h"
 #include "records/transfer.h"
 #include "services/pravikapp.h"
+#include "services/pravikdoc.h"
 #include "services/settings.h"
 #include "services/sysfuncs.h"
 #include "shell/archive/archivedlgs.h"
 #include "shell/mainview/form1view.h"
 #include "shell/mainview/recordlistmodel.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The months whose step did not end, in "pravik.ini": a month archived
+// whose file is written but whose records "data.db" may still hold (until
+// the save after it), and a month dearchived whose file is not deleted yet
+// (until it is, after the save).
+constexpr char kArchiveSection[] = "Archivierung";
+constexpr char kArchivedUnsavedKey[] = "archiviertUngespeichert";
+constexpr char kDearchivedUndeletedKey[] = "dearchiviertUngeloescht";
+
+std::vector<std::string> UnfinishedMonths(const char* key) {
+  const CPravikWinApp* app = GetApp();
+  return app ? MonthsOf(app->GetProfileString(kArchiveSection, key)) : std::vector<std::string>{};
+}
+
+// False, with errno telling why, when "pravik.ini" did not take the note.
+bool NoteUnfinishedMonths(const char* key, const std::vector<std::string>& months, bool unfinished) {
+  CPravikWinApp* app = GetApp();
+  if (!app || months.empty()) return true;
+  const std::vector<std::string> before = UnfinishedMonths(key);
+  std::vector<std::string> after = before;
+  for (const std::string& month : months) {
+    const auto at = std::find(after.begin(), after.end(), month);
+    if (unfinished && at == after.end()) after.push_back(month);
+    if (!unfinished && at != after.end()) after.erase(at);
+  }
+  errno = 0;
+  return after == before || app->m_Settings.Profile().WriteString(kArchiveSection, key, MonthsValue(after));
+}
+
+UnfinishedStep UnfinishedStepOf(const std::string& month) {
+  auto holds = [&month](const char* key) {
+    const std::vector<std::string> months = UnfinishedMonths(key);
+    return std::find(months.begin(), months.end(), month) != months.end();
+  };
+  if (holds(kArchivedUnsavedKey)) return UnfinishedStep::kArchived;
+  if (holds(kDearchivedUndeletedKey)) return UnfinishedStep::kDearchived;
+  return UnfinishedStep::kUnknown;
+}
+
+// A data folder that has gone (a share that dropped off leaves its mount
+// point) is named, and the command writes nothing: true then.
+bool TellDataFolderAway(const fs::path& dataFolder, const std::string& nothingDone) {
+  if (platform::FolderExists(dataFolder) &&
+      platform::HeldFolderState(dataFolder).kind != platform::FolderHold::kLost)
+    return false;
+  platform::ShowMessageBox(DataFolderAwayText(dataFolder, nothingDone), platform::MB_OK | platform::MB_ICONSTOP,
+                           TranslateString(5200, "Archivierung"));
+  return true;
+}
+
+// Why no month may be archived or dearchived now: "data.db" could not be
+// saved after it, as another computer holds the data folder or it takes no
+// file. Nothing when it may.
+std::optional<std::pair<MonthFailure, std::string>> DataFolderRefusal(const fs::path& dataFolder) {
+  const platform::FolderHold hold = platform::HeldFolderState(dataFolder);
+  if (hold.kind == platform::FolderHold::kTakenOver)
+    return std::make_pair(MonthFailure::kDataFolderTaken, hold.otherComputer);
+  if (!platform::FolderWritable(dataFolder)) return std::make_pair(MonthFailure::kDataFolderNotWritable, std::string());
+  return std::nullopt;
+}
+
+// Two lines of the protocol on a save that did not reach "data.db" after
+// the month files, with its cause; `what` says what that means.
+std::string SaveFailedNote(const CPravikDoc* document, const std::string& what) {
+  std::string text = "\r\n" + what;
+  if (document && !document->LastSaveFailureText().empty()) text += "\r\n" + document->LastSaveFailureText();
+  StrReplace(text, "\n", "\r\n");
+  StrReplace(text, "\r\r\n", "\r\n");
+  return text + "\r\n";
+}
+
+}  // namespace
 
 bool CForm1View::HoldsOnlyListedRecords(const std::filesystem::path& file) const {
   std::optional<std::string> bytes = platform::ReadFileBytes(file, platform::FileKind::kLarge, nullptr, false);
@@ -33,11 +116,51 @@ std::filesystem::path CForm1View::ArchiveFolder() const {
   return ReadArchiveFolder(app->m_Settings.Profile(), app->m_Settings.m_DataFolder).folder;
 }
 
+std::vector<std::string> CForm1View::ListedNumbersIn(const std::filesystem::path& file) const {
+  std::optional<std::string> bytes = platform::ReadFileBytes(file, platform::FileKind::kLarge, nullptr, false);
+  if (!bytes) return {};
+  std::vector<std::string> numbers;
+  ListedRecords listed(model_->Records());
+  const auto listedRecord = listed.Against(true).listedRecord;
+  ReadAgainst against;
+  against.isKnownId = [&listedRecord, &numbers](const std::string& id) {
+    const CVersuch* record = listedRecord(id);
+    if (record) numbers.push_back(record->GetValue(basicpart::kTestNumber));
+    return record != nullptr;
+  };
+  ReadRecordFileBytes(std::move(*bytes), kArchiveRoot, against);
+  return numbers;
+}
+
+void CForm1View::TellRecordsInListAndMonthFiles() {
+  const fs::path folder = ArchiveFolder();
+  for (const auto& [key, step] : {std::pair{kArchivedUnsavedKey, UnfinishedStep::kArchived},
+                                  std::pair{kDearchivedUndeletedKey, UnfinishedStep::kDearchived}}) {
+    std::vector<std::string> finished;
+    for (const std::string& month : UnfinishedMonths(key)) {
+      const fs::path file = folder / MonthFileName(month);
+      const std::vector<std::string> numbers = platform::PathTaken(file) ? ListedNumbersIn(file) : std::vector<std::string>{};
+      // Told at every start until the month has been dearchived.
+      if (numbers.empty()) finished.push_back(month);
+      else platform::ShowMessageBox(RecordsInBothText(numbers, file, month, step),
+                                    platform::MB_OK | platform::MB_ICONWARNING, TranslateString(5200, "Archivierung"));
+    }
+    NoteUnfinishedMonths(key, finished, false);
+  }
+}
+
 void CForm1View::ArchiveMonth(const std::string& month, std::vector<std::string>& results, WrittenBlanks* blanks) {
+  CPravikWinApp* app = GetApp();
+  const CPlantIdentity own = app ? app->PlantIdentity : CPlantIdentity{};
   // An existing month file is never overwritten or extended.
   const std::filesystem::path file = ArchiveFolder() / MonthFileName(month);
   if (platform::PathTaken(file)) {
-    results.push_back(ArchiveResult(month, HoldsOnlyListedRecords(file) ? kArchiveLeftover : kArchiveExists));
+    if (const std::optional<CPlantIdentity> writer = MonthFileWriter(file); IsOtherPlant(writer, own))
+      results.push_back(OtherPlantsFileResult(month, *writer));
+    else if (HoldsOnlyListedRecords(file))
+      results.push_back(ArchiveLeftoverResult(month, UnfinishedStepOf(month)));
+    else
+      results.push_back(ArchiveResult(month, kArchiveExists));
     return;
   }
   std::vector<const CVersuch*> records;
@@ -48,10 +171,22 @@ void CForm1View::ArchiveMonth(const std::string& month, std::vector<std::string>
     records.push_back(record);
     rows.push_back(row);
   }
-  // Written under a temporary name and renamed when complete: a failure leaves no file.
+  // Until "data.db" is saved without them, the records stand in the file
+  // and in "data.db": a start after an end before that names them. A data
+  // folder that takes not even that note would not take "data.db" either.
+  if (!NoteUnfinishedMonths(kArchivedUnsavedKey, {month}, true)) {
+    results.push_back(MonthFailedResult(
+        month, IsDiskFull(errno) ? MonthFailure::kDataFolderFull : MonthFailure::kDataFolderNotWritable));
+    return;
+  }
+  // Written under a temporary name and renamed when complete: a failure
+  // leaves no file. The file names the plant that wrote it.
   WrittenBlanks written;
-  if (!WriteArchiveFile(file, records, GetCurrentTimeStamp(), &written)) {
-    results.push_back(ArchiveResult(month, kArchiveWriteFailed));
+  errno = 0;
+  if (!WriteArchiveFile(file, records, GetCurrentTimeStamp(), &written, HasPlantNumbers(own) ? &own : nullptr)) {
+    const int error = errno;
+    results.push_back(MonthFailedResult(month, MonthFailureOfError(error)));
+    NoteUnfinishedMonths(kArchivedUnsavedKey, {month}, false);
     return;
   }
   if (blanks) {
@@ -69,6 +204,13 @@ bool CForm1View::DearchiveMonth(const std::string& month, std::vector<std::strin
   const std::filesystem::path file = ArchiveFolder() / MonthFileName(month);
   // Named before the wait window could stand over the message.
   if (platform::CheckWholeFile(file, platform::FileKind::kLarge) != platform::ReadRefusal::kNone) return false;
+  // Another plant's month stays whole in its file.
+  const CPravikWinApp* app = GetApp();
+  if (const std::optional<CPlantIdentity> writer = MonthFileWriter(file);
+      app && IsOtherPlant(writer, app->PlantIdentity)) {
+    results.push_back(OtherPlantsFileResult(month, *writer));
+    return false;
+  }
   RecordFileImport result;
   {
     WaitWindowScope wait;
@@ -101,6 +243,9 @@ bool CForm1View::DearchiveMonth(const std::string& month, std::vector<std::strin
 void CForm1View::OnArchivieren() {
   CPravikWinApp* app = GetApp();
   if (!app || app->IsSieveProgramActive()) return;
+  const fs::path dataFolder = app->m_Settings.m_DataFolder;
+  const std::string nothingArchived = TranslateString(68331, "Es wurde nichts archiviert.");
+  if (TellDataFolderAway(dataFolder, nothingArchived)) return;
   CArchivierenDlg dialog(this);
   dialog.m_ArchiveFolder = ArchiveFolder().string();
   dialog.m_Entries = ArchiveEntries(model_->Records());
@@ -120,16 +265,44 @@ void CForm1View::OnArchivieren() {
     return;
   }
 
+  // The folder may have gone while the dialog stood.
+  if (TellDataFolderAway(dataFolder, nothingArchived)) return;
+
   std::vector<std::string> results;
   const std::filesystem::path folder = ArchiveFolder();
   WrittenBlanks blanks;
-  for (const std::string& month : dialog.m_Entries) ArchiveMonth(month, results, &blanks);
+  // A month file is written only where "data.db" can be saved without its records after it.
+  const auto refusal = DataFolderRefusal(dataFolder);
+  for (const std::string& month : dialog.m_Entries) {
+    if (refusal) results.push_back(MonthFailedResult(month, refusal->first, refusal->second));
+    else ArchiveMonth(month, results, &blanks);
+  }
+  std::vector<std::string> archived;
+  for (const std::string& entry : results)
+    if (StrGetField(entry, '|', 1) == kArchived) archived.push_back(StrGetField(entry, '|', 0));
   // The month files hold the records now: "data.db" lets them go at once.
-  if (std::any_of(results.begin(), results.end(),
-                  [](const std::string& entry) { return StrGetField(entry, '|', 1) == kArchived; }))
-    SaveAllRecords();
+  std::string unsaved;
+  if (!archived.empty()) {
+    if (SaveAllRecords())
+      NoteUnfinishedMonths(kArchivedUnsavedKey, archived, false);
+    else
+      unsaved = SaveFailedNote(document_, TranslateString(68332, "data.db konnte nach dem Archivieren nicht gespeichert "
+                                                                 "werden: Die archivierten Prüfnummern stehen\njetzt "
+                                                                 "in den Archivdateien und noch in data.db. Das nächste "
+                                                                 "Speichern nimmt sie\naus data.db; endet Pravik "
+                                                                 "vorher, nennt sie der nächste Start."));
+  }
   CArchivierungsProtokollDlg protocol(this);
-  protocol.m_Protocol = ArchiveProtocol(results, &protocol.m_SkippedMonth) + ArchiveLeftoverNote(results, folder);
+  protocol.m_Protocol = ArchiveProtocol(results, &protocol.m_SkippedMonth) + ArchiveLeftoverNote(results, folder) +
+                        MonthFailureNote(results, folder, dataFolder) + unsaved;
+  // Months of two plants in one folder: said at every archiving into it.
+  if (!archived.empty()) {
+    if (std::string shared = SharedArchiveFolderText(folder, OtherPlantsArchivingIn(folder, app->PlantIdentity));
+        !shared.empty()) {
+      StrReplace(shared, "\n", "\r\n");
+      protocol.m_Protocol += "\r\n" + shared + "\r\n";
+    }
+  }
   if (blanks.characters) {
     std::string text = WrittenBlanksText(blanks);
     StrReplace(text, "\n", "\r\n");
@@ -142,6 +315,10 @@ void CForm1View::OnArchivieren() {
 void CForm1View::OnDearchivieren() {
   CPravikWinApp* app = GetApp();
   if (!app || app->IsSieveProgramActive()) return;
+  const fs::path dataFolder = app->m_Settings.m_DataFolder;
+  // Named as such, not as an archive folder without month files.
+  const std::string nothingDearchived = TranslateString(68333, "Es wurde nichts dearchiviert.");
+  if (TellDataFolderAway(dataFolder, nothingDearchived)) return;
   const std::filesystem::path folder = ArchiveFolder();
   CDearchivierenDlg dialog(this);
   dialog.m_ArchiveFolder = folder.string();
@@ -153,6 +330,7 @@ void CForm1View::OnDearchivieren() {
     return;
   }
   if (dialog.DoModal() != platform::IDOK || dialog.m_Entries.empty()) return;
+  if (TellDataFolderAway(dataFolder, nothingDearchived)) return;
 
   std::vector<std::string> results;
   // The months read, with the records they did not take.
@@ -163,19 +341,33 @@ void CForm1View::OnDearchivieren() {
   std::vector<MonthRead> read;
   bool besideSelected = false;  // the selection holds the records of the months before
   std::vector<std::string> notes;
+  // Records are taken only where "data.db" can be saved with them.
+  const auto refusal = DataFolderRefusal(dataFolder);
   for (const std::string& month : dialog.m_Entries) {
+    if (refusal) {
+      results.push_back(MonthFailedResult(month, refusal->first, refusal->second));
+      continue;
+    }
     std::vector<std::string> notTaken;
     if (DearchiveMonth(month, results, &besideSelected, &notes, &notTaken)) read.push_back({month, std::move(notTaken)});
   }
+  std::vector<std::string> readMonths;
+  for (const MonthRead& month : read) readMonths.push_back(month.month);
+  // Until its file is deleted, a month's records stand in the list and in
+  // the file: a start after an end before that names them.
+  NoteUnfinishedMonths(kDearchivedUndeletedKey, readMonths, true);
+  NoteUnfinishedMonths(kArchivedUnsavedKey, readMonths, false);
   // A month file goes only once its records are safely in "data.db", and
   // the records it holds otherwise than the list in a file of their own; a
   // file that stays is named, since it would block archiving its month.
   std::vector<std::filesystem::path> kept;
   std::vector<NotTakenFile> notTakenFiles;
+  std::string unsaved;
   if (read.empty()) {
     // Nothing was read: nothing to save.
   } else if (SaveAllRecords()) {
     const std::string created = GetCurrentTimeStamp();
+    std::vector<std::string> deleted;
     for (const MonthRead& month : read) {
       const std::filesystem::path file = folder / MonthFileName(month.month);
       if (!month.notTaken.empty()) {
@@ -184,18 +376,24 @@ void CForm1View::OnDearchivieren() {
         if (written.file.empty()) continue;
       }
       if (!platform::DeleteFile(file) && platform::PathTaken(file)) kept.push_back(file);
+      else deleted.push_back(month.month);
     }
+    // A month without its file is in one place only.
+    NoteUnfinishedMonths(kDearchivedUndeletedKey, deleted, false);
+    NoteUnfinishedMonths(kArchivedUnsavedKey, deleted, false);
   } else {
-    platform::ShowMessageBox(TranslateString(60503,
+    const std::string text = TranslateString(60503,
                                              "Die dearchivierten Prüfnummern konnten nicht gespeichert werden.\n"
-                                             "Die Archivdateien bleiben deshalb erhalten."),
-                             platform::MB_OK | platform::MB_ICONWARNING);
+                                             "Die Archivdateien bleiben deshalb erhalten.");
+    platform::ShowMessageBox(text, platform::MB_OK | platform::MB_ICONWARNING);
+    unsaved = SaveFailedNote(document_, text);
   }
   if (!kept.empty()) platform::ShowMessageBox(DearchiveLeftoverNote(kept, "\n"), platform::MB_OK | platform::MB_ICONWARNING);
   if (const std::string failed = NotTakenFailedNote(notTakenFiles, "\n"); !failed.empty())
     platform::ShowMessageBox(failed, platform::MB_OK | platform::MB_ICONWARNING);
   CDearchivierungsProtokollDlg protocol(this);
-  protocol.m_Protocol = DearchiveProtocol(results) + DearchiveLeftoverNote(kept, "\r\n");
+  protocol.m_Protocol = DearchiveProtocol(results) + DearchiveLeftoverNote(kept, "\r\n") +
+                        MonthFailureNote(results, folder, dataFolder) + unsaved;
   if (!notes.empty()) {
     protocol.m_Protocol += "\r\n" + TranslateString(69476, "Hinweise zu den dearchivierten Datensätzen:") + "\r\n";
     for (const std::string& note : notes) protocol.m_Protocol += note + "\r\n";

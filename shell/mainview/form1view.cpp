@@ -25,12 +25,14 @@
 #include "services/longwait.h"
 #include "services/pravikapp.h"
 #include "services/pravikdoc.h"
+#include "services/customers/customerdlg.h"
 #include "services/customers/customerlist.h"
 #include "shell/help/hilfedlg.h"
 #include "shell/mainview/form1view_panel.h"
 #include "shell/mainview/printjob.h"
 #include "shell/mainview/recordlistmodel.h"
 #include "shell/mainview/statussortdlg.h"
+#include "shell/mainview/testlimits.h"
 
 namespace {
 
@@ -150,6 +152,13 @@ void CForm1View::CreateControls() {
   }
 
   panel_ = new CButtonListbox(this);
+  unreadLimits_ = new QLabel(this);
+  platform::SetControlId(unreadLimits_, kUnreadLimitsNote);
+  unreadLimits_->setWordWrap(true);
+  unreadLimits_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  // Dark red on white on every desktop, as the entry dialogs' notes.
+  platform::SetFixedColors(unreadLimits_, QColor(192, 0, 0), QColor(255, 255, 255));
+  unreadLimits_->hide();
 
   reminder_ = new QLabel(QString::fromUtf8("Regelmäßige Datensicherung nicht vergessen ! ausblenden ? "), this);
   platform::SetControlId(reminder_, kBackupReminder);
@@ -236,8 +245,8 @@ void CForm1View::RefreshRecordList() {
   RecordList records = std::move(document_->m_Records);
   document_->m_Records.clear();
   AddRecordRowsAtTop(std::move(records));
-  if (CPravikWinApp* app = GetApp())
-    MergeCustomerFile(app->CustomerNameMap, app->m_Settings.m_DataFolder / kCustomerFileName);
+  // Tells what it could not read or write, and what it kept.
+  if (CPravikWinApp* app = GetApp()) MergeCustomerList(*app);
   ApplySortOrder([this](const std::vector<const CVersuch*>& rows) { return sort_.FullSortOrder(rows); });
   listOrder_.Set(sort_.Keys());
   ShowSortIndicator(sort_.primaryKind, sort_.primaryParameter);
@@ -390,6 +399,11 @@ bool CForm1View::SaveAllRecords() {
   return result == SaveResult::kSaved;
 }
 
+void CForm1View::EndWithoutSaving() {
+  markSaveTimer_.Stop();
+  if (document_) document_->KeepLastSaveForNextStart();
+}
+
 void CForm1View::ScheduleMarkSave() {
   // Keys in quick succession give one save, shortly after the last.
   markSaveTimer_.StartOnce(kMarkSaveDelayMs, [this] { SaveAllRecords(); });
@@ -464,9 +478,12 @@ void CForm1View::LayoutControls() {
   button(kNewRecordButton)->setGeometry(kColumnLeft, 5, columnWidth, buttonHeight);
   button(kDeleteButton)->setGeometry(kColumnLeft, 5 + buttonHeight + 2, columnWidth, buttonHeight);
   const int panelTop = 5 + 2 * (buttonHeight + 2) + 4;
-  // The buttons under the panel stay in the form: on a low screen with a
-  // large font the panel's buttons grow less.
-  panel_->SetRoomHeight(std::max(0, h - 5 - panelTop - 8 - 3 * buttonHeight - 2 * 2));
+  // The buttons under the panel, and the note of requirements not read,
+  // stay in the form: on a low screen with a large font the panel's buttons
+  // grow less.
+  const bool noteShown = panelExpanded_ && !unreadLimits_->text().isEmpty();
+  const int noteHeight = noteShown ? unreadLimits_->heightForWidth(columnWidth) + 6 : 0;
+  panel_->SetRoomHeight(std::max(0, h - 5 - panelTop - 8 - 3 * buttonHeight - 2 * 2 - noteHeight));
   panel_->setGeometry(kColumnLeft, panelTop, columnWidth, panel_->height());
   int y = panelTop + panel_->height() + 8;
   button(kPeriodStatisticsButton)->setGeometry(kColumnLeft, y, columnWidth, buttonHeight);
@@ -475,6 +492,9 @@ void CForm1View::LayoutControls() {
   button(kSameTowerButton)->setGeometry(kColumnLeft + columnWidth - 26, y, 26, buttonHeight);
   y += buttonHeight + 2;
   button(kMixtureButton)->setGeometry(kColumnLeft, y, columnWidth, buttonHeight);
+  y += buttonHeight + 6;
+  unreadLimits_->setGeometry(kColumnLeft, y, columnWidth, std::max(0, noteHeight - 6));
+  unreadLimits_->setVisible(noteShown);
 
   const QWidget* reference = panelExpanded_ ? button(kNewRecordButton) : button(kTogglePanelButton);
   const int right = reference->geometry().right() + 1;
@@ -657,10 +677,27 @@ void CForm1View::UpdateTestTypePanel(int selectedCount) {
 
 void CForm1View::UpdatePanelStatus() {
   const CVersuch* record = model_->RecordAt(CurrentRecordRow(list_->FocusedRow(), SelectedRows()));
+  ShowUnreadLimits(record);
   if (!record) return;
   panel_->ClearStatuses();
   for (const std::string& token : TestStatusTokens(record->GetTestStatusList())) panel_->SetStatusEntry(token);
   panel_->update();
+}
+
+void CForm1View::ShowUnreadLimits(const CVersuch* record) {
+  PanelState& state = panel_->state();
+  state.ClearLimitNotes();
+  std::string lines;
+  for (int item = 0; record && item < state.ItemCount(); ++item) {
+    if (!state.IsKeyEnabled(item)) continue;
+    const UnreadLimits unread = UnreadLimitsOf(*record, state.GetKeyAt(item));
+    if (unread.empty()) continue;
+    state.SetLimitNote(state.GetKeyAt(item), unread.note);
+    lines += (lines.empty() ? "" : "\n") + UnreadLimitsLine(state.CaptionAt(item), unread.codes);
+  }
+  if (unreadLimits_->text().toStdString() == lines) return;
+  unreadLimits_->setText(QString::fromStdString(lines));
+  LayoutControls();
 }
 
 int CForm1View::SelectedCountUpTo(int limit) const {
@@ -712,6 +749,7 @@ void CForm1View::OnTogglePanel() {
   for (int id : {kNewRecordButton, kDeleteButton, kPeriodStatisticsButton, kMaterialStatisticsButton, kMixtureButton})
     button(id)->setVisible(panelExpanded_);
   panel_->setVisible(panelExpanded_);
+  // (The note under the column follows in LayoutControls.)
   // Button 1039 stays, under the widened list: no Tab stop there.
   button(kSameTowerButton)->setFocusPolicy(panelExpanded_ ? Qt::TabFocus : Qt::NoFocus);
   LayoutControls();

@@ -63,6 +63,9 @@ class CForm1View : public CpvFormView {
     kSameTowerButton = 1039,
     kBackupReminder = 1554,
     kHideReminderCheck = 1581,
+    // Under the panel's column: the tests of the selected record whose
+    // requirements of the material are not read.
+    kUnreadLimitsNote = 1291,
   };
 
   explicit CForm1View(CPravikDoc* document, QWidget* parent = nullptr);
@@ -105,6 +108,9 @@ class CForm1View : public CpvFormView {
   // SetWrittenAsideHandler ends the program.
   bool SaveAllRecords();
   bool RecordsWrittenAside() const { return writtenAside_; }
+  // The program ends without saving the records: the next start finds the
+  // state of the last save (CPravikDoc::KeepLastSaveForNextStart).
+  void EndWithoutSaving();
   void SetWrittenAsideHandler(std::function<void()> handler) { writtenAsideHandler_ = std::move(handler); }
   // A mark set by a key is saved this long after the last such key.
   static constexpr int kMarkSaveDelayMs = 700;
@@ -146,6 +152,9 @@ class CForm1View : public CpvFormView {
   void EvaluateSelection();
   void UpdateTestTypePanel(int selectedCount);
   void UpdatePanelStatus();
+  // The panel's tooltips and the note under its column: the tests of the
+  // record whose requirements of the material are not read.
+  void ShowUnreadLimits(const CVersuch* record);
   // The panel's key set and enabled keys for the current record, after a
   // command changed the record's test types.
   void UpdatePanelKeys();
@@ -209,17 +218,19 @@ class CForm1View : public CpvFormView {
   void OnImportieren();    // 9102
   void OnArchivieren();    // 9101
   void OnDearchivieren();  // 9104
-  // Writes the month's file from the list and removes the month's records;
-  // appends "YYYYMM|1", "|-1" (the file exists), "|-3" (the file exists and
-  // holds only records of the list) or "|-2" (writing failed). `blanks`
-  // adds the control characters written as blanks.
+  // Writes the month's file from the list, naming the plant, and removes
+  // the month's records; appends "YYYYMM|1", "|-1" (the file exists), "|-3"
+  // (the file exists and holds only records of the list), "|-4" (the file
+  // exists and is another plant's) or "|-2" (writing failed, with its
+  // cause). `blanks` adds the control characters written as blanks.
   void ArchiveMonth(const std::string& month, std::vector<std::string>& results, WrittenBlanks* blanks = nullptr);
   // Whether a month file holds records and the list holds every one of them
   // as it would come from the file: what a dearchiving leaves when it cannot
   // delete the file.
   bool HoldsOnlyListedRecords(const std::filesystem::path& file) const;
   // Reads the month's file and adds the records the list lacks; appends
-  // "YYYYMM|added|not added". True when the file was read: the caller deletes
+  // "YYYYMM|added|not added", or "YYYYMM|-4" for another plant's file, which
+  // is not read. True when the file was read: the caller deletes
   // it once the records are saved, and once the records not taken (their ID
   // in the list with other contents, or without an ID; `notTaken` gets their
   // elements as the file holds them) are in a file of their own. False
@@ -232,6 +243,12 @@ class CForm1View : public CpvFormView {
                       std::vector<std::string>* notes = nullptr, std::vector<std::string>* notTaken = nullptr);
   // The archive folder: "Ordner" of section "Archivierung", read at every use.
   std::filesystem::path ArchiveFolder() const;
+  // At the start: records that the list holds and a month file too, after
+  // an archiving or dearchiving that did not end (a kill, a failed save, an
+  // end without saving), are named with what to do, for each such month.
+  void TellRecordsInListAndMonthFiles();
+  // The test numbers of the list's records whose IDs a month file holds.
+  std::vector<std::string> ListedNumbersIn(const std::filesystem::path& file) const;
 
   // ---- statistics and mixtures (form1view_statistics.cpp)
   // Commands 1034 and 1035: the statistics dialog, the file, and the offer
@@ -303,6 +320,7 @@ class CForm1View : public CpvFormView {
   CButtonListbox* panel() const { return panel_; }
   QAbstractButton* button(int id) const;
   QLabel* backupReminder() const { return reminder_; }
+  QLabel* unreadLimitsNote() const { return unreadLimits_; }
   QCheckBox* hideReminderCheck() const { return hideReminder_; }
 
  protected:
@@ -394,6 +412,7 @@ class CForm1View : public CpvFormView {
   QAbstractButton* buttons_[7] = {};  // 1003, 1004, 1034, 1035, 1039, 1036, 1031
   QLabel* reminder_ = nullptr;
   QCheckBox* hideReminder_ = nullptr;
+  QLabel* unreadLimits_ = nullptr;
 
   // Saves the records shortly after the last mark set by a key.
   void ScheduleMarkSave();

@@ -178,12 +178,14 @@ void CForm1View::OnKundenverwaltung() {
 
 void CForm1View::OnAllgemeineEinstellungen() {
   CPravikWinApp* app = GetApp();
-  if (!app || !RunGeneralSettings(*app, this)) return;
+  if (!app || !app->DataFolderReachable() || !RunGeneralSettings(*app, this)) return;
   hideReminder_->setChecked(app->m_Settings.m_NoDatasaveInfo != 0);
   LayoutControls();
 }
 
-void CForm1View::OnEinstellungenNeuePruefnummern() { RunNewRecordSettings(this); }
+void CForm1View::OnEinstellungenNeuePruefnummern() {
+  if (DataFolderReachable()) RunNewRecordSettings(this);
+}
 
 void CForm1View::OnTippsUndTricks() {
   if (!tips_) tips_ = new CHilfeDlg("tipps_und_tricks", this);

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <algorithm>
 
 #include "controls/liststatus.h"
@@ -97,6 +98,16 @@ int PanelState::StatusCode(const std::string& key) const {
   if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
   while (i < s.size() && s[i] >= '0' && s[i] <= '9' && value < 100000) value = value * 10 + (s[i++] - '0');
   return negative ? -value : value;
+}
+
+void PanelState::SetLimitNote(const std::string& key, const std::string& note) {
+  if (note.empty()) limitNotes_.erase(key);
+  else limitNotes_[key] = note;
+}
+
+std::string PanelState::LimitNote(const std::string& key) const {
+  auto it = limitNotes_.find(key);
+  return it == limitNotes_.end() ? std::string() : it->second;
 }
 
 bool PanelState::SetAltMode(bool alt) {
@@ -352,6 +363,18 @@ void CButtonListbox::keyPressEvent(QKeyEvent* event) {
   }
   if (state_.SetFocusItem(target)) update();
   event->accept();
+}
+
+bool CButtonListbox::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(event);
+    const int item = ItemAt(help->pos());
+    const std::string note = IsKeyEnabled(item) ? state_.LimitNote(GetKeyAt(item)) : std::string();
+    if (note.empty()) QToolTip::hideText();
+    else QToolTip::showText(help->globalPos(), QString::fromStdString(note), this, ItemRect(item));
+    return true;
+  }
+  return QWidget::event(event);
 }
 
 void CButtonListbox::focusInEvent(QFocusEvent* event) {

@@ -72,6 +72,12 @@ class PanelState {
   // The status code of a key, -1 when it has none.
   int StatusCode(const std::string& key) const;
 
+  // What the test of a key tells of requirements of the material it does not
+  // read (the button's tooltip); "" for none.
+  void ClearLimitNotes() { limitNotes_.clear(); }
+  void SetLimitNote(const std::string& key, const std::string& note);
+  std::string LimitNote(const std::string& key) const;
+
   bool AltMode() const { return altMode_; }
   // True when the mode changed.
   bool SetAltMode(bool alt);
@@ -100,6 +106,7 @@ class PanelState {
   std::vector<std::string> mixtureSet_;
   std::set<std::string> enabled_;
   std::map<std::string, std::string> statuses_;
+  std::map<std::string, std::string> limitNotes_;
   bool ballastMode_ = false;
   bool mixtureMode_ = false;
   bool altMode_ = false;
@@ -170,6 +177,8 @@ class CButtonListbox : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  // The tooltip of a button: what its test tells of requirements it does not read.
+  bool event(QEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
 

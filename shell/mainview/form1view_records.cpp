@@ -22,6 +22,7 @@
 #include "services/pravikapp.h"
 #include "shell/mainview/form1view.h"
 #include "shell/mainview/recordlistmodel.h"
+#include "shell/mainview/testlimits.h"
 #include "shell/records/debugdlg.h"
 #include "shell/records/dublizierendlg.h"
 #include "shell/records/neudlg.h"
@@ -41,20 +42,36 @@ constexpr int kContextMenuId = 140;
 const platform::PopupMenuItem kContextMenu[] = {{kDuplicateCommand, "&Duplizieren"},
                                                 {kReassignCommand, "&Material neu zuordnen"}};
 
-// The records whose definition 9005 replaced, named (the first few, then
-// how many more), and what the replacement means for their tests.
-std::string ReplacedDefinitionsMessage(const std::vector<std::string>& testNumbers) {
+// Test numbers named: the first few, then how many more.
+std::string NamedTestNumbers(const std::vector<std::string>& testNumbers) {
   constexpr size_t kNamed = 12;
   std::string names;
   for (size_t i = 0; i < std::min(testNumbers.size(), kNamed); ++i) names += (i ? ", " : "") + testNumbers[i];
   if (testNumbers.size() > kNamed)
     names = StrFilled(TranslateString(69667, "%s und %s weitere"), {names, std::to_string(testNumbers.size() - kNamed)});
-  return StrFilled(TranslateString(66771, "Die Materialdefinition dieser Prüfnummern wurde durch die Definition "
-                                          "derselben ID aus der Materialliste ersetzt:\n%s\n\nIhre Prüfungen werden "
-                                          "nach der neuen Definition beurteilt, sobald sie das nächste Mal eingegeben "
-                                          "werden. Bis dahin bleiben ihre gespeicherten Ergebnisse, Markierungen und "
-                                          "Seiten, wie sie sind."),
-                   {names});
+  return names;
+}
+
+// The records whose definition 9005 replaced, named, and what the
+// replacement means for their tests; the records among them whose pages
+// now leave a stored result empty, named too.
+std::string ReplacedDefinitionsMessage(const std::vector<std::string>& testNumbers,
+                                       const std::vector<std::string>& withheld) {
+  const std::string names = NamedTestNumbers(testNumbers);
+  std::string text =
+      StrFilled(TranslateString(66771, "Die Materialdefinition dieser Prüfnummern wurde durch die Definition "
+                                       "derselben ID aus der Materialliste ersetzt:\n%s\n\nIhre Prüfungen werden "
+                                       "nach der neuen Definition beurteilt, sobald sie das nächste Mal eingegeben "
+                                       "werden. Bis dahin bleiben ihre gespeicherten Ergebnisse, Markierungen und "
+                                       "Seiten, wie sie sind."),
+                {names});
+  if (!withheld.empty())
+    text += "\n\n" + StrFilled(TranslateString(68506, "Auf dem Prüfbericht dieser Prüfnummern bleibt bis dahin ein "
+                                                     "Ergebnis leer: es wurde ohne die Anforderung gespeichert, nach "
+                                                     "der es beurteilt wurde, und die neue Anforderung urteilt "
+                                                     "anders:\n%s"),
+                               {NamedTestNumbers(withheld)});
+  return text;
 }
 
 }  // namespace
@@ -98,6 +115,8 @@ void CForm1View::SelectAndFocusRow(int row, bool only) {
 void CForm1View::OnNeuePruefnummer() {
   CPravikWinApp* app = GetApp();
   if (!app || app->IsSieveProgramActive()) return;
+  // The materials, customers and the dialog's entries lie in the data folder.
+  if (!app->DataFolderReachable()) return;
   const CPlantIdentity& plant = app->PlantIdentity;
   if (plant.operatorNumber.empty() && plant.plantNumber.empty()) {
     // The list of plants gives the plant's numbers: what it must hold is said.
@@ -127,7 +146,7 @@ void CForm1View::OnNeuePruefnummer() {
 void CForm1View::OnMaterialNeuZuordnen() {
   int row = -1;
   CVersuch* record = GetCurrentRecord(&row);
-  if (!record) return;
+  if (!record || !DataFolderReachable()) return;
   CNeuDlg dlg(record, CNeuDlg::Mode::kReassignment, this);
   dlg.SetIconCommand(kReassignCommand);
   if (dlg.DoModal() != IDOK) return;
@@ -159,10 +178,17 @@ void CForm1View::OnDuplizieren() {
 
 void CForm1View::OnMaterialdefinitionExtrahieren() {
   CPravikWinApp* app = GetApp();
-  if (!app) return;
+  if (!app || !app->DataFolderReachable()) return;
   std::vector<std::string> list;
   std::string error;
-  if (!ReadMaterialDefs(app->m_Settings.m_DataFolder, list, error)) return;
+  if (!ReadMaterialDefs(app->m_Settings.m_DataFolder, list, error)) {
+    // Nothing is compared without the list: said, with why.
+    platform::ShowMessageBox(error + "\n\n" +
+                                 TranslateString(68232, "Es wurde keine Materialdefinition in die Liste übernommen und "
+                                                        "keine Prüfung geändert."),
+                             platform::MB_OK | platform::MB_ICONWARNING);
+    return;
+  }
 
   std::vector<CVersuch*> records;
   for (int row : SelectedRows())
@@ -175,18 +201,36 @@ void CForm1View::OnMaterialdefinitionExtrahieren() {
       platform::ShowMessageBox(TranslateString(66031, "Die Materialdefinition ist bereits definiert.\n"
                                                       "Es wurde nichts geändert."),
                                platform::MB_OK | platform::MB_ICONINFORMATION);
-  } else if (!AddMaterialDefinitionsToFile(app->m_Settings.m_DataFolder, result.queued)) {
+  } else if (const MaterialFileAddition added = AddMaterialDefinitionsToFile(app->m_Settings.m_DataFolder, result.queued);
+             !added) {
     std::string text = TranslateString(
         60402, "Die neuen Materialdefinitionen konnten nicht in die Datei\n%s\ngeschrieben werden.\n"
                "Die Datei bleibt unverändert.");
     StrReplace(text, "%s", MaterialDefFilePath(app->m_Settings.m_DataFolder).string(), false);
-    platform::ShowMessageBox(text, platform::MB_OK | platform::MB_ICONSTOP);
+    platform::ShowMessageBox(added.why.empty() ? text : text + "\n" + added.why, platform::MB_OK | platform::MB_ICONSTOP);
+  } else if (added.replacedLink) {
+    platform::ShowMessageBox(
+        StrFilled(TranslateString(68233,
+                                  "Die Liste der Materialdefinitionen\n%s\nwar eine Verknüpfung auf\n%s\nDas Programm "
+                                  "hat an ihrer Stelle eine eigene Datei dieses Werks angelegt, mit den neuen "
+                                  "Materialdefinitionen; die verknüpfte Datei bleibt, wie sie war."),
+                  {MaterialDefFilePath(app->m_Settings.m_DataFolder).string(), added.replacedLink->string()}),
+        platform::MB_OK | platform::MB_ICONINFORMATION);
   }
   // A record judged by another definition from now on is named: what it
   // shows and prints stays until its tests are entered again.
-  if (result.changedRecords > 0)
-    platform::ShowMessageBox(ReplacedDefinitionsMessage(result.changedTestNumbers),
+  if (result.changedRecords > 0) {
+    // Where a result was stored without the requirement it was judged
+    // against, its page prints it only while the new one judges alike.
+    std::vector<std::string> withheld;
+    for (const CVersuch* record : records)
+      if (std::find(result.changedTestNumbers.begin(), result.changedTestNumbers.end(),
+                    record->GetValue(basicpart::kTestNumber)) != result.changedTestNumbers.end() &&
+          PagesWithholdAStoredResult(*record))
+        withheld.push_back(record->GetValue(basicpart::kTestNumber));
+    platform::ShowMessageBox(ReplacedDefinitionsMessage(result.changedTestNumbers, withheld),
                              platform::MB_OK | platform::MB_ICONINFORMATION);
+  }
 }
 
 // ------------------------------------------------------------ list: context menu and keys

@@ -69,8 +69,8 @@ std::string UnreadCopyNote(const SieveHandOffs::Verdict& verdict) {
 }
 
 // Said where another computer's hand-off bears this computer's name.
-std::string SameNameNote(const SieveProgramRun& run, const SieveComputer& computer) {
-  if (run.computer != computer.name) return {};
+std::string SameNameNote(const SieveProgramRun& run, const std::string& computer) {
+  if (run.computer != computer) return {};
   return "\n" + TranslateString(60956, "So heißt auch dieser Computer: Die Übergabe stammt von einem anderen Computer "
                                        "gleichen Namens oder von diesem vor einem Neustart.");
 }
@@ -105,7 +105,7 @@ std::string OverwrittenText(const std::string& testNumber) {
 
 SieveHandOffs CForm1View::SieveDesk() const {
   return SieveHandOffs(
-      *GetApp(), SieveComputer::Local(),
+      *GetApp(),
       [this](const std::string& recordId) -> const CVersuch* {
         const int row = RowOfRecordId(recordId);
         return row >= 0 ? model_->RecordAt(row) : nullptr;
@@ -123,7 +123,7 @@ void CForm1View::StartSieveProgram() {
   if (!record || !app) return;
   // Opened for looking only (Alt on a record without a sieve tower): the
   // sieve program would close every record command, so nothing starts.
-  if (!IsEditAllowed()) return;
+  if (!IsEditAllowed() || !app->DataFolderReachable()) return;
   SieveHandOffs desk = SieveDesk();
   const SieveHandOffs::Look look = desk.LookBeforeHandOff(*record);
   if (look.ask && !AskHandOffOver(desk, look)) return;
@@ -174,7 +174,7 @@ bool CForm1View::AskHandOffOver(const SieveHandOffs& desk, const SieveHandOffs::
       look.run ? StrFilled(TranslateString(60950, "Im Datenordner liegt eine Übergabe an das Kornsummenlinienprogramm, "
                                                   "die der Computer „%s“ gemacht hat:"),
                            {look.run->computer}) +
-                     SameNameNote(*look.run, desk.Computer())
+                     SameNameNote(*look.run, desk.ComputerName())
                : TranslateString(60954, "Im Datenordner liegt eine Datei des Kornsummenlinienprogramms, aus der Pravik "
                                         "noch nichts übernommen hat:");
   question += "\n" + (look.name.recordId.empty() ? "" : Named(look.name) + "\n") + file + "\n\n";

@@ -59,7 +59,7 @@ void CForm1View::OnMaterialstatistik() { RunStatistics(true); }
 void CForm1View::RunStatistics(bool material) {
   int row = -1;
   CVersuch* reference = GetCurrentRecord(&row);
-  if (!reference) return;
+  if (!reference || !DataFolderReachable()) return;
 
   CStatistikDlg dlg(this);
   GetSelectionDateRange(model_->Records(), SelectedRows(), row, dlg.m_FirstDay, dlg.m_LastDay);
@@ -120,7 +120,7 @@ void CForm1View::StartStatisticsManager(const std::string& path) {
 }
 
 void CForm1View::OnMischmodul() {
-  if (SieveProgramRuns()) return;
+  if (SieveProgramRuns() || !DataFolderReachable()) return;
   std::vector<const CVersuch*> records;
   for (int row : SelectedRows())
     if (const CVersuch* record = model_->RecordAt(row)) records.push_back(record);
@@ -147,11 +147,12 @@ void CForm1View::OnMischmodul() {
 }
 
 void CForm1View::OnEinstellungenStatistiken() {
-  if (CPravikWinApp* app = GetApp()) EditStatisticsPrintSettings(*app, this);
+  CPravikWinApp* app = GetApp();
+  if (app && app->DataFolderReachable()) EditStatisticsPrintSettings(*app, this);
 }
 
 void CForm1View::OnMischungsverwaltung() {
   const CPravikWinApp* app = GetApp();
-  if (!app) return;
+  if (!app || !app->DataFolderReachable()) return;
   RunMixtureManagement({app->m_Settings.m_DataFolder / "misch", ArchiveFolder(), app->m_Settings.m_ProgramFolder}, this);
 }

@@ -524,7 +524,11 @@ bool CMainFrame::QueryClose() {
                         "Nein: ohne Speichern beenden (alle Änderungen seit dem letzten Speichern gehen verloren)\n"
                         "Abbrechen: Pravik bleibt geöffnet"),
         platform::MB_YESNOCANCEL | platform::MB_ICONWARNING | platform::MB_DEFBUTTON3);
-    if (answer == platform::IDNO) return true;
+    if (answer == platform::IDNO) {
+      // The answer holds at the next start too: it loads the last save.
+      view_->EndWithoutSaving();
+      return true;
+    }
     if (answer != platform::IDYES) return false;
   }
   return true;

@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/textcodec.h"
 #include "platform/textfile.h"
+#include "records/filerefusal.h"
 #include "records/strutil.h"
 
 namespace fs = std::filesystem;
@@ -26,9 +27,10 @@ std::string TrimRight(std::string text) {
 }
 
 // The first line of a text file, white space at its end removed; nullopt
-// when the file does not read.
+// when the file does not read. An administrator writes these files by hand,
+// maybe in UTF-8.
 std::optional<std::string> FirstLine(const fs::path& file) {
-  auto lines = platform::ReadTextLines(file);
+  auto lines = platform::ReadEditedTextLines(file);
   if (!lines) return std::nullopt;
   return TrimRight(lines->empty() ? std::string() : lines->front());
 }
@@ -150,20 +152,12 @@ PlantListFile RefusedPlantList(const fs::path& file, const std::string& reason) 
 }  // namespace
 
 PlantListFile ParsePlantListFile(std::string_view bytes, const fs::path& file) {
-  const std::optional<platform::DetectedText> decoded = platform::DecodeDetectedText(bytes);
+  platform::EditedTextRefusal why;
+  const std::optional<platform::DetectedText> decoded = platform::DecodeEditedText(bytes, &why);
   if (!decoded)
-    return RefusedPlantList(file, TranslateString(64901, "Sie ist weder in Codepage 1252 noch in UTF-8 geschrieben."));
-  if (decoded->encoding != platform::TextEncoding::kCp1252) {
-    const std::vector<std::string> lines = platform::SplitLines(decoded->text);
-    for (size_t i = 0; i < lines.size(); ++i) {
-      if (platform::FromCp1252(platform::ToCp1252(lines[i])) == lines[i]) continue;
-      std::string reason = TranslateString(64902,
-                                           "Zeile %d enthält Zeichen, die die Dateien des Programms (Codepage "
-                                           "1252) nicht aufnehmen können:");
-      StrReplace(reason, "%d", std::to_string(i + 1), false);
-      return RefusedPlantList(file, reason + "\n" + lines[i]);
-    }
-  }
+    return RefusedPlantList(file, why.kind == platform::EditedTextRefusal::Kind::kNotCp1252
+                                      ? EditedTextRefusalText(why)
+                                      : TranslateString(64901, "Sie ist weder in Codepage 1252 noch in UTF-8 geschrieben."));
   PlantListFile list;
   list.state = PlantListState::kRead;
   list.plants = ParsePlantList(decoded->text);
@@ -185,10 +179,12 @@ std::vector<WERKDATEN> ReadPlantList(const fs::path& programFolder) { return Rea
 std::string AppendPlantLine(const PlantListFile& file, const WERKDATEN& plant) {
   const std::string line = FormatPlantLine(plant);
   std::string bytes = file.bytes;
-  // The file's own line ends: LF only when it has LF and no CR LF.
+  // The file's own line ends: LF only when it has LF and no CR LF, CR alone
+  // when it has CR and no LF.
   const bool lf = bytes.find('\n') != std::string::npos && bytes.find("\r\n") == std::string::npos;
-  const std::string lineEnd = lf ? "\n" : "\r\n";
-  if (!bytes.empty() && bytes.back() != '\n') bytes += lineEnd;
+  const bool cr = bytes.find('\n') == std::string::npos && bytes.find('\r') != std::string::npos;
+  const std::string lineEnd = lf ? "\n" : cr ? "\r" : "\r\n";
+  if (!bytes.empty() && bytes.back() != lineEnd.back()) bytes += lineEnd;
   bytes += file.encoding == platform::TextEncoding::kCp1252 ? platform::ToCp1252(line) : line;
   return bytes + lineEnd;
 }
@@ -325,6 +321,13 @@ void PlantSelection::RestoreOwnOrder() {
 
 bool PlantSelection::CanOpen(int row) const {
   return row >= 0 && row < static_cast<int>(rows_.size()) && !rows_[row].dataFolder.empty();
+}
+
+int PlantSelection::RowSharingFolder(int row) const {
+  if (!CanOpen(row)) return -1;
+  for (int i = 0; i < static_cast<int>(rows_.size()); ++i)
+    if (i != row && !rows_[i].dataFolder.empty() && SameFolder(rows_[i].dataFolder, rows_[row].dataFolder)) return i;
+  return -1;
 }
 
 PlantSelection::FolderResult PlantSelection::SetDataFolder(int row, const std::string& folder, int* otherRow) {

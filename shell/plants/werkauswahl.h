@@ -139,6 +139,12 @@ class PlantSelection {
 
   // Whether row can be opened (selected, with a data folder).
   bool CanOpen(int row) const;
+  // The first other row whose data folder is the same folder as this row's
+  // (the same path, or the same folder reached by another one: a link, a
+  // bind mount, a second mount of its disk), as an entry written by hand may
+  // give; -1 when none. Such a plant is not opened: the two would share one
+  // "data.db".
+  int RowSharingFolder(int row) const;
 
   enum class FolderResult { Changed, Unchanged, UsedByOther, WriteFailed, NeedsAdministrator };
   // Gives a row a data folder and writes its "_datapfad.dat". UsedByOther

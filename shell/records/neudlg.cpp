@@ -79,10 +79,7 @@ bool CNeuDlg::OnInitDialog() {
   if (!FillMaterialLists() && app) {
     // The user learns why the lists are empty; Cancel stays open to him.
     std::string text = materialError_;
-    if (text.empty()) {
-      text = TranslateString(60401, "Die Datei mit den Materialdefinitionen\n%s\nkann nicht gelesen werden.");
-      StrReplace(text, "%s", MaterialDefFilePath(app->m_Settings.m_DataFolder).string(), false);
-    }
+    if (text.empty()) text = MaterialFileUnreadableText(app->m_Settings.m_DataFolder);
     platform::ShowMessageBox(text, platform::MB_OK | platform::MB_ICONWARNING);
   }
 

@@ -13,6 +13,7 @@
 #include "platform/messagebox.h"
 #include "platform/textfile.h"
 #include "platform/uiseam.h"
+#include "records/archive.h"
 #include "records/matdef_file.h"
 #include "records/recordfile.h"
 #include "records/strutil.h"
@@ -213,7 +214,16 @@ void CEinstellungenAllgDlg::OnBrowseArchiveFolder() {
     m_Settings.m_ArchiveFolder = folder->string();
     // Only the folder: boxes the user changed keep what they show.
     SetItemText(kArchiveFolder, m_Settings.m_ArchiveFolder);
+    TellSharedArchiveFolder(m_Settings.m_ArchiveFolder);
   }
+}
+
+void CEinstellungenAllgDlg::TellSharedArchiveFolder(const std::string& folder) {
+  const CPravikWinApp* app = GetApp();
+  if (!app || folder.empty()) return;
+  const std::string text = SharedArchiveFolderText(folder, OtherPlantsArchivingIn(folder, app->PlantIdentity));
+  if (text.empty()) return;
+  platform::ShowMessageBox(text, platform::MB_OK | platform::MB_ICONWARNING, TranslateString(5200, "Archivierung"));
 }
 
 void CEinstellungenAllgDlg::OnChooseDataFolder() {
@@ -421,6 +431,10 @@ DataFolderMove ChooseDataFolder(CPravikWinApp& app, QWidget* mainWindow) {
 }
 
 bool RunGeneralSettings(CPravikWinApp& app, QWidget* parent) {
+  if (const std::string away = SettingsUnreadableText(app.m_Settings); !away.empty()) {
+    platform::ShowMessageBox(away, platform::MB_OK | platform::MB_ICONWARNING);
+    return false;
+  }
   CEinstellungenAllgDlg dialog(app.m_Settings, parent);
   if (dialog.DoModal() != IDOK) return false;
   // Settings that did not reach the file are not taken: the next start
@@ -434,6 +448,13 @@ bool RunGeneralSettings(CPravikWinApp& app, QWidget* parent) {
 }
 
 bool RunNewRecordSettings(QWidget* parent) {
+  // Read while the data folder is away, the defaults would show as its
+  // settings, and OK would write them once it is back.
+  if (const CPravikWinApp* app = GetApp())
+    if (const std::string away = SettingsUnreadableText(app->m_Settings); !away.empty()) {
+      platform::ShowMessageBox(away, platform::MB_OK | platform::MB_ICONWARNING);
+      return false;
+    }
   CEinstellungenDlg dialog(parent);
   dialog.m_Values = LoadNewRecordDefaults();
   if (dialog.DoModal() != IDOK) return false;

@@ -77,6 +77,8 @@ class CEinstellungenAllgDlg : public CpvDialog {
  private:
   void ShowSwatch(int entry);
   const PenRowIds* Row(int entry) const;
+  // Says that other plants archive into the folder chosen.
+  void TellSharedArchiveFolder(const std::string& folder);
 };
 
 // The defaults with which new test records start.

@@ -127,12 +127,27 @@ std::string FindBelonging(const NewPlant& plant, Belonging& belonging) {
   return {};
 }
 
+// Changes the file or folder at the path by the open file, never what a link
+// there points to: as root, in a data folder a user of the group may write, a
+// change by name could reach any file of the computer. False, with errno,
+// when it cannot be opened or `change` fails.
+bool ChangeItself(const fs::path& path, const std::function<bool(int fd, const struct stat& st)>& change) {
+  const int fd = platform::OpenItself(path);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && change(fd, st);
+  const int error = errno;
+  ::close(fd);
+  errno = error;
+  return ok;
+}
+
 // Adds the bits of a folder or those of a file to the path's mode. False,
 // with errno, when that is refused.
 bool AddModeBits(const fs::path& path, mode_t folderBits, mode_t fileBits) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return false;
-  return ::chmod(path.c_str(), (st.st_mode & 07777) | (S_ISDIR(st.st_mode) ? folderBits : fileBits)) == 0;
+  return ChangeItself(path, [&](int fd, const struct stat& st) {
+    return ::fchmod(fd, (st.st_mode & 07777) | (S_ISDIR(st.st_mode) ? folderBits : fileBits)) == 0;
+  });
 }
 
 // Gives a file or folder of the data folder to the owner and group; with a
@@ -142,30 +157,21 @@ bool AddModeBits(const fs::path& path, mode_t folderBits, mode_t fileBits) {
 // modes, as on a FAT stick, its mount decides). False, with errno, when the
 // owner or group is refused.
 bool GiveTo(const fs::path& path, const Belonging& belonging) {
-  if (belonging.any()) {
-    if (::chown(path.c_str(), belonging.owner, belonging.group) != 0) return false;
-    if (belonging.group != static_cast<gid_t>(-1) && !AddModeBits(path, S_IRWXG | S_ISGID, S_IRGRP | S_IWGRP))
-      return false;
-  }
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) ::chmod(path.c_str(), st.st_mode & 07777 & ~S_IRWXO);
-  return true;
+  return ChangeItself(path, [&](int fd, const struct stat&) {
+    if (belonging.any() && ::fchown(fd, belonging.owner, belonging.group) != 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return false;
+    const bool group = belonging.group != static_cast<gid_t>(-1);
+    mode_t mode = st.st_mode & 07777 & ~S_IRWXO;
+    if (group) mode |= S_ISDIR(st.st_mode) ? (S_IRWXG | S_ISGID) : (S_IRGRP | S_IWGRP);
+    return ::fchmod(fd, mode) == 0 || !group;
+  });
 }
 
 // What the setup writes into the program folder is read by every user of
 // the program, whatever the administrator's umask.
 bool ReadableByAll(const fs::path& path) {
   return AddModeBits(path, S_IRUSR | S_IXUSR | S_IRGRP | S_IXGRP | S_IROTH | S_IXOTH, S_IRUSR | S_IRGRP | S_IROTH);
-}
-
-// A path as a shell reads it between double quotes (as the README writes paths).
-std::string ShellQuoted(const fs::path& path) {
-  std::string quoted = "\"";
-  for (const char c : path.string()) {
-    if (c == '"' || c == '\\' || c == '$' || c == '`') quoted += '\\';
-    quoted += c;
-  }
-  return quoted + "\"";
 }
 
 // The groups a user belongs to, the login's own among them.
@@ -231,7 +237,7 @@ std::string CheckPathOpen(const fs::path& dataFolder, const Belonging& belonging
     StrReplace(text, "%3", platform::UserNameOf(st.st_uid), false);
     StrReplace(text, "%4", platform::GroupNameOf(st.st_gid), false);
     StrReplace(text, "%5", platform::RightsText(st.st_mode), false);
-    StrReplace(text, "%6", "chmod " + opening + " " + ShellQuoted(folder), false);
+    StrReplace(text, "%6", "chmod " + opening + " " + ShellQuoted(folder.string()), false);
     StrReplace(text, "%1", folder.string(), false);
     return text;
   }
@@ -259,7 +265,7 @@ std::string OwnersFolderGroupText(const fs::path& dataFolder, const std::string&
   StrReplace(text, "%3", whose->rights, false);
   StrReplace(text, "%4", may, false);
   if ((whose->mode & S_IRWXG) != 0)
-    text += "\n" + Filled(67088, "Soll nur der Benutzer darin arbeiten:\n  chmod -R g-rwx %s", ShellQuoted(dataFolder));
+    text += "\n" + Filled(67088, "Soll nur der Benutzer darin arbeiten:\n  chmod -R g-rwx %s", ShellQuoted(dataFolder.string()));
   return text;
 }
 
@@ -373,7 +379,7 @@ NewPlantResult SetUpNewPlant(const fs::path& programFolder, NewPlant plant) {
   const PlantSelection selection(programFolder);
   // Without a plant list the program opens the folder of "datapfad.dat";
   // once the list has plants, only they can be opened.
-  const std::optional<std::vector<std::string>> opened = platform::ReadTextLines(selection.DataFolderFile());
+  const std::optional<std::vector<std::string>> opened = platform::ReadEditedTextLines(selection.DataFolderFile());
   const fs::path openedFolder = opened && !opened->empty() ? fs::path(TrimWhite(opened->front())) : fs::path();
   const fs::path startFolder = opened ? openedFolder : programFolder / "data";
   if (list.plants.empty() && !startFolder.empty() && HoldsRecordFile(startFolder))
@@ -400,7 +406,8 @@ NewPlantResult SetUpNewPlant(const fs::path& programFolder, NewPlant plant) {
       listed = true;
       continue;
     }
-    const std::optional<std::vector<std::string>> lines = platform::ReadTextLines(selection.PlantFolderFile(other.plantKey));
+    const std::optional<std::vector<std::string>> lines =
+        platform::ReadEditedTextLines(selection.PlantFolderFile(other.plantKey));
     if (lines && !lines->empty() && SameFolder(TrimWhite(lines->front()), plant.dataFolder))
       return Refused(Filled(64928, "Der Datenordner\n%s\ngehört schon zum Werk", plant.dataFolder.string()) + " \"" +
                      other.plantKey + "\".");
@@ -475,7 +482,7 @@ NewPlantResult SetUpNewPlant(const fs::path& programFolder, NewPlant plant) {
                                        "(oder einem Benutzer: --owner BENUTZER), oder als root mit\n"
                                        "  chgrp -R GRUPPE %s\n  chmod -R g+rwX,o-rwx %s\n"
                                        "  find %s -type d -exec chmod g+s {} +");
-    StrReplace(hint, "%s", ShellQuoted(plant.dataFolder));
+    StrReplace(hint, "%s", ShellQuoted(plant.dataFolder.string()));
     result.message += "\n" + hint;
   }
   if (!plant.owner.empty() && plant.group.empty())

@@ -2,7 +2,9 @@
 // Only one instance per user and display: a lock file in the user's runtime
 // folder, named after the display, held with flock for the life of the guard
 // (the system drops it when the process ends, so a crashed instance never
-// blocks the next).
+// blocks the next). Without a runtime folder (XDG_RUNTIME_DIR) the lock lies
+// in "pravik-<uid>" in the temporary folder, a folder of the user's own,
+// closed to others; one another user made there is never used.
 #include <filesystem>
 #include <string>
 
@@ -21,10 +23,14 @@ class SingleInstanceGuard {
 
   // True when no other instance holds the guard (or this one holds it
   // already). False after the message "Das Pravik Hauptprogramm läuft
-  // bereits!" when another one does.
+  // bereits!" when another one does, or after a message naming the lock's
+  // folder and its owner when that folder is not the user's own.
   bool Acquire();
-  // False without any message when another instance holds the guard.
+  // False without any message when another instance holds the guard (or the
+  // lock's folder is refused: Refusal()).
   bool TryAcquire();
+  // Why the last TryAcquire could not use the lock's folder; empty when it could.
+  const std::string& Refusal() const { return refusal_; }
   bool IsHeld() const { return fd_ >= 0; }
   void Release();
 
@@ -35,5 +41,6 @@ class SingleInstanceGuard {
  private:
   std::string baseName_;
   std::filesystem::path folder_;
+  std::string refusal_;
   int fd_ = -1;
 };

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QSessionManager>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -20,6 +21,7 @@
 #include "platform/messagebox.h"
 #include "platform/sharedfolder.h"
 #include "platform/terminationsignals.h"
+#include "platform/userfolder.h"
 #include "platform/windowhost.h"
 #include "records/matdef_extract.h"
 #include "records/recordfile.h"
@@ -55,16 +57,19 @@ namespace {
 constexpr int kAboutCommand = 57664;
 
 // The files directly inside a folder whose owner may not write them get the
-// write bit back.
+// write bit back: by the open file, never what a link there points to (another
+// user of the folder could point one at a file of this user's home).
 void ClearReadOnlyFiles(const fs::path& folder) {
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code fileEc;
-    if (!it->is_regular_file(fileEc)) continue;
-    const fs::perms perms = it->status(fileEc).permissions();
-    if (fileEc) continue;
-    if ((perms & fs::perms::owner_write) == fs::perms::none)
-      fs::permissions(it->path(), fs::perms::owner_write, fs::perm_options::add, fileEc);
+    if (!fs::is_regular_file(it->symlink_status(fileEc))) continue;
+    const int fd = platform::OpenItself(it->path());
+    if (fd < 0) continue;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0)
+      (void)::fchmod(fd, (st.st_mode & 07777) | S_IWUSR);
+    ::close(fd);
   }
 }
 
@@ -141,6 +146,13 @@ bool CheckDataFolder(const fs::path& dataFolder) {
   // A folder the user may not work in (a lab's group he is not in) says so,
   // instead of a record file it cannot see or a lock it cannot make.
   if (TellDataFolderRefusal(dataFolder, true)) return false;
+  // A record file that is a link is not read (nor rotated, nor replaced).
+  if (const std::optional<std::string> links = LinkedRecordFilesText(dataFolder)) {
+    platform::ShowMessageBox(*links + "\n" + TranslateString(7302, "Das Programm wird beendet."),
+                             platform::MB_OK | platform::MB_ICONSTOP,
+                             TranslateString(5148, "Kein Zugriff auf Daten-Datei"));
+    return false;
+  }
   // So does a record file he may not read: it is not damaged, and nothing
   // may take its place, move it aside or rotate it away.
   if (const std::optional<std::string> refusal = RecordFilesWithoutAccess(dataFolder)) {
@@ -184,7 +196,7 @@ void RemoveLeftoverTemporaryFiles(const fs::path& dataFolder) {
 }
 
 void PrepareDataFolder(const fs::path& dataFolder) {
-  for (const std::string& name : DataSubFolders()) platform::CreateFolder(dataFolder / name);
+  for (const std::string& name : DataSubFolders()) platform::CreateFolderLevel(dataFolder / name);
   ClearReadOnlyFiles(dataFolder);
   for (const char* name : {"stat", "misch", "archiv"}) ClearReadOnlyFiles(dataFolder / name);
 }
@@ -237,6 +249,9 @@ bool CStartup::InitInstance() {
   // Before anything is read or written: what root would write there stays root's.
   if (TellInstalledStartedAsRoot(programFolder_)) return Fail(kExitStartRefused);
 
+  // What earlier runs left open in the user's own folder (records put aside
+  // under a umask of 022) is closed before anything more goes there.
+  platform::CloseUserFolder();
   // 1. The data folder and its settings.
   if (!ReadDataFolder()) return Fail(kExitStartRefused);
   // 5. One instance per display, unless Shift is held; asked before the
@@ -301,7 +316,10 @@ bool CStartup::InitInstance() {
   frameLoss_ = std::make_unique<platform::WindowLossWatch>(frame_.get(), [this] { EndUnattended(); });
   // An earlier end that nobody watched and whose save failed is told now,
   // beside what the folder holds.
-  TellUnsavedEnds(document_->m_RescueFolder, dataFolder, frame_->view()->model()->Records());
+  TellUnsavedEnds(document_->m_RescueFolder, dataFolder, frame_->view()->model()->Records(),
+                  frame_->view()->ArchiveFolder());
+  // So is a month whose records stand in the list and in its file.
+  frame_->view()->TellRecordsInListAndMonthFiles();
   // 12. The daily copy of the record file when one is due: only of one that
   // passed its check, so that a damaged file never pushes a sound generation out.
   document_->MakeDailyCopyIfDue();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <map>
+#include <set>
 
 #include "i18n/translation.h"
 #include "platform/datetime.h"
@@ -13,8 +14,11 @@
 #include "platform/messagebox.h"
 #include "platform/process.h"
 #include "platform/userfolder.h"
+#include "records/archive.h"
 #include "records/recordfile.h"
+#include "records/statisticsfile.h"
 #include "records/strutil.h"
+#include "records/transfer.h"
 #include "shell/plants/werkauswahl.h"
 
 namespace fs = std::filesystem;
@@ -133,28 +137,93 @@ std::vector<std::pair<fs::path, UnsavedEnd>> UnsavedEndsOf(const fs::path& rescu
   return ends;
 }
 
-std::string UnsavedRecordsText(const RecordList& kept, const std::vector<const CVersuch*>& loaded) {
+namespace {
+
+// The records missing from the folder that their month's file in the
+// archive folder holds as they are, by that file.
+std::map<fs::path, std::vector<const CVersuch*>> StillInMonthFiles(const std::vector<const CVersuch*>& missing,
+                                                                   const fs::path& archiveFolder) {
+  std::map<fs::path, std::vector<const CVersuch*>> inFiles;
+  if (archiveFolder.empty()) return inFiles;
+  std::map<std::string, std::vector<const CVersuch*>> byMonth;
+  for (const CVersuch* record : missing) byMonth[MonthKey(*record)].push_back(record);
+  for (const auto& [month, records] : byMonth) {
+    const fs::path file = archiveFolder / MonthFileName(month);
+    if (!IsMonthFileName(file.filename().string())) continue;
+    std::optional<std::string> bytes = platform::ReadFileBytes(file, platform::FileKind::kLarge, nullptr, false);
+    if (!bytes) continue;
+    const RecordDocument document = ReadRecordFileBytes(std::move(*bytes), kArchiveRoot, {});
+    std::map<std::string, const CVersuch*> inFile;
+    for (const auto& record : document.records) inFile.emplace(record->GetValue(0, 0), record.get());
+    for (const CVersuch* record : records) {
+      const auto found = inFile.find(record->GetValue(0, 0));
+      if (found != inFile.end() && SameAsRead(*record, *found->second)) inFiles[file].push_back(record);
+    }
+  }
+  return inFiles;
+}
+
+}  // namespace
+
+std::string UnsavedRecordsText(const RecordList& kept, const std::vector<const CVersuch*>& loaded,
+                               const fs::path& archiveFolder) {
   std::map<std::string, const CVersuch*> byId;
   for (const CVersuch* record : loaded)
     if (record) byId.emplace(record->GetValue(0, 0), record);
-  std::vector<std::string> changed, deleted;
+  std::vector<const CVersuch*> missing;
+  for (const auto& record : kept)
+    if (!byId.count(record->GetValue(0, 0))) missing.push_back(record.get());
+  const auto inMonthFiles = StillInMonthFiles(missing, archiveFolder);
+  std::set<const CVersuch*> inAFile;
+  for (const auto& [file, records] : inMonthFiles) inAFile.insert(records.begin(), records.end());
+
+  std::vector<std::string> changed, deleted, changedThere;
   for (const auto& record : kept) {
     const auto found = byId.find(record->GetValue(0, 0));
-    if (found == byId.end() || Fields(*found->second) != Fields(*record)) changed.push_back(record->GetValue(basicpart::kTestNumber));
-    if (found != byId.end()) byId.erase(found);
+    if (found == byId.end()) {
+      if (!inAFile.count(record.get())) changed.push_back(record->GetValue(basicpart::kTestNumber));
+      continue;
+    }
+    if (Fields(*found->second) != Fields(*record)) {
+      // A later date of the last change in the folder: changed there since.
+      const std::string there = found->second->GetValue(basicpart::kLastChange);
+      const std::string here = record->GetValue(basicpart::kLastChange);
+      if (there.size() == 8 && there > here)
+        changedThere.push_back(record->GetValue(basicpart::kTestNumber) + " (" + FormatGermanDate(there) + ", " +
+                               TranslateString(68342, "hier") + " " + (here.empty() ? "-" : FormatGermanDate(here)) +
+                               ")");
+      else
+        changed.push_back(record->GetValue(basicpart::kTestNumber));
+    }
+    byId.erase(found);
   }
   for (const auto& [id, record] : byId) deleted.push_back(record->GetValue(basicpart::kTestNumber));
   std::string text;
+  auto paragraph = [&text](const std::string& more) { text += (text.empty() ? "" : "\n") + more; };
+  for (const auto& [file, records] : inMonthFiles) {
+    std::vector<std::string> numbers;
+    for (const CVersuch* record : records) numbers.push_back(record->GetValue(basicpart::kTestNumber));
+    paragraph(StrFilled(TranslateString(68340, "%s Datensätze fehlen im Datenordner, stehen aber noch so in der "
+                                               "Archivdatei\n%s\n(sie wurden dearchiviert, aber nicht gespeichert; "
+                                               "dearchivieren Sie den Monat %s erneut): %s"),
+                        {std::to_string(numbers.size()), file.string(), MonthOfYear(MonthKey(*records.front()), "/"),
+                         Names(numbers)}));
+  }
+  if (!changedThere.empty())
+    paragraph(StrFilled(TranslateString(68341, "%s Datensätze hat seitdem ein anderer Rechner oder ein anderes "
+                                               "Programm geändert (ihr Änderungsdatum im Datenordner ist neuer): %s"),
+                        {std::to_string(changedThere.size()), Names(changedThere)}));
   if (!changed.empty()) {
-    text = TranslateString(69811, "%1 Datensätze fehlen im Datenordner oder sind dort anders: %2");
-    StrReplace(text, "%1", std::to_string(changed.size()), false);
-    StrReplace(text, "%2", Names(changed), false);
+    std::string more = TranslateString(69811, "%1 Datensätze fehlen im Datenordner oder sind dort anders: %2");
+    StrReplace(more, "%1", std::to_string(changed.size()), false);
+    StrReplace(more, "%2", Names(changed), false);
+    paragraph(more);
   }
   if (!deleted.empty()) {
     std::string more = TranslateString(69812, "%1 Datensätze waren im Programm gelöscht und stehen noch im Datenordner: %2");
     StrReplace(more, "%1", std::to_string(deleted.size()), false);
     StrReplace(more, "%2", Names(deleted), false);
-    text += (text.empty() ? "" : "\n") + more;
+    paragraph(more);
   }
   return text;
 }
@@ -179,11 +248,12 @@ std::vector<RecordFilePutAside> UntoldFilesPutAside(const fs::path& dataFolder, 
   return untold;
 }
 
-void TellWithRecords(std::string text, const fs::path& recordsFile, const std::vector<const CVersuch*>& loaded) {
+void TellWithRecords(std::string text, const fs::path& recordsFile, const std::vector<const CVersuch*>& loaded,
+                     const fs::path& archiveFolder) {
   if (!recordsFile.empty() && platform::FileExists(recordsFile)) {
     RecordList kept;
     ReadRecordFile(recordsFile, kept);
-    const std::string unsaved = UnsavedRecordsText(kept, loaded);
+    const std::string unsaved = UnsavedRecordsText(kept, loaded, archiveFolder);
     if (!unsaved.empty()) text += "\n" + unsaved;
   }
   text += "\n\n" + TranslateString(69815, "Geladen wurde, was der Datenordner enthält.");
@@ -193,10 +263,10 @@ void TellWithRecords(std::string text, const fs::path& recordsFile, const std::v
 }  // namespace
 
 void TellUnsavedEnds(const fs::path& rescueFolder, const fs::path& dataFolder,
-                     const std::vector<const CVersuch*>& loaded) {
+                     const std::vector<const CVersuch*>& loaded, const fs::path& archiveFolder) {
   std::vector<fs::path> told;
   for (const auto& [note, end] : UnsavedEndsOf(rescueFolder, dataFolder)) {
-    TellWithRecords(UnsavedEndText(end), end.recordsFile, loaded);
+    TellWithRecords(UnsavedEndText(end), end.recordsFile, loaded, archiveFolder);
     if (!end.recordsFile.empty()) told.push_back(end.recordsFile);
     platform::DeleteFile(note);
   }
@@ -208,6 +278,6 @@ void TellUnsavedEnds(const fs::path& rescueFolder, const fs::path& dataFolder,
     StrReplace(text, "%1", platform::FormatLocalTime("%d.%m.%Y %H:%M:%S", aside.when), false);
     StrReplace(text, "%2", dataFolder.string(), false);
     StrReplace(text, "%3", aside.file.string(), false);
-    TellWithRecords(text, aside.file, loaded);
+    TellWithRecords(text, aside.file, loaded, archiveFolder);
   }
 }

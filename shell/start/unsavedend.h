@@ -38,7 +38,12 @@ std::vector<std::pair<std::filesystem::path, UnsavedEnd>> UnsavedEndsOf(const st
 // What the records of the file hold that the loaded ones do not: records
 // that are missing or differ, named by test number, and records that the
 // program had deleted but the folder still holds. Empty when both agree.
-std::string UnsavedRecordsText(const RecordList& kept, const std::vector<const CVersuch*>& loaded);
+// Records missing from the folder that a month file of `archiveFolder`
+// still holds as they are (a dearchiving that was not saved) are named
+// with their file; a record that the folder holds with a later date of
+// its last change is named as changed there since.
+std::string UnsavedRecordsText(const RecordList& kept, const std::vector<const CVersuch*>& loaded,
+                               const std::filesystem::path& archiveFolder = {});
 
 // Tells each note about the data folder once (the start has loaded what the
 // folder holds) and removes it. Then the files this computer put beside
@@ -47,4 +52,4 @@ std::string UnsavedRecordsText(const RecordList& kept, const std::vector<const C
 // "data.db" has been saved after it, which the started program does at the
 // latest when it closes.
 void TellUnsavedEnds(const std::filesystem::path& rescueFolder, const std::filesystem::path& dataFolder,
-                     const std::vector<const CVersuch*>& loaded);
+                     const std::vector<const CVersuch*>& loaded, const std::filesystem::path& archiveFolder = {});

@@ -18,6 +18,7 @@
 #include "platform/messagebox.h"
 #include "platform/uiseam.h"
 #include "platform/widgetcolors.h"
+#include "records/strutil.h"
 #include "services/pravikapp.h"
 #include "shell/start/folderaccess.h"
 
@@ -78,6 +79,26 @@ class FolderButton : public QPushButton {
       platform::DrawFocusFrame(painter, *this, r.adjusted(1, 1, -1, -1), face);
   }
 };
+
+// A plant whose data folder is another plant's: not opened, both plants
+// named, and where the administrator gives each its own folder.
+void TellSharedPlantFolder(const WERKDATEN& plant, const WERKDATEN& other, const PlantSelection& selection) {
+  std::string text = TranslateString(68400,
+                                     "Das Werk \"%1\" wird nicht geöffnet: sein Datenordner\n%2\nist derselbe Ordner "
+                                     "wie der Datenordner des Werks \"%3\"\n%4\nZwei Werke in einem Ordner "
+                                     "schrieben ihre Prüfungen in dieselbe Datei data.db.\nJedes Werk braucht seinen "
+                                     "eigenen Datenordner. Der Administrator trägt ihn in die erste Zeile von\n%5\n"
+                                     "oder\n%6\nein (README, Abschnitt \"What each user may change\").\nNichts wurde "
+                                     "geändert. Wählen Sie ein anderes Werk oder brechen Sie ab.");
+  StrReplace(text, "%1", plant.plantName);
+  StrReplace(text, "%3", other.plantName);
+  StrReplace(text, "%5", selection.PlantFolderFile(plant.plantKey).string());
+  StrReplace(text, "%6", selection.PlantFolderFile(other.plantKey).string());
+  // Last: a path may hold "%".
+  StrReplace(text, "%2", plant.dataFolder);
+  StrReplace(text, "%4", other.dataFolder);
+  platform::ShowMessageBox(text, platform::MB_OK | platform::MB_ICONSTOP);
+}
 
 }  // namespace
 
@@ -339,6 +360,10 @@ void CWerkauswahlDlg::OnOK() {
   // there, is neither opened nor recorded as opened, and no other plant's
   // folder stands in for it; the dialog stays for another plant.
   const WERKDATEN& plant = selection_.Rows()[row];
+  if (const int other = selection_.RowSharingFolder(row); other >= 0) {
+    TellSharedPlantFolder(plant, selection_.Rows()[static_cast<size_t>(other)], selection_);
+    return;
+  }
   if (TellPlantFolderAbsence(plant.plantName, plant.dataFolder)) return;
   if (TellDataFolderRefusal(plant.dataFolder, false)) return;
   const std::string now = platform::FormatLocalTime("%Y%m%d%H%M");

@@ -28,10 +28,10 @@ std::string ExportCaption() { return TranslateString(60504, "Export"); }
 std::string TransferFilter() { return TranslateString(5177, "Ex-/Importdateien") + " (*.xml)|*.xml||"; }
 
 // The folder last used for a transfer file; the data folder's "transfer"
-// folder, created when missing, until one was used.
+// folder, created when missing (in the data folder only), until one was used.
 std::filesystem::path TransferFolder(const CPravikWinApp& app) {
   const std::filesystem::path standard = app.m_Settings.m_DataFolder / "transfer";
-  if (!platform::FolderExists(standard)) platform::CreateFolder(standard);
+  platform::CreateFolderLevel(standard);
   return app.GetProfileString(kPathSection, kPathKey, standard.string() + "/");
 }
 
@@ -90,6 +90,8 @@ bool CForm1View::AddRecordFromText(const std::string& text) {
 void CForm1View::OnExportieren() {
   CPravikWinApp* app = GetApp();
   if (!app || app->IsSieveProgramActive()) return;
+  // Its folder and the one used last are kept in the data folder.
+  if (!app->DataFolderReachable()) return;
   std::vector<const CVersuch*> records;
   for (int row : SelectedRows())
     if (const CVersuch* record = model_->RecordAt(row)) records.push_back(record);
@@ -122,7 +124,7 @@ void CForm1View::OnExportieren() {
 
 void CForm1View::OnImportieren() {
   CPravikWinApp* app = GetApp();
-  if (!app || app->IsSieveProgramActive()) return;
+  if (!app || app->IsSieveProgramActive() || !app->DataFolderReachable()) return;
   const std::optional<std::filesystem::path> file =
       platform::ChooseFile({.save = false,
                             .title = TranslateString(5190, "Bitte Ex-/Importdatei auswählen"),

@@ -1,4 +1,5 @@
-// The INI engine: an untouched file keeps its bytes; a value that was set is
+// The INI engine: an untouched file keeps its bytes; a file saved in UTF-8
+// reads as code page 1252 with the same entries; a value that was set is
 // read back; every other section keeps its entries.
 #include <QString>
 #include <string>
@@ -7,6 +8,7 @@
 #include "fuzz_support.h"
 #include "platform/inifile.h"
 #include "platform/textcodec.h"
+#include "platform/textfile.h"
 
 namespace fuzz {
 namespace {
@@ -49,6 +51,27 @@ int FuzzIniFile(const std::uint8_t* data, std::size_t size) {
   const std::vector<std::string> sections = ini.SectionNames();
   std::vector<std::vector<std::string>> entries;
   for (const std::string& name : sections) entries.push_back(ini.Section(name));
+
+  // Read as the file was saved: its own bytes when they are code page 1252
+  // with line feeds; UTF-8 (or lines ended by CR alone) as code page 1252
+  // with the same entries, which read back so.
+  std::optional<platform::EditedTextRefusal> refused;
+  if (const std::optional<platform::IniFile> saved = platform::IniFile::FromFileBytes(bytes, &refused)) {
+    FUZZ_CHECK(!refused);
+    const std::optional<platform::DetectedText> decoded = platform::DecodeEditedText(bytes);
+    const bool crAlone = bytes.find('\n') == std::string_view::npos && bytes.find('\r') != std::string_view::npos;
+    if ((!decoded || decoded->encoding == platform::TextEncoding::kCp1252) && !crAlone)
+      FUZZ_CHECK(saved->Bytes() == bytes);
+    const std::string written = saved->Bytes();
+    const std::optional<platform::DetectedText> again = platform::DecodeEditedText(written);
+    if (again && again->encoding == platform::TextEncoding::kCp1252) {
+      const std::optional<platform::IniFile> reread = platform::IniFile::FromFileBytes(written);
+      FUZZ_CHECK(reread && reread->Bytes() == written && reread->SectionNames() == saved->SectionNames());
+      for (const std::string& name : saved->SectionNames()) FUZZ_CHECK(reread->Section(name) == saved->Section(name));
+    }
+  } else {
+    FUZZ_CHECK(refused);
+  }
 
   const bool set = ini.SetString(section, key, value);
   if (!set) {

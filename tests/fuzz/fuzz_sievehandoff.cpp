@@ -7,13 +7,15 @@
 // the values taken over are the record's afterwards. The hand-off kept in the
 // data folder reads back as written, a later version's form of it tells its
 // form, record and computer, and anything else in its place reads as
-// written or tells what it can.
+// written or tells what it can; the claim of a daily copy that names the
+// process making it reads back as written.
 #include <string>
 #include <vector>
 
 #include "fuzz_support.h"
 #include "platform/textcodec.h"
 #include "platform/textfile.h"
+#include "records/dailycopies.h"
 #include "records/sievehandoff.h"
 #include "records/sievepending.h"
 
@@ -59,8 +61,14 @@ int FuzzSieveHandOff(const std::uint8_t* data, std::size_t size) {
   const std::optional<PendingSieveHandOff> kept = ReadPendingSieveHandOff(FormatPendingSieveHandOff(pending));
   FUZZ_CHECK(kept && kept->run == pending.run && kept->handOff.fields == handOff.fields);
   FUZZ_CHECK(kept->FileBytes() == platform::EncodeText(text));
-  if (!pending.run.computer.empty())
+  if (!pending.run.computer.empty()) {
     FUZZ_CHECK(ParseSieveProgramRun(FormatSieveProgramRun(pending.run)) == pending.run);
+    // The day's claim of a daily copy in "pravik.ini" names such a process.
+    const NewestDailyCopy claim{"20261213", 0x00c0ffee, pending.run};
+    const NewestDailyCopy claimBack = ParseNewestDailyCopy(FormatNewestDailyCopy(claim));
+    FUZZ_CHECK(claimBack.day == claim.day && claimBack.fingerprint == claim.fingerprint &&
+               claimBack.maker == claim.maker);
+  }
   // A later version's form names itself before the hand-off's lines, and
   // what this version can tell of it is its record and its computer.
   std::string later = FormatPendingSieveHandOff(pending);
@@ -77,6 +85,8 @@ int FuzzSieveHandOff(const std::uint8_t* data, std::size_t size) {
   else
     FUZZ_CHECK(ReadUnreadSieveHandOff(rest).why != UnreadSieveHandOff::Why::kNotOpened);
   ParseSieveProgramRun(rest);
+  const NewestDailyCopy entry = ParseNewestDailyCopy(rest);
+  FUZZ_CHECK(entry.day.empty() || entry.day.size() == 8);
 
   // What the sieve program left in the file.
   const SieveReturnFile left = ReadSieveReturn(rest, &handOff);

@@ -1,6 +1,7 @@
 // Transfer and month files: the XML document class on any text, and the
 // records read from a file written again and read back unchanged.
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -148,6 +149,22 @@ int FuzzTransferFile(const std::uint8_t* data, std::size_t size) {
   FUZZ_CHECK(kept.error == RecordDocumentError::kNone);
   FUZZ_CHECK(SameRecords(read.records, kept.records));
   FUZZ_CHECK(kept.withoutId == read.withoutId);
+
+  // The plant a month file names: read from any bytes without harm; a mark
+  // written with any text a record holds comes back as it was written.
+  ArchiveWriterOf(bytes);
+  if (!read.records.empty()) {
+    CPlantIdentity plant;
+    plant.operatorNumber = read.records[0]->GetValue(0, 0);
+    plant.plantNumber = "2";
+    plant.plantName = read.records[0]->GetField(32);
+    const std::string marked = platform::ToCp1252(BuildArchiveFile(Pointers(read.records), "210315083000", nullptr, &plant));
+    const std::optional<CPlantIdentity> back = ArchiveWriterOf(marked);
+    FUZZ_CHECK(back.has_value());
+    FUZZ_CHECK(back->operatorNumber == plant.operatorNumber && back->plantNumber == plant.plantNumber &&
+               back->plantName == plant.plantName);
+    FUZZ_CHECK(SameRecords(read.records, ReadRecordFileBytes(marked, kArchiveRoot, {}).records));
+  }
 
   // Known IDs are skipped, all of them.
   RecordDocument known_all = ReadRecordFileBytes(first, root, KnownIds([&ids](const std::string& id) {

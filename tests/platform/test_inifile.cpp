@@ -155,6 +155,59 @@ TEST(IniFile, LineFeedOnlyFilesAreReadAndKept) {
   EXPECT_EQ(*ReadFileBytes(path), "[s]\nk = v\nn=2\r\n\n[t]\nz=1\n");
 }
 
+// "pravik.ini" as an editor saves it: UTF-8 is read as UTF-8 and becomes
+// code page 1252 at the next write; what code page 1252 cannot hold is not
+// read, and the file is not written over.
+TEST(IniFile, ReadsAFileAsItWasSavedAndWritesCodePage1252) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool read;
+  } cases[] = {
+      {"UTF-8", "[Archivierung]\r\nOrdner=/srv/Archiv Süd\r\n", true},
+      {"UTF-8 with a mark", "\xEF\xBB\xBF[Archivierung]\r\nOrdner=/srv/Archiv Süd\r\n", true},
+      {"CR alone", "[Archivierung]\rOrdner=/srv/Archiv S\xFC" "d\r", true},
+      {"beyond code page 1252", "[Archivierung]\r\nOrdner=/srv/Archiv Łódź\r\n", false},
+      {"UTF-16", std::string("\xFF\xFE[\0", 4), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder dir;
+    const auto path = dir / "pravik.ini";
+    ASSERT_TRUE(WriteFileBytes(path, c.bytes));
+    std::optional<EditedTextRefusal> refused;
+    EXPECT_EQ(IniFile::Load(path, &refused).has_value(), c.read);
+    EXPECT_EQ(refused.has_value(), !c.read);
+    EXPECT_EQ(GetPrivateProfileString("Archivierung", "Ordner", "<none>", kProfileBufferSize, path),
+              c.read ? "/srv/Archiv Süd" : "<none>");
+    EXPECT_EQ(WritePrivateProfileString("Archivierung", "Datenordner", "/srv/Werk Süd", path), c.read);
+    if (c.read)
+      EXPECT_EQ(ReadFileBytes(path), "[Archivierung]\r\nOrdner=/srv/Archiv S\xFC" "d\r\nDatenordner=/srv/Werk S\xFC" "d\r\n");
+    else
+      EXPECT_EQ(ReadFileBytes(path), c.bytes);
+  }
+}
+
+// A file that was not there when it was read is only ever made new: one that
+// appeared meanwhile (a share back, another computer's) is not written over.
+// In a folder out of reach a file is not missing: it is not read at all.
+TEST(IniFile, AMissingFileIsWrittenOnlyAsANewOne) {
+  TempFolder dir;
+  const auto path = dir / "pravik.ini";
+  std::optional<IniFile> ini = IniFile::Load(path);
+  ASSERT_TRUE(ini);
+  ASSERT_TRUE(ini->SetString("Layout", "Spaltenbreiten", "1;2"));
+  ASSERT_TRUE(WriteFileBytes(path, "[Archivierung]\r\nOrdner=/srv/archiv\r\n"));
+  EXPECT_FALSE(ini->Save(path));
+  EXPECT_EQ(ReadFileBytes(path), "[Archivierung]\r\nOrdner=/srv/archiv\r\n");
+
+  ASSERT_TRUE(std::filesystem::remove(path));
+  EXPECT_TRUE(ini->Save(path));
+  EXPECT_EQ(ReadFileBytes(path), "[Layout]\r\nSpaltenbreiten=1;2\r\n");
+
+  EXPECT_FALSE(IniFile::Load(dir / "away" / "pravik.ini"));
+}
+
 TEST(IniFile, RefusesWhatALineCannotHoldAndNeverOverwritesAnUnreadableFile) {
   TempFolder dir;
   auto path = CopyFixture(dir);

@@ -144,6 +144,48 @@ TEST(SharedFolder, WritersWriteNothingIntoAHeldFolderThatIsNoLongerOurs) {
   EXPECT_TRUE(platform::HeldFolderReachable(held / "a"));
 }
 
+// A folder in a data folder is made at most one level deep, and only in a
+// held folder that is still ours: the path of a data folder below the empty
+// mount point of a share that dropped off is never made again.
+TEST(SharedFolder, AFolderIsMadeOnlyOneLevelBelowAFolderThatIsThere) {
+  TempFolder dir;
+  const fs::path mount = dir / "mnt";
+  const fs::path data = mount / "werk1";
+  ASSERT_TRUE(platform::CreateFolder(data));
+  bool ours = true;
+  platform::HoldFolder(data, [&] { return ours; });
+  struct Case {
+    const char* name;
+    fs::path folder;
+    bool ours;
+    bool shareDropped;  // the mount point stays, empty
+    bool made;
+  } cases[] = {
+      {"one level in the data folder", data / "transfer", true, false, true},
+      {"one level, written with a slash at its end", data / "ausgabe" / "", true, false, true},
+      {"two levels in the data folder", data / "a" / "b", true, false, false},
+      {"one level in a data folder that is not ours", data / "stat", false, false, false},
+      {"the data folder's path below the empty mount point", data / "tmp", false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.shareDropped) {
+      fs::rename(mount, dir / "mnt.weg");
+      fs::create_directory(mount);
+    }
+    ours = c.ours;
+    EXPECT_EQ(platform::CreateFolderLevel(c.folder), c.made);
+    EXPECT_EQ(fs::is_directory(c.folder), c.made);
+    if (c.shareDropped) EXPECT_TRUE(fs::is_empty(mount));
+  }
+  EXPECT_FALSE(fs::exists(dir / "mnt.weg" / "werk1" / "a"));
+  platform::ReleaseHeldFolder(data);
+  // Outside a held folder the same: one level below a folder that is there.
+  EXPECT_FALSE(platform::CreateFolderLevel(dir / "x" / "y"));
+  EXPECT_FALSE(fs::exists(dir / "x"));
+  EXPECT_TRUE(platform::CreateFolderLevel(dir / "x"));
+}
+
 TEST(SharedFolder, AFailedFlushOfTheFolderFailsTheReplaceUnlessItCannotFlushFolders) {
   struct Case {
     int error;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -11,15 +12,19 @@
 #include <clocale>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "platform/datetime.h"
 #include "platform/files.h"
 #include "platform/fingerprint.h"
+#include "platform/inifile.h"
 #include "platform/messagebox.h"
 #include "platform/numbers.h"
 #include "platform/textcodec.h"
 #include "platform/textfile.h"
+#include "platform/userfolder.h"
 #include "support/read_only_folder.h"
+#include "support/stubs.h"
 #include "support/temp_folder.h"
 
 using namespace platform;
@@ -173,6 +178,45 @@ TEST(TextFile, DetectedEncodings) {
     if (!detected) continue;
     EXPECT_EQ(detected->text, *c.text);
     EXPECT_EQ(detected->encoding, c.encoding);
+  }
+}
+
+// A file a lab edits by hand ("kunden.dat", "pravik.ini", ...): read as it
+// was saved, or refused with the line, never holding what code page 1252
+// cannot store.
+TEST(TextFile, EditedFilesReadAsSavedOrRefusedByLine) {
+  using Kind = EditedTextRefusal::Kind;
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::optional<std::string> text;  // nullopt: refused
+    Kind kind;
+    std::size_t line;
+  } cases[] = {
+      {"code page 1252, CR LF", "Werk S\xFC" "d\r\nNord\r\n", "Werk Süd\nNord\n", {}, 0},
+      {"UTF-8 without a mark", "Werk Süd\nNord\n", "Werk Süd\nNord\n", {}, 0},
+      {"UTF-8 with a mark", "\xEF\xBB\xBFWerk Süd\r\n", "Werk Süd\n", {}, 0},
+      {"CR alone, code page 1252", "eins\rS\xFC" "d\r", "eins\nSüd\n", {}, 0},
+      {"CR alone, UTF-8", "eins\rSüd\r", "eins\nSüd\n", {}, 0},
+      {"a lone CR among LFs stays", "a\rb\nc\n", "a\rb\nc\n", {}, 0},
+      {"UTF-8 beyond code page 1252", "eins\nzwei\nŁukasz Bau\n", std::nullopt, Kind::kNotCp1252, 3},
+      {"a C1 control by UTF-8", "eins\n\xC2\x80\n", std::nullopt, Kind::kNotCp1252, 2},
+      {"a mark before code page 1252", "\xEF\xBB\xBF" "eins\nS\xFC" "d\n", std::nullopt, Kind::kMalformedUtf8, 2},
+      {"UTF-16", std::string("\xFF\xFES\0", 4), std::nullopt, Kind::kUtf16Mark, 1},
+      {"a NUL byte, CR alone", std::string("a\rb\rc\0", 6), std::nullopt, Kind::kNulByte, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditedTextRefusal why;
+    const std::optional<DetectedText> read = DecodeEditedText(c.bytes, &why);
+    ASSERT_EQ(read.has_value(), c.text.has_value());
+    if (read) {
+      EXPECT_EQ(read->text, *c.text);
+      continue;
+    }
+    EXPECT_EQ(why.kind, c.kind);
+    EXPECT_EQ(why.line, c.line);
+    if (c.line == 3 && c.kind == Kind::kNotCp1252) EXPECT_EQ(why.text, "Łukasz Bau");
   }
 }
 
@@ -427,6 +471,237 @@ TEST(Files, WhatIsMadeInAGroupFolderTakesItsGroupAndWriteBit) {
   struct stat st {};
   ASSERT_EQ(::stat(kept.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
+// A user of a shared folder who sees a writer's temporary name appear could
+// put a link at the next one (the names only counted up), and at a fixed
+// name at any time; the writer then wrote through it into a file of the
+// writer's home and gave that file the folder's mode and group. What a link
+// points to stays as it was: a temporary file is made new, under another
+// name where its name is taken, and a fixed name that is a link, or a file
+// another user made, is refused.
+TEST(Files, ALinkPlantedAtAWritersNameLeavesWhatItPointsToAlone) {
+  namespace fs = std::filesystem;
+  TempFolder home, data;
+  const fs::path victim = home / "victim.txt", nothing = home / "new.txt";
+  ASSERT_TRUE(WriteFileBytes(victim, "mine"));
+  ASSERT_EQ(::chmod(victim.c_str(), 0600), 0);
+  ASSERT_TRUE(WriteFileBytes(data / "source", "copied"));
+  auto untouched = [&] {
+    EXPECT_EQ(ReadFileBytes(victim), "mine");
+    struct stat st {};
+    EXPECT_EQ(::stat(victim.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_FALSE(fs::exists(nothing));
+  };
+  auto piece = [](std::string_view bytes) { return [bytes](const PieceWriter& write) { return write(bytes); }; };
+  using Write = std::function<bool(const fs::path&)>;
+  const struct {
+    const char* name;
+    Write write;
+    const char* bytes;
+  } temporaries[] = {
+      {"replaced whole", [](const fs::path& p) { return WriteFileAtomic(p, "new"); }, "new"},
+      {"replaced whole in pieces", [&](const fs::path& p) { return WriteFileAtomic(p, piece("new")); }, "new"},
+      {"copy replaced whole", [&](const fs::path& p) { return CopyFileAtomic(data / "source", p); }, "copied"},
+      {"new name", [&](const fs::path& p) { return CreateNewFile(p, piece("new")); }, "new"},
+  };
+  int n = 0;
+  for (const auto& c : temporaries) {
+    for (const fs::path& target : {victim, nothing}) {
+      SCOPED_TRACE(std::string(c.name) + " -> " + target.string());
+      const fs::path file = data / ("f" + std::to_string(n++));
+      // The link stands at the first name the writer opens, as if foreseen.
+      bool planted = false;
+      SetWriteOpenOverride([&](const fs::path& path) {
+        if (!planted) fs::create_symlink(target, path);
+        planted = true;
+        return 0;
+      });
+      EXPECT_TRUE(c.write(file));
+      SetWriteOpenOverride({});
+      EXPECT_TRUE(planted);
+      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+      EXPECT_EQ(ReadFileBytes(file), c.bytes);
+      untouched();
+    }
+  }
+  const struct {
+    const char* name;
+    Write write;
+  } fixed[] = {
+      {"bytes", [](const fs::path& p) { return WriteFileBytes(p, "new"); }},
+      {"pieces", [&](const fs::path& p) { return WriteFilePieces(p, piece("new")); }},
+      {"copy", [&](const fs::path& p) { return CopyFile(data / "source", p, true); }},
+      {"copy onto no file", [&](const fs::path& p) { return CopyFile(data / "source", p, false); }},
+  };
+  for (const auto& c : fixed) {
+    for (const fs::path& target : {victim, nothing}) {
+      SCOPED_TRACE(std::string(c.name) + " -> " + target.string());
+      const fs::path file = data / "fixed.bak";
+      fs::create_symlink(target, file);
+      EXPECT_FALSE(c.write(file));
+      EXPECT_TRUE(fs::is_symlink(fs::symlink_status(file)));
+      untouched();
+      fs::remove(file);
+    }
+  }
+  if (::geteuid() == 0) {
+    const fs::path theirs = data / "theirs.dat";
+    ASSERT_TRUE(WriteFileBytes(theirs, "theirs"));
+    ASSERT_EQ(::chown(theirs.c_str(), 65534, 65534), 0);
+    EXPECT_FALSE(WriteFileBytes(theirs, "new"));
+    EXPECT_EQ(ReadFileBytes(theirs), "theirs");
+  }
+  // The name after one seen cannot be told from it.
+  const std::string first = TemporarySibling(data / "data.db").filename().string();
+  const std::string next = TemporarySibling(data / "data.db").filename().string();
+  const size_t last = first.rfind('_') + 1;
+  EXPECT_NE(next, first.substr(0, last) + std::to_string(std::stoull(first.substr(last)) + 1));
+  EXPECT_NE(next.substr(0, next.rfind('_')), first.substr(0, last - 1));
+}
+
+// A file replaced whole takes the mode and group of the file it replaces,
+// never writable by others, and nothing through a link (which is replaced,
+// not what it points to): before, a "data.db" turned into a link to
+// /dev/zero gave the next save's file -rw-rw-rw-, and a link to another
+// plant's file that plant's group.
+TEST(Files, AReplacementTakesNothingThroughALinkAndIsNeverWritableByOthers) {
+  namespace fs = std::filesystem;
+  const bool root = ::geteuid() == 0;
+  const gid_t lab = root ? 4242 : ::getgid(), other = root ? 4343 : ::getgid();
+  TempFolder home, data;
+  ASSERT_EQ(::chown(data.path().c_str(), static_cast<uid_t>(-1), lab), 0);
+  ASSERT_EQ(::chmod(data.path().c_str(), 02770), 0);
+  const fs::path foreign = home / "data.db";
+  ASSERT_TRUE(WriteFileBytes(foreign, "other plant"));
+  ASSERT_EQ(::chmod(foreign.c_str(), 0666), 0);
+  ASSERT_EQ(::chown(foreign.c_str(), static_cast<uid_t>(-1), other), 0);
+  const struct {
+    const char* name;
+    std::function<void(const fs::path&)> put;
+    mode_t mode;
+    gid_t group;
+  } cases[] = {
+      {"a link to a file open to all", [&](const fs::path& p) { fs::create_symlink(foreign, p); }, 0664, lab},
+      {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, 0664, lab},
+      {"a file open to all",
+       [&](const fs::path& p) {
+         ASSERT_TRUE(WriteFileBytes(p, "old"));
+         ASSERT_EQ(::chmod(p.c_str(), 0666), 0);
+         ASSERT_EQ(::chown(p.c_str(), static_cast<uid_t>(-1), other), 0);
+       },
+       0664, other},
+  };
+  const mode_t umaskBefore = ::umask(022);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = data / "data.db";
+    c.put(file);
+    EXPECT_TRUE(WriteFileAtomic(file, "records"));
+    struct stat st {};
+    ASSERT_EQ(::lstat(file.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 07777, c.mode);
+    EXPECT_EQ(st.st_gid, c.group);
+    ASSERT_EQ(::stat(foreign.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0666u);
+    EXPECT_EQ(st.st_gid, other);
+    EXPECT_EQ(ReadFileBytes(foreign), "other plant");
+    fs::remove(file);
+  }
+  ::umask(umaskBefore);
+}
+
+// Another user of a shared folder put a link at "pravik.ini" pointing to a
+// file of this user's home: before, the settings read that file and wrote its
+// text into the folder's new "pravik.ini", where the group could read it. A
+// link that another member of the group made in a folder others may write is
+// not read (so what it points to is never written anywhere); one of the user
+// himself, of root or of the folder's owner (an administrator's link to a list
+// that plants share) is read, and so is any link in a folder of the owner alone.
+TEST(Files, ALinkInASharedFolderIsNotRead) {
+  namespace fs = std::filesystem;
+  if (::geteuid() != 0) GTEST_SKIP() << "a link of another user is made by root only";
+  TempFolder home, shared, own;
+  const fs::path secret = home / "secret.txt";
+  ASSERT_TRUE(WriteFileBytes(secret, "[Geheim]\r\nPIN=1234\r\n"));
+  ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
+  ASSERT_EQ(::chmod(shared.path().c_str(), 02770), 0);
+  ASSERT_EQ(::chmod(own.path().c_str(), 0755), 0);
+  for (const fs::path& folder : {shared.path(), own.path()}) fs::create_symlink(secret, folder / "pravik.ini");
+  fs::create_symlink(secret, shared / "kunden.dat");
+  constexpr uid_t kColleague = 54321;
+  ASSERT_EQ(::lchown((shared / "pravik.ini").c_str(), kColleague, static_cast<gid_t>(-1)), 0);
+
+  ReadRefusal why = ReadRefusal::kNone;
+  EXPECT_FALSE(ReadFileBytes(shared / "pravik.ini", FileKind::kSmall, &why, false));
+  EXPECT_EQ(why, ReadRefusal::kLinkInSharedFolder);
+  EXPECT_EQ(CheckWholeFile(shared / "pravik.ini", FileKind::kSmall, false), ReadRefusal::kLinkInSharedFolder);
+  EXPECT_EQ(ReadFileBytes(own / "pravik.ini"), "[Geheim]\r\nPIN=1234\r\n");
+  EXPECT_EQ(ReadFileBytes(shared / "kunden.dat"), "[Geheim]\r\nPIN=1234\r\n");
+  EXPECT_EQ(CheckWholeFile(shared / "kunden.dat", FileKind::kSmall, false), ReadRefusal::kNone);
+
+  EXPECT_FALSE(WritePrivateProfileString("Allgemeines", "letzterAufruf", "heute", shared / "pravik.ini"));
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(shared / "pravik.ini")));
+  EXPECT_EQ(ReadFileBytes(secret), "[Geheim]\r\nPIN=1234\r\n");
+  for (const auto& entry : fs::directory_iterator(shared.path()))
+    if (fs::is_regular_file(entry.symlink_status()))
+      EXPECT_EQ(ReadFileBytes(entry.path())->find("1234"), std::string::npos) << entry.path();
+}
+
+// What the program keeps in the user's own folder (records put aside, notes
+// for the next start, texts added to a language file) is the user's alone
+// whatever the umask, also the folders on the way to it that it makes;
+// what an earlier run left open there is closed, by the open files, never
+// through a link. Without HOME the folder is the home's from the system's
+// user database: before, it was "/tmp/.local/share/pravik", a folder any
+// user of the computer could make first.
+TEST(UserFolder, WhatIsKeptThereIsTheUsersAlone) {
+  namespace fs = std::filesystem;
+  TempFolder root, home;
+  const fs::path before = UserFolder();
+  const fs::path user = root / "share" / "pravik";
+  SetUserFolder(user);
+  const mode_t umaskBefore = ::umask(022);
+  auto modeOf = [](const fs::path& path) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 07777;
+  };
+  const fs::path aside = user / "nicht-gespeichert";
+  ASSERT_TRUE(CreateFolder(aside));
+  ASSERT_TRUE(WriteFileAtomic(aside / "ende_1.ini", "[Ende]"));
+  ASSERT_TRUE(CreateNewFile(aside / "data_von_x.db", [](const PieceWriter& write) { return write("r"); }));
+  ASSERT_TRUE(WriteFileBytes(user / "PravikLang-en.txt", "t"));
+  for (const fs::path& folder : {root / "share", user, aside}) EXPECT_EQ(modeOf(folder), 0700u) << folder;
+  for (const fs::path& file : {aside / "ende_1.ini", aside / "data_von_x.db", user / "PravikLang-en.txt"})
+    EXPECT_EQ(modeOf(file), 0600u) << file;
+
+  // An earlier run's, open to all readers; a link in it to a file elsewhere.
+  const fs::path open = user / "installationen" / "opt" / "pravik";
+  fs::create_directories(open);
+  for (const fs::path& folder : {user, user / "installationen", user / "installationen" / "opt", open})
+    ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+  ASSERT_EQ(::chmod((aside / "data_von_x.db").c_str(), 0644), 0);
+  ASSERT_TRUE(WriteFileBytes(home / "elsewhere.txt", "x"));
+  ASSERT_EQ(::chmod((home / "elsewhere.txt").c_str(), 0644), 0);
+  fs::create_symlink(home / "elsewhere.txt", open / "datapfad.dat");
+  CloseUserFolder();
+  for (const fs::path& folder : {user, user / "installationen", user / "installationen" / "opt", open})
+    EXPECT_EQ(modeOf(folder), 0700u) << folder;
+  EXPECT_EQ(modeOf(aside / "data_von_x.db"), 0600u);
+  EXPECT_EQ(modeOf(home / "elsewhere.txt"), 0644u);
+  ::umask(umaskBefore);
+
+  SetUserFolder({});
+  {
+    EnvUnset noHome("HOME"), noData("XDG_DATA_HOME");
+    const passwd* entry = ::getpwuid(::getuid());
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(UserFolder(), fs::path(entry->pw_dir) / ".local" / "share" / "pravik");
+  }
+  SetUserFolder(before);
 }
 
 // Temporary files of killed writers go; those a running process holds, and

@@ -2,12 +2,15 @@
 // and the two protocols.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "fixtures/dlgbase/english_language.h"
 #include "platform/files.h"
 #include "records/archive.h"
+#include "records/transfer.h"
 #include "records/versuch.h"
 #include "support/tagged_records.h"
 #include "support/temp_folder.h"
@@ -103,6 +106,104 @@ TEST(Archive, ProtocolTexts) {
             "------------+-----------------+-----------------\r\n"
             " 12/2020    | 12              | 0\r\n"
             " 01/2021    | 123456           | 7\r\n");
+}
+
+// A month file is another plant's by its operator and plant number; a file
+// without a mark (written before it) is nobody else's, and without a plant
+// of its own the program cannot tell.
+TEST(Archive, AMonthFileIsAnotherPlantsByItsNumbers) {
+  const CPlantIdentity demo{"12", "Kies GmbH", "34", "DEMO", "DEMO"};
+  const CPlantIdentity renamed{"12", "Kies AG", "34", "DEMO Nord", "D2"};
+  const CPlantIdentity nord{"78", "Nord GmbH", "56", "Werk Nord", "NORD"};
+  const CPlantIdentity samePlantNumber{"78", "Nord GmbH", "34", "Werk Ost", "OST"};
+  struct Case {
+    std::optional<CPlantIdentity> writer;
+    CPlantIdentity own;
+    bool other;
+  } cases[] = {
+      {demo, demo, false},         {renamed, demo, false}, {nord, demo, true},
+      {samePlantNumber, demo, true}, {std::nullopt, demo, false}, {nord, CPlantIdentity{}, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(IsOtherPlant(c.writer, c.own), c.other)
+        << (c.writer ? PlantText(*c.writer) : "no mark") << " for " << PlantText(c.own);
+  EXPECT_EQ(PlantText(nord), "„Werk Nord“ (78-56)");
+}
+
+// The month files of a folder tell which other plants archive into it: each
+// once, by the mark of its files; files of before count for nobody.
+TEST(Archive, TheFilesOfAFolderNameTheOtherPlantsArchivingThere) {
+  const CPlantIdentity demo{"12", "Kies GmbH", "34", "DEMO", "DEMO"};
+  const CPlantIdentity nord{"78", "Nord GmbH", "56", "Werk Nord", "NORD"};
+  TempFolder folder;
+  const auto record = Sampled("20250115083000");
+  record->SetValue(0, 0, "12-34-250115083000");
+  const std::vector<const CVersuch*> records{record.get()};
+  ASSERT_TRUE(WriteArchiveFile(folder / "arch_202501.xml", records, "250201120000", nullptr, &demo));
+  ASSERT_TRUE(WriteArchiveFile(folder / "arch_202502.xml", records, "250301120000", nullptr, &demo));
+  ASSERT_TRUE(WriteArchiveFile(folder / "arch_202412.xml", records, "250101120000"));
+  EXPECT_TRUE(OtherPlantsArchivingIn(folder.path(), demo).empty());
+  EXPECT_EQ(SharedArchiveFolderText(folder.path(), {}), "");
+  const std::vector<CPlantIdentity> others = OtherPlantsArchivingIn(folder.path(), nord);
+  ASSERT_EQ(others.size(), 1u);
+  EXPECT_EQ(others[0].plantName, "DEMO");
+  EXPECT_EQ(MonthFileWriter(folder / "arch_202412.xml"), std::nullopt);
+  const std::string text = SharedArchiveFolderText(folder.path(), others);
+  EXPECT_NE(text.find("Im Archivordner\n" + folder.path().string() +
+                      "\nliegen auch Archivdateien eines anderen Werks: „DEMO“ (12-34)."),
+            std::string::npos)
+      << text;
+}
+
+// Why a month was neither archived nor dearchived, in the row and below the
+// table, naming the folder, the computer or the plant. Before, every
+// failure read "NEIN, I/O-Fehler".
+TEST(Archive, TheProtocolsSayWhyAMonthWasNotArchivedOrDearchived) {
+  const CPlantIdentity demo{"12", "Kies GmbH", "34", "DEMO", "DEMO"};
+  const std::vector<std::string> results = {
+      MonthFailedResult("202101", MonthFailure::kDiskFull),
+      MonthFailedResult("202102", MonthFailure::kFolderNotWritable),
+      MonthFailedResult("202103", MonthFailure::kFolderMissing),
+      MonthFailedResult("202104", MonthFailure::kDataFolderNotWritable),
+      MonthFailedResult("202105", MonthFailure::kDataFolderTaken, "labor-2"),
+      MonthFailedResult("202106", MonthFailure::kQuotaUsedUp),
+      MonthFailedResult("202107", MonthFailureOfError(EIO)),
+      OtherPlantsFileResult("202108", demo),
+  };
+  EXPECT_EQ(ArchiveProtocol(results, nullptr),
+            " Monat/Jahr | archiviert?\r\n"
+            "------------+-----------------------------------\r\n"
+            " 01/2021    | NEIN, Datenträger voll\r\n"
+            " 02/2021    | NEIN, Archivordner schreibgeschützt\r\n"
+            " 03/2021    | NEIN, Archivordner fehlt\r\n"
+            " 04/2021    | NEIN, Datenordner schreibgeschützt\r\n"
+            " 05/2021    | NEIN, Datenordner bei anderem Rechner\r\n"
+            " 06/2021    | NEIN, Speicherkontingent erschöpft\r\n"
+            " 07/2021    | NEIN, I/O-Fehler\r\n"
+            " 08/2021    | NEIN, Datei eines anderen Werks\r\n");
+  EXPECT_TRUE(DearchiveProtocol({DearchiveResult("202012", 2, 0), results[4], results[7]})
+                  .ends_with(" 12/2020    | 2               | 0\r\n"
+                             " 05/2021    | NEIN, Datenordner bei anderem Rechner\r\n"
+                             " 08/2021    | NEIN, Datei eines anderen Werks\r\n"));
+  const std::string note = MonthFailureNote(results, "/srv/archiv", "/srv/werk");
+  EXPECT_EQ(note,
+            "\r\nIm Archivordner\r\n   /srv/archiv\r\nkonnte die Archivdatei nicht geschrieben werden: Auf dem "
+            "Datenträger ist kein Platz mehr.\r\n"
+            "\r\nIn den Archivordner\r\n   /srv/archiv\r\ndarf Pravik nicht schreiben (er ist schreibgeschützt, oder "
+            "Ihnen fehlt das Schreibrecht).\r\n"
+            "\r\nDen Archivordner\r\n   /srv/archiv\r\ngibt es nicht. Wählen Sie ihn unter „Einstellungen“, "
+            "„Allgemeine Einstellungen“, „Archivierung“.\r\n"
+            "\r\nIn den Datenordner\r\n   /srv/werk\r\ndarf Pravik nicht schreiben: data.db könnte danach nicht "
+            "gespeichert werden,\r\ndeshalb blieb jeder Monat, wie er war.\r\n"
+            "\r\nDen Datenordner\r\n   /srv/werk\r\nhat jetzt der Rechner labor-2 geöffnet: data.db könnte danach "
+            "nicht gespeichert werden,\r\ndeshalb blieb jeder Monat, wie er war.\r\n"
+            "\r\nIm Archivordner\r\n   /srv/archiv\r\nkonnte die Archivdatei nicht geschrieben werden: Das "
+            "Speicherkontingent auf dem Datenträger ist erschöpft.\r\n"
+            "\r\nDiese Archivdateien hat ein anderes Werk geschrieben; sie bleiben,\r\nwie sie sind:\r\n"
+            "   08/2021: /srv/archiv/arch_202108.xml, „DEMO“ (12-34)\r\n"
+            "Jedes Werk braucht einen eigenen Archivordner („Einstellungen“, „Allgemeine\r\nEinstellungen“, "
+            "„Archivierung“).\r\n");
+  EXPECT_EQ(MonthFailureNote({ArchiveResult("202101", kArchived), results[6]}, "/a", "/w"), "");
 }
 
 // In English every line of the "archived?" column is English: "yes" is a

@@ -128,6 +128,33 @@ TEST_F(MaterialFile, AFileWithoutMarkersOrACopyThatCannotBeWrittenStaysAsItWas) 
   }
 }
 
+// Another user of the shared data folder put a link at the copy's fixed name
+// (a file of this user's home behind it): the command wrote the new list
+// into that file and renamed the link over the list. The copy is made new
+// under its name: the file behind the link stays as it was, and the list
+// takes the definitions as a file of its own.
+TEST_F(MaterialFile, ALinkAtTheCopysNameLeavesWhatItPointsToAlone) {
+  TempFolder home;
+  const fs::path victim = home / ".bashrc";
+  ASSERT_TRUE(platform::WriteFileBytes(victim, "echo mine\n"));
+  ASSERT_EQ(::chmod(victim.c_str(), 0600), 0);
+  for (const bool dangling : {false, true}) {
+    SCOPED_TRACE(dangling ? "a link to nothing yet" : "a link to a file");
+    const fs::path target = dangling ? home / "new_file" : victim;
+    fs::create_symlink(target, data_ / "matdef/material_def.dat.bak");
+    const std::string added = Def(dangling ? "SDM-8" : "SDM-9", "x");
+    ASSERT_TRUE(AddMaterialDefinitionsToFile(data_.path(), {added}));
+    EXPECT_EQ(platform::ReadFileBytes(victim), "echo mine\n");
+    EXPECT_FALSE(fs::exists(home / "new_file"));
+    struct stat st {};
+    ASSERT_EQ(::stat(victim.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file_)));
+    EXPECT_NE(platform::ReadFileBytes(file_)->find(platform::EncodeText(added)), std::string::npos);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(data_ / "matdef/material_def.dat.bak")));
+  }
+}
+
 // The rename itself refused: a user who may write into the folder but may
 // not replace the file of another (a sticky folder). Root may do anything,
 // so the attempt runs as an unprivileged user in a child process.

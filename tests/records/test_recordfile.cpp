@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <ctime>
 #include <fcntl.h>
@@ -13,10 +14,12 @@
 #include "platform/files.h"
 #include "platform/messagebox.h"
 #include "platform/textcodec.h"
+#include "platform/userfolder.h"
 #include "records/recordfile.h"
 #include "support/folder_snapshot.h"
 #include "support/read_only_folder.h"
 #include "support/share_seams.h"
+#include "support/tagged_records.h"
 #include "support/temp_folder.h"
 #include "tools/record_generator.h"
 
@@ -569,6 +572,63 @@ TEST(RecordFile, ACopyTheUserMayNotReadIsNotTakenForDamaged) {
   EXPECT_EQ(FolderSnapshotWithStamps(dir.path()), before);
 }
 
+// A record file that is a symbolic link (another plant's "data.db" behind it,
+// which the user may read and the folder's group may not) is not read: the
+// load refuses, naming the link, what it points to and the command that makes
+// it a file of its own, and changes nothing. Before, the window listed the
+// other plant's records, and the daily copy and the next save handed them to
+// the folder's group.
+TEST(RecordFile, ALinkedRecordFileIsNotRead) {
+  for (const char* linked : {"data.db", "data_tmp.db"}) {
+    SCOPED_TRACE(linked);
+    TempFolder dir, otherPlant;
+    RecordList theirs;
+    theirs.push_back(MakeRecord("77-88-0001"));
+    ASSERT_TRUE(WriteRecordFile(theirs, otherPlant / "data.db"));
+    if (std::string(linked) == "data_tmp.db") ASSERT_TRUE(WriteFileBytes(dir / "data.db", kEmptyFile));
+    fs::create_symlink(otherPlant / "data.db", dir / linked);
+    const auto before = FolderSnapshotWithStamps(dir.path());
+    platform::ScriptedMessageBoxes boxes;
+    RecordList records;
+    EXPECT_FALSE(LoadRecordFile(records, dir.path()));
+    EXPECT_TRUE(records.empty());
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    const std::string& text = boxes.shown()[0].text;
+    EXPECT_NE(text.find(std::string(linked) + " -> " + (otherPlant / "data.db").string()), std::string::npos) << text;
+    EXPECT_NE(text.find("cp --remove-destination \"" + (otherPlant / "data.db").string() + "\" \"" +
+                        (dir / linked).string() + "\""),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(FolderSnapshotWithStamps(dir.path()), before);
+  }
+}
+
+// Records put aside in the user's own folder (the data folder took nothing)
+// are the user's alone whatever the umask: before, under a umask of 022 they
+// lay -rw-r--r-- in folders every account of the computer could enter.
+TEST(RecordFile, RecordsPutAsideInTheUsersFolderAreHisAlone) {
+  TempFolder root;
+  const fs::path before = platform::UserFolder();
+  const fs::path user = root / "home" / ".local" / "share" / "pravik";
+  platform::SetUserFolder(user);
+  const mode_t umaskBefore = ::umask(022);
+  const RecordList records = TwoRecords();
+  std::vector<const CVersuch*> pointers;
+  for (const auto& record : records) pointers.push_back(record.get());
+  const std::optional<fs::path> aside = WriteRecordsAside(pointers, root / "gone", user / "nicht-gespeichert");
+  ::umask(umaskBefore);
+  platform::SetUserFolder(before);
+  ASSERT_TRUE(aside);
+  EXPECT_EQ(aside->parent_path(), user / "nicht-gespeichert");
+  auto modeOf = [](const fs::path& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 07777;
+  };
+  EXPECT_EQ(modeOf(*aside), 0600u);
+  for (const fs::path& folder : {user, user / "nicht-gespeichert"}) EXPECT_EQ(modeOf(folder), 0700u) << folder;
+}
+
 TEST(RecordFile, OtherVersionIsRefused) {
   for (const char* version : {"[VERSION=3002]", "[VERSION=2999]"}) {
     SCOPED_TRACE(version);
@@ -647,6 +707,71 @@ TEST(RecordFile, FailedSaveIsReportedAndLosesNothing) {
     RecordList loaded;
     ASSERT_TRUE(LoadRecordFile(loaded, dir.path()));
     EXPECT_EQ(FieldsOf(loaded), c.survivorHasNewRecords ? fieldsBefore : FieldsOf(old));
+  }
+}
+
+// A backup or sync tool copying the data folder onto itself in place
+// (`rsync -a -I --inplace` in a loop) writes what it read a moment before
+// into a file the save has just written, here cut off: the temporary file
+// right before the save renames it to "data_tmp.db", or "data_tmp.db" while
+// the save copies it to replace "data.db". Every attempt fails its check:
+// the message says that another program wrote into the file, naming it and
+// the temporary files to leave out of such copies, and the previous
+// "data.db" stays. (Before, the message asked to check the access to the
+// data folder.)
+TEST(RecordFile, ASaveWhoseFileAnotherProgramWroteIntoSaysSo) {
+  // Cuts the file off at half its bytes, as a copy read a moment before.
+  auto cut = [](const fs::path& file) {
+    const std::string bytes = ReadFileBytes(file).value_or("");
+    EXPECT_TRUE(WriteFileBytes(file, bytes.substr(0, bytes.size() / 2)));
+  };
+  for (const bool whileCopied : {false, true}) {
+    SCOPED_TRACE(whileCopied ? "data_tmp.db while it is copied" : "the temporary file before its rename");
+    TempFolder dir;
+    RecordList old;
+    old.push_back(MakeRecord("12-34-0001"));
+    ASSERT_TRUE(WriteRecordFile(old, dir / "data.db"));
+    const auto before = ReadFileBytes(dir / "data.db");
+    int writtenInto = 0;
+    if (whileCopied) {
+      platform::SetWriteOpenOverride([&](const fs::path& to) {
+        if (to.filename().string().starts_with(".data.db.tmp")) {
+          cut(dir / "data_tmp.db");
+          ++writtenInto;
+        }
+        return 0;
+      });
+    } else {
+      platform::SetRenameOverride([&](const fs::path& from, const fs::path& to) {
+        if (to.filename() == "data_tmp.db") {
+          cut(from);
+          ++writtenInto;
+        }
+        return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+      });
+    }
+    platform::ScriptedMessageBoxes boxes;
+    RecordList records = TwoRecords();
+    RecordFileState unknown;
+    SaveFailure why = SaveFailure::kNone;
+    EXPECT_EQ(SaveRecordFileChecked(Pointers(records), dir.path(), unknown, {}, nullptr,
+                                    RecordCopyWay::kFileSystemWherePossible, &why),
+              SaveResult::kFailed);
+    platform::SetRenameOverride(nullptr);
+    platform::SetWriteOpenOverride(nullptr);
+    EXPECT_EQ(writtenInto, 3);
+    EXPECT_EQ(why, SaveFailure::kWrittenIntoByAnother);
+    EXPECT_NE(SaveFailureText(why).find("Ein anderes Programm"), std::string::npos) << SaveFailureText(why);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    const std::string& text = boxes.shown()[0].text;
+    EXPECT_NE(text.find(whileCopied ? "Ein anderes Programm hat in die Datei\n.data.db.tmp"
+                                    : "Ein anderes Programm hat in die Datei\ndata_tmp.db\ngeschrieben"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find(dir.path().string()), std::string::npos) << text;
+    EXPECT_NE(text.find("(.*.tmp*)"), std::string::npos) << text;
+    EXPECT_EQ(text.find("prüfen Sie den Zugriff"), std::string::npos) << text;
+    EXPECT_EQ(ReadFileBytes(dir / "data.db"), before);
   }
 }
 

@@ -339,6 +339,15 @@ TEST(RequirementRelations, EveryRelationIsReadShownAndReadBack) {
   }
 }
 
+// A code the lab wrote in a form that states no limit is unread, so that
+// its test can say so; no code at all is not.
+TEST(RequirementCodes, WrittenButUnread) {
+  for (const char* code : {"FI20", "max 8", "<=8", "8_le", "8", " 8 ", "C90/3", "SI20", "_GE", "-5-10", "LE_20"})
+    EXPECT_TRUE(IsUnreadRequirement(code)) << code;
+  for (const char* code : {"", " ", "--", "#", "20_LE", "0,5_LE", "3,0_LT_D", "10-20", "50_GE", "100_EQ", "10_LE_Z"})
+    EXPECT_FALSE(IsUnreadRequirement(code)) << code;
+}
+
 TEST(ExtractMarkupModes, SplitsLabelIntoModeSegments) {
   struct Case {
     const char* label;

@@ -451,6 +451,108 @@ TEST(StatisticsFile, ShapeIndexMeanIsMarkedWhenItFailsTheRequirement) {
   for (const Case& c : cases) EXPECT_EQ(ComputeStatisticsRows(lines, c.code)[0], c.mean) << c.code;
 }
 
+// The mean of the shape index is judged by the test's own reading of its
+// limit: a bare number is an upper limit, a range or a lower limit judges
+// nothing. The fixture set's shape values 26.0, 16.0 and 18.5 have the mean
+// 20.2; the written file marks it as the test would mark that value.
+TEST(StatisticsFile, ShapeIndexMeanIsJudgedAsItsTestJudges) {
+  struct Case {
+    const char* limit;
+    const char* mean;
+  } cases[] = {
+      {"20", "20.2_*"},     // at most 20, as the test reads a number
+      {" 20 ", "20.2_*"},
+      {"20_LE", "20.2_*"},
+      {"20_LT", "20.2_*"},
+      {"21", "20.2"},
+      {"20.2", "20.2"},
+      {"10-20", "20.2"},    // the test reads no limit in a range
+      {"5-15", "20.2"},
+      {"25_GE", "20.2"},    // nor in a lower limit
+      {"SI20", "20.2"},     // nor in a category name
+      {"--", "20.2"},
+      {"", "20.2"},
+  };
+  for (const Case& c : cases) {
+    RecordList records = statfix::FixtureRecords();
+    std::string material = statfix::kMaterialA;
+    StrReplace(material, "[VA_KORNF|20_LE]", std::string("[VA_KORNF|") + c.limit + "]");
+    for (size_t i = 0; i < 3; ++i) records[i]->SetField(25, material);
+    const StatisticsFile file = WriteMaterialStatistics(statfix::Pointers(records, {0, 1, 2}), kMaterialSelection,
+                                                        *records[0], "/data", statfix::FixedClock());
+    const std::string line = "S_MITTELWERT={1.3;30.5;48.0;65.2;100.0}{" + std::string(c.mean) + ";21.5;";
+    EXPECT_NE(file.text.find("\n" + line), std::string::npos) << c.limit;
+  }
+}
+
+// The built-in materials' grain shape is judged as its test reads its code:
+// track ballast by the code of its definition, a grading mixture by row 20
+// of its requirement string.
+TEST(StatisticsFile, GrainShapeMeanOfBuiltinMaterialsIsJudgedAsItsTestJudges) {
+  struct Case {
+    bool mixture;
+    const char* code;
+    const char* mean;  // of 14.0
+  } cases[] = {
+      {false, "50_LE", "14.0"},
+      {false, "10_LE", "14.0_*"},
+      {false, "5-30", "14.0"},
+      {false, "20-30", "14.0_*"},
+      {true, "10_LE", "14.0_*"},
+      {true, "15_LE", "14.0"},
+      {true, "#", "14.0"},
+  };
+  for (const Case& c : cases) {
+    auto ballast = statfix::B1();
+    if (c.mixture) {
+      // A grading mixture keeps no code in its definition's entry.
+      ballast->SetField(25, "{0}{SDM-DBDBDB-BK-0101|KG1 (0/32)|22.4 31.5 40 50 63}{1|22.4|63}{||||}{}"
+                            "{[VA_GS_KORNFORM|]}");
+      std::string requirements = statfix::Requirements("SDM", "BK", "KG1 (0/32)", "SDM-DBDBDB-BK-0101");
+      StrSetField(requirements, ';', 52, c.code);
+      ballast->SetField(5, requirements);
+    } else {
+      std::string material = statfix::kMaterialB;
+      StrReplace(material, "[VA_GS_KORNFORM|50_LE]", std::string("[VA_GS_KORNFORM|") + c.code + "]");
+      ballast->SetField(25, material);
+    }
+    const std::vector<std::string> lines = {BuildStatisticsLine(*ballast, "22.4;31.5;40;50;63")};
+    EXPECT_EQ(StrGetToken(ComputeStatisticsRows(lines, ShapeMeanJudgementOf(*ballast))[0], "{", "}", 1),
+              std::string(c.mean) + ";7.5;0.4;;;")
+        << c.mixture << " " << c.code;
+  }
+}
+
+// The crushed surfaces give two columns, broken surfaces above 50 % and
+// totally rounded: each keeps the mark of its own check, so that a missed
+// check is marked on its value (the status's mark alone would follow the
+// last of the five stored values, which has no column).
+TEST(StatisticsFile, CrushedSurfacesMarkTheirOwnChecks) {
+  struct Case {
+    const char* stored;  // > 50 %, Mtr, Mtc, Mpc, Mop as the test stores them
+    char status;
+    const char* columns;
+  } cases[] = {
+      {"88_*@2@70@18@10", '9', ";;;88_*;2;"},
+      {"95@4_*@80@15@1", '9', ";;;95;4_*;"},
+      {"95@2@80@15_*@3", '9', ";;;95;2;"},  // a check without a column
+      {"95@2@80@15@3", '8', ";;;95;2;"},
+      {"95@2@80@15@3", '0', ";;;95;2;"},
+  };
+  for (const Case& c : cases) {
+    auto r = statfix::A3();
+    r->SetValue(10, 13, c.stored);
+    r->SetField(29, std::string("[VA_GRUND:1][VA_BRUCH:") + c.status + "]");
+    const std::string side = StrGetToken(BuildStatisticsLine(*r, "0.063"), "{", "}", 2);
+    EXPECT_EQ(side.substr(0, std::string(c.columns).size()), c.columns) << c.stored;
+  }
+  // Without the test in the record its columns stay empty.
+  auto r = statfix::A3();
+  r->SetValue(10, 13, "88_*@2@70@18@10");
+  r->SetField(29, "[VA_GRUND:1]");
+  EXPECT_EQ(StrGetToken(BuildStatisticsLine(*r, "0.063"), "{", "}", 2).substr(0, 6), ";;;;;;");
+}
+
 TEST(StatisticsFile, AtMostNinetyEightColumns) {
   std::string sieves;
   for (int i = 0; i < 120; ++i) sieves += (i ? ";" : "") + std::to_string(i);

@@ -2,6 +2,7 @@
 // byte for byte, reading them back and the decision which records are new.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -252,11 +253,12 @@ TEST(TransferFile, ReadingTakesWhatCodePage1252HoldsAndNamesTheRest) {
       "13~tab\there, \vWord\fbreaks&#11;\n"
       "14~one&#13;&#10;two&#10;three&#13;four\n"
       "</PRUEFUNG>\n"
-      "<PRUEFUNG ID=\"b\"></PRUEFUNG>\n"
+      "<PRUEFUNG ID=\"b\" NR=\"1-0002\"></PRUEFUNG>\n"
       "<PRUEFUNG ID=\"c\">\n   \n</PRUEFUNG>\n"
       "<PRUEFUNG ID=\"d\">\n01~1-0004\n</PRUEFUNG>\n"
       "<PRUEFUNG ID=\"e\"><![CDATA[\n00~e\n01~1-0005\n05~&#8364; <raw> \xE2\x89\xA4]]></PRUEFUNG>\n"
       "<PRUEFUNG ID=\"a\">\n00~a\n01~again\n02~\v\n</PRUEFUNG>\n"  // known by then: no notes
+      "<PRUEFUNG ID=\"f\" NR=\"1-0006\">\n05~x\n</PRUEFUNG>\n"
       "</PRUEFUNGSLISTE>\n</PRAVIK_TRANSFER>\n";
   RecordDocument read = ReadRecordFileBytes(file, kTransferRoot, {});
   ASSERT_EQ(read.error, RecordDocumentError::kNone);
@@ -266,8 +268,8 @@ TEST(TransferFile, ReadingTakesWhatCodePage1252HoldsAndNamesTheRest) {
   EXPECT_EQ(a.GetField(13), "tab\there,  Word breaks ");
   EXPECT_EQ(a.GetField(14), "one#CRLF#two#CRLF#three#CRLF#four");  // line breaks as a field holds them
   EXPECT_EQ(read.records[1]->GetField(5), "&#8364; <raw> ?");  // CDATA is raw
-  EXPECT_EQ(read.skipped, 4);
-  EXPECT_EQ(read.withoutId, 3);
+  EXPECT_EQ(read.skipped, 5);
+  EXPECT_EQ(read.withoutId, 4);
   std::vector<std::string> notes;
   for (const ReadNote& note : read.notes) notes.push_back(ReadNoteText(note));
   EXPECT_EQ(notes, (std::vector<std::string>{
@@ -277,13 +279,15 @@ TEST(TransferFile, ReadingTakesWhatCodePage1252HoldsAndNamesTheRest) {
                        "speichern kann, als „?“ übernommen",
                        "Prüf-Nr. 1-0001 (Datensatz 1 der Datei, Zeile 4), Feld 13: 3 Steuerzeichen als Leerzeichen "
                        "übernommen",
-                       "Datensatz 2 der Datei (Zeile 11): ohne Feldzeile „NN~…“, nicht importiert",
+                       // Without a number of its own, a record is named by its element's.
+                       "Prüf-Nr. 1-0002 (Datensatz 2 der Datei, Zeile 11): ohne Feldzeile „NN~…“, nicht importiert",
                        "Datensatz 3 der Datei (Zeile 12): ohne Feldzeile „NN~…“, nicht importiert",
                        "Prüf-Nr. 1-0004 (Datensatz 4 der Datei, Zeile 15): ohne Datensatz-ID (Feld 0), nicht importiert",
                        "Prüf-Nr. 1-0005 (Datensatz 5 der Datei, Zeile 18): ohne die Feldzeilen 02-04, 06-32, diese "
                        "Felder sind leer übernommen",
                        "Prüf-Nr. 1-0005 (Datensatz 5 der Datei, Zeile 18), Feld 5: 1 Zeichen, die Pravik nicht "
                        "speichern kann, als „?“ übernommen",
+                       "Prüf-Nr. 1-0006 (Datensatz 7 der Datei, Zeile 27): ohne Datensatz-ID (Feld 0), nicht importiert",
                    }));
   // The lines count alike with CR alone: the same records, notes and places.
   std::string crAlone = file;
@@ -293,6 +297,60 @@ TEST(TransferFile, ReadingTakesWhatCodePage1252HoldsAndNamesTheRest) {
   for (int f = 0; f < CVersuch::kFieldCount; ++f) EXPECT_EQ(again.records[0]->GetField(f), a.GetField(f)) << f;
   ASSERT_EQ(again.notes.size(), notes.size());
   for (size_t n = 0; n < notes.size(); ++n) EXPECT_EQ(ReadNoteText(again.notes[n]), notes[n]);
+}
+
+// A month file names the plant that wrote it in attributes of its root. A
+// reading that does not know them (as the dearchiving and the import of the
+// release before) takes the same records from it; ArchiveWriterOf reads the
+// mark from the file's first bytes, in the encoding the file declares.
+TEST(TransferFile, AMonthFileNamesItsPlantAndReadersPassTheMarkOver) {
+  const RecordList records = TransferRecords();
+  const CPlantIdentity plant{"7", "Kies GmbH", "2", "Kieswerk Süd <&\"> ", "SUED"};
+  const std::string plain = BuildArchiveFile(Pointers(records, {0, 1, 2}), "210315083000");
+  const std::string marked = BuildArchiveFile(Pointers(records, {0, 1, 2}), "210315083000", nullptr, &plant);
+  const std::string root = "<PRAVIK_ARCHIV version=\"0.0.1\">";
+  const std::string markedRoot =
+      "<PRAVIK_ARCHIV version=\"0.0.1\" BETREIBERNR=\"7\" WERKNR=\"2\" WERKNAME=\"Kieswerk Süd &lt;&amp;&quot;&gt; \">";
+  std::string unmarked = marked;
+  ASSERT_EQ(StrReplace(unmarked, markedRoot, root), 1);
+  EXPECT_EQ(unmarked, plain);  // the rest byte for byte
+  EXPECT_EQ(StrictXmlError(OnDisk(marked)), "");
+
+  const RecordDocument fromPlain = ReadRecordFileBytes(OnDisk(plain), kArchiveRoot, {});
+  const RecordDocument fromMarked = ReadRecordFileBytes(OnDisk(marked), kArchiveRoot, {});
+  ASSERT_EQ(fromMarked.error, RecordDocumentError::kNone);
+  ASSERT_EQ(fromMarked.records.size(), fromPlain.records.size());
+  for (size_t r = 0; r < fromPlain.records.size(); ++r)
+    for (int f = 0; f < CVersuch::kFieldCount; ++f)
+      EXPECT_EQ(fromMarked.records[r]->GetField(f), fromPlain.records[r]->GetField(f)) << r << " " << f;
+  // A transfer file whose root carries attributes the import does not know is imported alike.
+  std::string transfer = BuildTransferFile(Pointers(records, {0}), "210315083000", "/x.xml");
+  ASSERT_EQ(StrReplace(transfer, "<PRAVIK_TRANSFER version=\"0.0.1\">", "<PRAVIK_TRANSFER version=\"0.0.1\" WERKNR=\"2\">"), 1);
+  EXPECT_EQ(ReadRecordFileBytes(OnDisk(transfer), kTransferRoot, {}).records.size(), 1u);
+
+  // The mark, from the first bytes of the file as written, as UTF-8 that says
+  // so, and from a root written by hand; none in a file of before.
+  struct Case {
+    const char* what;
+    std::string head;
+    std::optional<std::string> name;
+  } cases[] = {
+      {"as written", OnDisk(marked).substr(0, 200), "Kieswerk Süd <&\"> "},
+      {"UTF-8", "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PRAVIK_ARCHIV WERKNAME=\"S\xC3\xBC\x64\"\n"
+                "WERKNR=\"2\" BETREIBERNR=\"7\"/>", "Süd"},
+      {"before the mark", OnDisk(plain), std::nullopt},
+      {"cut before the end of the root's tag", OnDisk(marked).substr(0, 90), std::nullopt},
+      {"no month file", "<PRAVIK_TRANSFER WERKNR=\"2\">", std::nullopt},
+      {"UTF-16", std::string("\xFF\xFE<\0P\0", 6), std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const std::optional<CPlantIdentity> read = ArchiveWriterOf(c.head);
+    ASSERT_EQ(read.has_value(), c.name.has_value()) << c.what;
+    if (!read) continue;
+    EXPECT_EQ(read->plantName, *c.name) << c.what;
+    EXPECT_EQ(read->operatorNumber, "7") << c.what;
+    EXPECT_EQ(read->plantNumber, "2") << c.what;
+  }
 }
 
 // What iconv leaves of a file: UTF-8 under the declaration of ISO-8859-1.

@@ -11,6 +11,7 @@
 #include "charts/chart_render.h"
 #include "evaluation/bruchflaechigkeit/bruchflaechigkeit.h"
 #include "platform/pdf_words.h"
+#include "records/strutil.h"
 #include "reports/druckseite.h"
 #include "reports/print_record.h"
 #include "services/pravikapp.h"
@@ -47,8 +48,8 @@ struct RowIn {
 
 // A record as the dialog leaves it after computing the rows in the mode.
 CVersuch DialogRecord(const std::string& number, const std::string& names, int mode, const std::vector<RowIn>& rows,
-                      const std::string& classEntry = "") {
-  CVersuch record = BaseRecord(number, "[VA_BRUCH|90_GE|3_LE||" + names + "|||]");
+                      const std::string& classEntry = "", const std::string& above50 = "90_GE") {
+  CVersuch record = BaseRecord(number, "[VA_BRUCH|" + above50 + "|3_LE||" + names + "|||]");
   const BruchRequirement requirement = BruchRequirementOf(record);
   BruchTable t;
   ApplyBruchModeToTable(t, mode, requirement.classNames);
@@ -217,8 +218,9 @@ TEST_F(PageC, SeveralClasses) {
 }
 
 TEST_F(PageC, OneClass) {
-  CVersuch record = DialogRecord("12-3-0302", "8/16", kOneClass, {{"1500", "1230", "150", "75", "45", ""}}, "8/16");
-  record.SetValue(20, 7, "2");  // a missed check prints "nein"
+  // 92 % misses a limit of 95 %: the missed check prints "nein".
+  CVersuch record =
+      DialogRecord("12-3-0302", "8/16", kOneClass, {{"1500", "1230", "150", "75", "45", ""}}, "8/16", "95_GE");
   int height = 0;
   const PdfText pdf = Draw(record, 1, &height);
   EXPECT_EQ(height, 4500 + 350);
@@ -363,6 +365,51 @@ TEST_F(PageC, PrintStacksTheBlockUnderTheHeader) {
   record.SetField(29, "[VA_GRUND:1][VA_RCZUS:1]");
   chartrender::RenderPdf(file, [&](platform::DrawContext& dc) { page.Print(dc, L, T, R, B); });
   EXPECT_FALSE(pdftest::ReadPdf(file).Find("Bruchflächigkeit"));
+}
+
+// After the record's definition changed (command 9005), a word stands only
+// beside the limit it was judged against: the limit kept with the result, or,
+// for a record stored without it, the definition's limit where that gives
+// the same word. 92 % broken surfaces above 50 %, one size class, both layouts.
+TEST_F(PageC, AfterTheDefinitionChangedAWordStandsBesideItsOwnLimit) {
+  struct Case {
+    const char* entered;     // the limit the test was entered with
+    const char* now;         // the definition's limit now
+    bool kept;               // stored with the limit it was judged against
+    const char* limit;       // printed
+    const char* word;        // printed beside it; "" none
+  } cases[] = {
+      {"90_GE", "95_GE", true, "90", "ja"},     // tightened
+      {"95_GE", "90_GE", true, "95", "nein"},   // loosened
+      {"90_GE", "90_GE", true, "90", "ja"},
+      {"90_GE", "95_GE", false, "95", ""},      // stored before the limit was kept
+      {"95_GE", "90_GE", false, "90", ""},
+      {"90_GE", "92_GE", false, "92", "ja"},    // the word holds for the new limit too
+      {"95_GE", "C90/3", false, "", ""},        // a limit not read judges nothing
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.entered) + " -> " + c.now + (c.kept ? " kept" : ""));
+    for (const int mode : {kOneClass, kOldMethod}) {
+      CVersuch record =
+          DialogRecord("12-3-0305", "8/16", mode, {{"1500", "1230", "150", "75", "45", ""}}, "8/16", c.entered);
+      if (!c.kept) record.SetValue(20, 44, "");
+      std::string material = record.GetField(25);
+      StrReplace(material, std::string("[VA_BRUCH|") + c.entered + "|", std::string("[VA_BRUCH|") + c.now + "|");
+      record.SetField(25, material);
+      int height = 0;
+      const PdfText pdf = Draw(record, mode, &height);
+      const int Z = Y - 1600 - 350;
+      const double limitX = mode == kOneClass ? OneClassLine(12) - 550 : OldX(9) + 1100;
+      const double limitY = mode == kOneClass ? Z - 920 : Z - 2150;
+      const double wordY = mode == kOneClass ? Z - 1340 : Z - 2500;
+      const Anchor how = mode == kOneClass ? kCentre : kRight;
+      if (*c.limit) EXPECT_TRUE(At(pdf, c.limit, kLeft, limitX, limitY, 1200)) << mode;
+      EXPECT_EQ(Count(pdf, ">="), *c.limit ? 1 : 0) << mode;
+      if (*c.word) EXPECT_TRUE(At(pdf, c.word, how, limitX, wordY, 300)) << mode;
+      // Beside the one of Mtr (3 %, at most 3 %), which the change leaves as it was.
+      EXPECT_EQ(Count(pdf, "ja") + Count(pdf, "nein"), *c.word ? 2 : 1) << mode;
+    }
+  }
 }
 
 }  // namespace

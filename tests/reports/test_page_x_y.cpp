@@ -321,6 +321,38 @@ TEST_F(BallastPages, NewBallastPageY) {
   EXPECT_GT(last->bottom, printed.paper.bottom + 100);  // inside the frame
 }
 
+// After the record's definition changed (command 9005), the purity's
+// verdict stands only beside the limit it was judged against: the code kept
+// with the result, or, for a result stored without it, the definition's code
+// where that gives the same verdict. The sum of shares is 0.6 %, met.
+TEST_F(BallastPages, PurityVerdictStandsBesideItsOwnLimit) {
+  struct Case {
+    const char* kept;  // part 3; "" for a result stored without its code
+    const char* now;   // the definition's code
+    const char* limit;
+    bool verdict;
+  } cases[] = {
+      {"1.0_LE", "0,5_LE", "1", true},  // tightened since
+      {"1.0_LE", "1.0_LE", "1", true},
+      {"", "0,5_LE", "0.5", false},       // stored before the code was kept
+      {"", "2.0_LE", "2", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.kept) + " -> " + c.now);
+    CVersuch record = reporttest::NewBallastRecord();
+    record.SetValue(14, 3, c.kept);
+    std::string material = record.GetField(25);
+    const size_t at = material.find("[VA_GS_REINHEIT|");
+    ASSERT_NE(at, std::string::npos);
+    material.replace(at, material.find(']', at) + 1 - at, std::string("[VA_GS_REINHEIT|") + c.now + "]");
+    record.SetField(25, material);
+    const PdfText pdf = Print(record, "purity_after_change").pdf;
+    EXPECT_TRUE(FindBeside(pdf, 2, c.limit, "≤")) << c.limit;
+    EXPECT_EQ(FindBeside(pdf, 2, "Gesteinsbeschaffenheit", "Reinheit") != nullptr, c.verdict);
+    EXPECT_EQ(Count(pdf, 2, "bedingungsgemäß."), c.verdict ? 6 : 5);
+  }
+}
+
 TEST_F(BallastPages, RecycledBallastPageY) {
   CVersuch record = reporttest::RecycledBallastRecord();
   const PdfText pdf = Print(record, "ballast_recycled_y").pdf;

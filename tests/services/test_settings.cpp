@@ -274,6 +274,54 @@ TEST(Settings, AnArchiveFolderWrittenForAnotherDataFolderIsTakenOverOnce) {
                 (data / "archiv").string() + "\n(Einstellungen, Allgemeine Einstellungen).");
 }
 
+// "pravik.ini" and "datapfad.dat" as an editor saves them (UTF-8, with or
+// without a mark) read as they were saved: the archive folder outside the
+// data folder stays, and a data folder "Werk Süd" is not taken for moved.
+// What code page 1252 cannot hold is refused, naming the file and the line.
+TEST(Settings, SettingsAndDataFolderFilesSavedInUtf8ReadAsSaved) {
+  LanguageReset reset;
+  TempFolder program;
+  TempFolder dir;
+  const fs::path data = dir / "Werk Süd";
+  const fs::path archive = dir / "Archiv Süd";
+  for (const fs::path& folder : {data, archive}) ASSERT_TRUE(platform::CreateFolder(folder));
+  const std::string ini = "[Archivierung]\r\nOrdner=" + archive.string() + "\r\nDatenordner=" + data.string() + "\r\n";
+  for (const std::string mark : {"", "\xEF\xBB\xBF"}) {
+    SCOPED_TRACE(mark.empty() ? "UTF-8" : "UTF-8 with a mark");
+    ASSERT_TRUE(platform::WriteFileBytes(data / "pravik.ini", mark + ini));
+    ASSERT_TRUE(platform::WriteFileBytes(program / "datapfad.dat", mark + data.string() + "\n"));
+    platform::TestUi ui;
+    CProgrammEinstellungen s;
+    EXPECT_TRUE(s.ReadDataFolder(program.path()));
+    EXPECT_EQ(s.m_DataFolder, data);
+    EXPECT_EQ(s.m_ArchiveFolder, archive.string());
+    EXPECT_EQ(s.ArchiveFolderTakenOverFrom(), "");
+    EXPECT_EQ(ReadArchiveFolder(s.Profile(), data).folder, archive.string());
+    EXPECT_EQ(platform::ReadFileBytes(data / "pravik.ini"), mark + ini);
+  }
+
+  const std::string beyond = "[Archivierung]\r\nOrdner=" + (dir / "Archiv Łódź").string() + "\r\n";
+  ASSERT_TRUE(platform::WriteFileBytes(data / "pravik.ini", beyond));
+  {
+    platform::TestUi ui;
+    ui.ExpectMessageBox(platform::IDOK, "Die Datei\n" + (data / "pravik.ini").string() + "\nwird nicht gelesen:\nZeile 2");
+    CProgrammEinstellungen s;
+    EXPECT_TRUE(s.ReadDataFolder(program.path()));
+    ui.VerifyAllShown();
+    EXPECT_EQ(s.m_ArchiveFolder, (data / "archiv").string());
+    EXPECT_FALSE(s.WriteMissingDefaults());
+    EXPECT_EQ(platform::ReadFileBytes(data / "pravik.ini"), beyond);
+  }
+  ASSERT_TRUE(platform::WriteFileBytes(program / "datapfad.dat", (dir / "Werk Łódź").string() + "\n"));
+  {
+    platform::TestUi ui;
+    ui.ExpectMessageBox(platform::IDOK, "Die Datei\n" + (program / "datapfad.dat").string() + "\nwird nicht gelesen:\nZeile 1");
+    CProgrammEinstellungen s;
+    EXPECT_FALSE(s.ReadDataFolder(program.path()));
+    ui.VerifyAllShown();
+  }
+}
+
 TEST(Settings, SaveReportsAFileItCannotWrite) {
   LanguageReset reset;
   TempFolder dir;
@@ -345,7 +393,11 @@ TEST(Settings, TheUsersOwnDataFolderFileIsReadAfterTheProgramFolders) {
   ASSERT_TRUE(platform::WriteTextFile(program / "datapfad.dat", data.path().string() + "\n"));
   const UserFolderScope user(home / "pravik");
   const fs::path own = platform::InstallationFolder(program.path()) / "datapfad.dat";
-  ASSERT_TRUE(platform::CreateFolder(own.parent_path()));
+  // The user's own folder and its files are the user's alone: made as the user.
+  {
+    OrdinaryUser asUser;
+    ASSERT_TRUE(platform::CreateFolder(own.parent_path()));
+  }
   const struct {
     const char* name;
     std::string ownLine;  // empty: no own copy
@@ -359,9 +411,12 @@ TEST(Settings, TheUsersOwnDataFolderFileIsReadAfterTheProgramFolders) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    platform::DeleteFile(own);
-    if (!c.ownLine.empty()) {
-      ASSERT_TRUE(platform::WriteTextFile(own, c.ownLine + "\n"));
+    {
+      OrdinaryUser asUser;
+      platform::DeleteFile(own);
+      if (!c.ownLine.empty()) {
+        ASSERT_TRUE(platform::WriteTextFile(own, c.ownLine + "\n"));
+      }
     }
     platform::TestUi ui;  // not a word
     CProgrammEinstellungen s;
@@ -372,7 +427,10 @@ TEST(Settings, TheUsersOwnDataFolderFileIsReadAfterTheProgramFolders) {
   }
   // Both gone: the message names the user's own file.
   ASSERT_TRUE(platform::WriteTextFile(program / "datapfad.dat", gone.string() + "\n"));
-  ASSERT_TRUE(platform::WriteTextFile(own, (data / "auch weg").string() + "\n"));
+  {
+    OrdinaryUser asUser;
+    ASSERT_TRUE(platform::WriteTextFile(own, (data / "auch weg").string() + "\n"));
+  }
   platform::TestUi ui;
   ui.ExpectMessageBox(platform::IDOK, own.string());
   CProgrammEinstellungen s;

@@ -15,11 +15,13 @@
 #include "platform/files.h"
 #include "platform/textcodec.h"
 #include "platform/textfile.h"
+#include "platform/userfolder.h"
 #include "records/sievehandoff.h"
 #include "records/sievepending.h"
 #include "records/strutil.h"
 #include "services/pravikapp.h"
 #include "services/sievehandoffs.h"
+#include "services/sysfuncs.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -46,9 +48,9 @@ class Lab {
   std::string IdOf(const std::string& number) const { return Of(number).GetField(0); }
   CPravikApp& app() { return app_; }
 
-  SieveHandOffs Desk(const SieveComputer& computer) {
+  SieveHandOffs Desk() {
     return SieveHandOffs(
-        app_, computer,
+        app_,
         [this](const std::string& id) -> const CVersuch* {
           for (const auto& [number, record] : records_)
             if (record.GetField(0) == id) return &record;
@@ -100,15 +102,32 @@ class Lab {
   std::map<std::string, CVersuch> records_;
 };
 
-// A computer in a boot, which knows its earlier boots; no process of it runs.
-SieveComputer Computer(const std::string& name, const std::string& boot,
-                       const std::vector<std::string>& earlierBoots = {}) {
-  return {name, boot, [](long) { return std::string(); },
-          [earlierBoots](const std::string& b) {
-            return std::find(earlierBoots.begin(), earlierBoots.end(), b) != earlierBoots.end();
-          },
-          {}};
-}
+// This process plays a computer in a boot, which knows some earlier boots
+// of its own (in its user's folder, on its own disk).
+class Computer {
+ public:
+  Computer(const std::string& name, const std::string& boot, const std::vector<std::string>& earlierBoots = {})
+      : userFolder_(platform::UserFolder()) {
+    platform::SetUserFolder(disk_ / "pravik");
+    SetLocalComputerNameOverride(name);
+    for (const std::string& earlier : earlierBoots) {
+      SetLocalBootIdOverride(earlier);
+      NoteBootOfThisComputer();
+    }
+    SetLocalBootIdOverride(boot);
+  }
+  ~Computer() {
+    SetLocalComputerNameOverride(std::nullopt);
+    SetLocalBootIdOverride(std::nullopt);
+    platform::SetUserFolder(userFolder_);
+  }
+  Computer(const Computer&) = delete;
+  Computer& operator=(const Computer&) = delete;
+
+ private:
+  TempFolder disk_;
+  fs::path userFolder_;
+};
 
 const SieveProgramRun kRunOfPc1{"pc1", 4711, "boot-1/99"};
 const SieveProgramRun kRunOfPc3{"pc3", 4712, "boot-3/99"};
@@ -153,7 +172,8 @@ TEST(SieveHandOffs, AHandOffIsWrittenOnlyOverWhatTheQuestionShowed) {
     SCOPED_TRACE(c.name);
     Lab lab;
     const PendingSieveHandOff pc1 = lab.HandOff("12-34-2505", kRunOfPc1);
-    SieveHandOffs desk = lab.Desk(Computer("pc2", "boot-2"));
+    const Computer pc2("pc2", "boot-2");
+    SieveHandOffs desk = lab.Desk();
     const SieveHandOffs::Look look = desk.LookBeforeHandOff(lab.Of("12-34-2506"));
     ASSERT_TRUE(look.ask);
     ASSERT_EQ(look.run, kRunOfPc1);
@@ -260,8 +280,9 @@ TEST(SieveHandOffs, ACopyThatCannotBeReadIsNamedAndGoesWithItsHandOff) {
       const fs::path copy = lab.KeptPath("12-34-2505", "pc1");
       spoiling.spoil(copy);
       {
+        const Computer pc2("pc2", "boot-2");
         AnotherUser user(lab);
-        SieveHandOffs desk = lab.Desk(Computer("pc2", "boot-2"));
+        SieveHandOffs desk = lab.Desk();
         desk.ForgetWhatIsOver();
         const SieveHandOffs::Verdict verdict = desk.JudgeFile();
         EXPECT_EQ(verdict.kind, Kind::kChanged);
@@ -286,7 +307,8 @@ TEST(SieveHandOffs, ACopyThatCannotBeReadIsNamedAndGoesWithItsHandOff) {
   const PendingSieveHandOff pc1 = lab.HandOff("12-34-2505", kRunOfPc1);
   ASSERT_TRUE(platform::WriteFileAtomic(lab.File(), Lab::Results(pc1, field3)));
   fs::remove(lab.KeptPath("12-34-2505", "pc1"));
-  const SieveHandOffs::Verdict verdict = lab.Desk(Computer("pc2", "boot-2")).JudgeFile();
+  const Computer pc2("pc2", "boot-2");
+  const SieveHandOffs::Verdict verdict = lab.Desk().JudgeFile();
   EXPECT_EQ(verdict.kind, Kind::kChanged);
   EXPECT_EQ(verdict.name.computer, "pc1");
   EXPECT_FALSE(verdict.unread);
@@ -307,8 +329,9 @@ TEST(SieveHandOffs, AComputerClosesItsOwnHandOffWhoseCopyCannotBeRead) {
       lab.HandOff("12-34-2507", kRunOfPc3);
       const bool closes = std::string(starts) == "pc1" && spoiling.why != UnreadSieveHandOff::Why::kLaterForm;
       {
+        const Computer computer(starts, "boot-1");
         AnotherUser user(lab);
-        SieveHandOffs desk = lab.Desk(Computer(starts, "boot-1"));
+        SieveHandOffs desk = lab.Desk();
         desk.ForgetWhatIsOver();
         const SieveHandOffs::Verdict verdict = desk.JudgeFile();
         EXPECT_EQ(verdict.kind, Kind::kLeftAlone);
@@ -338,13 +361,15 @@ TEST(SieveHandOffs, AComputerClosesItsOwnHandOffWhoseCopyCannotBeRead) {
 TEST(SieveHandOffs, AHandOffWhoseComputerWasRestartedIsClosedThereOnly) {
   struct Case {
     const char* name;
-    SieveComputer starts;
+    const char* computer;
+    const char* boot;
+    std::vector<std::string> earlierBoots;
     bool closes;
   };
   const Case cases[] = {
-      {"pc1 after its restart", Computer("pc1", "boot-2", {"boot-1"}), true},
-      {"another computer", Computer("pc2", "boot-7", {"boot-1"}), false},
-      {"another computer of the same name", Computer("pc1", "boot-9", {"boot-8"}), false},
+      {"pc1 after its restart", "pc1", "boot-2", {"boot-1"}, true},
+      {"another computer", "pc2", "boot-7", {"boot-1"}, false},
+      {"another computer of the same name", "pc1", "boot-9", {"boot-8"}, false},
   };
   for (const bool overwritten : {false, true}) {
     for (const Case& c : cases) {
@@ -354,7 +379,8 @@ TEST(SieveHandOffs, AHandOffWhoseComputerWasRestartedIsClosedThereOnly) {
       if (overwritten) lab.HandOff("12-34-2507", kRunOfPc3);
       const std::string file = lab.FileBytes();
       const fs::path copy = lab.KeptPath("12-34-2505", "pc1");
-      SieveHandOffs desk = lab.Desk(c.starts);
+      const Computer starts(c.computer, c.boot, c.earlierBoots);
+      SieveHandOffs desk = lab.Desk();
       desk.ForgetWhatIsOver();
       // Its own untouched hand-off is left to be closed with a word.
       const SieveHandOffs::Verdict verdict = desk.JudgeFile();
@@ -370,7 +396,7 @@ TEST(SieveHandOffs, AHandOffWhoseComputerWasRestartedIsClosedThereOnly) {
       EXPECT_EQ(fs::exists(copy), !c.closes);
       EXPECT_EQ(lab.FileBytes(), file);
       // Once: the next start of the same computer says nothing more.
-      SieveHandOffs again = lab.Desk(c.starts);
+      SieveHandOffs again = lab.Desk();
       again.ForgetWhatIsOver();
       const SieveHandOffs::Verdict next = again.JudgeFile();
       EXPECT_TRUE(next.kind == Kind::kNone || next.kind == Kind::kLeftAlone);

@@ -34,6 +34,7 @@ class DemoProgramTest : public ::testing::Test {
     options_.instanceGuardFolder = guard_.path();
     ui_.ExpectDialog(538, [](platform::DialogDriver& d) { static_cast<CWerkauswahlDlg&>(d.dialog()).SelectRow(0); },
                      platform::IDOK);
+    BeforeStart();
     startup_ = std::make_unique<CStartup>(app_, options_);
     ASSERT_TRUE(startup_->InitInstance());
     frame_ = startup_->Frame();
@@ -43,6 +44,10 @@ class DemoProgramTest : public ::testing::Test {
     if (startup_) startup_->ExitInstance();
     QApplication::setQuitOnLastWindowClosed(true);
   }
+
+  // Runs on the installation made, before the program starts (after the
+  // plant selection is expected).
+  virtual void BeforeStart() {}
 
   std::filesystem::path data() const { return program_ / "demo-data"; }
   std::string DataDb() const { return platform::ReadFileBytes(data() / kRecordFileName).value_or("<none>"); }

@@ -39,6 +39,24 @@ class EnvGuard {
   std::optional<std::string> old_;
 };
 
+// Unsets an environment variable for the guard's lifetime.
+class EnvUnset {
+ public:
+  explicit EnvUnset(const char* name) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    ::unsetenv(name);
+  }
+  ~EnvUnset() {
+    if (old_) ::setenv(name_, old_->c_str(), 1);
+  }
+  EnvUnset(const EnvUnset&) = delete;
+  EnvUnset& operator=(const EnvUnset&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
 // Runs the event loop until the condition holds or a generous bound passes.
 template <typename Condition>
 bool SpinUntil(Condition done) {

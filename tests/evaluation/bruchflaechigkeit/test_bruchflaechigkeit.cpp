@@ -4,10 +4,14 @@
 // hand after EN 933-5.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "evaluation/bruchflaechigkeit/bruchflaechigkeit.h"
+#include "records/statisticsfile.h"
+#include "records/transfer.h"
+#include "reports/druckseite.h"
 #include "records/strutil.h"
 
 namespace {
@@ -375,6 +379,49 @@ TEST(CrushedSurfacesRecord, WritesFieldTwentyAndTheStatisticsValue) {
   EXPECT_EQ(record.GetValue(20, 18), "8/16");
   EXPECT_EQ(record.GetValue(20, 19), "1");
   EXPECT_EQ(record.GetValue(10, 13), "92@3@82@10@5");
+}
+
+// The codes judged against are kept in part 44, which every reader of
+// earlier versions passes over: the dialog's rows and mode, the statistics
+// line and the class rows of page C read the same with and without it, and
+// a transfer file or month file brings the record back byte for byte.
+TEST(CrushedSurfacesRecord, KeptCodesArePassedOverByEveryOtherReader) {
+  CVersuch record;
+  record.SetField(0, "12-3-240307081500");
+  record.SetField(1, "12-3-0301|||-1");
+  record.SetField(6, "4;8;16|");
+  record.SetField(29, "[VA_GRUND:1][VA_BRUCH:9]");
+  BruchTable t = Table(kSeveralClasses, {{"1200", "180", "40", "20", "10", "250"}, {"1450", "620", "120", "40", "20", "800"}});
+  WriteBruchRecord(record, ComputeBruchMultiClass(t, {"95_GE", "", "", "", "3_LE"}), "");
+  EXPECT_EQ(record.GetValue(20, 44), "95_GE@@@@3_LE@");
+  EXPECT_EQ(record.GetValue(20, 45), "");
+
+  CVersuch earlier = record;
+  std::string field = record.GetField(20);
+  field.resize(field.rfind('|'));  // as an earlier version wrote it: parts 0 to 43
+  earlier.SetField(20, field);
+  ASSERT_EQ(earlier.GetValue(20, 44), "");
+  for (int part = 0; part < 44; ++part) EXPECT_EQ(record.GetValue(20, part), earlier.GetValue(20, part)) << part;
+  BruchTable withKept, without;
+  withKept.rowCount = without.rowCount = 2;
+  LoadBruchRows(withKept, record);
+  LoadBruchRows(without, earlier);
+  for (size_t row = 0; row < 2; ++row) {
+    EXPECT_EQ(withKept.rows[row].mass, without.rows[row].mass);
+    EXPECT_EQ(withKept.rows[row].m1, without.rows[row].m1);
+    EXPECT_EQ(withKept.rows[row].einwaage, without.rows[row].einwaage);
+  }
+  EXPECT_EQ(StoredBruchMode(record, 0), StoredBruchMode(earlier, 0));
+  EXPECT_EQ(BuildStatisticsLine(record, "4;8;16"), BuildStatisticsLine(earlier, "4;8;16"));
+  int first = -1, count = -1, firstEarlier = -2, countEarlier = -2;
+  CountBruchKornklassen(record, first, count);
+  CountBruchKornklassen(earlier, firstEarlier, countEarlier);
+  EXPECT_EQ(first, firstEarlier);
+  EXPECT_EQ(count, countEarlier);
+
+  const std::unique_ptr<CVersuch> imported = RecordFromText(RecordText(record, true));
+  ASSERT_TRUE(imported);
+  for (int f = 0; f < CVersuch::kFieldCount; ++f) EXPECT_EQ(imported->GetField(f), record.GetField(f)) << f;
 }
 
 TEST(CrushedSurfacesRecord, LoadsTheActiveRowsOnly) {

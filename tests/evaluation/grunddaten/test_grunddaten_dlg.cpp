@@ -396,6 +396,54 @@ TEST_F(BasicDataDialogs, TypingIntoAnOtherFieldChoosesIt) {
                           {1, 40, "1"}, {1, 38, "Waggon"}, {1, 42, "vom Verladeband"}});
 }
 
+// Emptying a typed "andere:" field gives back the choice it replaced, never
+// an empty "andere:"; where it replaced none (a record stored with "andere:"),
+// nothing is chosen and the dialog says so.
+TEST_F(BasicDataDialogs, EmptyingAnOtherFieldGivesBackTheChoiceItReplaced) {
+  auto empty = [](DialogDriver& d, int id) {
+    d.Key(id, Qt::Key_A, Qt::ControlModifier);
+    d.Key(id, Qt::Key_Backspace, Qt::NoModifier);
+  };
+  ballast_.SetValue(1, 40, "0");  // aus Silo/-auslauf
+  ballast_.SetValue(1, 42, "aus Silo/-auslauf");
+  platform::TestUi ui;
+  ui.ExpectDialog(GsDlg::kTemplateId, [&empty](DialogDriver& d) {
+    EXPECT_TRUE(d.IsChecked(1026));
+    d.Type(GsDlg::kOtherSource, "Halde");
+    EXPECT_TRUE(d.IsChecked(1030));
+    empty(d, GsDlg::kOtherSource);
+    EXPECT_EQ(d.Text(GsDlg::kOtherSource), "");
+    EXPECT_TRUE(d.IsChecked(1026));
+    EXPECT_FALSE(d.IsChecked(1030));
+    // Blanks are no text either.
+    d.Click(1214);
+    d.Type(GsDlg::kOtherLoading, "Bagger");
+    EXPECT_TRUE(d.IsChecked(1025));
+    d.Type(GsDlg::kOtherLoading, "  ");
+    EXPECT_TRUE(d.IsChecked(1214));
+  }, IDOK);
+  ASSERT_TRUE(Edit(ballast_).has_value());
+  ui.VerifyAllShown();
+  ExpectValues(ballast_, {{1, 40, "0"}, {1, 42, "aus Silo/-auslauf"}, {1, 38, ""}, {1, 37, "0"}, {1, 39, "mit Radlader"}});
+
+  // Stored with "andere:": emptied, nothing is chosen, and that is told.
+  ballast_.SetValue(1, 40, "4");
+  ballast_.SetValue(1, 38, "Halde");
+  ballast_.SetValue(1, 42, "Halde");
+  platform::TestUi again;
+  again.ExpectDialog(GsDlg::kTemplateId, [&empty](DialogDriver& d) {
+    EXPECT_TRUE(d.IsChecked(1030));
+    empty(d, GsDlg::kOtherSource);
+    for (int id : GsDlg::ChoiceIds()[kSamplingSource]) EXPECT_FALSE(d.IsChecked(id)) << id;
+  }, IDOK);
+  again.ExpectMessageBox(IDOK, "„andere:“ unter „Entnahme“ ist leer");
+  const auto result = Edit(ballast_);
+  again.VerifyAllShown();
+  ASSERT_TRUE(result.has_value());
+  EXPECT_EQ(result->status, "0");  // a group without a choice
+  ExpectValues(ballast_, {{1, 40, "-1"}, {1, 42, ""}});
+}
+
 TEST_F(BasicDataDialogs, RecycledBallastShowsTheRecyclingPlant) {
   ballast_.SetField(5, ";;RC-Gleisschotter;;;;;;[SDM-DBDBDB-GSRC-0001]");
   ballast_.SetValue(1, 1, "-1");

@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "evaluation/grunddaten/grunddatendlg.h"
@@ -14,6 +15,7 @@
 #include "platform/commands.h"
 #include "platform/files.h"
 #include "platform/pdf_words.h"
+#include "platform/textcodec.h"
 #include "platform/textfile.h"
 #include "records/recordfile.h"
 #include "services/sysfuncs.h"
@@ -138,5 +140,64 @@ TEST_F(BasicDataEndToEnd, EnteredTakenOverCancelledAndPrinted) {
   ASSERT_TRUE(remark1 && remark3);
   EXPECT_GT(remark1->top - remark3->top, 500);  // an empty line between them
 }
+
+// The customer list as a lab may find it: saved by an editor in UTF-8 (with
+// or without a mark), or cut short inside a customer's line. The records keep
+// the names they carry: OK in the basic data of 12-34-2504 stores and prints
+// "Straßenbau Südwest GmbH", and a cut list is told at the start.
+struct CustomerListForm {
+  const char* name;
+  std::function<std::string(const std::string& bytes)> make;
+  std::string told;  // what the start says; empty: nothing
+};
+
+class CustomerListEndToEnd : public DemoProgramTest, public ::testing::WithParamInterface<CustomerListForm> {
+ protected:
+  void BeforeStart() override {
+    const fs::path file = data() / "kunden.dat";
+    ASSERT_TRUE(LoadRecordFile(before_, data()));
+    ASSERT_TRUE(platform::WriteFileBytes(file, GetParam().make(*platform::ReadFileBytes(file))));
+    if (!GetParam().told.empty()) ui_.ExpectMessageBox(IDOK, GetParam().told);
+  }
+  RecordList before_;
+};
+
+TEST_P(CustomerListEndToEnd, TheRecordsKeepTheirCustomersNames) {
+  const std::string number = "12-34-2504";
+  const fs::path pdf = program_ / "bericht.pdf";
+  ui_.VerifyAllShown();
+  ui_.ExpectDialog(Dlg::kTemplateId, [](DialogDriver& d) {
+    EXPECT_EQ(d.Text(Dlg::kCustomer), "Straßenbau Südwest GmbH");
+  }, IDOK);
+  DoubleClick(number);
+  ui_.VerifyAllShown();
+  RecordList after;
+  ASSERT_TRUE(LoadRecordFile(after, data()));
+  ASSERT_EQ(after.size(), before_.size());
+  for (size_t i = 0; i < after.size(); ++i) {
+    SCOPED_TRACE(after[i]->GetValue(1, 0));
+    EXPECT_EQ(after[i]->GetValue(1, 19), before_[i]->GetValue(1, 19));
+    EXPECT_EQ(after[i]->GetValue(1, 20), before_[i]->GetValue(1, 20));
+  }
+  Click(number);
+  ui_.ExpectPrintDialog(true, pdf);
+  EXPECT_TRUE(frame_->commands().Execute(57607));
+  ui_.VerifyAllShown();
+  const pdftest::PdfText text = pdftest::ReadPdf(pdf);
+  ASSERT_FALSE(text.pages.empty());
+  for (const char* word : {"Kunde:", "Straßenbau", "Südwest"}) EXPECT_NE(text.Find(word, 1), nullptr) << word;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AsSavedOrCut, CustomerListEndToEnd,
+    ::testing::Values(
+        CustomerListForm{"Utf8", [](const std::string& bytes) { return platform::FromCp1252(bytes); }, ""},
+        CustomerListForm{"Utf8WithMark", [](const std::string& bytes) { return "\xEF\xBB\xBF" + platform::FromCp1252(bytes); },
+                         ""},
+        CustomerListForm{"CutInsideALine",
+                         [](const std::string& bytes) { return bytes.substr(0, bytes.find("Stra\xdf" "enbau") + 5); },
+                         "Zeile 3 ist unvollständig: \"~12-34-250107081500$~Straß\"\n"
+                         "    behalten: \"Straßenbau Südwest GmbH\", der Name, den die Prüfungen tragen"}),
+    [](const ::testing::TestParamInfo<CustomerListForm>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "evaluation/frame/refusals.h"
@@ -14,7 +15,9 @@
 #include "evaluation/reinheit/reinheit.h"
 #include "evaluation/reinheit/reinheitgsdlg.h"
 #include "fixtures/dlgbase/english_language.h"
+#include "records/statisticsfile.h"
 #include "records/strutil.h"
+#include "records/transfer.h"
 #include "services/appflags.h"
 #include "support/scripted_ui_gtest.h"
 
@@ -117,6 +120,30 @@ TEST(Purity, FreeTextCannotShiftTheParts) {
   EXPECT_EQ(std::count(text.begin(), text.end(), '|'), 52);
 }
 
+// The code judged against is kept in part 3, which earlier versions write
+// empty and read nowhere: the rows, the statistics value and the verdict read
+// the same with and without it, and a transfer file brings it back.
+TEST(Purity, KeptCodeIsPassedOverByEveryOtherReader) {
+  const PurityResult r = ComputePurityBallast(Rows("20000", "0.1_LE", {{"mergelige Bestandteile", "24"}}));
+  CVersuch record = BallastTestRecord("[VA_GS_REINHEIT|0.1_LE]", "20000.0");
+  record.SetField(14, r.ResultText());
+  record.SetField(29, "[VA_GRUND:1][VA_GS_REINHEIT:" + r.status + "]");
+  EXPECT_EQ(record.GetValue(14, kKeptPurityCodePart), "0.1_LE");
+  CVersuch earlier = record;
+  earlier.SetValue(14, kKeptPurityCodePart, "");  // as earlier versions write it
+  const PurityInput read = PurityInputFromField(record.GetField(14));
+  const PurityInput readEarlier = PurityInputFromField(earlier.GetField(14));
+  EXPECT_EQ(read.names, readEarlier.names);
+  EXPECT_EQ(read.masses, readEarlier.masses);
+  EXPECT_EQ(BuildStatisticsLine(record, ""), BuildStatisticsLine(earlier, ""));
+  for (int part : {0, 1, 2}) EXPECT_EQ(record.GetValue(14, part), earlier.GetValue(14, part)) << part;
+  EXPECT_EQ(PrintedPurityOf(record).evaluation, PrintedPurityOf(earlier).evaluation);
+
+  const std::unique_ptr<CVersuch> imported = RecordFromText(RecordText(record, true));
+  ASSERT_TRUE(imported);
+  EXPECT_EQ(imported->GetField(14), record.GetField(14));
+}
+
 TEST(PurityDialog, NewTestShowsTheDefaultNamesAndOkWithoutMassesNotes) {
   CVersuch record = BallastTestRecord("[VA_GS_REINHEIT|1_LE]", "20000.0");
   platform::TestUi ui;
@@ -133,7 +160,8 @@ TEST(PurityDialog, NewTestShowsTheDefaultNamesAndOkWithoutMassesNotes) {
   ui.VerifyAllShown();
   ASSERT_TRUE(result);
   EXPECT_EQ(result->status, "0");
-  EXPECT_EQ(result->resultText.substr(0, 35), "||||||||||organische Verunreinigung");
+  // The code judged against is kept beside the sums (part 3).
+  EXPECT_EQ(result->resultText.substr(0, 39), "|||1_LE|||||||organische Verunreinigung");
 }
 
 TEST(PurityDialog, RemovedNamesAndTwoMassesGiveTheVerdict) {
@@ -152,7 +180,7 @@ TEST(PurityDialog, RemovedNamesAndTwoMassesGiveTheVerdict) {
   ui.VerifyAllShown();
   ASSERT_TRUE(result);
   EXPECT_EQ(result->status, "9");
-  std::string expected = "0|44.0|0.2||||||||organische Verunreinigung|20.0|0.1|mergelige Bestandteile|24.0|0.1|";
+  std::string expected = "0|44.0|0.2|0.1_LE|||||||organische Verunreinigung|20.0|0.1|mergelige Bestandteile|24.0|0.1|";
   for (int row = 2; row < kPurityRows; ++row) expected += "|||";
   EXPECT_EQ(result->resultText, expected);
 

@@ -10,6 +10,9 @@
 #include "fixtures/customers/customer_testing.h"
 #include "services/pravikapp.h"
 #include "services/customers/customerdlg.h"
+#include "platform/sharedfolder.h"
+#include "platform/textfile.h"
+#include "support/read_only_folder.h"
 #include "support/scripted_ui_gtest.h"
 #include "support/stubs.h"
 #include "support/temp_folder.h"
@@ -181,7 +184,8 @@ TEST(CustomerDialog, RefusesNamesThatWouldBreakTheFileAndIgnoresBlankOnes) {
 
 TEST(CustomerDialog, AFailedSaveIsReportedAndTheDialogStaysOpen) {
   TempFolder dir;
-  CustomerList customers(dir.path() / "gone" / kCustomerFileName, "12", "7");
+  const ReadOnlyFolder locked(dir.path() / "locked");
+  CustomerList customers(dir.path() / "locked" / kCustomerFileName, "12", "7");
 
   platform::TestUi ui;
   ui.ExpectDialog(592, [&](DialogDriver& d) {
@@ -201,7 +205,7 @@ TEST(CustomerDialog, AFailedSaveIsReportedAndTheDialogStaysOpen) {
   CKundenVerwaltungDlg dlg(customers);
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
   EXPECT_EQ(ui.shown()[4].flags, platform::MB_OK | platform::MB_ICONSTOP);
-  EXPECT_NE(ui.shown()[4].text.find((dir.path() / "gone" / kCustomerFileName).string()), std::string::npos);
+  EXPECT_NE(ui.shown()[4].text.find((dir.path() / "locked" / kCustomerFileName).string()), std::string::npos);
 }
 
 TEST(CustomerDialog, AnUnreadableFileIsReportedAndNotSavedOver) {
@@ -224,6 +228,157 @@ TEST(CustomerDialog, AnUnreadableFileIsReportedAndNotSavedOver) {
   CKundenVerwaltungDlg dlg(customers);
   dlg.DoModal();
   EXPECT_EQ(Bytes(file), "VERSION=001\r\n~1$~Meier$\r\n");
+}
+
+// The data folder out of reach, two ways: the share dropped off (its empty
+// mount point stands there, the data folder is no longer the one locked) and
+// the folder moved away. The dialog says so, shows no list and takes no
+// change; the folder back before its OK, nothing is written.
+TEST(CustomerDialog, AListOutOfReachIsNotShownEmptyAndNothingIsWritten) {
+  for (const bool dropped : {true, false}) {
+    SCOPED_TRACE(dropped ? "share dropped" : "folder moved");
+    TempFolder dir;
+    const fs::path folder = dir.path() / "werk";
+    const fs::path server = dir.path() / "server";
+    fs::create_directory(server);
+    CopyOfFixture(server);
+    const fs::path file = folder / kCustomerFileName;
+    if (dropped) fs::create_directory(folder);
+    bool reachable = !dropped;
+    platform::HoldFolder(folder, [&reachable] { return reachable; });
+    CustomerList customers(file, "12", "7");
+
+    platform::TestUi ui;
+    ui.ExpectDialog(592, [&](DialogDriver& d) {
+      EXPECT_TRUE(ListNames(d).empty());
+      for (const int id : {101, 1174, 1175, 1068, 1179}) EXPECT_FALSE(d.IsEnabled(id)) << id;
+      // Back before OK.
+      if (dropped) fs::remove(folder);
+      fs::rename(server, folder);
+      reachable = true;
+    });
+    ui.ExpectMessageBox(IDOK, "ist nicht erreichbar");  // while the dialog opens
+    CKundenVerwaltungDlg dlg(customers);
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    ui.VerifyAllShown();
+    EXPECT_EQ(ui.shown().size(), 2u);
+    EXPECT_NE(ui.shown()[1].text.find(folder.string()), std::string::npos);
+    EXPECT_EQ(Bytes(file), Bytes(kFixture));
+    platform::ReleaseHeldFolder(folder);
+  }
+}
+
+// The list read, then the share dropped off: the save names the cause and
+// keeps the changes; back, the list is saved whole with the new customer.
+TEST(CustomerDialog, ASaveWhileTheShareIsAwayNamesItAndSavesTheWholeListOnceItIsBack) {
+  TempFolder dir;
+  const fs::path file = CopyOfFixture(dir.path());
+  bool reachable = true;
+  platform::HoldFolder(dir.path(), [&reachable] { return reachable; });
+  CustomerList customers(file, "12", "7");
+
+  platform::TestUi ui;
+  ui.ExpectDialog(592, [&](DialogDriver& d) {
+    reachable = false;
+    d.Click(1174);
+    d.Click(1179);
+    EXPECT_EQ(Bytes(file), Bytes(kFixture));
+    reachable = true;
+  });
+  ui.ExpectDialog(533, TypeName("neuer Kunde", "", "Neukunde Zwei AG"));
+  ui.ExpectMessageBox(IDOK, "kann nicht gespeichert werden!\nDer Datenordner\n" + dir.path().string() +
+                                "\nist nicht erreichbar");
+  ui.ExpectMessageBox(IDYES, kSaveQuestion);
+  CKundenVerwaltungDlg dlg(customers);
+  dlg.DoModal();
+  ui.VerifyAllShown();
+  platform::ReleaseHeldFolder(dir.path());
+  EXPECT_EQ(LoadCustomerFile(file).customers.size(), 6u);
+}
+
+// No list when the dialog read it, and one there at its save (the folder came
+// back, another computer made it): not written over. The dialog shows its
+// customers with the new one, and the next save keeps both.
+TEST(CustomerDialog, AListThatAppearedMeanwhileIsNotWrittenOver) {
+  TempFolder dir;
+  const fs::path file = dir.path() / kCustomerFileName;
+  PinnedClock clock(2025, 2, 3, 14, 5, 9);
+  CustomerList customers(file, "12", "7");
+
+  platform::TestUi ui;
+  ui.ExpectDialog(592, [&](DialogDriver& d) {
+    EXPECT_TRUE(ListNames(d).empty());
+    d.Click(1174);
+    fs::copy_file(kFixture, file);
+    EXPECT_FALSE(d.Press(IDOK));  // Yes: the list appeared, the dialog stays
+    EXPECT_EQ(Bytes(file), Bytes(kFixture));
+    EXPECT_EQ(ListNames(d).size(), 6u);
+    EXPECT_TRUE(d.Press(IDOK));
+  });
+  ui.ExpectDialog(533, TypeName("neuer Kunde", "", "Neukunde Zwei AG"));
+  ui.ExpectMessageBox(IDYES, kSaveQuestion);
+  ui.ExpectMessageBox(IDOK, "ist jetzt da");
+  ui.ExpectMessageBox(IDYES, kSaveQuestion);
+  CKundenVerwaltungDlg dlg(customers);
+  dlg.DoModal();
+  ui.VerifyAllShown();
+  std::string expected = Bytes(kFixture);
+  expected.insert(expected.find("~220202020202"), "~250203140509-12-7$~Neukunde Zwei AG$\r\n");
+  EXPECT_EQ(Bytes(file), expected);
+}
+
+// A list of another form: the dialog reads it, and its save names the lines
+// it would drop and asks first. No keeps the file and the changes.
+TEST(CustomerDialog, SavingAListOfAnotherFormAsksFirstNamingWhatItDrops) {
+  TempFolder dir;
+  const fs::path file = dir.path() / kCustomerFileName;
+  const std::string bytes = "VERSION=002\r\nDATA_START\r\n~1$~Meier$~K\xf6ln$\r\n~2$~Schulz$\r\nDATA_STOP\r\n";
+  ASSERT_TRUE(platform::WriteFileBytes(file, bytes));
+  CustomerList customers(file, "12", "7");
+
+  platform::TestUi ui;
+  ui.ExpectDialog(592, [&](DialogDriver& d) {
+    EXPECT_EQ(ListNames(d), (std::vector<std::string>{"Meier", "Schulz"}));
+    SelectRow(d, "Schulz");
+    d.Click(1175);
+    d.Click(1179);  // No
+    EXPECT_EQ(Bytes(file), bytes);
+    d.Click(1179);  // Yes
+  });
+  ui.ExpectDialog(533, TypeName("Kundenbezeichung ändern", "Schulz", "Schulz Tiefbau"));
+  ui.ExpectMessageBox(IDNO, "Zeile 1: VERSION=002\nZeile 3: ~1$~Meier$~Köln$\nTrotzdem speichern?");
+  ui.ExpectMessageBox(IDYES, "Zeile 1: VERSION=002");
+  CKundenVerwaltungDlg dlg(customers);
+  dlg.DoModal();
+  ui.VerifyAllShown();
+  EXPECT_NE(ui.shown()[2].text.find(file.string()), std::string::npos);
+  EXPECT_EQ(Bytes(file), "VERSION=001\r\nDATA_START\r\n~1$~Meier$\r\n~2$~Schulz Tiefbau$\r\nDATA_STOP\r\n");
+}
+
+// A list shared among plants by a symbolic link: the save makes a file of the
+// plant's own in its place and says so; the shared file stays as it was.
+TEST(CustomerDialog, ALinkedListIsToldWhenAFileOfThePlantsOwnTakesItsPlace) {
+  TempFolder dir;
+  const fs::path shared = CopyOfFixture(dir.path());
+  fs::create_directory(dir.path() / "werk");
+  const fs::path file = dir.path() / "werk" / kCustomerFileName;
+  fs::create_symlink(shared, file);
+  CustomerList customers(file, "12", "7");
+
+  platform::TestUi ui;
+  ui.ExpectDialog(592, [&](DialogDriver& d) {
+    SelectRow(d, "meier Tiefbau");
+    d.Click(1068);
+    d.Click(1179);
+  });
+  ui.ExpectMessageBox(IDYES, "wirklich löschen?");
+  ui.ExpectMessageBox(IDOK, "war eine Verknüpfung auf\n" + shared.string());
+  CKundenVerwaltungDlg dlg(customers);
+  dlg.DoModal();
+  ui.VerifyAllShown();
+  EXPECT_FALSE(fs::is_symlink(file));
+  EXPECT_EQ(Bytes(file).find("meier"), std::string::npos);
+  EXPECT_EQ(Bytes(shared), Bytes(kFixture));
 }
 
 TEST(CustomerCommand, ManagesTheDataFoldersListAndRereadsItIntoTheMap) {
@@ -273,8 +428,9 @@ TEST(CustomerCommand, StartUpMergeReportsWhatItCannotReadOrWrite) {
   }
   EXPECT_EQ(Bytes(file), "kaputt\r\n");
 
-  app.m_Settings.m_DataFolder = dir.path() / "gone";
+  app.m_Settings.m_DataFolder = dir.path() / "locked";
   {
+    const ReadOnlyFolder locked(app.m_Settings.m_DataFolder);
     platform::TestUi ui;
     ui.ExpectMessageBox(IDOK, kCannotSave);
     MergeCustomerList(app);
@@ -287,4 +443,45 @@ TEST(CustomerCommand, StartUpMergeReportsWhatItCannotReadOrWrite) {
     MergeCustomerList(app);
   }
   EXPECT_EQ(Bytes(file), "VERSION=001\r\nDATA_START\r\n~1$~Eins$\r\nDATA_STOP\r\n");
+}
+
+// The start tells once what it could not read of the list and what it kept
+// (the file named), and that a file of the plant's own took a link's place.
+TEST(CustomerCommand, TheStartTellsWhatItCouldNotReadAndWhatItKept) {
+  TempFolder dir;
+  CPravikWinApp app;
+  app.m_Settings.m_DataFolder = dir.path();
+  const fs::path file = dir.path() / kCustomerFileName;
+  ASSERT_TRUE(platform::WriteFileBytes(file, "VERSION=001\r\nDATA_START\r\n~1$~Meier$\r\n~2$~Stra\xdf"));
+  app.CustomerNameMap = {{"2", "Straßenbau Südwest GmbH"}};
+  {
+    platform::TestUi ui;
+    ui.ExpectMessageBox(IDOK, "Die Kundenliste\n" + file.string() +
+                                  "\nkonnte nicht ganz gelesen werden:\n"
+                                  "Zeile 4 ist unvollständig: \"~2$~Straß\"\n"
+                                  "    behalten: \"Straßenbau Südwest GmbH\", der Name, den die Prüfungen tragen\n"
+                                  "Die Datei endet ohne DATA_STOP: Was dahinter stand, fehlt.\n"
+                                  "Die Kundenliste wurde so neu geschrieben.");
+    MergeCustomerList(app);
+    ui.VerifyAllShown();
+    EXPECT_EQ(ui.shown().at(0).flags, platform::MB_OK | platform::MB_ICONWARNING);
+  }
+  EXPECT_EQ(app.CustomerNameMap.at("2"), "Straßenbau Südwest GmbH");
+  {
+    platform::TestUi ui;  // once: the list is whole now
+    MergeCustomerList(app);
+  }
+
+  const fs::path shared = dir.path() / "alle_werke.dat";
+  fs::rename(file, shared);
+  fs::create_symlink(shared, file);
+  const std::string before = Bytes(shared);
+  app.CustomerNameMap["3"] = "Neu aus einem Datensatz";
+  {
+    platform::TestUi ui;
+    ui.ExpectMessageBox(IDOK, "war eine Verknüpfung auf\n" + shared.string());
+    MergeCustomerList(app);
+  }
+  EXPECT_FALSE(fs::is_symlink(file));
+  EXPECT_EQ(Bytes(shared), before);
 }

@@ -9,9 +9,13 @@
 #include <set>
 
 #include "fixtures/customers/customer_testing.h"
+#include "platform/sharedfolder.h"
+#include "platform/textcodec.h"
 #include "platform/textfile.h"
 #include "records/versuch.h"
 #include "services/customers/customerlist.h"
+#include "support/editor_forms.h"
+#include "support/read_only_folder.h"
 #include "support/stubs.h"
 #include "support/temp_folder.h"
 
@@ -103,6 +107,7 @@ TEST(CustomerFile, ReadsBackWhatEveryWriterWrote) {
       {"a tilde in ID and name", {"~2", "A~B"}, {"#2", "A#B"}},
       {"a bar as the records spell it", {"3", "M\u00fcller | Bau"}, {"3", "M\u00fcller # Bau"}},
       {"line breaks", {"4\r\n", "Zeile\neins\r"}, {"4  ", "Zeile eins "}},
+      {"a NUL byte from a damaged record", {std::string("4\0", 2), std::string("Zeile\0zwei", 10)}, {"4 ", "Zeile zwei"}},
       {"the end mark", {"5", "DATA_STOP"}, {"5", "DATA STOP"}},
       {"the start mark", {"DATA_START", "x DATA_STARTDATA_STOP"}, {"DATA START", "x DATA STARTDATA STOP"}},
       {"what code page 1252 cannot hold", {"6", "\u0141\u00f3d\u017a \u20ac"}, {"6", "?\u00f3d? \u20ac"}},
@@ -146,6 +151,141 @@ TEST(CustomerFile, TellsAMissingFileFromAnUnreadableOne) {
   EXPECT_EQ(LoadCustomerFile(dir.path() / "folder.dat").state, CustomerFileState::Unreadable);
   std::ofstream(dir.path() / "other.dat", std::ios::binary) << "[Layout]\r\nSpaltenbreiten=1;2\r\n";
   EXPECT_EQ(LoadCustomerFile(dir.path() / "other.dat").state, CustomerFileState::Unreadable);
+}
+
+// The list as an editor saves it: UTF-8 (with or without a mark), or lines
+// ended by CR alone, reads as the program's own list; the start's merge does
+// not write it again when nothing changes, and writes code page 1252 when it
+// adds a customer. What code page 1252 cannot hold is not read (nor written
+// over), naming the line.
+TEST(CustomerFile, ReadsAListAsItWasSaved) {
+  const std::string own = Bytes(kFixture);
+  for (const EditorForm& c : EditorForms(own)) {
+    SCOPED_TRACE(c.name);
+    TempFolder dir;
+    const fs::path file = dir.path() / kCustomerFileName;
+    ASSERT_TRUE(platform::WriteFileBytes(file, c.bytes));
+    const CustomerFileContent content = LoadCustomerFile(file);
+    ASSERT_EQ(content.state, CustomerFileState::Read);
+    EXPECT_EQ(content.customers, FixtureCustomers());
+
+    CustomerMap map;
+    NoteRecordCustomer(map, RecordOf(kFixtureIds[3], "Müller Straßenbau GmbH"));
+    EXPECT_FALSE(MergeCustomerFile(map, file).written);
+    EXPECT_EQ(Bytes(file), c.bytes);
+    EXPECT_EQ(map.at(kFixtureIds[1]), "Bauunternehmung Groß & Söhne, Köln");
+
+    NoteRecordCustomer(map, RecordOf("250101120000-12-7", "Zulieferer Öztürk"));
+    EXPECT_TRUE(MergeCustomerFile(map, file).written);
+    std::string expected = own;
+    expected.insert(expected.find("DATA_STOP"), "~250101120000-12-7$~Zulieferer \xd6zt\xfcrk$\r\n");
+    EXPECT_EQ(Bytes(file), expected);
+  }
+
+  TempFolder dir;
+  const fs::path file = dir.path() / kCustomerFileName;
+  const std::string foreign = "VERSION=001\nDATA_START\n~1$~Meier$\n~2$~Łukasz Bau Kraków$\nDATA_STOP\n";
+  ASSERT_TRUE(platform::WriteFileBytes(file, foreign));
+  const CustomerFileContent content = LoadCustomerFile(file);
+  EXPECT_EQ(content.state, CustomerFileState::Unreadable);
+  EXPECT_NE(content.refusal.find("Zeile 4"), std::string::npos) << content.refusal;
+  EXPECT_NE(content.refusal.find("Łukasz Bau Kraków"), std::string::npos) << content.refusal;
+  CustomerMap map{{"2", "Aus dem Datensatz"}};
+  EXPECT_FALSE(MergeCustomerFile(map, file).written);
+  EXPECT_EQ(Bytes(file), foreign);
+}
+
+// A list cut short (a copy broken off, a disk full while an editor saved):
+// a line that cannot be read whole never takes the place of the name the
+// records carry; what could be read of a customer no record names is kept.
+// The merge writes the list whole again and tells what it kept.
+TEST(CustomerMerge, ALineCutShortNeverReplacesTheRecordsName) {
+  const std::string head = "VERSION=001\r\nDATA_START\r\n~1$~Autobahnmeisterei S\xfc" "d$\r\n";
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::vector<Customer> written;  // after the merge
+    DamagedCustomerLine told;
+    bool stopMissing;
+  } cases[] = {
+      {"cut inside the name", head + "~2$~Stra\xdf", {{"1", "Autobahnmeisterei Süd"}, {"2", "Straßenbau Südwest GmbH"}},
+       {4, "~2$~Straß", 1, "2", "Straß", "Straßenbau Südwest GmbH", true}, true},
+      {"cut after the ID", head + "~2$\r\n", {{"1", "Autobahnmeisterei Süd"}, {"2", "Straßenbau Südwest GmbH"}},
+       {4, "~2$", 1, "2", "", "Straßenbau Südwest GmbH", true}, true},
+      {"a name without its $ before the stop", head + "~2$~Stra\xdf" "enbau\r\nDATA_STOP\r\n",
+       {{"1", "Autobahnmeisterei Süd"}, {"2", "Straßenbau Südwest GmbH"}},
+       {4, "~2$~Straßenbau", 1, "2", "Straßenbau", "Straßenbau Südwest GmbH", true}, false},
+      {"no record names it", head + "~3$~Vorrat Gm", {{"1", "Autobahnmeisterei Süd"}, {"3", "Vorrat Gm"}, {"2", "Straßenbau Südwest GmbH"}},
+       {4, "~3$~Vorrat Gm", 1, "3", "Vorrat Gm", "Vorrat Gm", false}, true},
+      {"cut inside the ID", head + "~25", {{"1", "Autobahnmeisterei Süd"}, {"2", "Straßenbau Südwest GmbH"}},
+       {4, "~25", -1, "", "", "", false}, true},
+      {"cut inside the stop line", head + "DATA_ST", {{"1", "Autobahnmeisterei Süd"}, {"2", "Straßenbau Südwest GmbH"}},
+       {4, "DATA_ST", -1, "", "", "", false}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder dir;
+    const fs::path file = dir.path() / kCustomerFileName;
+    ASSERT_TRUE(platform::WriteFileBytes(file, c.bytes));
+    CustomerMap map;
+    NoteRecordCustomer(map, RecordOf("2", "Straßenbau Südwest GmbH"));
+    const CustomerMergeResult result = MergeCustomerFile(map, file);
+    EXPECT_EQ(map.at("2"), "Straßenbau Südwest GmbH");
+    EXPECT_TRUE(result.written);
+    EXPECT_EQ(LoadCustomerFile(file).customers, c.written);
+    ASSERT_EQ(result.damaged.size(), 1u);
+    const DamagedCustomerLine& told = result.damaged[0];
+    EXPECT_EQ(told.line, c.told.line);
+    EXPECT_EQ(told.text, c.told.text);
+    EXPECT_EQ(told.customer, c.told.customer);
+    EXPECT_EQ(told.id, c.told.id);
+    EXPECT_EQ(told.kept, c.told.kept);
+    EXPECT_EQ(told.fromRecords, c.told.fromRecords);
+    EXPECT_EQ(result.stopMissing, c.stopMissing);
+    // Written whole, the next start has nothing to tell.
+    CustomerMap again;
+    NoteRecordCustomer(again, RecordOf("2", "Straßenbau Südwest GmbH"));
+    const CustomerMergeResult next = MergeCustomerFile(again, file);
+    EXPECT_TRUE(next.damaged.empty());
+    EXPECT_FALSE(next.stopMissing);
+    EXPECT_FALSE(next.written);
+  }
+}
+
+// A list of a version or form this program does not know is read where it
+// can be, and the start does not write it again: it would drop what the
+// program does not know. The records' customers stay in the map.
+TEST(CustomerMerge, AListOfAnotherFormIsNotRewritten) {
+  const std::string customers = "~1$~Meier$\r\n~2$~Schulz$\r\n";
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::vector<ForeignCustomerLine> foreign;
+  } cases[] = {
+      {"another version", "VERSION=002\r\nDATA_START\r\n" + customers + "DATA_STOP\r\n", {{1, "VERSION=002"}}},
+      {"a third value", "VERSION=001\r\nDATA_START\r\n~1$~Meier$~K\xf6ln$\r\n~2$~Schulz$\r\nDATA_STOP\r\n",
+       {{3, "~1$~Meier$~Köln$"}}},
+      {"a comment", "VERSION=001\r\nDATA_START\r\n# Stammkunden\r\n" + customers + "DATA_STOP\r\n",
+       {{3, "# Stammkunden"}}},
+      {"a note before the start", "; gepflegt von Frau Weber\r\nVERSION=001\r\nDATA_START\r\n" + customers + "DATA_STOP\r\n",
+       {{1, "; gepflegt von Frau Weber"}}},
+      {"lines after the stop", "VERSION=001\r\nDATA_START\r\n" + customers + "DATA_STOP\r\n~3$~Alt$\r\n",
+       {{6, "~3$~Alt$"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder dir;
+    const fs::path file = dir.path() / kCustomerFileName;
+    ASSERT_TRUE(platform::WriteFileBytes(file, c.bytes));
+    EXPECT_EQ(LoadCustomerFile(file).foreign, c.foreign);
+    CustomerMap map;
+    NoteRecordCustomer(map, RecordOf("9", "Nur im Datensatz"));
+    const CustomerMergeResult result = MergeCustomerFile(map, file);
+    EXPECT_TRUE(result.foreign);
+    EXPECT_FALSE(result.written);
+    EXPECT_EQ(Bytes(file), c.bytes);
+    EXPECT_EQ(map, (CustomerMap{{"1", "Meier"}, {"2", "Schulz"}, {"9", "Nur im Datensatz"}}));
+  }
 }
 
 // ------------------------------------------------------------------- names
@@ -267,7 +407,8 @@ TEST(CustomerMerge, NeverWritesOverAFileItCouldNotRead) {
 TEST(CustomerMerge, SaysSoWhenTheFileCannotBeWritten) {
   TempFolder dir;
   CustomerMap map{{"1", "Eins"}};
-  const CustomerMergeResult result = MergeCustomerFile(map, dir.path() / "gone" / kCustomerFileName);
+  const ReadOnlyFolder locked(dir.path() / "locked");
+  const CustomerMergeResult result = MergeCustomerFile(map, dir.path() / "locked" / kCustomerFileName);
   EXPECT_EQ(result.state, CustomerFileState::Missing);
   EXPECT_FALSE(result.written);
   EXPECT_TRUE(result.writeFailed);
@@ -382,12 +523,93 @@ TEST(CustomerList, IdsMadeInOneSecondDoNotCollide) {
 
 TEST(CustomerList, AFailedSaveKeepsTheChanges) {
   TempFolder dir;
-  CustomerList list(dir.path() / "gone" / kCustomerFileName, "12", "7");
+  const ReadOnlyFolder locked(dir.path() / "locked");
+  CustomerList list(dir.path() / "locked" / kCustomerFileName, "12", "7");
   list.Load();
   ASSERT_EQ(list.Add("Neu"), CustomerList::Edit::Done);
   EXPECT_FALSE(list.Save());
   EXPECT_TRUE(list.changed());
   EXPECT_EQ(list.rows().size(), 1u);
+}
+
+// A new plant saves its first customer into a list that is not there yet;
+// a list that appeared since the dialog found none (the folder was away, or
+// another computer made it) is never written over: it is taken, with the new
+// customers, and saved only at the next save.
+TEST(CustomerList, AListMissingWhenReadIsWrittenOnlyAsANewFile) {
+  TempFolder dir;
+  PinnedClock clock(2025, 2, 3, 14, 5, 9);
+  const fs::path file = dir.path() / kCustomerFileName;
+  CustomerList first(file, "12", "7");
+  EXPECT_EQ(first.Load(), CustomerFileState::Missing);
+  ASSERT_EQ(first.Add("Erster Kunde"), CustomerList::Edit::Done);
+  ASSERT_TRUE(first.Save());
+  EXPECT_EQ(Bytes(file), "VERSION=001\r\nDATA_START\r\n~250203140509-12-7$~Erster Kunde$\r\nDATA_STOP\r\n");
+
+  const fs::path other = dir.path() / "werk2" / kCustomerFileName;
+  fs::create_directory(other.parent_path());
+  CustomerList list(other, "12", "7");
+  EXPECT_EQ(list.Load(), CustomerFileState::Missing);
+  ASSERT_EQ(list.Add("Neukunde Zwei AG"), CustomerList::Edit::Done);
+  fs::copy_file(kFixture, other);
+  EXPECT_FALSE(list.Save());
+  EXPECT_TRUE(list.appeared());
+  EXPECT_EQ(Bytes(other), Bytes(kFixture));
+
+  EXPECT_EQ(list.TakeAppearedList(), CustomerFileState::Read);
+  EXPECT_TRUE(list.changed());
+  EXPECT_EQ(list.rows().size(), 6u);
+  ASSERT_TRUE(list.Save());
+  EXPECT_EQ(LoadCustomerFile(other).customers.size(), 6u);
+}
+
+// A folder out of reach (a share that dropped off: its empty mount point; a
+// folder moved away) holds a list that is not missing: nothing is shown and
+// nothing written, also when the folder is back by the time of the save.
+TEST(CustomerList, AListOutOfReachIsNeitherEmptyNorWritten) {
+  TempFolder dir;
+  const fs::path folder = dir.path() / "werk";
+  fs::create_directory(folder);
+  const fs::path file = CopyOfFixture(folder);
+  const std::string before = Bytes(file);
+  const fs::path server = dir.path() / "server";
+  fs::rename(folder, server);
+  fs::create_directory(folder);  // the empty mount point
+  bool reachable = false;
+  platform::HoldFolder(folder, [&reachable] { return reachable; });
+  CustomerList list(file, "12", "7");
+  EXPECT_EQ(list.Load(), CustomerFileState::FolderAway);
+  CustomerMap map{{"1", "Aus dem Datensatz"}};
+  EXPECT_EQ(MergeCustomerFile(map, file).state, CustomerFileState::FolderAway);
+  fs::remove(folder);
+  reachable = true;
+  CustomerList moved(file, "12", "7");
+  EXPECT_EQ(moved.Load(), CustomerFileState::FolderAway);
+  fs::rename(server, folder);
+  platform::ReleaseHeldFolder(folder);
+
+  EXPECT_TRUE(list.rows().empty());
+  ASSERT_EQ(list.Add("Neukunde Zwei AG"), CustomerList::Edit::Done);
+  EXPECT_FALSE(list.Save());
+  EXPECT_EQ(Bytes(file), before);
+  EXPECT_EQ(map, (CustomerMap{{"1", "Aus dem Datensatz"}}));
+}
+
+// The dialog's rows of a list cut short: the name the records carry, and the
+// save writes it whole.
+TEST(CustomerList, ALineCutShortShowsTheNameTheRecordsCarry) {
+  TempFolder dir;
+  const fs::path file = dir.path() / kCustomerFileName;
+  ASSERT_TRUE(platform::WriteFileBytes(file, "VERSION=001\r\nDATA_START\r\n~1$~Meier$\r\n~2$~Stra\xdf"));
+  const CustomerMap known{{"2", "Straßenbau Südwest GmbH"}};
+  CustomerList list(file, "12", "7");
+  list.SetKnownCustomers(&known);
+  EXPECT_EQ(list.Load(), CustomerFileState::Read);
+  EXPECT_EQ(list.rows(), (std::vector<Customer>{{"1", "Meier"}, {"2", "Straßenbau Südwest GmbH"}}));
+  ASSERT_EQ(list.damaged().size(), 1u);
+  EXPECT_TRUE(list.stopMissing());
+  ASSERT_TRUE(list.Save());
+  EXPECT_EQ(Bytes(file), "VERSION=001\r\nDATA_START\r\n~1$~Meier$\r\n~2$~Stra\xdf" "enbau S\xfc" "dwest GmbH$\r\nDATA_STOP\r\n");
 }
 
 TEST(CustomerList, NeverSavesOverAFileItCouldNotRead) {

@@ -5,7 +5,10 @@
 
 #include <QItemSelectionModel>
 #include <QTreeWidget>
+#include <cerrno>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "platform/datetime.h"
 #include "controls/exlistctrl.h"
 #include "platform/files.h"
+#include "platform/sharedfolder.h"
 #include "records/archive.h"
 #include "records/recordfile.h"
 #include "records/strutil.h"
@@ -195,6 +199,18 @@ class ArchiveCommands : public ::testing::Test {
     return numbers;
   }
   fs::path MonthFile(const std::string& month) const { return archive_ / MonthFileName(month); }
+  // Another plant (or this one again) opened on its data folder, archiving
+  // into the same archive folder.
+  void OpenPlant(const fs::path& data, const CPlantIdentity& plant) {
+    view_.reset();
+    app_.m_Settings.m_DataFolder = data;
+    app_.m_Settings.m_IniPath = data / "pravik.ini";
+    app_.WriteProfileString("Archivierung", "Ordner", archive_.path().string());
+    app_.PlantIdentity = plant;
+    app_.TestNumberIndex.clear();
+    app_.TestRecordIdIndex.clear();
+    Open();
+  }
 
   TempFolder data_;
   TempFolder archive_;
@@ -256,19 +272,29 @@ TEST_F(ArchiveCommands, AScatteredMonthLeavesInOnePass) {
   EXPECT_EQ(archived, leaving);
 }
 
+// A month file that cannot be written leaves no file and every record; its
+// entry says why, as the save says it (before, every cause was the same "-2").
 TEST_F(ArchiveCommands, AFailedWriteLeavesNoFileAndEveryRecord) {
+  // The data folder stays writable for the ordinary user the guard becomes.
+  fs::permissions(data_.path(), fs::perms::all);
   std::vector<std::string> results;
   {
     ReadOnlyFolder locked(archive_.path());
     view_->ArchiveMonth("202104", results);
   }
-  EXPECT_EQ(results, (std::vector<std::string>{"202104|-2"}));
+  for (const int error : {ENOSPC, EDQUOT, EIO}) {
+    platform::SetWriteOpenOverride(
+        [this, error](const fs::path& path) { return path.parent_path() == archive_.path() ? error : 0; });
+    view_->ArchiveMonth("202104", results);
+    platform::SetWriteOpenOverride(nullptr);
+  }
   EXPECT_TRUE(fs::is_empty(archive_.path()));
   EXPECT_EQ(Numbers().size(), 3u);
   // A configured folder that does not exist fails the same way.
   app_.WriteProfileString("Archivierung", "Ordner", (archive_ / "missing").string());
   view_->ArchiveMonth("202104", results);
-  EXPECT_EQ(results.back(), "202104|-2");
+  EXPECT_EQ(results, (std::vector<std::string>{"202104|-2|3", "202104|-2|1", "202104|-2|2", "202104|-2",
+                                               "202104|-2|4"}));
   EXPECT_EQ(Numbers().size(), 3u);
 }
 
@@ -755,6 +781,261 @@ TEST_F(ArchiveCommands, ATakenTestNumberListedUnderAnotherIdAndMissingLinesAreNa
             "schon unter der Datensatz-ID 12-34-210331235959 hat: sie steht jetzt zweimal in der Übersicht\n"
             "Prüf-Nr. 12-34-0003 (Datensatz 1 der Datei, Zeile 7): ohne die Feldzeilen 17-32, diese Felder sind leer "
             "übernommen");
+}
+
+const CPlantIdentity kDemo{"12", "Kies GmbH", "34", "DEMO", "DEMO"};
+const CPlantIdentity kNord{"78", "Nord GmbH", "56", "Werk Nord", "NORD"};
+
+// Archives every month offered through the command; gives the protocol.
+std::string ArchiveAllByCommand(CForm1View& view) {
+  std::string protocol;
+  platform::TestUi ui;
+  ui.ExpectDialog(CArchivierenDlg::kTemplateId, [](DialogDriver& d) {
+    auto& dlg = static_cast<CMonthListDlg&>(d.dialog());
+    for (int row = 0; row < static_cast<int>(dlg.Rows().size()); ++row)
+      if (dlg.Rows()[static_cast<size_t>(row)].key.size() == 4) dlg.SetTick(row, true);
+    WaitForTicks(dlg);
+  }, IDOK);
+  ui.ExpectDialog(CArchivierungsProtokollDlg::kTemplateId, [&protocol](DialogDriver& d) { protocol = d.Text(1007); },
+                  IDOK);
+  view.OnArchivieren();
+  ui.VerifyAllShown();
+  return protocol;
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> numbers) {
+  std::sort(numbers.begin(), numbers.end());
+  return numbers;
+}
+
+// Two plants whose settings name one archive folder. The second plant's
+// dearchiving takes nothing from the first one's month file, names that
+// plant and leaves the file; its archiving of that month is refused for the
+// same reason, and archiving another month says that another plant
+// archives there. A month file of before (without a mark) is dearchived as
+// ever, and records that came into a plant by import stay its own. Before,
+// the second plant took the first one's records and deleted its file.
+TEST_F(ArchiveCommands, TwoPlantsOnOneArchiveFolderKeepTheirMonths) {
+  app_.PlantIdentity = kDemo;
+  std::vector<std::string> results;
+  view_->ArchiveMonth("202103", results);
+  ASSERT_EQ(results.back(), "202103|1");
+  ASSERT_TRUE(view_->SaveAllRecords());
+  const std::string demoMarch = platform::ReadFileBytes(MonthFile("202103")).value_or("");
+  EXPECT_NE(demoMarch.find("\r\n<PRAVIK_ARCHIV version=\"0.0.1\" BETREIBERNR=\"12\" WERKNR=\"34\" WERKNAME=\"DEMO\">\r\n"),
+            std::string::npos);
+  // A month file of an earlier version, without a mark.
+  ASSERT_TRUE(platform::CopyFile(kTransferFixtures / "arch_202103.xml", MonthFile("202001")));
+
+  // Werk Nord: a record of its own of March, and DEMO's of April, imported.
+  TempFolder nordData;
+  RecordList nordRecords;
+  nordRecords.push_back(std::make_unique<CVersuch>(*TransferRecords()[1]));
+  nordRecords.push_back(std::make_unique<CVersuch>(*TransferRecords()[2]));
+  nordRecords.back()->SetValue(0, 0, "78-56-210310080000");
+  nordRecords.back()->SetValue(basicpart::kTestNumber, "78-56-0001");
+  ASSERT_TRUE(WriteRecordFile(nordRecords, nordData / kRecordFileName));
+  OpenPlant(nordData.path(), kNord);
+
+  std::string protocol = DearchiveByCommand(*view_, "202103");
+  EXPECT_NE(protocol.find(" 03/2021    | NEIN, Datei eines anderen Werks\n"), std::string::npos) << protocol;
+  EXPECT_NE(protocol.find("Diese Archivdateien hat ein anderes Werk geschrieben; sie bleiben,\nwie sie sind:\n"
+                          "   03/2021: " + MonthFile("202103").string() + ", „DEMO“ (12-34)\n"),
+            std::string::npos)
+      << protocol;
+  EXPECT_EQ(platform::ReadFileBytes(MonthFile("202103")).value_or(""), demoMarch);
+  EXPECT_EQ(Sorted(Numbers()), (std::vector<std::string>{"12-34-0002", "78-56-0001"}));
+
+  protocol = ArchiveAllByCommand(*view_);
+  EXPECT_NE(protocol.find(" 03/2021    | NEIN, Datei eines anderen Werks\n 04/2021    | ja\n"), std::string::npos)
+      << protocol;
+  EXPECT_NE(protocol.find("Im Archivordner\n" + archive_.path().string() +
+                          "\nliegen auch Archivdateien eines anderen Werks: „DEMO“ (12-34).\n"),
+            std::string::npos)
+      << protocol;
+  EXPECT_EQ(platform::ReadFileBytes(MonthFile("202103")).value_or(""), demoMarch);
+  ASSERT_TRUE(MonthFileWriter(MonthFile("202104")).has_value());
+  EXPECT_EQ(MonthFileWriter(MonthFile("202104"))->plantName, "Werk Nord");
+  EXPECT_EQ(Numbers(), (std::vector<std::string>{"78-56-0001"}));
+
+  // The file of before and Werk Nord's own April come back whole.
+  EXPECT_NE(DearchiveByCommand(*view_, "202001").find(" 01/2020    | 2               | 0\n"), std::string::npos);
+  EXPECT_NE(DearchiveByCommand(*view_, "202104").find(" 04/2021    | 1               | 0\n"), std::string::npos);
+  EXPECT_EQ(Sorted(Numbers()), (std::vector<std::string>{"12-34-0001", "12-34-0002", "12-34-0003", "78-56-0001"}));
+  EXPECT_EQ(MonthFileKeys(archive_.path()), (std::vector<std::string>{"202103"}));
+
+  // DEMO's March is DEMO's to take back.
+  OpenPlant(data_.path(), kDemo);
+  EXPECT_NE(DearchiveByCommand(*view_, "202103").find(" 03/2021    | 2               | 0\n"), std::string::npos);
+  EXPECT_EQ(Numbers(), (std::vector<std::string>{"12-34-0001", "12-34-0002", "12-34-0003"}));
+  EXPECT_TRUE(MonthFileKeys(archive_.path()).empty());
+}
+
+// Undoes an arrangement of a test case when it ends.
+class Undo {
+ public:
+  explicit Undo(std::function<void()> undo) : undo_(std::move(undo)) {}
+  ~Undo() { undo_(); }
+  Undo(const Undo&) = delete;
+  Undo& operator=(const Undo&) = delete;
+
+ private:
+  std::function<void()> undo_;
+};
+
+// A month is not archived, and not dearchived, where the file cannot be
+// written or "data.db" could not be saved after it; the protocol names the
+// cause as the save names it: a full disk, a folder that takes no file,
+// another computer that holds the data folder, a data folder whose disk
+// takes not even the note of the month that is being archived. Nothing is written, every
+// record stays. Before, each read "NEIN, I/O-Fehler", and a data folder
+// that took no file left the records in "data.db" and in the month file.
+TEST_F(ArchiveCommands, TheProtocolsNameWhyAMonthWasNotArchivedOrDearchived) {
+  // The folders stay open to the ordinary user a read-only folder makes of the tests.
+  fs::permissions(data_.path(), fs::perms::all);
+  fs::permissions(archive_.path(), fs::perms::all);
+  auto lockedBy = [this](const std::string& computer) {
+    platform::HoldFolder(data_.path(), [computer] {
+      platform::FolderHold hold;
+      hold.kind = platform::FolderHold::kTakenOver;
+      hold.otherComputer = computer;
+      return hold;
+    });
+    return std::make_shared<Undo>([this] { platform::ReleaseHeldFolder(data_.path()); });
+  };
+  // Every file opened for writing in the folder finds the disk full.
+  auto fullDisk = [](const fs::path& folder) {
+    platform::SetWriteOpenOverride([folder](const fs::path& path) { return path.parent_path() == folder ? ENOSPC : 0; });
+    return std::make_shared<Undo>([] { platform::SetWriteOpenOverride(nullptr); });
+  };
+  struct Case {
+    const char* what;
+    std::function<std::shared_ptr<void>()> arrange;
+    std::string row;
+    std::string note;
+  };
+  const Case archiving[] = {
+      {"a full disk", [&] { return fullDisk(archive_.path()); }, "NEIN, Datenträger voll",
+       "Im Archivordner\n   " + archive_.path().string() +
+           "\nkonnte die Archivdatei nicht geschrieben werden: Auf dem Datenträger ist kein Platz mehr.\n"},
+      {"a read-only archive folder", [this] { return std::make_shared<ReadOnlyFolder>(archive_.path()); },
+       "NEIN, Archivordner schreibgeschützt", "In den Archivordner\n   " + archive_.path().string() + "\ndarf Pravik"},
+      {"a read-only data folder", [this] { return std::make_shared<ReadOnlyFolder>(data_.path()); },
+       "NEIN, Datenordner schreibgeschützt", "In den Datenordner\n   " + data_.path().string() + "\ndarf Pravik"},
+      {"another computer's lock", [&lockedBy] { return lockedBy("labor-2"); }, "NEIN, Datenordner bei anderem Rechner",
+       "Den Datenordner\n   " + data_.path().string() + "\nhat jetzt der Rechner labor-2 geöffnet"},
+      {"a full disk of the data folder", [&] { return fullDisk(data_.path()); }, "NEIN, Datenträger des Datenordners voll",
+       "Im Datenordner\n   " + data_.path().string() +
+           "\nkann Pravik nichts schreiben: Auf dem Datenträger ist kein Platz mehr.\n"},
+  };
+  const std::string saved = platform::ReadFileBytes(data_ / kRecordFileName).value_or("");
+  for (const Case& c : archiving) {
+    SCOPED_TRACE(c.what);
+    std::string protocol;
+    {
+      const auto arranged = c.arrange();
+      protocol = ArchiveAllByCommand(*view_);
+    }
+    EXPECT_NE(protocol.find(" 03/2021    | " + c.row + "\n 04/2021    | " + c.row + "\n"), std::string::npos)
+        << protocol;
+    EXPECT_NE(protocol.find(c.note), std::string::npos) << protocol;
+    EXPECT_TRUE(fs::is_empty(archive_.path()));
+    EXPECT_EQ(Numbers().size(), 3u);
+    EXPECT_EQ(platform::ReadFileBytes(data_ / kRecordFileName).value_or(""), saved);
+  }
+
+  // A month to dearchive: the data folder must take "data.db" with its records.
+  std::vector<std::string> results;
+  view_->ArchiveMonth("202103", results);
+  ASSERT_TRUE(view_->SaveAllRecords());
+  const std::string march = platform::ReadFileBytes(MonthFile("202103")).value_or("");
+  for (size_t c = 2; c < 4; ++c) {
+    SCOPED_TRACE(std::string("dearchiving, ") + archiving[c].what);
+    std::string protocol;
+    {
+      const auto arranged = archiving[c].arrange();
+      protocol = DearchiveByCommand(*view_, "202103");
+    }
+    EXPECT_NE(protocol.find(" 03/2021    | " + archiving[c].row + "\n"), std::string::npos) << protocol;
+    EXPECT_NE(protocol.find(archiving[c].note), std::string::npos) << protocol;
+    EXPECT_EQ(platform::ReadFileBytes(MonthFile("202103")).value_or(""), march);
+    EXPECT_EQ(Numbers(), (std::vector<std::string>{"12-34-0002"}));
+  }
+}
+
+// While the data folder is away (a share that dropped off, a disk moved),
+// archiving and dearchiving say so, naming the folder, and write nothing:
+// no month file, no folder on the way to it. Before, archiving offered its
+// months and refused each with "NEIN, I/O-Fehler", and dearchiving said
+// that the archive folder held no month files.
+TEST_F(ArchiveCommands, WithTheDataFolderAwayNothingIsArchivedOrDearchivedAndTheFolderIsNamed) {
+  app_.WriteProfileString("Archivierung", "Ordner", (data_ / "archiv").string());
+  ASSERT_TRUE(platform::CreateFolder(data_ / "archiv"));
+  ASSERT_TRUE(platform::CopyFile(kTransferFixtures / "arch_202103.xml", data_ / "archiv" / "arch_202001.xml"));
+  auto bothCommands = [this](const fs::path& folder) {
+    for (const bool archive : {true, false}) {
+      platform::TestUi ui;
+      ui.ExpectMessageBox(IDOK, "Der Datenordner\n" + folder.string() + "\nist nicht erreichbar");
+      if (archive) view_->OnArchivieren();
+      else view_->OnDearchivieren();
+      ui.VerifyAllShown();
+      ASSERT_EQ(ui.shown().size(), 1u);
+      EXPECT_NE(ui.shown()[0].text.find(archive ? "Es wurde nichts archiviert." : "Es wurde nichts dearchiviert."),
+                std::string::npos)
+          << ui.shown()[0].text;
+    }
+    EXPECT_EQ(Numbers().size(), 3u);
+  };
+  // The share dropped off: the folder held is lost.
+  platform::HoldFolder(data_.path(), [] { return false; });
+  bothCommands(data_.path());
+  platform::ReleaseHeldFolder(data_.path());
+  // The folder is gone from its place.
+  const fs::path away = data_.path().string() + "-weg";
+  fs::rename(data_.path(), away);
+  bothCommands(data_.path());
+  EXPECT_FALSE(fs::exists(data_.path()));
+  fs::rename(away, data_.path());
+  EXPECT_EQ(MonthFileKeys(data_ / "archiv"), (std::vector<std::string>{"202001"}));
+}
+
+// The program ends between writing a month file and the save that lets its
+// records go from "data.db" (killed, or a save that failed and an end
+// without saving): the next start names the records that the list and the
+// month file hold both, with what to do, until the month is dearchived; so
+// does archiving that month again. Before, nothing was said, and archiving
+// it again spoke of a dearchiving that had never happened.
+TEST_F(ArchiveCommands, RecordsInTheListAndAMonthFileAreNamedUntilTheMonthIsDearchived) {
+  std::vector<std::string> results;
+  view_->ArchiveMonth("202103", results);
+  ASSERT_EQ(results.back(), "202103|1");
+  Open();  // the next start, without the save
+  ASSERT_EQ(Numbers().size(), 3u);
+  for (int start = 0; start < 2; ++start) {
+    platform::TestUi ui;
+    ui.ExpectMessageBox(IDOK, "Diese Prüfnummern stehen in der Übersicht und zugleich in der Archivdatei\n" +
+                                  MonthFile("202103").string() +
+                                  "\n12-34-0001, 12-34-0003\nDas Archivieren des Monats 03/2021 wurde nicht "
+                                  "abgeschlossen: data.db wurde danach nicht mehr ohne sie gespeichert.\nDamit jede "
+                                  "Prüfnummer nur an einer Stelle steht, dearchivieren Sie den Monat 03/2021");
+    view_->TellRecordsInListAndMonthFiles();
+    ui.VerifyAllShown();
+  }
+  std::string protocol = ArchiveAllByCommand(*view_);
+  EXPECT_NE(protocol.find(" 03/2021    | NEIN, siehe 2) unten\n 04/2021    | ja\n"), std::string::npos) << protocol;
+  EXPECT_NE(protocol.find("2) Diese Monate wurden archiviert, aber data.db wurde danach nicht gespeichert:\n"),
+            std::string::npos)
+      << protocol;
+  EXPECT_EQ(protocol.find("dearchiviert, konnten aber nicht"), std::string::npos) << protocol;
+
+  // Dearchiving passes the records over and deletes the file; nothing more is said.
+  EXPECT_NE(DearchiveByCommand(*view_, "202103").find(" 03/2021    | 0               | 2\n"), std::string::npos);
+  EXPECT_FALSE(fs::exists(MonthFile("202103")));
+  platform::TestUi quiet;
+  view_->TellRecordsInListAndMonthFiles();
+  EXPECT_TRUE(quiet.shown().empty());
+  EXPECT_EQ(app_.GetProfileString("Archivierung", "archiviertUngespeichert"), "");
+  EXPECT_EQ(app_.GetProfileString("Archivierung", "dearchiviertUngeloescht"), "");
 }
 
 TEST_F(ArchiveCommands, ArchivingAndDearchivingRoundTripEveryField) {

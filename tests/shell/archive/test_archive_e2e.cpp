@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QItemSelectionModel>
+#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -14,6 +15,7 @@
 
 #include "controls/exlistctrl.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "records/archive.h"
 #include "records/recordfile.h"
 #include "services/pravikapp.h"
@@ -92,6 +94,7 @@ class ProgramRun {
     started_ = false;
   }
   CForm1View& view() { return *startup_.Frame()->view(); }
+  CMainFrame& frame() { return *startup_.Frame(); }
   bool Execute(int id) { return startup_.Frame()->commands().Execute(id); }
   std::map<std::string, std::set<std::string>> Listed() {
     std::map<std::string, std::set<std::string>> months;
@@ -165,6 +168,106 @@ TEST(ArchiveEndToEnd, AMonthLeavesTheListAndComesBack) {
     EXPECT_FALSE(fs::exists(installation.MonthFile("202102")));
   }
   EXPECT_EQ(installation.OnDisk(), before);
+}
+
+// The program ends after a month file was written and before the save that
+// lets the month's records go from "data.db" (as a kill would end it): the
+// next start names the records that the list and the month file hold both.
+// Before, it said nothing.
+TEST(ArchiveEndToEnd, TheStartAfterAnEndBeforeTheArchivingWasSavedNamesTheRecordsInBothPlaces) {
+  Installation installation;
+  const auto before = installation.OnDisk();
+  {
+    ProgramRun run(installation);
+    std::vector<std::string> results;
+    run.view().ArchiveMonth("202102", results);
+    ASSERT_EQ(results, std::vector<std::string>{"202102|1"});
+    run.frame().SetCloseWithoutSaving();
+  }
+  EXPECT_EQ(installation.OnDisk(), before);
+  ASSERT_TRUE(platform::FileExists(installation.MonthFile("202102")));
+  platform::TestUi ui;
+  ui.ExpectMessageBox(IDOK, "Diese Prüfnummern stehen in der Übersicht und zugleich in der Archivdatei\n" +
+                                installation.MonthFile("202102").string() + "\n" +
+                                *before.at("202102").begin());
+  ProgramRun run(installation);
+  ui.VerifyAllShown();
+  EXPECT_EQ(run.Listed(), before);
+}
+
+// A dearchiving whose save fails for want of room, and the answer "Nein"
+// (end without saving) at the end: the next start loads the state of the
+// last save, with the month in its file only; the state that was not saved
+// lies beside "data.db" under a name the start tells, with the records that
+// are still in the month file. Before, the next start loaded the dearchived
+// state from "data_tmp.db", and the records stood in "data.db" and in the
+// month file without a word.
+TEST(ArchiveEndToEnd, NoAtTheEndAfterAFailedDearchivingSaveLeavesTheNextStartTheLastSave) {
+  Installation installation;
+  const auto before = installation.OnDisk();
+  const std::set<std::string> february = before.at("202102");
+  auto archived = before;
+  archived.erase("202102");
+  {
+    ProgramRun run(installation);
+    std::vector<std::string> results;
+    run.view().ArchiveMonth("202102", results);
+    ASSERT_TRUE(run.view().SaveAllRecords());
+  }
+  ASSERT_EQ(installation.OnDisk(), archived);
+  const std::string month = platform::ReadFileBytes(installation.MonthFile("202102")).value_or("");
+  {
+    ProgramRun run(installation);
+    // "data_tmp.db" is written; the copy over "data.db" finds the disk full.
+    platform::SetWriteOpenOverride([](const fs::path& path) {
+      return path.filename().string().starts_with(".data.db.tmp") ? ENOSPC : 0;
+    });
+    platform::TestUi ui;
+    ui.ExpectDialog(CDearchivierenDlg::kTemplateId, [](DialogDriver& d) {
+      TickMonth(static_cast<CDearchivierenDlg&>(d.dialog()), "202102");
+    }, IDOK);
+    ui.ExpectMessageBox(IDOK, "Auf dem Datenträger ist kein Platz mehr.");
+    ui.ExpectMessageBox(IDOK, "Die Archivdateien bleiben deshalb erhalten.");
+    ui.ExpectDialog(CDearchivierungsProtokollDlg::kTemplateId, [](DialogDriver& d) {
+      EXPECT_NE(d.Text(1007).find("Die Archivdateien bleiben deshalb erhalten.\nDie Datenbank konnte nicht gespeichert "
+                                  "werden: Auf dem Datenträger war kein Platz mehr.\n"),
+                std::string::npos)
+          << d.Text(1007);
+    }, IDOK);
+    EXPECT_TRUE(run.Execute(9104));
+    EXPECT_EQ(run.Listed(), before);
+    // The end: the save fails again, and the lab answers "Nein".
+    ui.ExpectMessageBox(IDOK, "Auf dem Datenträger ist kein Platz mehr.");
+    ui.ExpectMessageBox(platform::IDNO, "Sollen die Daten erneut gespeichert werden?");
+    run.End();
+    ui.VerifyAllShown();
+    platform::SetWriteOpenOverride(nullptr);
+  }
+  const fs::path data = installation.data();
+  EXPECT_FALSE(fs::exists(data / kRecordTempFileName));
+  const std::vector<RecordFilePutAside> aside = RecordFilesPutAsideBy(data, platform::HostName());
+  ASSERT_EQ(aside.size(), 1u);
+  RecordList unsaved;
+  ASSERT_TRUE(ReadRecordFile(aside[0].file, unsaved));
+  EXPECT_EQ(unsaved.size(), before.at("202101").size() + february.size() + before.at("202103").size());
+  EXPECT_EQ(installation.OnDisk(), archived);
+  EXPECT_EQ(platform::ReadFileBytes(installation.MonthFile("202102")).value_or(""), month);
+
+  platform::TestUi ui;
+  ui.ExpectMessageBox(IDOK, "Sie wurden daneben gespeichert als\n" + aside[0].file.string());
+  ProgramRun run(installation);
+  ui.VerifyAllShown();
+  ASSERT_EQ(ui.shown().size(), 1u);
+  EXPECT_NE(ui.shown()[0].text.find(std::to_string(february.size()) +
+                                    " Datensätze fehlen im Datenordner, stehen aber noch so in der Archivdatei\n" +
+                                    installation.MonthFile("202102").string() +
+                                    "\n(sie wurden dearchiviert, aber nicht gespeichert; dearchivieren Sie den Monat "
+                                    "02/2021 erneut): "),
+            std::string::npos)
+      << ui.shown()[0].text;
+  EXPECT_EQ(ui.shown()[0].text.find("fehlen im Datenordner oder sind dort anders"), std::string::npos)
+      << ui.shown()[0].text;
+  EXPECT_EQ(run.Listed(), archived);
 }
 
 TEST(ArchiveEndToEnd, ExportAndImportCarryRecordsToAnotherDataFolder) {

@@ -22,6 +22,8 @@
 #include "platform/commands.h"
 #include "platform/datetime.h"
 #include "platform/files.h"
+#include "platform/textcodec.h"
+#include "platform/textfile.h"
 #include "records/matdef_file.h"
 #include "records/newrecord.h"
 #include "records/recordfile.h"
@@ -32,6 +34,7 @@
 #include "shell/records/debugdlg.h"
 #include "shell/records/dublizierendlg.h"
 #include "shell/records/neudlg.h"
+#include "support/editor_forms.h"
 #include "support/scripted_ui_gtest.h"
 
 namespace {
@@ -90,6 +93,15 @@ class RecordCommands : public MainViewTesting {
     return nullptr;
   }
   std::string DataBytes() const { return platform::ReadFileBytes(folder_ / "data.db").value_or(""); }
+  // Command 9005 on the selection, answering its one box, which names `number`.
+  platform::ShownUi ExtractionBox(const std::string& number) {
+    platform::TestUi ui;
+    ui.ExpectMessageBox(IDOK, number);
+    EXPECT_TRUE(commands_.Execute(9005));
+    ui.VerifyAllShown();
+    EXPECT_EQ(ui.shown().size(), 1u);
+    return ui.shown().empty() ? platform::ShownUi{} : ui.shown().back();
+  }
 
   std::unique_ptr<CPravikDoc> doc_;
   std::unique_ptr<CForm1View> view_;
@@ -486,19 +498,147 @@ TEST_F(RecordCommands, ExtractionNamesTheRecordsWhoseDefinitionItReplaced) {
   for (const char* number : {"12-34-0002", "12-05-0003", "12-05-0010"}) At(Row(number)).SetField(25, older);
   At(Row("12-05-0003")).SetField(25, known);
   Select({Row("12-34-0002"), Row("12-05-0003")});
-  platform::TestUi ui;
-  ui.ExpectMessageBox(IDOK, "12-34-0002");
-  EXPECT_TRUE(commands_.Execute(9005));
-  ui.VerifyAllShown();
-  ASSERT_EQ(ui.shown().size(), 1u);
-  const std::string& told = ui.shown()[0].text;
+  const platform::ShownUi box = ExtractionBox("12-34-0002");
+  const std::string& told = box.text;
   EXPECT_NE(told.find("nach der neuen Definition beurteilt, sobald sie das nächste Mal eingegeben werden"),
             std::string::npos) << told;
   EXPECT_EQ(told.find("12-05-0003"), std::string::npos) << told;
   EXPECT_EQ(told.find("12-05-0010"), std::string::npos) << told;
-  EXPECT_EQ(ui.shown()[0].flags & platform::MB_ICONMASK, platform::MB_ICONINFORMATION);
+  EXPECT_EQ(box.flags & platform::MB_ICONMASK, platform::MB_ICONINFORMATION);
   EXPECT_EQ(OnDisk("12-34-0002")->GetField(25), known);
   EXPECT_EQ(OnDisk("12-05-0010")->GetField(25), older);
+}
+
+// A crushed-surfaces result stored without the limit it was judged against
+// (before that limit was kept with it) prints only while the new limit
+// judges alike: the box names the records whose page now leaves it empty.
+// One stored with its limit keeps printing both and is not named there.
+TEST_F(RecordCommands, ExtractionNamesTheRecordsWhosePagesLeaveAResultEmpty) {
+  auto file = platform::ReadFileBytes(MaterialDefFilePath(folder_.path()));
+  ASSERT_TRUE(file);
+  ASSERT_EQ(StrReplace(*file, "{[VA_KORNF|20_LE]}", "{[VA_KORNF|20_LE][VA_BRUCH|98_GE|||4/8|||]}"), 1);
+  ASSERT_TRUE(platform::WriteFileBytes(MaterialDefFilePath(folder_.path()), *file));
+  std::vector<std::string> list;
+  std::string error;
+  ASSERT_TRUE(ReadMaterialDefs(folder_.path(), list, error));
+  std::string older = list[0];
+  ASSERT_EQ(StrReplace(older, "[VA_BRUCH|98_GE|", "[VA_BRUCH|90_GE|"), 1);
+  // 95 % broken surfaces above 50 %: met against 90 %, missed against 98 %.
+  std::vector<std::string> parts(45);
+  parts[3] = parts[4] = parts[5] = parts[6] = "0";
+  parts[7] = "1";
+  parts[19] = "1";
+  parts[34] = "95";
+  std::string stored;
+  for (size_t i = 0; i < 44; ++i) stored += (i ? "|" : "") + parts[i];
+  for (const char* number : {"12-34-0002", "12-05-0010"}) {
+    At(Row(number)).SetField(25, older);
+    At(Row(number)).SetField(20, stored);
+  }
+  At(Row("12-05-0010")).SetValue(20, 44, "90_GE@@@@@");
+  Select({Row("12-34-0002"), Row("12-05-0010")});
+  const std::string told = ExtractionBox("12-34-0002").text;
+  const size_t empty = told.find("bleibt bis dahin ein Ergebnis leer");
+  ASSERT_NE(empty, std::string::npos) << told;
+  EXPECT_NE(told.find("12-34-0002", empty), std::string::npos) << told;
+  EXPECT_EQ(told.find("12-05-0010", empty), std::string::npos) << told;
+  EXPECT_EQ(At(Row("12-34-0002")).GetField(25), list[0]);
+}
+
+// The list as an editor saves it (UTF-8, with or without a mark; CR alone):
+// a record takes the list's definition as written, and the list, written
+// again, is code page 1252 throughout with the new definition before the
+// stop line.
+TEST_F(RecordCommands, ExtractionReadsTheListAsItWasSaved) {
+  const std::string own = *platform::ReadFileBytes(MaterialDefFilePath(folder_.path()));
+  std::vector<std::string> list;
+  std::string error;
+  ASSERT_TRUE(ReadMaterialDefs(folder_.path(), list, error));
+  const std::string known = list[1];  // "Nasssiebung Kies 2/8 ... Eignungsprüfung"
+  ASSERT_NE(known.find("Eignungsprüfung"), std::string::npos);
+  std::string older = known;
+  ASSERT_EQ(StrReplace(older, "Eignungsprüfung", "Eignungsprüfung alt"), 1);
+  std::string added = known;
+  ASSERT_EQ(StrReplace(added, "SDM-250101080000-0002|Nasssiebung Kies 2/8", "SDM-250101080000-0042|Kiessand 0/32 für Beton"), 1);
+  for (const EditorForm& c : EditorForms(own)) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(platform::WriteFileBytes(MaterialDefFilePath(folder_.path()), c.bytes));
+    At(Row("12-34-0002")).SetField(25, older);
+    At(Row("12-05-0010")).SetField(25, added);
+    Select({Row("12-34-0002"), Row("12-05-0010")});
+    platform::TestUi ui;
+    ui.ExpectMessageBox(IDOK, "12-34-0002");
+    EXPECT_TRUE(commands_.Execute(9005));
+    ui.VerifyAllShown();
+    EXPECT_EQ(OnDisk("12-34-0002")->GetField(25), known);
+    std::string expected = own;
+    expected.insert(expected.find("DATA_STOP"), platform::EncodeText(added + "\n"));
+    EXPECT_EQ(platform::ReadFileBytes(MaterialDefFilePath(folder_.path())), expected);
+  }
+}
+
+// A list it cannot read: 9005 says why, and that nothing was added or
+// replaced.
+TEST_F(RecordCommands, ExtractionWithAListItCannotReadSaysWhy) {
+  const std::string own = *platform::ReadFileBytes(MaterialDefFilePath(folder_.path()));
+  std::string noStop = own;
+  noStop.erase(noStop.find("DATA_STOP"));
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string why;
+  } cases[] = {
+      {"without its stop line", noStop, "Stopp-Markierung fehlt!"},
+      {"UTF-8 beyond code page 1252", platform::FromCp1252(own) + "{0}{SDM-9|Splitt \u2264 2 mm|2|||}\r\n",
+       "Zeile 10 enthält Zeichen, die die Dateien des Programms (Codepage 1252) nicht aufnehmen können:"},
+      {"UTF-16", std::string("\xFF\xFEV\0", 4), "UTF-16"},
+  };
+  std::string older;
+  {
+    std::vector<std::string> list;
+    std::string error;
+    ASSERT_TRUE(ReadMaterialDefs(folder_.path(), list, error));
+    older = list[0];
+    StrReplace(older, "Schotter 0/32", "Schotter 0/32 alt");
+  }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(platform::WriteFileBytes(MaterialDefFilePath(folder_.path()), c.bytes));
+    At(Row("12-34-0002")).SetField(25, older);
+    Select({Row("12-34-0002")});
+    platform::TestUi ui;
+    ui.ExpectMessageBox(IDOK, c.why);
+    EXPECT_TRUE(commands_.Execute(9005));
+    ui.VerifyAllShown();
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_NE(ui.shown()[0].text.find(MaterialDefFilePath(folder_.path()).string()), std::string::npos);
+    EXPECT_NE(ui.shown()[0].text.find("Es wurde keine Materialdefinition in die Liste übernommen und keine Prüfung "
+                                      "geändert."),
+              std::string::npos);
+    EXPECT_EQ(At(Row("12-34-0002")).GetField(25), older);
+    EXPECT_EQ(platform::ReadFileBytes(MaterialDefFilePath(folder_.path())), c.bytes);
+  }
+}
+
+// A list shared among plants by a symbolic link: 9005 makes a file of the
+// plant's own in its place, says so, and leaves the shared file as it was.
+TEST_F(RecordCommands, ExtractionTellsThatAFileTookTheLinksPlace) {
+  const fs::path file = MaterialDefFilePath(folder_.path());
+  const fs::path shared = folder_ / "alle_werke_material_def.dat";
+  fs::rename(file, shared);
+  fs::create_symlink(shared, file);
+  const std::string before = *platform::ReadFileBytes(shared);
+  Select({Row("12-05-0010")});
+  platform::TestUi ui;
+  ui.ExpectMessageBox(IDOK, "war eine Verknüpfung auf\n" + shared.string());
+  EXPECT_TRUE(commands_.Execute(9005));
+  ui.VerifyAllShown();
+  EXPECT_FALSE(fs::is_symlink(file));
+  EXPECT_EQ(platform::ReadFileBytes(shared), before);
+  std::vector<std::string> list;
+  std::string error;
+  ASSERT_TRUE(ReadMaterialDefs(folder_.path(), list, error));
+  EXPECT_EQ(list[6], At(Row("12-05-0010")).GetField(25));
 }
 
 TEST_F(RecordCommands, ReassignmentShowsTheRecordsTestNumber) {

@@ -10,10 +10,12 @@
 #include <QWidget>
 
 #include "platform/files.h"
+#include "platform/inifile.h"
 #include "platform/textfile.h"
 #include "platform/userfolder.h"
 #include "records/matdef_file.h"
 #include "records/recordfile.h"
+#include "records/transfer.h"
 #include "services/pravikapp.h"
 #include "shell/settings/einstellungendlg.h"
 #include "support/folder_snapshot.h"
@@ -155,6 +157,37 @@ TEST_F(SettingsDialogs, GeneralSettingsOkSavesAndReloads) {
   EXPECT_EQ(app_.m_Settings.m_PrintLogo, 0);
 }
 
+// An archive folder in which another plant archives (its month files name
+// it) is told when it is chosen; a folder of the plant's own month files
+// says nothing. Before, nothing was said.
+TEST_F(SettingsDialogs, AnArchiveFolderOfAnotherPlantIsToldWhenChosen) {
+  app_.PlantIdentity = {"78", "Nord GmbH", "56", "Werk Nord", "NORD"};
+  const CPlantIdentity demo{"12", "Kies GmbH", "34", "DEMO", "DEMO"};
+  CVersuch record;
+  record.SetValue(0, 0, "12-34-250115083000");
+  record.SetValue(1, 11, "20250115083000");
+  const fs::path own = program_ / "eigen", shared = program_ / "gemeinsam";
+  for (const fs::path& folder : {own, shared}) {
+    ASSERT_TRUE(platform::CreateFolder(folder));
+    ASSERT_TRUE(WriteArchiveFile(folder / "arch_202501.xml", {&record}, "250201120000", nullptr,
+                                 folder == own ? &app_.PlantIdentity : &demo));
+  }
+  platform::TestUi ui;
+  ui.ExpectDialog(Dlg::kTemplateId, [](DialogDriver& d) {
+    d.Click(Dlg::kBrowseArchive);
+    d.Click(Dlg::kBrowseArchive);
+  }, IDOK);
+  ui.ExpectFolderDialog(own);
+  ui.ExpectFolderDialog(shared);
+  ui.ExpectMessageBox(IDOK, "Im Archivordner\n" + shared.string() +
+                                "\nliegen auch Archivdateien eines anderen Werks: „DEMO“ (12-34).\nJedes Werk braucht "
+                                "einen eigenen Archivordner: Die Archivdateien tragen nur\n");
+  EXPECT_TRUE(RunGeneralSettings(app_, nullptr));
+  ui.VerifyAllShown();
+  EXPECT_EQ(ui.shown().size(), 4u);
+  EXPECT_EQ(IniValue("Archivierung", "Ordner"), shared.string());
+}
+
 TEST_F(SettingsDialogs, GeneralSettingsCancelWritesNothing) {
   const std::string before = Ini();
   const auto pens = app_.m_Settings.LayoutTable;
@@ -207,6 +240,27 @@ TEST_F(SettingsDialogs, NewRecordDefaultsThatCannotBeStoredAreReported) {
   ui.VerifyAllShown();
   EXPECT_EQ(Ini(), before);
   EXPECT_EQ(LoadNewRecordDefaults().sumMode, 0);
+}
+
+// While the data folder is out of reach (a share that dropped off, the folder
+// moved) its settings read as the defaults: the dialogs say so instead of
+// showing them, and nothing is written when the folder is back.
+TEST_F(SettingsDialogs, WhileTheDataFolderIsAwayTheSettingsAreNeitherShownNorWritten) {
+  ASSERT_TRUE(platform::WritePrivateProfileString("Siebungen", "defaultSummenmodus", "1", data_ / "pravik.ini"));
+  const std::string before = Ini();
+  const fs::path away = program_ / "weg";
+  fs::rename(data_, away);
+  {
+    platform::TestUi ui;
+    ui.ExpectMessageBox(IDOK, "Der Datenordner\n" + data_.string() + "\nist nicht erreichbar");
+    ui.ExpectMessageBox(IDOK, "Die Einstellungen können jetzt weder gezeigt noch gespeichert werden.");
+    EXPECT_FALSE(RunNewRecordSettings(nullptr));
+    EXPECT_FALSE(RunGeneralSettings(app_, nullptr));
+    ui.VerifyAllShown();
+  }
+  fs::rename(away, data_);
+  EXPECT_EQ(Ini(), before);
+  EXPECT_EQ(LoadNewRecordDefaults().sumMode, 1);
 }
 
 TEST_F(SettingsDialogs, ChoosingAnotherDataFolder) {

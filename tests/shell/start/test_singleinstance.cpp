@@ -4,8 +4,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
+#include <sys/stat.h>
 
+#include <csignal>
+#include <filesystem>
+#include <optional>
+
+#include "platform/fileaccess.h"
+#include "platform/files.h"
 #include "shell/start/singleinstance.h"
 #include "support/scripted_ui_gtest.h"
 #include "support/stubs.h"
@@ -79,4 +85,60 @@ TEST_F(GuardTest, GuardOfAnotherProcessHoldsUntilThatProcessEnds) {
   EXPECT_TRUE(mine.TryAcquire());
   ::close(ready[0]);
   ::close(ready[1]);
+}
+
+// Without XDG_RUNTIME_DIR (su, ssh, some X sessions) the lock lies in
+// "pravik-<uid>" in the temporary folder, which any user may make first.
+// One another user made (open to all, a link at the lock's name to a file of
+// ours), or a link in its place, is not used: the refusal names it and its
+// owner, and nothing behind a link is touched. Before, the file behind the
+// link was cut to the process id (or the other user held the lock and the
+// start said "läuft bereits"). A folder of our own left open is closed.
+TEST_F(GuardTest, ALockFolderAnotherUserMadeIsNotUsed) {
+  namespace fs = std::filesystem;
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can make a folder that belongs to another user";
+  EnvGuard temporary("TMPDIR", folder.path().string());
+  EnvUnset runtime("XDG_RUNTIME_DIR");
+  TempFolder home;
+  const fs::path victim = home / "victim.txt";
+  ASSERT_TRUE(platform::WriteFileBytes(victim, "mine"));
+  const fs::path lockFolder = folder / ("pravik-" + std::to_string(::getuid()));
+  const std::string lockName = BuildInstanceLockName(kInstanceBaseName);
+
+  fs::create_directory(lockFolder);
+  ASSERT_EQ(::chmod(lockFolder.c_str(), 0777), 0);
+  ASSERT_EQ(::chown(lockFolder.c_str(), 65534, 65534), 0);
+  fs::create_symlink(victim, lockFolder / lockName);
+  {
+    platform::TestUi ui;
+    ui.ExpectMessageBox(IDOK, lockFolder.string());
+    SingleInstanceGuard guard;
+    EXPECT_FALSE(guard.Acquire());
+    ASSERT_EQ(ui.shown().size(), 1u);
+    const std::string& text = ui.shown()[0].text;
+    EXPECT_NE(text.find("\"" + platform::UserNameOf(65534) + "\" (Rechte drwxrwxrwx)"), std::string::npos) << text;
+    EXPECT_EQ(text.find("läuft bereits"), std::string::npos) << text;
+  }
+  EXPECT_EQ(platform::ReadFileBytes(victim), "mine");
+
+  fs::remove_all(lockFolder);
+  fs::create_directory_symlink(home.path(), lockFolder);
+  {
+    platform::TestUi ui;
+    ui.ExpectMessageBox(IDOK, "symbolische Verknüpfung");
+    SingleInstanceGuard guard;
+    EXPECT_FALSE(guard.Acquire());
+  }
+  EXPECT_FALSE(fs::exists(home / lockName));
+
+  fs::remove(lockFolder);
+  fs::create_directory(lockFolder);
+  ASSERT_EQ(::chmod(lockFolder.c_str(), 0777), 0);
+  SingleInstanceGuard guard;
+  EXPECT_TRUE(guard.TryAcquire());
+  EXPECT_EQ(guard.LockFile(), lockFolder / lockName);
+  struct stat st {};
+  ASSERT_EQ(::stat(lockFolder.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0700u);
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(lockFolder / lockName)));
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <poll.h>
 #include <signal.h>
 #include <sys/fsuid.h>
 #include <sys/inotify.h>
@@ -35,10 +36,12 @@
 #include "platform/textfile.h"
 #include "records/dailycopies.h"
 #include "records/recordfile.h"
+#include "records/transfer.h"
 #include "records/wbsfield.h"
 #include "services/pravikapp.h"
 #include "services/pravikdoc.h"
 #include "services/settings.h"
+#include "services/sysfuncs.h"
 #include "services/versioninfo.h"
 #include "shell/mainview/form1view.h"
 #include "shell/mainview/mainframe.h"
@@ -48,12 +51,14 @@
 #include "shell/start/lock.h"
 #include "shell/start/singleinstance.h"
 #include "shell/start/startup.h"
+#include "shell/start/unsavedend.h"
 #include "shell/start/werkauswahldlg.h"
 #include "support/read_only_folder.h"
 #include "support/folder_snapshot.h"
 #include "support/local_time.h"
 #include "support/scripted_ui_gtest.h"
 #include "support/share_seams.h"
+#include "support/stubs.h"
 #include "support/tagged_records.h"
 #include "support/temp_folder.h"
 #include "tools/demo_installation.h"
@@ -288,6 +293,44 @@ TEST(DataFolder, PrepareCreatesSubFoldersAndClearsReadOnlyFilesOneLevelDeep) {
   EXPECT_TRUE(writable(folder / "data.db"));
   EXPECT_TRUE(writable(folder / "stat" / "a.txt"));
   EXPECT_FALSE(writable(folder / "stat" / "deep" / "b.txt"));
+}
+
+// A record file of the data folder that is a symbolic link (a daily copy
+// too: rotated along, it would be read for the sound copies and taken back
+// over "data.db") refuses the start, naming each link, what it points to and
+// the command that makes it a file of its own; nothing is changed.
+TEST(DataFolder, ALinkedRecordFileRefusesTheStart) {
+  for (const char* linked : {"data.db", "data.db.03"}) {
+    SCOPED_TRACE(linked);
+    TempFolder folder, elsewhere;
+    ASSERT_TRUE(WriteRecordFile(demo::MakeDemoRecords(), elsewhere / "data.db"));
+    if (std::string(linked) != "data.db") ASSERT_TRUE(WriteRecordFile(demo::MakeDemoRecords(), folder / "data.db"));
+    fs::create_symlink(elsewhere / "data.db", folder / linked);
+    const auto before = FolderSnapshot(folder.path());
+    platform::ScriptedMessageBoxes boxes;
+    EXPECT_FALSE(CheckDataFolder(folder.path()));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    const std::string& text = boxes.shown()[0].text;
+    EXPECT_NE(text.find(std::string(linked) + " -> " + (elsewhere / "data.db").string()), std::string::npos) << text;
+    EXPECT_NE(text.find("cp --remove-destination"), std::string::npos) << text;
+    EXPECT_EQ(FolderSnapshot(folder.path()), before);
+  }
+}
+
+// A link in the data folder to a read-only file of the user's home (put
+// there by another user of the folder) does not give that file its write
+// bit back: before, the start's clearing of read-only files followed it.
+TEST(DataFolder, PrepareClearsNothingThroughALink) {
+  TempFolder folder, home;
+  const fs::path kept = home / "read_only.txt";
+  ASSERT_TRUE(platform::WriteFileBytes(kept, "x"));
+  ASSERT_EQ(::chmod(kept.c_str(), 0444), 0);
+  for (const fs::path& link : {folder / "kunden.dat", folder / "stat" / "a.sta"}) {
+    platform::CreateFolder(link.parent_path());
+    fs::create_symlink(kept, link);
+  }
+  PrepareDataFolder(folder.path());
+  EXPECT_EQ(fs::status(kept).permissions(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 }
 
 // The copy that a material file rewrite cut short before its rename left
@@ -921,6 +964,54 @@ TEST_F(StartupTest, RecordsPutAsideAtASignalAreToldAtTheNextStart) {
   }
 }
 
+// What a start tells of records put beside "data.db" that the folder lacks
+// or holds otherwise: those that their month file still holds as they are
+// (a dearchiving whose save went aside) are named with that file, those the
+// folder holds with a later date of the last change as changed there since
+// (by another computer), the rest as before. Before, every one of them was
+// "missing or different".
+TEST(UnsavedRecords, NameWhatAMonthFileStillHoldsAndWhatWasChangedThereSince) {
+  auto record = [](const std::string& number, const std::string& changed, const std::string& sampled) {
+    auto made = std::make_unique<CVersuch>();
+    made->SetValue(0, 0, "id-" + number);
+    made->SetValue(basicpart::kTestNumber, number);
+    made->SetValue(basicpart::kLastChange, changed);
+    made->SetValue(basicpart::kSamplingDate, sampled);
+    return made;
+  };
+  TempFolder archive;
+  RecordList kept;
+  kept.push_back(record("1-0001", "20250110", "20250115083000"));  // dearchived, in the month file
+  kept.push_back(record("1-0002", "20250110", "20250116083000"));  // dearchived, the month file holds it otherwise
+  kept.push_back(record("1-0003", "20250110", "20250201083000"));  // changed there on a later day
+  kept.push_back(record("1-0004", "20250210", "20250201083000"));  // changed here later
+  kept.push_back(record("1-0005", "20250110", "20250301083000"));  // missing, no month file
+  RecordList inFile;
+  inFile.push_back(std::make_unique<CVersuch>(*kept[0]));
+  inFile.push_back(std::make_unique<CVersuch>(*kept[1]));
+  inFile.back()->SetValue(basicpart::kInternalRemark, "anders");
+  ASSERT_TRUE(WriteArchiveFile(archive / "arch_202501.xml", {inFile[0].get(), inFile[1].get()}, "250120120000"));
+  RecordList folder;
+  folder.push_back(std::make_unique<CVersuch>(*kept[2]));
+  folder.back()->SetValue(basicpart::kLastChange, "20250212");
+  folder.push_back(std::make_unique<CVersuch>(*kept[3]));
+  folder.back()->SetValue(basicpart::kLastChange, "20250205");
+  folder.push_back(record("1-0006", "20250110", "20250301083000"));  // deleted here
+  std::vector<const CVersuch*> loaded;
+  for (const auto& r : folder) loaded.push_back(r.get());
+  EXPECT_EQ(UnsavedRecordsText(kept, loaded, archive.path()),
+            "1 Datensätze fehlen im Datenordner, stehen aber noch so in der Archivdatei\n" +
+                (archive / "arch_202501.xml").string() +
+                "\n(sie wurden dearchiviert, aber nicht gespeichert; dearchivieren Sie den Monat 01/2025 erneut): "
+                "1-0001\n"
+                "1 Datensätze hat seitdem ein anderer Rechner oder ein anderes Programm geändert (ihr Änderungsdatum "
+                "im Datenordner ist neuer): 1-0003 (12.02.2025, hier 10.01.2025)\n"
+                "3 Datensätze fehlen im Datenordner oder sind dort anders: 1-0002, 1-0004, 1-0005\n"
+                "1 Datensätze waren im Programm gelöscht und stehen noch im Datenordner: 1-0006");
+  // Without an archive folder to look in, as before.
+  EXPECT_EQ(UnsavedRecordsText(kept, loaded).find("Archivdatei"), std::string::npos);
+}
+
 // The display goes before any signal (the X server or the compositor ends
 // at a log-out): the toolkit says so in a warning and ends the process right
 // after it. The shutdown runs in that moment: "data.db" holds what was only
@@ -1215,6 +1306,247 @@ TEST_F(StartupTest, FourStartsWithSettingsThatCannotBeWrittenMakeOneDailyCopy) {
     EXPECT_FALSE(fs::exists(CopyName(record, 3)));
     EXPECT_EQ(Bytes(record).find("XSTART4X") != std::string::npos, saves);
   }
+}
+
+// The day's claim in "pravik.ini" names the process making the copy until
+// the copy is in place; older versions wrote and read the day and the
+// fingerprint alone, and read a claim so too.
+TEST(DailyCopies, TheClaimOfACopyUnderWayNamesItsProcess) {
+  struct Case {
+    const char* text;
+    const char* day;
+    std::uint64_t fingerprint;
+    std::optional<SieveProgramRun> maker;
+  } cases[] = {
+      {"20250616 00000000000000ab", "20250616", 0xab, std::nullopt},
+      {"20250616 00000000000000ab labor-2 4711 1f2e-3d/98765", "20250616", 0xab,
+       SieveProgramRun{"labor-2", 4711, "1f2e-3d/98765"}},
+      {"20250616 00000000000000ab Labor PC 2 4711 1f2e-3d/98765", "20250616", 0xab,
+       SieveProgramRun{"Labor PC 2", 4711, "1f2e-3d/98765"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const NewestDailyCopy read = ParseNewestDailyCopy(c.text);
+    EXPECT_EQ(read.day, c.day);
+    EXPECT_EQ(read.fingerprint, c.fingerprint);
+    EXPECT_EQ(read.maker, c.maker);
+    EXPECT_EQ(FormatNewestDailyCopy(read), c.text);
+  }
+}
+
+namespace {
+
+// The copy's process as the claim names it, of a process of this computer.
+SieveProgramRun RunOf(pid_t pid) {
+  return {KeptComputerName(GetLocalComputerName()), static_cast<long>(pid), LocalProcessStartMark(pid)};
+}
+
+// "data.db.01" as yesterday's copy of the folder's records (the first one
+// tagged "XYESTERDAYX"); its bytes.
+std::string WriteYesterdaysCopy(const fs::path& dataFolder) {
+  RecordList older;
+  EXPECT_TRUE(LoadRecordFile(older, dataFolder));
+  if (older.empty()) return {};
+  older[0]->SetValue(1, 21, "XYESTERDAYX");
+  EXPECT_TRUE(WriteRecordFile(older, CopyName(dataFolder / "data.db", 1)));
+  return Bytes(CopyName(dataFolder / "data.db", 1));
+}
+
+}  // namespace
+
+// A start killed during the day's first copy (kill -9, a crash, a power
+// cut) leaves the day's claim naming a process that no longer runs, and
+// "data.db.01" still yesterday's: the next start makes the day's copy, which
+// holds the morning's state. (Before, the claim counted as the day's copy:
+// the morning was in no copy, and ".01" held the day before.)
+TEST_F(StartupTest, AStartKilledDuringTheDaysFirstCopyLeavesTheCopyToTheNextStart) {
+  PinnedClock clock(LocalTime(2025, 6, 16, 7, 0));
+  const fs::path record = dataFolder() / "data.db";
+  const std::string yesterday = WriteYesterdaysCopy(dataFolder());
+  ASSERT_FALSE(yesterday.empty());
+  ASSERT_TRUE(ProgramProfile(dataFolder() / "pravik.ini").WriteString("Allgemeines", "Tageskopie",
+                                                                     "20250615 00000000000000ab"));
+  const std::string morning = Bytes(record);
+
+  // A start that gets as far as the daily copy and is killed once the copy
+  // has begun.
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(ready[0]);
+    platform::SetWriteOpenOverride([&](const fs::path& path) {
+      if (path.filename().string().starts_with(".data.db.01.tmp")) {
+        (void)::write(ready[1], "x", 1);
+        for (;;) ::pause();
+      }
+      return 0;
+    });
+    platform::TestUi quiet;
+    CPravikWinApp app;
+    app.m_Settings.m_DataFolder = dataFolder();
+    app.m_Settings.m_IniPath = dataFolder() / "pravik.ini";
+    CPravikDoc doc;
+    if (doc.OnNewDocument()) doc.MakeDailyCopyIfDue();
+    ::_exit(3);
+  }
+  ::close(ready[1]);
+  pollfd copying{ready[0], POLLIN, 0};
+  const bool begun = ::poll(&copying, 1, 60000) == 1;
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ::close(ready[0]);
+  ASSERT_TRUE(begun) << "the copy never began";
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_TRUE(Bytes(CopyName(record, 1)) == yesterday);
+
+  {
+    platform::TestUi ui;
+    OpenDemoPlant(ui);
+    CPravikWinApp app;
+    CStartup startup(app, options_);
+    ASSERT_TRUE(startup.InitInstance());
+    EXPECT_EQ(startup.ExitInstance(), 0);
+  }
+  // (The bytes are too many to print.)
+  EXPECT_TRUE(Bytes(CopyName(record, 1)) == morning);
+  EXPECT_TRUE(Bytes(CopyName(record, 2)) == yesterday);
+  EXPECT_FALSE(fs::exists(CopyName(record, 3)));
+  const NewestDailyCopy kept = ParseNewestDailyCopy(Ini("Allgemeines", "Tageskopie"));
+  EXPECT_EQ(kept.day, "20250616");
+  EXPECT_FALSE(kept.maker) << Ini("Allgemeines", "Tageskopie");
+}
+
+// The claim of a process of this computer that still runs (a copy under
+// way, here a process that never ends it) is not taken over by a start, nor
+// by its saves, while that process runs; once it has ended without putting
+// its copy in place, the next save makes the day's copy of the state the
+// records had before it. (Before, any claim of the day counted as its copy.)
+TEST_F(StartupTest, TheDaysClaimOfAProcessStillCopyingIsNotTakenOver) {
+  PinnedClock clock(LocalTime(2025, 6, 16, 7, 0));
+  const fs::path record = dataFolder() / "data.db";
+  const std::string yesterday = WriteYesterdaysCopy(dataFolder());
+  ASSERT_FALSE(yesterday.empty());
+  const std::string morning = Bytes(record);
+  const pid_t copying = ::fork();
+  ASSERT_GE(copying, 0);
+  if (copying == 0) {
+    for (;;) ::pause();
+  }
+  const std::string claim = FormatNewestDailyCopy({"20250616", 0xab, RunOf(copying)});
+  ASSERT_TRUE(ProgramProfile(dataFolder() / "pravik.ini").WriteString("Allgemeines", "Tageskopie", claim));
+
+  platform::TestUi ui;
+  OpenDemoPlant(ui);
+  CPravikWinApp app;
+  CStartup startup(app, options_);
+  ASSERT_TRUE(startup.InitInstance());
+  CForm1View& view = *startup.Frame()->view();
+  view.model()->RecordAt(0)->SetValue(1, 21, "XFIRSTX");
+  EXPECT_TRUE(view.SaveAllRecords());
+  EXPECT_TRUE(Bytes(CopyName(record, 1)) == yesterday);
+  EXPECT_FALSE(fs::exists(CopyName(record, 2)));
+  EXPECT_EQ(Ini("Allgemeines", "Tageskopie"), claim);
+
+  ::kill(copying, SIGKILL);
+  ::waitpid(copying, nullptr, 0);
+  const std::string beforeTheSave = Bytes(record);
+  view.model()->RecordAt(0)->SetValue(1, 21, "XSECONDX");
+  EXPECT_TRUE(view.SaveAllRecords());
+  EXPECT_TRUE(Bytes(CopyName(record, 1)) == beforeTheSave);
+  EXPECT_FALSE(beforeTheSave == morning);
+  EXPECT_TRUE(Bytes(CopyName(record, 2)) == yesterday);
+  const NewestDailyCopy kept = ParseNewestDailyCopy(Ini("Allgemeines", "Tageskopie"));
+  EXPECT_EQ(kept.day, "20250616");
+  EXPECT_FALSE(kept.maker) << Ini("Allgemeines", "Tageskopie");
+  EXPECT_EQ(startup.ExitInstance(), 0);
+}
+
+// The data folder below the mount point of a share, as the README advises;
+// the share drops off while the program runs (the mount point stays,
+// empty). Every command that needs the data folder says that the folder,
+// named, is not reachable, and writes nothing: no folder under the empty
+// mount point, nothing in the folder when the share is back. The first save
+// says only that nothing was saved. (Before: the export made "werk1/transfer"
+// under the mount point and refused the file without a reason, "Neue
+// Prüfnummer" said that there was no file of the plant's own materials and
+// offered no built-in ones, the first save told of window positions and
+// daily copies.)
+TEST_F(StartupTest, WhileTheShareIsAwayEveryCommandNamesTheFolderAndWritesNothing) {
+  TempFolder program;
+  const fs::path mount = program / "mnt";
+  const fs::path data = mount / "werk1";
+  ASSERT_TRUE(platform::CreateFolder(mount));
+  ASSERT_TRUE(demo::MakeDemoInstallation(program.path(), data).ok);
+  StartupOptions options = options_;
+  options.programFolder = program.path();
+  platform::TestUi ui;
+  OpenDemoPlant(ui);
+  CPravikWinApp app;
+  CStartup startup(app, options);
+  ASSERT_TRUE(startup.InitInstance());
+  CForm1View& view = *startup.Frame()->view();
+  view.SelectRows({0}, true);
+  ASSERT_TRUE(SpinUntil([&view] { return !view.SelectionEvaluationPending(); }));
+  ui.VerifyAllShown();
+
+  // The share drops off: the mount point stays, empty.
+  const fs::path away = program / "mnt.weg";
+  fs::rename(mount, away);
+  fs::create_directory(mount);
+  const auto before = FolderSnapshotWithStamps(away);
+  const std::string notReachable = "Der Datenordner\n" + data.string() + "\nist nicht erreichbar";
+  const std::pair<const char*, std::function<void()>> commands[] = {
+      {"Neue Prüfnummer", [&] { view.OnNeuePruefnummer(); }},
+      {"Exportieren der mark. Datensätze", [&] { view.OnExportieren(); }},
+      {"Importieren", [&] { view.OnImportieren(); }},
+      {"Material neu zuordnen", [&] { view.OnMaterialNeuZuordnen(); }},
+      {"Materialdefinition aus Prüfnummer extrahieren", [&] { view.OnMaterialdefinitionExtrahieren(); }},
+      {"Zeitraumstatistik", [&] { view.OnZeitraumstatistik(); }},
+      {"Materialstatistik", [&] { view.OnMaterialstatistik(); }},
+      {"Mischmodul", [&] { view.OnMischmodul(); }},
+      {"Mischungsverwaltung", [&] { view.OnMischungsverwaltung(); }},
+      {"Allgemeine Einstellungen", [&] { view.OnAllgemeineEinstellungen(); }},
+      {"Einstellungen für neue Prüfnummern", [&] { view.OnEinstellungenNeuePruefnummern(); }},
+      {"Einstellungen für Statistiken", [&] { view.OnEinstellungenStatistiken(); }},
+      {"Sieblinie", [&] { view.StartSieveProgram(); }},
+  };
+  for (const auto& [name, run] : commands) {
+    SCOPED_TRACE(name);
+    ui.ExpectMessageBox(platform::IDOK, notReachable);
+    run();
+    ui.VerifyAllShown();
+  }
+  // The first save: only that nothing was saved.
+  ui.ExpectMessageBox(platform::IDOK, notReachable + " oder nicht mehr der Ordner, der beim Programmstart gesperrt "
+                                                     "wurde. Es wurde nichts gespeichert.");
+  view.model()->RecordAt(0)->SetValue(1, 21, "XAWAYX");
+  EXPECT_FALSE(view.SaveAllRecords());
+  ui.VerifyAllShown();
+  EXPECT_TRUE(fs::is_empty(mount));
+  EXPECT_TRUE(FolderSnapshotWithStamps(away) == before);
+
+  // Back again: the save reaches the folder.
+  fs::remove(mount);
+  fs::rename(away, mount);
+  EXPECT_TRUE(view.SaveAllRecords());
+  EXPECT_NE(Bytes(data / "data.db").find("XAWAYX"), std::string::npos);
+
+  // Away once more, and the program closes: its save says that nothing was
+  // saved and asks whether to try again, and nothing else (the window's
+  // place and the list's columns are not kept, which is no fault of
+  // "pravik.ini").
+  view.model()->RecordAt(0)->SetValue(1, 21, "XCLOSEX");
+  fs::rename(mount, away);
+  fs::create_directory(mount);
+  ui.ExpectMessageBox(platform::IDOK, notReachable + " oder nicht mehr der Ordner");
+  ui.ExpectMessageBox(platform::IDNO, "Sollen die Daten erneut gespeichert werden?");
+  startup.ExitInstance();
+  ui.VerifyAllShown();
+  EXPECT_TRUE(fs::is_empty(mount));
+  EXPECT_EQ(Bytes(away / "werk1" / "data.db").find("XCLOSEX"), std::string::npos);
 }
 
 TEST_F(StartupTest, WithoutPlantsTheStartKeepsTheFolderAndLeavesTheIdentityEmpty) {

@@ -1,6 +1,10 @@
 // The plant selection: the "configmap.dat" format, the plant list, order and
 // sorting, and the dialog driven through the scripted UI seam at start-up.
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QAbstractButton>
@@ -184,6 +188,83 @@ TEST_F(PlantFolder, FolderOfAnotherPlantIsRefusedAsTheSamePlace) {
   EXPECT_EQ(s.SetDataFolder(RowOf(s, "B"), spelledOtherwise), PlantSelection::FolderResult::Unchanged);
 }
 
+// "werkeauswahl/C_datapfad.dat" written by hand (as the README tells an
+// administrator whose plant moved) with the folder of plant B, spelled
+// otherwise or through a link: neither plant opens, each names the other,
+// nothing is written, and the selection stays open for plant A. (Before,
+// "Steinbruch Ost" opened "Kieswerk Süd"'s records and saved its own into
+// them.)
+TEST_F(PlantFolder, APlantEntryNamingAnotherPlantsFolderIsNotOpened) {
+  fs::create_directory_symlink(Data("B"), program / "link_B");
+  const std::pair<const char*, fs::path> entries[] = {
+      {"B's folder spelled otherwise", program.path() / "." / "data_B" / ""},
+      {"a link to B's folder", program / "link_B"},
+  };
+  for (const auto& [name, entry] : entries) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(platform::WriteTextFile(Sel() / "C_datapfad.dat", entry.string() + "\n"));
+    fs::remove(Sel() / "configmap.dat");
+    platform::TestUi ui;
+    ui.ExpectDialog(kPlantDialog, [&](DialogDriver& d) {
+      CWerkauswahlDlg& dlg = Dlg(d);
+      for (const std::string key : {"C", "B"}) {
+        const auto rows = dlg.PlantList()->findItems(QString::fromStdString(key), Qt::MatchExactly, 0);
+        ASSERT_EQ(rows.size(), 1);
+        dlg.SelectRow(dlg.PlantList()->indexOfTopLevelItem(rows.front()));
+        EXPECT_FALSE(d.Press(IDOK));
+        EXPECT_FALSE(dlg.ended());
+      }
+      dlg.SelectRow(dlg.PlantList()->indexOfTopLevelItem(
+          dlg.PlantList()->findItems(QStringLiteral("A"), Qt::MatchExactly, 0).front()));
+      EXPECT_TRUE(d.Press(IDOK));
+    }, IDOK);
+    ui.ExpectMessageBox(IDOK, "Das Werk \"Steinbruch Ost\" wird nicht geöffnet: sein Datenordner\n" + entry.string() +
+                                  "\nist derselbe Ordner wie der Datenordner des Werks \"Kieswerk Süd\"\n" +
+                                  Data("B").string());
+    ui.ExpectMessageBox(IDOK, "Das Werk \"Kieswerk Süd\" wird nicht geöffnet: sein Datenordner\n" + Data("B").string() +
+                                  "\nist derselbe Ordner wie der Datenordner des Werks \"Steinbruch Ost\"\n" +
+                                  entry.string());
+    CPravikWinApp app;
+    EXPECT_EQ(RunPlantSelection(app, program.path()), PlantSelectionResult::Opened);
+    ui.VerifyAllShown();
+    EXPECT_EQ(app.PlantIdentity.plantKey, "A");
+    EXPECT_EQ(FirstLine(program / "datapfad.dat"), Data("A").string());
+    const std::string map = FirstLine(Sel() / "configmap.dat");
+    EXPECT_EQ(map.find("LASTLAUNCH_C"), std::string::npos) << map;
+    EXPECT_EQ(map.find("LASTLAUNCH_B"), std::string::npos) << map;
+  }
+}
+
+// The same folder reached through a bind mount (or a second mount of its
+// disk) is one folder: the same device and inode. Tried in a process with a
+// mount namespace of its own.
+TEST_F(PlantFolder, AFolderBoundToAnotherPathIsTheOtherPlantsFolder) {
+  fs::create_directories(program / "mnt_B");
+  ASSERT_TRUE(platform::WriteTextFile(Sel() / "C_datapfad.dat", (program / "mnt_B").string() + "\n"));
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount(Data("B").c_str(), (program / "mnt_B").c_str(), nullptr, MS_BIND, nullptr) != 0)
+      ::_exit(77);
+    PlantSelection s(program.path());
+    if (!s.Load()) ::_exit(2);
+    const int c = RowOf(s, "C");
+    const int b = RowOf(s, "B");
+    ::_exit(s.RowSharingFolder(c) == b && s.RowSharingFolder(b) == c && s.RowSharingFolder(RowOf(s, "A")) == -1 ? 0
+                                                                                                              : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "a mount namespace of its own needs root";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  // Without the mount the folder is a folder of its own.
+  PlantSelection s(program.path());
+  ASSERT_TRUE(s.Load());
+  EXPECT_EQ(s.RowSharingFolder(RowOf(s, "C")), -1);
+}
+
 TEST_F(PlantFolder, WithoutPlantsNothingIsShownOrWritten) {
   const std::string map = "REIHENFOLGE" + kGrad + "B,A" + kEuro + "LASTLAUNCH_A" + kGrad + "202401010800\r\n";
   WriteMap(map);
@@ -231,6 +312,26 @@ TEST_F(PlantFolder, APlantListInUtf8IsReadAsUtf8) {
   }, IDCANCEL);
   CPravikWinApp app;
   EXPECT_EQ(RunPlantSelection(app, program.path()), PlantSelectionResult::Cancelled);
+}
+
+// A plant's folder file written by an administrator's editor in UTF-8 (with
+// or without a mark) names the plant's folder as written: the plant opens it.
+TEST_F(PlantFolder, APlantsFolderFileInUtf8OpensItsPlant) {
+  const fs::path folder = program.path() / "Steinbruch Süd";
+  fs::create_directories(folder);
+  ASSERT_TRUE(WriteRecordFile(RecordList{}, folder / "data.db"));
+  for (const std::string mark : {"", "\xEF\xBB\xBF"}) {
+    SCOPED_TRACE(mark.empty() ? "UTF-8" : "UTF-8 with a mark");
+    const std::string bytes = mark + folder.string() + "\n";
+    ASSERT_TRUE(platform::WriteFileBytes(Sel() / "C_datapfad.dat", bytes));
+    PlantSelection selection(program.path());
+    ASSERT_TRUE(selection.Load());
+    const int row = RowOf(selection, "C");
+    EXPECT_EQ(selection.Rows()[row].dataFolder, folder.string());
+    EXPECT_EQ(selection.Open(row, "202501311530"), PlantSelection::OpenResult::Opened);
+    EXPECT_EQ(FirstLine(program / "datapfad.dat"), folder.string());
+    EXPECT_EQ(Bytes(Sel() / "C_datapfad.dat"), bytes);
+  }
 }
 
 // A plant list that would only read garbled is refused, with the file named
@@ -287,6 +388,7 @@ TEST(PlantListFile, AnAddedLineFollowsTheFilesOwnForm) {
       {"without a last line end", "A|1|Nord|7|M", "A|1|Nord|7|M\r\n" + cp1252Line + "\r\n"},
       {"UTF-8, LF", "A|1|Nörd|7|M\n", "A|1|Nörd|7|M\n" + utf8Line + "\n"},
       {"UTF-8 with a mark, CR LF", "\xEF\xBB\xBF" "A|1|Nörd|7|M\r\n", "\xEF\xBB\xBF" "A|1|Nörd|7|M\r\n" + utf8Line + "\r\n"},
+      {"CR alone", "A|1|N\xF6rd|7|M\rB|3|Ost|7|M\r", "A|1|N\xF6rd|7|M\rB|3|Ost|7|M\r" + cp1252Line + "\r"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -294,7 +396,7 @@ TEST(PlantListFile, AnAddedLineFollowsTheFilesOwnForm) {
     const std::string after = AppendPlantLine(file, plant);
     EXPECT_EQ(after, c.after);
     const PlantListFile again = ParsePlantListFile(after, "werk.dat");
-    ASSERT_FALSE(again.plants.empty());
+    ASSERT_EQ(again.plants.size(), file.plants.size() + 1);
     EXPECT_EQ(FormatPlantLine(again.plants.back()), utf8Line);
     EXPECT_EQ(again.encoding, file.encoding);
   }

@@ -22,9 +22,12 @@
 //
 // A hand-off belongs to the computer that made it until its results are
 // written. Its own hand-off is one a computer can tell apart: its host name
-// and its boot in the entry, its process seen ended or running. Any other
-// (another computer's, one of the same name, this one's before a restart of
-// the computer) is left alone at a start, and a hand-off over it asks first.
+// and its boot in the entry, its process seen ended or running; or a boot of
+// its own before a restart (services/sysfuncs.h), whose program ended with
+// the restart. Any other (another computer's, one of the same name, this
+// one's before a restart that the user's folder does not know) is left alone
+// at a start, and a hand-off over it asks first. Every write is decided on the
+// files as they are at the moment of writing.
 // An earlier version settles the others' untouched hand-offs at its start
 // and clears "laeuft"; the kept hand-offs, which it does not know, keep
 // them pending until a file of their record has been dealt with.

@@ -122,7 +122,8 @@ void CForm1View::StartSieveProgram() {
   CPravikWinApp* app = GetApp();
   if (!record || !app) return;
   // Opened for looking only (Alt on a record without a sieve tower): the
-  // sieve program would close every record command, so nothing starts.
+  // sieve program would close every record command, so nothing starts. A
+  // data folder out of reach is told, and nothing is written.
   if (!IsEditAllowed() || !app->DataFolderReachable()) return;
   SieveHandOffs desk = SieveDesk();
   const SieveHandOffs::Look look = desk.LookBeforeHandOff(*record);

@@ -767,7 +767,9 @@ std::function<bool(const PieceWriter&)> OnePiece(std::string_view bytes) {
 
 }  // namespace
 
-bool WriteFileAtomic(const fs::path& path, std::string_view bytes) { return WriteFileAtomic(path, OnePiece(bytes)); }
+bool WriteFileAtomic(const fs::path& path, std::string_view bytes, const std::function<bool()>& lastLook) {
+  return WriteFileAtomic(path, OnePiece(bytes), lastLook);
+}
 
 bool WriteFilePieces(const fs::path& path, const std::function<bool(const PieceWriter&)>& produce) {
   if (!MayWrite(path)) return false;
@@ -775,12 +777,13 @@ bool WriteFilePieces(const fs::path& path, const std::function<bool(const PieceW
   return fd >= 0 && WriteFlushed(fd, path, produce);
 }
 
-bool WriteFileAtomic(const fs::path& path, const std::function<bool(const PieceWriter&)>& produce) {
+bool WriteFileAtomic(const fs::path& path, const std::function<bool(const PieceWriter&)>& produce,
+                     const std::function<bool()>& lastLook) {
   if (!MayWrite(path)) return false;
   fs::path tmp;
   const int fd = CreateTemporarySibling(path, tmp);
   if (fd < 0) return false;
-  if (!WriteFlushed(fd, tmp, produce) || !ReplaceFile(tmp, path)) {
+  if (!WriteFlushed(fd, tmp, produce) || !ReplaceFile(tmp, path, lastLook)) {
     const KeepErrno keep;
     DeleteFile(tmp);
     return false;

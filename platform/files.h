@@ -175,12 +175,13 @@ std::optional<FileFingerprint> FingerprintOfFile(const fs::path& path);
 bool WriteFileBytes(const fs::path& path, std::string_view bytes);
 // Writes to a temporary file in the same folder (made new, exclusively, under
 // a name nobody can foresee), flushes it and renames it over the target
-// (ReplaceFile).
-bool WriteFileAtomic(const fs::path& path, std::string_view bytes);
+// (ReplaceFile, with its `lastLook`).
+bool WriteFileAtomic(const fs::path& path, std::string_view bytes, const std::function<bool()>& lastLook = {});
 // The same for a file made in pieces: `produce` hands each piece to the
 // writer it gets, which is false once the disk refuses; so is `produce`.
 using PieceWriter = std::function<bool(std::string_view)>;
-bool WriteFileAtomic(const fs::path& path, const std::function<bool(const PieceWriter&)>& produce);
+bool WriteFileAtomic(const fs::path& path, const std::function<bool(const PieceWriter&)>& produce,
+                     const std::function<bool()>& lastLook = {});
 // Creates or empties the file (as WriteFileBytes) and writes it in pieces,
 // flushed to disk, under its own name (a fresh private one; nothing is
 // renamed).

@@ -301,6 +301,12 @@ ScriptedUi& ScriptedUi::ExpectMessageBox(int answer, std::string text_contains) 
   return *this;
 }
 
+ScriptedUi& ScriptedUi::ExpectMessageBox(int answer, std::string text_contains, std::function<void()> meanwhile) {
+  ExpectMessageBox(answer, std::move(text_contains));
+  steps_.back().meanwhile = std::move(meanwhile);
+  return *this;
+}
+
 ScriptedUi& ScriptedUi::ExpectFileDialog(std::optional<std::filesystem::path> answer) {
   Add(UiKind::kFileDialog).path = std::move(answer);
   return *this;
@@ -394,7 +400,10 @@ int ScriptedUi::ShowMessageBox(const MessageBoxRequest& request) {
     Fail("message box \"" + request.text + "\" has no button " + std::to_string(step->answer));
     return DefaultMessageBoxAnswer(request.flags);
   }
-  return step->answer;
+  // Copied first: what runs meanwhile may add steps.
+  const int answer = step->answer;
+  if (const std::function<void()> meanwhile = step->meanwhile) meanwhile();
+  return answer;
 }
 
 std::optional<std::filesystem::path> ScriptedUi::ShowFileDialog(const FileDialogRequest& request) {

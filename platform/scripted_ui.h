@@ -112,6 +112,9 @@ class ScriptedUi : public UiSeam {
   ScriptedUi& ExpectDialog(int template_id, std::function<void(DialogDriver&)> fill, int answer = IDOK);
   ScriptedUi& ExpectDialog(int template_id, int answer) { return ExpectDialog(template_id, {}, answer); }
   ScriptedUi& ExpectMessageBox(int answer, std::string text_contains = {});
+  // The same, and `meanwhile` runs while the box is shown, before the answer
+  // is given (the world goes on while a person reads).
+  ScriptedUi& ExpectMessageBox(int answer, std::string text_contains, std::function<void()> meanwhile);
   ScriptedUi& ExpectFileDialog(std::optional<std::filesystem::path> answer);  // nullopt: Cancel
   ScriptedUi& ExpectFolderDialog(std::optional<std::filesystem::path> answer);
   ScriptedUi& ExpectColorDialog(std::optional<ColorRef> answer);
@@ -156,6 +159,7 @@ class ScriptedUi : public UiSeam {
     int to_page = 0;
     std::function<void(QPrintPreviewDialog&)> look;
     std::function<void(const PopupMenuRequest&)> lookAtMenu;
+    std::function<void()> meanwhile;
   };
   Step& Add(UiKind kind);
   // The next step when it fits what is shown (recorded first); else a failure.

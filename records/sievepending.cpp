@@ -1,6 +1,7 @@
 #include "records/sievepending.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <system_error>
 
 #include "platform/files.h"
@@ -13,6 +14,7 @@ constexpr std::string_view kMagicLine = "Siebuebergabe";
 constexpr std::string_view kComputerKey = "Computer=";
 constexpr std::string_view kProgramKey = "Programm=";
 constexpr std::string_view kTimeKey = "Zeit=";
+constexpr std::string_view kFormatKey = "Format=";
 constexpr std::string_view kFilePrefix = "sieb_";
 constexpr std::string_view kFileSuffix = ".tmp";
 
@@ -126,21 +128,66 @@ std::filesystem::path PendingSieveHandOffPath(const std::filesystem::path& dataF
          (std::string(kFilePrefix) + mark.substr(mark.find('-') + 1) + std::string(kFileSuffix));
 }
 
-std::vector<PendingSieveHandOffFile> ReadPendingSieveHandOffs(const std::filesystem::path& dataFolder) {
-  std::vector<PendingSieveHandOffFile> found;
+UnreadSieveHandOff ReadUnreadSieveHandOff(std::string_view bytes) {
+  UnreadSieveHandOff unread;
+  const std::vector<std::string> lines = platform::SplitLines(platform::JoinLineEnds(bytes));
+  const bool ours = !lines.empty() && lines.front() == kMagicLine;
+  bool inHeader = true;
+  for (const std::string& line : lines) {
+    if (line.size() >= 3 && line[2] == '~' && IsDigits(line.substr(0, 2))) inHeader = false;
+    if (inHeader && ours) {
+      if (line.starts_with(kComputerKey) && unread.computer.empty())
+        unread.computer = platform::FromCp1252(std::string_view(line).substr(kComputerKey.size()));
+      if (line.starts_with(kFormatKey) && unread.why != UnreadSieveHandOff::Why::kLaterForm) {
+        unread.why = UnreadSieveHandOff::Why::kLaterForm;
+        unread.form = platform::FromCp1252(std::string_view(line).substr(kFormatKey.size()));
+      }
+    }
+    if (!inHeader && ours && line.starts_with("00~") && unread.recordId.empty())
+      unread.recordId = platform::FromCp1252(std::string_view(line).substr(3));
+  }
+  return unread;
+}
+
+KeptSieveHandOffs ReadKeptSieveHandOffs(const std::filesystem::path& dataFolder) {
+  KeptSieveHandOffs found;
   std::error_code ec;
   for (std::filesystem::directory_iterator it(PendingSieveHandOffFolder(dataFolder), ec), end; !ec && it != end;
        it.increment(ec)) {
     const std::string name = it->path().filename().string();
     if (!name.starts_with(kFilePrefix) || !name.ends_with(kFileSuffix)) continue;
-    const std::optional<std::string> bytes = platform::ReadFileBytes(it->path(), platform::FileKind::kSmall, nullptr, false);
-    if (!bytes) continue;
-    if (std::optional<PendingSieveHandOff> pending = ReadPendingSieveHandOff(*bytes))
-      found.push_back({it->path(), std::move(*pending)});
+    const std::optional<platform::FileStamp> stamp = platform::StampOf(it->path());
+    platform::ReadRefusal refusal = platform::ReadRefusal::kNone;
+    errno = 0;
+    const std::optional<std::string> bytes =
+        platform::ReadFileBytes(it->path(), platform::FileKind::kSmall, &refusal, false);
+    if (!bytes && refusal == platform::ReadRefusal::kNone && errno == ENOENT) continue;  // gone meanwhile
+    if (!bytes) {
+      UnreadSieveHandOff unread;
+      unread.why = UnreadSieveHandOff::Why::kNotOpened;
+      unread.error = refusal == platform::ReadRefusal::kNone ? errno : 0;
+      unread.path = it->path();
+      unread.stamp = stamp;
+      found.unread.push_back(std::move(unread));
+    } else if (std::optional<PendingSieveHandOff> pending = ReadPendingSieveHandOff(*bytes)) {
+      found.readable.push_back({it->path(), std::move(*pending), stamp});
+    } else {
+      UnreadSieveHandOff unread = ReadUnreadSieveHandOff(*bytes);
+      unread.path = it->path();
+      unread.stamp = stamp;
+      found.unread.push_back(std::move(unread));
+    }
   }
-  std::sort(found.begin(), found.end(), [](const PendingSieveHandOffFile& a, const PendingSieveHandOffFile& b) {
-    return a.pending.handedOffAt != b.pending.handedOffAt ? a.pending.handedOffAt > b.pending.handedOffAt
-                                                           : a.path < b.path;
-  });
+  std::sort(found.readable.begin(), found.readable.end(),
+            [](const PendingSieveHandOffFile& a, const PendingSieveHandOffFile& b) {
+              return a.pending.handedOffAt != b.pending.handedOffAt ? a.pending.handedOffAt > b.pending.handedOffAt
+                                                                     : a.path < b.path;
+            });
+  std::sort(found.unread.begin(), found.unread.end(),
+            [](const UnreadSieveHandOff& a, const UnreadSieveHandOff& b) { return a.path < b.path; });
   return found;
+}
+
+std::vector<PendingSieveHandOffFile> ReadPendingSieveHandOffs(const std::filesystem::path& dataFolder) {
+  return ReadKeptSieveHandOffs(dataFolder).readable;
 }

@@ -28,6 +28,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files.h"
 #include "records/sievehandoff.h"
 
 // A start of the sieve program: the computer (its host name as kept), the
@@ -74,7 +75,36 @@ std::filesystem::path PendingSieveHandOffPath(const std::filesystem::path& dataF
 struct PendingSieveHandOffFile {
   std::filesystem::path path;
   PendingSieveHandOff pending;
+  std::optional<platform::FileStamp> stamp;  // as found
 };
 // Every hand-off kept in the data folder, the latest first; files that do
 // not read are passed over.
 std::vector<PendingSieveHandOffFile> ReadPendingSieveHandOffs(const std::filesystem::path& dataFolder);
+
+// A file named as a kept hand-off that this version cannot read: what can
+// be told of it. A later version may write another form, which names itself
+// in a line "Format=<form>" before the hand-off's lines.
+struct UnreadSieveHandOff {
+  enum class Why {
+    kNotOpened,  // it cannot be opened or read (closed to this user, no regular file, far too large)
+    kDamaged,    // cut short, or anything else that is no kept hand-off
+    kLaterForm,  // a form this version does not know
+  };
+  std::filesystem::path path;
+  Why why = Why::kDamaged;
+  int error = 0;         // kNotOpened: the system's error number; 0 for no regular file or one far too large
+  std::string form;      // kLaterForm: as its line "Format=" names it
+  std::string recordId;  // as its line "00~" names it; "" when none does
+  std::string computer;  // as its line "Computer=" names it; "" when none does
+  std::optional<platform::FileStamp> stamp;  // as found
+};
+// What the bytes of such a file tell (kDamaged or kLaterForm).
+UnreadSieveHandOff ReadUnreadSieveHandOff(std::string_view bytes);
+
+// Every file of the data folder named as a kept hand-off: those that read,
+// the latest first, and those that do not.
+struct KeptSieveHandOffs {
+  std::vector<PendingSieveHandOffFile> readable;
+  std::vector<UnreadSieveHandOff> unread;
+};
+KeptSieveHandOffs ReadKeptSieveHandOffs(const std::filesystem::path& dataFolder);

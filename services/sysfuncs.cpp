@@ -10,9 +10,12 @@
 #include "i18n/translation.h"
 #include "platform/datetime.h"
 #include "platform/fileaccess.h"
+#include "platform/files.h"
 #include "platform/messagebox.h"
 #include "platform/numbers.h"
 #include "platform/process.h"
+#include "platform/textfile.h"
+#include "platform/userfolder.h"
 #include "records/strutil.h"
 
 namespace {
@@ -115,6 +118,43 @@ std::string GetLocalBootId() { return g_bootIdOverride.value_or(platform::BootId
 
 void SetLocalBootIdOverride(std::optional<std::string> bootId) { g_bootIdOverride = std::move(bootId); }
 
+namespace {
+
+constexpr char kBootsFile[] = "rechnerstarts.txt";
+constexpr size_t kBootsKept = 200;
+
+std::filesystem::path BootsFile() { return platform::UserFolder() / kBootsFile; }
+
+std::vector<std::string> KeptBoots() {
+  const std::optional<std::string> bytes =
+      platform::ReadFileBytes(BootsFile(), platform::FileKind::kSmall, nullptr, false);
+  return bytes ? platform::SplitLines(*bytes) : std::vector<std::string>{};
+}
+
+}  // namespace
+
+bool IsEarlierBootOfThisComputer(const std::string& bootId) {
+  if (bootId.empty() || bootId == GetLocalBootId()) return false;
+  const std::vector<std::string> boots = KeptBoots();
+  return std::find(boots.begin(), boots.end(), bootId) != boots.end();
+}
+
+void NoteBootOfThisComputer() {
+  const std::string boot = GetLocalBootId();
+  if (boot.empty()) return;
+  std::vector<std::string> boots = KeptBoots();
+  if (!boots.empty() && boots.back() == boot) return;
+  std::erase(boots, boot);
+  boots.push_back(boot);
+  if (boots.size() > kBootsKept) boots.erase(boots.begin(), boots.end() - static_cast<std::ptrdiff_t>(kBootsKept));
+  std::string text;
+  for (const std::string& kept : boots) text += kept + "\n";
+  // Best effort: without it, a hand-off of before a restart is taken for
+  // another computer's of the same name, and left to it.
+  platform::CreateFolder(platform::UserFolder());
+  platform::WriteFileAtomic(BootsFile(), text);
+}
+
 std::string LocalProcessStartMark(long processId) {
   const std::string mark = platform::ProcessStartMark(processId);
   if (mark.empty() || !g_bootIdOverride) return mark;
@@ -122,9 +162,9 @@ std::string LocalProcessStartMark(long processId) {
 }
 
 Whose WhoseRun(const SieveProgramRun& run) {
-  if (run.computer != KeptComputerName(GetLocalComputerName()) || run.BootId().empty() ||
-      run.BootId() != GetLocalBootId())
-    return Whose::kAnothers;
+  if (run.computer != KeptComputerName(GetLocalComputerName()) || run.BootId().empty()) return Whose::kAnothers;
+  if (run.BootId() != GetLocalBootId())
+    return IsEarlierBootOfThisComputer(run.BootId()) ? Whose::kOwnBeforeRestart : Whose::kAnothers;
   return LocalProcessStartMark(run.processId) == run.startMark ? Whose::kOwnRunning : Whose::kOwnEnded;
 }
 

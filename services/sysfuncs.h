@@ -48,17 +48,23 @@ std::string GetLocalBootId();
 // Tests play another boot (another computer of the same host name, or this
 // one after a restart); nullopt gives the system's again.
 void SetLocalBootIdOverride(std::optional<std::string> bootId);
+// The boots of this computer in which it started the sieve program, as the
+// user's own folder keeps them (the latest 200): whether a boot was an
+// earlier one of this computer, and the note of this one.
+bool IsEarlierBootOfThisComputer(const std::string& bootId);
+void NoteBootOfThisComputer();
 // The start mark of a process of this computer ("<boot id>/<start>", as
 // platform::ProcessStartMark gives it, of the boot GetLocalBootId names);
 // empty when no process of that id runs or the system does not tell.
 std::string LocalProcessStartMark(long processId);
 // Whose a process kept in a file of the data folder is (a sieve program's
 // start, the start making a daily copy), seen from this computer: one of
-// this boot that still runs, one of it that has ended, or another
-// computer's (another host name, or another boot: another computer of the
-// same name, or this one before a restart), whose process cannot be seen
-// from here.
-enum class Whose { kOwnRunning, kOwnEnded, kAnothers };
+// this boot that still runs, one of it that has ended, one of this computer
+// before a restart (a boot it knows as its own: IsEarlierBootOfThisComputer),
+// which has ended with it, or another computer's (another host name, or
+// another boot: another computer of the same name, or this one before a
+// restart that it does not know), whose process cannot be seen from here.
+enum class Whose { kOwnRunning, kOwnEnded, kOwnBeforeRestart, kAnothers };
 Whose WhoseRun(const SieveProgramRun& run);
 // This process as such an entry.
 SieveProgramRun OwnRun();

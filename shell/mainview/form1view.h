@@ -27,6 +27,7 @@
 #include "records/transfer.h"
 #include "records/versuch.h"
 #include "services/cpvdialog.h"
+#include "services/sievehandoffs.h"
 #include "shell/mainview/form1view_logic.h"
 #include "shell/mainview/recordlistmodel.h"
 #include "shell/mainview/recordsort.h"
@@ -40,9 +41,6 @@ class CExListCtrl;
 class CHilfeDlg;
 class CPravikDoc;
 class CPravikWinApp;
-struct PendingSieveHandOff;
-struct SieveHandOff;
-struct SieveReturnFile;
 
 namespace platform {
 class CommandTable;
@@ -195,11 +193,9 @@ class CForm1View : public CpvFormView {
   void EditReinheitGS();
   void EditUmweltvertraeglichkeit();
   // The end of the sieve program: its results come back from the hand-off
-  // file into the record handed off (form1view_sieve.cpp); `kept` is the
-  // hand-off as the data folder keeps it until then. A file another sieve
-  // program wrote over it is offered for the record it names.
-  void TakeSieveResults(const PendingSieveHandOff& handedOff, const std::filesystem::path& kept,
-                        const std::filesystem::path& file);
+  // file into the record handed off (form1view_sieve.cpp). A file another
+  // sieve program wrote over it is offered for the record it names.
+  void TakeSieveResults(const SieveHandOffs::HandOff& handOff);
   // At the start: results the sieve program wrote after the last run had
   // ended. A sieve program of that run that still runs is waited for as one
   // started now; a changed file of a record in the list is offered, a
@@ -358,24 +354,21 @@ class CForm1View : public CpvFormView {
   CVersuch* OpenerRecord(std::string_view name);
   // The row of the record with that id; -1 when none.
   int RowOfRecordId(const std::string& recordId) const;
-  // The values the sieve analysis owns taken into the row's record, saved.
-  void TakeSieveReturn(int row, const SieveReturnFile& file);
+  // The values the sieve analysis owns taken into the record's, saved.
+  void TakeSieveReturn(const std::string& recordId, const SieveReturnFile& file);
+  // The hand-offs of the data folder to the sieve program, with the records
+  // of the list.
+  SieveHandOffs SieveDesk() const;
   // "sieb.tmp" as the sieve program left it, judged against the hand-off of
   // the record it names; the hand-offs this computer made before, whose
   // results did not come back, told.
   void JudgeSieveResultsLeftBehind();
-  // "sieb.tmp", when no one has dealt with it yet.
-  void JudgeSieveFile();
-  // The bytes of "sieb.tmp" read against the hand-off of the record its line
-  // 00 names (`handedOff`, else the one kept, else what the record would hand
-  // off now): the record's id and row (-1: not in the list), what was read,
-  // and how it stands (Foreign where the record is not in the list).
-  struct SieveLeftBehind;
-  SieveLeftBehind ReadSieveLeftBehind(const std::string& bytes, const SieveHandOff* handedOff = nullptr) const;
-  // Whether a hand-off may go on: while another hand-off still awaits its
-  // results in "sieb.tmp", or results there are not dealt with, only when
-  // the user agrees to overwrite them.
-  bool MayHandOffOverPendingResults(const CPravikWinApp& app);
+  // Tells or offers what the file holds, after what `before` says (which is
+  // said also where the file holds nothing to tell), then closes it.
+  void TellSieveFile(SieveHandOffs& desk, const SieveHandOffs::Verdict& verdict, const std::string& before = {});
+  // Whether a hand-off may go over what "sieb.tmp" holds: only when the
+  // user agrees.
+  bool AskHandOffOver(const SieveHandOffs& desk, const SieveHandOffs::Look& look);
   // The records of the list whose hand-off awaits its results.
   void NoteSieveRecordsPending();
   std::vector<int> SelectedRows() const;

@@ -1,40 +1,14 @@
 // The sieve analysis: the record handed to the external sieve program, and
 // its results taken back when the program ends, or at the next start when
-// the program ended after this one.
-//
-// The data folder, "pravik.ini" and "sieb.tmp" in it are shared by the lab's
-// computers, which work there in turn. What they keep of the sieve program:
-//
-// - "sieb.tmp": the record handed off last, or what a sieve program wrote.
-// - every hand-off whose results have not been dealt with, kept in "tmp"
-//   (records/sievepending.h), so that a file is read against what was handed
-//   off and the computer that handed it off can be named;
-// - "pravik.ini", section "Siebprogramm": "laeuft", the sieve program started
-//   last ("<computer> <process id> <start mark>"), as every version reads it;
-//   "erledigt", the mark (SieveFileMark) of the last "sieb.tmp" dealt with:
-//   taken, declined, told as damaged or as a record's not in the list, which
-//   is not looked at again; "ohneDatensatz", the mark of a file told as a
-//   record's not in the list, looked at again once its record comes back.
-//
-// A hand-off belongs to the computer that made it until its results are
-// written. Its own hand-off is one a computer can tell apart: its host name
-// and its boot in the entry, its process seen ended or running. Any other
-// (another computer's, one of the same name, this one's before a restart of
-// the computer) is left alone at a start, and a hand-off over it asks first.
-// An earlier version settles the others' untouched hand-offs at its start
-// and clears "laeuft"; the kept hand-offs, which it does not know, keep
-// them pending until a file of their record has been dealt with.
+// the program ended after this one. What the data folder's files mean and
+// what may be written there is decided by SieveHandOffs
+// (services/sievehandoffs.h); the view asks the lab and tells.
 #include <QPointer>
 
-#include <set>
-
 #include "i18n/translation.h"
-#include "platform/datetime.h"
-#include "platform/files.h"
 #include "platform/messagebox.h"
-#include "platform/textfile.h"
+#include "records/basicparts.h"
 #include "records/sievehandoff.h"
-#include "records/sievepending.h"
 #include "records/strutil.h"
 #include "services/appflags.h"
 #include "services/pravikapp.h"
@@ -44,104 +18,59 @@
 
 namespace {
 
-constexpr char kSieveSection[] = "Siebprogramm";
-constexpr char kRunningKey[] = "laeuft";
-constexpr char kSettledKey[] = "erledigt";
-constexpr char kNotInListKey[] = "ohneDatensatz";
 constexpr char kInactiveTitle[] = "Pravik (inactive)";
+using Kind = SieveHandOffs::Verdict::Kind;
 
 std::string NothingTaken() { return TranslateString(60901, "Es wurden keine Siebwerte übernommen."); }
 std::string FileKept() { return TranslateString(60939, "Die Datei bleibt unverändert im Datenordner liegen."); }
 std::string ToldOnce() { return TranslateString(60944, "Dieser Hinweis erscheint nur einmal."); }
 
-std::filesystem::path HandOffFile(const CPravikWinApp& app) {
-  return app.m_Settings.m_DataFolder / kSieveHandOffFileName;
-}
-
-std::optional<SieveProgramRun> ReadRunning(const CPravikWinApp& app) {
-  return ParseSieveProgramRun(app.GetProfileString(kSieveSection, kRunningKey));
-}
-
-void ForgetRunning(const CPravikWinApp& app) {
-  if (!app.GetProfileString(kSieveSection, kRunningKey).empty())
-    app.WriteProfileString(kSieveSection, kRunningKey, "");
-}
-
-// What the data folder holds of the sieve program, as read now.
-struct SieveFolder {
-  std::filesystem::path file;
-  bool present = false;               // something stands at "sieb.tmp"
-  std::optional<std::string> bytes;   // its bytes when it reads
-  std::string settled;                // "erledigt"
-  std::string notInList;              // "ohneDatensatz"
-  std::optional<SieveProgramRun> running;
-  std::vector<PendingSieveHandOffFile> pending;
-
-  std::string Mark() const { return bytes ? SieveFileMark(*bytes) : std::string(); }
-  bool Settled() const { return bytes && Mark() == settled; }
-  // The kept hand-off that "sieb.tmp" still holds untouched.
-  const PendingSieveHandOffFile* Untouched() const {
-    for (const PendingSieveHandOffFile& kept : pending)
-      if (bytes && kept.pending.FileBytes() == *bytes) return &kept;
-    return nullptr;
-  }
-  // The latest kept hand-off of the record.
-  const PendingSieveHandOffFile* Of(const std::string& recordId) const {
-    for (const PendingSieveHandOffFile& kept : pending)
-      if (!recordId.empty() && kept.pending.handOff.recordId == recordId) return &kept;
-    return nullptr;
-  }
-  // "laeuft" when no kept hand-off stands for it: a hand-off an earlier
-  // version made.
-  std::optional<SieveProgramRun> RunningUnkept() const {
-    for (const PendingSieveHandOffFile& kept : pending)
-      if (running && kept.pending.run == *running) return std::nullopt;
-    return running;
-  }
-};
-
-SieveFolder ReadSieveFolder(const CPravikWinApp& app) {
-  SieveFolder folder;
-  folder.file = HandOffFile(app);
-  folder.present = platform::PathTaken(folder.file);
-  if (folder.present) folder.bytes = platform::ReadFileBytes(folder.file);
-  folder.settled = app.GetProfileString(kSieveSection, kSettledKey);
-  folder.notInList = app.GetProfileString(kSieveSection, kNotInListKey);
-  folder.running = ReadRunning(app);
-  folder.pending = ReadPendingSieveHandOffs(app.m_Settings.m_DataFolder);
-  return folder;
-}
-
-// The file's content has been dealt with.
-void Settle(const CPravikWinApp& app, const std::optional<std::string>& bytes) {
-  if (bytes) app.WriteProfileString(kSieveSection, kSettledKey, SieveFileMark(*bytes));
-}
-
-// A file told as a record's not in the list: looked at again when it comes back.
-void RememberNotInList(const CPravikWinApp& app, const std::optional<std::string>& bytes) {
-  if (bytes) app.WriteProfileString(kSieveSection, kNotInListKey, SieveFileMark(*bytes));
-}
-
-// The hand-off's results are dealt with: it is no one's now.
-void ForgetHandOff(const CPravikWinApp& app, const PendingSieveHandOffFile& kept) {
-  platform::DeleteFile(kept.path);
-  if (ReadRunning(app) == kept.pending.run) ForgetRunning(app);
-}
-
-std::string TestNumberOf(const SieveHandOff& handOff) { return StrGetField(handOff.fields[1], '|', 0); }
-
-// "Prüf-Nr. 12-34-2510, übergeben vom Computer „pc1“ am 13.12.2026 10:30"
-std::string HandOffNamed(const std::string& testNumber, const PendingSieveHandOff* pending) {
-  std::string text = TranslateString(5152, "Prüf-Nr.") + " " + testNumber;
-  if (pending)
+// "Prüf-Nr. 12-34-2510, übergeben vom Computer „pc1“ am 13.12.2026 10:30";
+// a record neither in the list nor kept by its id.
+std::string Named(const SieveRecordName& name) {
+  if (!name.known) return TranslateString(60903, "Datensatz-ID:") + " " + name.recordId;
+  std::string text = TranslateString(5152, "Prüf-Nr.") + " " + name.testNumber;
+  if (!name.computer.empty() && !name.handedOffAt.empty())
     text += ", " + StrFilled(TranslateString(60955, "übergeben vom Computer „%s“ am %s"),
-                             {pending->run.computer, FormatTimeStamp(pending->handedOffAt)});
+                             {name.computer, FormatTimeStamp(name.handedOffAt)});
+  else if (!name.computer.empty())
+    text += ", " + StrFilled(TranslateString(68607, "übergeben vom Computer „%s“"), {name.computer});
   return text;
 }
 
+// Why a copy kept of a hand-off cannot be read.
+std::string UnreadReason(const UnreadSieveHandOff& copy) {
+  switch (copy.why) {
+    case UnreadSieveHandOff::Why::kNotOpened:
+      return copy.error != 0 ? SystemReasonText(copy.error)
+                             : TranslateString(68606, "Sie ist keine gewöhnliche Datei oder viel zu groß.");
+    case UnreadSieveHandOff::Why::kDamaged:
+      return TranslateString(68602, "Sie ist unvollständig oder beschädigt.");
+    case UnreadSieveHandOff::Why::kLaterForm:
+      return StrFilled(TranslateString(68603, "Sie hat eine Form, die erst eine spätere Version von Pravik kennt "
+                                              "(„Format=%s“)."),
+                       {copy.form});
+  }
+  return {};
+}
+
+// The copy kept of the file's hand-off that cannot be read, named where the
+// file is judged: the file is read against the record as it is now.
+std::string UnreadCopyNote(const SieveHandOffs::Verdict& verdict) {
+  if (!verdict.unread) return {};
+  const UnreadSieveHandOff& copy = *verdict.unread;
+  return TranslateString(68601, "Die aufbewahrte Kopie dieser Übergabe kann nicht gelesen werden:") + "\n" +
+         copy.path.string() + "\n" + UnreadReason(copy) + "\n" +
+         (copy.why == UnreadSieveHandOff::Why::kLaterForm
+              ? TranslateString(68605, "Pravik vergleicht die Siebwerte deshalb mit dem Datensatz, wie er jetzt ist, "
+                                       "und lässt die Kopie für jene Version liegen.")
+              : TranslateString(68604, "Pravik vergleicht die Siebwerte deshalb mit dem Datensatz, wie er jetzt ist. "
+                                       "Die Kopie wird mit der Übergabe gelöscht."));
+}
+
 // Said where another computer's hand-off bears this computer's name.
-std::string SameNameNote(const SieveProgramRun& run) {
-  if (run.computer != KeptComputerName(GetLocalComputerName())) return {};
+std::string SameNameNote(const SieveProgramRun& run, const std::string& computer) {
+  if (run.computer != computer) return {};
   return "\n" + TranslateString(60956, "So heißt auch dieser Computer: Die Übergabe stammt von einem anderen Computer "
                                        "gleichen Namens oder von diesem vor einem Neustart.");
 }
@@ -157,8 +86,9 @@ std::string NotInCodePageText(const SieveReturnFile& file) {
 }
 
 // "Zeile 1 nennt den Datensatz ... (Prüf-Nr. ...)."
-std::string FirstLineNames(const std::string& recordId, const std::string& testNumber) {
-  return StrFilled(TranslateString(60948, "Zeile 1 nennt den Datensatz %s (Prüf-Nr. %s)."), {recordId, testNumber});
+std::string FirstLineNames(const SieveRecordName& name) {
+  return StrFilled(TranslateString(60948, "Zeile 1 nennt den Datensatz %s (Prüf-Nr. %s)."),
+                   {name.recordId, name.testNumber});
 }
 
 // The results of this hand-off did not come back.
@@ -173,47 +103,18 @@ std::string OverwrittenText(const std::string& testNumber) {
 
 }  // namespace
 
-// "sieb.tmp" read against the hand-off of the record its line 00 names.
-struct CForm1View::SieveLeftBehind {
-  std::string recordId;  // "" when line 00 names none
-  int row = -1;          // of that record; -1 when it is not in the list
-  std::string testNumber;
-  std::optional<PendingSieveHandOffFile> kept;  // its hand-off, when kept
-  SieveReturnFile returned;
-  // Foreign: the record is not in the list (told before how the file reads:
-  // nothing of it could be taken).
-  SieveReturn state = SieveReturn::Foreign;
-  const PendingSieveHandOff* Pending() const { return kept ? &kept->pending : nullptr; }
-  // "Prüf-Nr. ..." of the record in the list, else its id as line 00 names it.
-  std::string Named() const {
-    if (row >= 0 || kept) return HandOffNamed(testNumber, Pending());
-    return TranslateString(60903, "Datensatz-ID:") + " " + recordId;
-  }
-};
-
-CForm1View::SieveLeftBehind CForm1View::ReadSieveLeftBehind(const std::string& bytes,
-                                                            const SieveHandOff* handedOff) const {
-  SieveLeftBehind left;
-  left.recordId = SieveReturnRecordId(bytes);
-  left.row = left.recordId.empty() ? -1 : RowOfRecordId(left.recordId);
-  const std::vector<PendingSieveHandOffFile> pending =
-      GetApp() ? ReadPendingSieveHandOffs(GetApp()->m_Settings.m_DataFolder) : std::vector<PendingSieveHandOffFile>{};
-  for (const PendingSieveHandOffFile& kept : pending)
-    if (!left.kept && !left.recordId.empty() && kept.pending.handOff.recordId == left.recordId) left.kept = kept;
-  // Read against what was handed off, whatever happened to the record since;
-  // without a kept hand-off, against what the record would hand off now.
-  std::optional<SieveHandOff> fallback;
-  if (!handedOff && left.kept) handedOff = &left.kept->pending.handOff;
-  if (!handedOff && left.row >= 0) fallback = MakeSieveHandOff(*model_->RecordAt(left.row));
-  if (fallback) handedOff = &*fallback;
-  left.returned = ReadSieveReturn(bytes, handedOff);
-  left.testNumber = left.row >= 0 ? model_->RecordAt(left.row)->GetValue(basicpart::kTestNumber)
-                    : handedOff     ? TestNumberOf(*handedOff)
-                                    : StrGetField(left.returned.fields[1], '|', 0);
-  if (left.recordId.empty()) left.state = left.returned.Damaged() ? SieveReturn::Damaged : SieveReturn::Foreign;
-  else if (left.row < 0) left.state = SieveReturn::Foreign;
-  else left.state = JudgeSieveReturn(*handedOff, left.returned);
-  return left;
+SieveHandOffs CForm1View::SieveDesk() const {
+  return SieveHandOffs(
+      *GetApp(),
+      [this](const std::string& recordId) -> const CVersuch* {
+        const int row = RowOfRecordId(recordId);
+        return row >= 0 ? model_->RecordAt(row) : nullptr;
+      },
+      [this] {
+        std::vector<std::string> ids;
+        for (int row = 0; row < model_->RecordCount(); ++row) ids.push_back(model_->RecordAt(row)->GetField(0));
+        return ids;
+      });
 }
 
 void CForm1View::StartSieveProgram() {
@@ -221,95 +122,64 @@ void CForm1View::StartSieveProgram() {
   CPravikWinApp* app = GetApp();
   if (!record || !app) return;
   // Opened for looking only (Alt on a record without a sieve tower): the
-  // sieve program would close every record command, so nothing starts.
-  if (!IsEditAllowed()) return;
-  if (!app->DataFolderReachable() || !MayHandOffOverPendingResults(*app)) return;
-  const std::filesystem::path file = HandOffFile(*app);
-  PendingSieveHandOff mine{{KeptComputerName(GetLocalComputerName()), 0, {}},
-                           platform::FormatLocalTime("%Y%m%d%H%M%S"),
-                           MakeSieveHandOff(*record)};
-  const std::filesystem::path kept =
-      PendingSieveHandOffPath(app->m_Settings.m_DataFolder, mine.handOff.recordId, mine.run.computer);
-  // Kept first: a file that comes back is read against what was handed off.
-  // "tmp" is made at the start; a data folder gone (a share not mounted) is not made anew.
-  platform::CreateFolderLevel(kept.parent_path());
-  const bool keptWritten = platform::WriteFileAtomic(kept, FormatPendingSieveHandOff(mine));
-  if (!keptWritten || !platform::WriteFileAtomic(file, mine.FileBytes())) {
-    if (keptWritten) platform::DeleteFile(kept);
-    platform::ShowMessageBox("Error 3621\n\n[" + (keptWritten ? file : kept).string() + "] " +
-                                 TranslateString(5172, "konnte nicht zum Schreiben geöffnet werden."),
-                             platform::MB_OK | platform::MB_ICONSTOP);
-    return;
+  // sieve program would close every record command, so nothing starts. A
+  // data folder out of reach is told, and nothing is written.
+  if (!IsEditAllowed() || !app->DataFolderReachable()) return;
+  SieveHandOffs desk = SieveDesk();
+  const SieveHandOffs::Look look = desk.LookBeforeHandOff(*record);
+  if (look.ask && !AskHandOffOver(desk, look)) return;
+  const SieveHandOffs::Writing writing = desk.WriteHandOff(*record, look);
+  switch (writing.outcome) {
+    case SieveHandOffs::Written::kWritten:
+      break;
+    case SieveHandOffs::Written::kFailed:
+      platform::ShowMessageBox("Error 3621\n\n[" + writing.failed.string() + "] " +
+                                   TranslateString(5172, "konnte nicht zum Schreiben geöffnet werden."),
+                               platform::MB_OK | platform::MB_ICONSTOP);
+      return;
+    case SieveHandOffs::Written::kChangedMeanwhile: {
+      // What came while the lab read the question is offered as the next
+      // start would; the hand-off waits for the next click.
+      const std::string number = record->GetValue(basicpart::kTestNumber);
+      TellSieveFile(desk, desk.JudgeFile(),
+                    StrFilled(TranslateString(68600, "Prüf-Nr. %s wurde nicht übergeben: Die Datei des "
+                                                     "Kornsummenlinienprogramms hat sich geändert, während Pravik "
+                                                     "gefragt hat, und Pravik überschreibt sie nicht. Um Prüf-Nr. %s "
+                                                     "zu übergeben, starten Sie die Übergabe danach noch einmal."),
+                              {number, number}));
+      NoteSieveRecordsPending();
+      return;
+    }
   }
+  const SieveHandOffs::HandOff* handOff = &writing.handOff;
   // Known until the program has ended: the end of this run takes what comes back.
-  auto started = std::make_shared<PendingSieveHandOff>(mine);
+  auto started = std::make_shared<SieveHandOffs::HandOff>(*handOff);
   QPointer<CForm1View> view(this);
-  auto ended = [view, started, kept, file] {
-    if (view) view->TakeSieveResults(*started, kept, file);
+  auto ended = [view, started] {
+    if (view) view->TakeSieveResults(*started);
   };
   long processId = 0;
-  if (!app->StartSieveProgram(app->m_Settings.m_ProgramFolder / "gradix", {file.string()}, std::move(ended),
+  if (!app->StartSieveProgram(app->m_Settings.m_ProgramFolder / "gradix", {desk.File().string()}, std::move(ended),
                               &processId)) {
-    // Written for a program that never saw them.
-    platform::DeleteFile(file);
-    platform::DeleteFile(kept);
+    desk.TakeBack(*handOff);
     return;
   }
   window()->setWindowTitle(kInactiveTitle);
-  started->run.processId = processId;
-  started->run.startMark = LocalProcessStartMark(processId);
-  if (started->run.startMark.empty()) {
-    // Already ended: its end is seen in this run.
-    ForgetRunning(*app);
-    return;
-  }
-  // Should this run end first, the next start knows that the program may
-  // still be writing, and whose it is.
-  platform::WriteFileAtomic(kept, FormatPendingSieveHandOff(*started));
-  app->WriteProfileString(kSieveSection, kRunningKey, FormatSieveProgramRun(started->run));
+  if (!desk.NoteStarted(*started, processId)) return;
   NoteSieveRecordsPending();
 }
 
-bool CForm1View::MayHandOffOverPendingResults(const CPravikWinApp& app) {
-  const SieveFolder folder = ReadSieveFolder(app);
-  if (!folder.present) return true;
-  const PendingSieveHandOffFile* untouched = folder.Untouched();
-  std::optional<SieveProgramRun> run;
-  std::string named;
-  bool written = true;
-  if (untouched) {
-    // This computer's own, its program ended: nothing more comes for it.
-    if (WhoseRun(untouched->pending.run) == Whose::kOwnEnded) {
-      ForgetHandOff(app, *untouched);
-      return true;
-    }
-    run = untouched->pending.run;
-    const int row = RowOfRecordId(untouched->pending.handOff.recordId);
-    named = HandOffNamed(row >= 0 ? model_->RecordAt(row)->GetValue(basicpart::kTestNumber)
-                                  : TestNumberOf(untouched->pending.handOff),
-                         &untouched->pending);
-    written = false;
-  } else {
-    const std::optional<SieveProgramRun> unkept = folder.RunningUnkept();
-    const bool anothersUnkept = unkept && WhoseRun(*unkept) == Whose::kAnothers;
-    const SieveLeftBehind left = folder.bytes ? ReadSieveLeftBehind(*folder.bytes) : SieveLeftBehind{};
-    // An earlier version's hand-off, still as the record it names would be handed off.
-    const bool unkeptUntouched = anothersUnkept && !left.kept && left.row >= 0 && left.state == SieveReturn::Unchanged;
-    if (folder.Settled() && !unkeptUntouched) return true;
-    if (left.kept) run = left.kept->pending.run;
-    else if (anothersUnkept) run = unkept;
-    if (!left.recordId.empty()) named = left.Named();
-    written = !unkeptUntouched;
-  }
+bool CForm1View::AskHandOffOver(const SieveHandOffs& desk, const SieveHandOffs::Look& look) {
+  const std::string file = desk.File().string();
   std::string question =
-      run ? StrFilled(TranslateString(60950, "Im Datenordner liegt eine Übergabe an das Kornsummenlinienprogramm, die "
-                                             "der Computer „%s“ gemacht hat:"),
-                      {run->computer}) +
-                SameNameNote(*run)
-          : TranslateString(60954, "Im Datenordner liegt eine Datei des Kornsummenlinienprogramms, aus der Pravik "
-                                   "noch nichts übernommen hat:");
-  question += "\n" + (named.empty() ? "" : named + "\n") + folder.file.string() + "\n\n";
-  if (written)
+      look.run ? StrFilled(TranslateString(60950, "Im Datenordner liegt eine Übergabe an das Kornsummenlinienprogramm, "
+                                                  "die der Computer „%s“ gemacht hat:"),
+                           {look.run->computer}) +
+                     SameNameNote(*look.run, desk.ComputerName())
+               : TranslateString(60954, "Im Datenordner liegt eine Datei des Kornsummenlinienprogramms, aus der Pravik "
+                                        "noch nichts übernommen hat:");
+  question += "\n" + (look.name.recordId.empty() ? "" : Named(look.name) + "\n") + file + "\n\n";
+  if (look.written)
     question += TranslateString(60952, "Die Datei wurde seitdem geändert. Pravik hat noch nichts daraus übernommen "
                                        "und sieht sie beim nächsten Start an.") +
                 "\n\n" +
@@ -319,7 +189,7 @@ bool CForm1View::MayHandOffOverPendingResults(const CPravikWinApp& app) {
     question += StrFilled(TranslateString(60951, "Das Kornsummenlinienprogramm hat dafür noch keine Siebwerte "
                                                  "geschrieben. Vielleicht läuft es auf „%s“ noch. Was es schreibt, "
                                                  "bietet Pravik beim nächsten Start an, auf jedem Computer."),
-                          {run->computer}) +
+                          {look.run->computer}) +
                 "\n\n" +
                 TranslateString(60958, "Wird jetzt übergeben, überschreibt Pravik diese Datei. Schreibt das "
                                        "Kornsummenlinienprogramm jener Übergabe danach noch, überschreibt es die "
@@ -337,7 +207,9 @@ int CForm1View::RowOfRecordId(const std::string& recordId) const {
   return -1;
 }
 
-void CForm1View::TakeSieveReturn(int row, const SieveReturnFile& file) {
+void CForm1View::TakeSieveReturn(const std::string& recordId, const SieveReturnFile& file) {
+  const int row = RowOfRecordId(recordId);
+  if (row < 0) return;
   TakeSieveValues(*model_->RecordAt(row), file.fields);
   RefreshRecordRow(row);
   UpdatePanelStatus();
@@ -346,97 +218,85 @@ void CForm1View::TakeSieveReturn(int row, const SieveReturnFile& file) {
     platform::ShowMessageBox(NotInCodePageText(file), platform::MB_OK | platform::MB_ICONINFORMATION);
 }
 
-void CForm1View::TakeSieveResults(const PendingSieveHandOff& mine, const std::filesystem::path& kept,
-                                  const std::filesystem::path& file) {
-  CPravikWinApp* app = GetApp();
-  if (!app) return;
-  if (ReadRunning(*app) == mine.run) ForgetRunning(*app);
-  const std::optional<std::string> bytes = platform::ReadFileBytes(file);
-  const std::string myNumber = TestNumberOf(mine.handOff);
-  // A file that names no record is told as this hand-off's file.
-  const std::string named = bytes ? SieveReturnRecordId(*bytes) : std::string();
-  const bool mineInFile = named.empty() || named == mine.handOff.recordId;
-  const SieveLeftBehind left = bytes ? ReadSieveLeftBehind(*bytes, mineInFile ? &mine.handOff : nullptr)
-                                     : SieveLeftBehind{};
-  platform::DeleteFile(kept);
-  if (mineInFile) {
-    const SieveReturnFile returned = bytes ? left.returned : ReadSieveReturn(bytes, &mine.handOff);
-    const SieveReturn state = bytes ? left.state : SieveReturn::Damaged;
-    switch (state) {
-      case SieveReturn::Damaged:
+void CForm1View::TakeSieveResults(const SieveHandOffs::HandOff& handOff) {
+  if (!GetApp()) return;
+  SieveHandOffs desk = SieveDesk();
+  const SieveHandOffs::EndVerdict end = desk.JudgeEnd(handOff);
+  const SieveHandOffs::Verdict& left = end.file;
+  const std::string file = desk.File().string();
+  if (end.mine) {
+    switch (left.kind) {
+      case Kind::kNone:
+      case Kind::kLeftAlone:
+        break;
+      case Kind::kDamaged:
         platform::ShowMessageBox(
             TranslateString(60900, "Die Datei des Kornsummenlinienprogramms fehlt, ist unvollständig oder "
                                    "beschädigt:") +
-                "\n" + file.string() + "\n" + HandOffNamed(myNumber, nullptr) + "\n\n" + returned.damage + "\n\n" +
-                NothingTaken() + "\n" + FileKept(),
+                "\n" + file + "\n" + Named(end.handedOff) + "\n\n" + left.returned.damage + "\n\n" + NothingTaken() +
+                "\n" + FileKept(),
             platform::MB_OK | platform::MB_ICONWARNING);
         break;
-      case SieveReturn::Foreign:
+      case Kind::kForeign:
         platform::ShowMessageBox(
             TranslateString(60902, "Die Datei des Kornsummenlinienprogramms gehört nicht zu dem übergebenen "
                                    "Datensatz, oder dieser steht nicht mehr in der Liste:") +
-                "\n" + file.string() + "\n" + TranslateString(60903, "Datensatz-ID:") + " " + left.recordId +
-                "\n\n" + FirstLineNames(left.recordId, left.testNumber) + " " +
-                StrFilled(TranslateString(60942, "Übergeben wurde der Datensatz %s."), {mine.handOff.recordId}) +
+                "\n" + file + "\n" + TranslateString(60903, "Datensatz-ID:") + " " + left.name.recordId + "\n\n" +
+                FirstLineNames(left.name) + " " +
+                StrFilled(TranslateString(60942, "Übergeben wurde der Datensatz %s."), {end.handedOff.recordId}) +
                 "\n\n" + NothingTaken() + "\n" + FileKept(),
             platform::MB_OK | platform::MB_ICONWARNING);
-        RememberNotInList(*app, bytes);
         break;
-      case SieveReturn::Unchanged:
-        platform::ShowMessageBox(
-            TranslateString(60904, "Das Kornsummenlinienprogramm hat keine Siebwerte geändert:") + "\n" +
-                file.string() + "\n\n" + NothingTaken(),
-            platform::MB_OK | platform::MB_ICONINFORMATION);
+      case Kind::kUnchanged:
+        platform::ShowMessageBox(TranslateString(60904, "Das Kornsummenlinienprogramm hat keine Siebwerte geändert:") +
+                                     "\n" + file + "\n\n" + NothingTaken(),
+                                 platform::MB_OK | platform::MB_ICONINFORMATION);
         break;
-      case SieveReturn::Changed:
-        TakeSieveReturn(left.row, returned);
+      case Kind::kChanged:
+        TakeSieveReturn(left.name.recordId, left.returned);
         break;
     }
-    Settle(*app, bytes);
+    desk.Close(end);
     NoteSieveRecordsPending();
     return;
   }
   // Another sieve program, or another hand-off, wrote over this one's file.
-  std::string text = OverwrittenText(myNumber) + "\n\n" +
-                     TranslateString(60961, "Die Datei enthält jetzt:") + "\n" + file.string() + "\n" + left.Named();
-  const std::optional<SieveProgramRun> run =
-      left.kept ? std::optional<SieveProgramRun>(left.kept->pending.run) : ReadSieveFolder(*app).RunningUnkept();
-  if (left.state == SieveReturn::Unchanged && run && WhoseRun(*run) == Whose::kAnothers) {
-    // Still that hand-off as it was made: its own, left as it is.
-    platform::ShowMessageBox(text, platform::MB_OK | platform::MB_ICONWARNING);
-    NoteSieveRecordsPending();
-    return;
-  }
-  switch (left.state) {
-    case SieveReturn::Damaged:
+  const std::string text = OverwrittenText(end.handedOff.testNumber) + "\n\n" +
+                           TranslateString(60961, "Die Datei enthält jetzt:") + "\n" + file + "\n" + Named(left.name) +
+                           (left.unread ? "\n\n" + UnreadCopyNote(left) : "");
+  switch (left.kind) {
+    case Kind::kNone:
+    case Kind::kLeftAlone:
+      // Still that hand-off as it was made: its own, left as it is.
+      platform::ShowMessageBox(text, platform::MB_OK | platform::MB_ICONWARNING);
+      break;
+    case Kind::kDamaged:
       platform::ShowMessageBox(text + "\n\n" + left.returned.damage + "\n\n" + NothingTaken() + "\n" + FileKept(),
                                platform::MB_OK | platform::MB_ICONWARNING);
       break;
-    case SieveReturn::Foreign:
+    case Kind::kForeign:
       platform::ShowMessageBox(
           text + "\n\n" +
               TranslateString(60941, "Im Datenordner liegen Siebwerte des Kornsummenlinienprogramms für einen "
                                      "Datensatz, der nicht in der Liste steht:") +
-              "\n" + FirstLineNames(left.recordId, left.testNumber) + "\n\n" + NothingTaken() + "\n" + FileKept(),
+              "\n" + FirstLineNames(left.name) + "\n\n" + NothingTaken() + "\n" + FileKept(),
           platform::MB_OK | platform::MB_ICONWARNING);
-      RememberNotInList(*app, bytes);
       break;
-    case SieveReturn::Unchanged:
+    case Kind::kUnchanged:
       platform::ShowMessageBox(text + "\n\n" + NothingTaken(), platform::MB_OK | platform::MB_ICONWARNING);
       break;
-    case SieveReturn::Changed:
+    case Kind::kChanged:
       if (platform::ShowMessageBox(
               text + "\n\n" +
                   StrFilled(TranslateString(60963, "Sollen diese Siebwerte in Prüf-Nr. %s übernommen werden?\n\n"
                                                    "Ja: übernehmen und speichern\n"
                                                    "Nein: nicht übernehmen (Pravik fragt nicht wieder)"),
-                            {left.testNumber}),
+                            {left.name.testNumber}),
               platform::MB_YESNO | platform::MB_ICONWARNING) == platform::IDYES)
-        TakeSieveReturn(left.row, left.returned);
+        TakeSieveReturn(left.name.recordId, left.returned);
       break;
   }
-  if (left.kept && left.state != SieveReturn::Foreign) ForgetHandOff(*app, *left.kept);
-  Settle(*app, bytes);
+  desk.Close(end);
   NoteSieveRecordsPending();
 }
 
@@ -446,12 +306,7 @@ void CForm1View::OfferSieveResultsLeftBehind() {
   // A sieve program an earlier run on this computer started and that still
   // runs: the commands wait for it as for one started now, and its results
   // are judged when it ends.
-  const SieveFolder folder = ReadSieveFolder(*app);
-  std::optional<SieveProgramRun> ownRunning;
-  for (const PendingSieveHandOffFile& kept : folder.pending)
-    if (!ownRunning && WhoseRun(kept.pending.run) == Whose::kOwnRunning) ownRunning = kept.pending.run;
-  if (!ownRunning && folder.running && WhoseRun(*folder.running) == Whose::kOwnRunning) ownRunning = folder.running;
-  if (ownRunning) {
+  if (const std::optional<SieveProgramRun> ownRunning = SieveDesk().OwnRunning()) {
     QPointer<CForm1View> view(this);
     app->WatchSieveProgram(ownRunning->processId, ownRunning->startMark, [view] {
       if (view) view->JudgeSieveResultsLeftBehind();
@@ -464,126 +319,113 @@ void CForm1View::OfferSieveResultsLeftBehind() {
 }
 
 void CForm1View::JudgeSieveResultsLeftBehind() {
-  CPravikWinApp* app = GetApp();
-  if (!app) return;
-  SieveFolder folder = ReadSieveFolder(*app);
-  const std::string fileRecord = folder.bytes ? SieveReturnRecordId(*folder.bytes) : std::string();
-  // A file of a kept hand-off's record that some version has dealt with
-  // (also one that does not keep hand-offs): that hand-off is over.
-  for (const PendingSieveHandOffFile& kept : folder.pending)
-    if (folder.Settled() && kept.pending.handOff.recordId == fileRecord && kept.pending.FileBytes() != *folder.bytes &&
-        folder.Mark() != folder.notInList)
-      ForgetHandOff(*app, kept);
-  // An entry of this computer's whose program has ended, made by an earlier
-  // version, goes as it always did.
-  if (const std::optional<SieveProgramRun> unkept = folder.RunningUnkept();
-      unkept && WhoseRun(*unkept) != Whose::kAnothers)
-    ForgetRunning(*app);
-  JudgeSieveFile();
-  // This computer's own hand-offs whose program has ended and whose file is
-  // gone: their results did not come back, unless the record holds other
-  // sieve values than were handed off (taken by a version that keeps no
-  // hand-offs before the file was overwritten).
-  folder = ReadSieveFolder(*app);
-  std::string overwritten;
-  for (const PendingSieveHandOffFile& kept : folder.pending) {
-    if (WhoseRun(kept.pending.run) != Whose::kOwnEnded) continue;
-    const bool untouched = folder.bytes && kept.pending.FileBytes() == *folder.bytes;
-    const int row = RowOfRecordId(kept.pending.handOff.recordId);
-    // A file of its record is dealt with above, or waits for its record to come back.
-    if (!untouched && (kept.pending.handOff.recordId == fileRecord || row < 0)) continue;
-    if (!untouched && SameSieveValues(kept.pending.handOff.fields, MakeSieveHandOff(*model_->RecordAt(row)).fields))
-      overwritten += (overwritten.empty() ? "" : "\n\n") + OverwrittenText(TestNumberOf(kept.pending.handOff));
-    ForgetHandOff(*app, kept);
+  if (!GetApp()) return;
+  SieveHandOffs desk = SieveDesk();
+  desk.ForgetWhatIsOver();
+  TellSieveFile(desk, desk.JudgeFile());
+  std::string closed;
+  for (const SieveHandOffs::ClosedHandOff& over : desk.CloseOwnHandOffsLeft()) {
+    closed += closed.empty() ? "" : "\n\n";
+    switch (over.why) {
+      case SieveHandOffs::ClosedHandOff::Why::kOverwritten:
+        closed += OverwrittenText(over.name.testNumber);
+        continue;
+      case SieveHandOffs::ClosedHandOff::Why::kRestarted:
+        closed += StrFilled(TranslateString(68610, "Die Übergabe von Prüf-Nr. %s an das Kornsummenlinienprogramm ist "
+                                                   "vorbei: Dieser Computer wurde neu gestartet, bevor das "
+                                                   "Kornsummenlinienprogramm Siebwerte dafür geschrieben hat. Bitte "
+                                                   "erfassen Sie die Siebanalyse von Prüf-Nr. %s neu."),
+                            {over.name.testNumber, over.name.testNumber});
+        continue;
+      case SieveHandOffs::ClosedHandOff::Why::kUnreadCopy:
+        break;
+    }
+    closed += TranslateString(68608, "Die aufbewahrte Kopie einer Übergabe dieses Computers an das "
+                                     "Kornsummenlinienprogramm kann nicht gelesen werden:") +
+              "\n" + (over.name.recordId.empty() ? "" : Named(over.name) + "\n") +
+              (over.unread ? over.unread->path.string() + "\n" : "") +
+              (over.unread ? UnreadReason(*over.unread) + "\n" : "") +
+              TranslateString(68609, "Ob die Siebwerte dieser Übergabe zurückgekommen sind, kann Pravik nicht "
+                                     "erkennen. Bitte sehen Sie die Siebanalyse des Datensatzes nach. Die Kopie wird "
+                                     "gelöscht.");
   }
-  if (!overwritten.empty())
-    platform::ShowMessageBox(overwritten + "\n\n" + ToldOnce(), platform::MB_OK | platform::MB_ICONWARNING);
+  if (!closed.empty())
+    platform::ShowMessageBox(closed + "\n\n" + ToldOnce(), platform::MB_OK | platform::MB_ICONWARNING);
   NoteSieveRecordsPending();
 }
 
-void CForm1View::JudgeSieveFile() {
-  CPravikWinApp* app = GetApp();
-  if (!app) return;
-  const SieveFolder folder = ReadSieveFolder(*app);
-  if (!folder.bytes || folder.Settled()) return;
-  if (const PendingSieveHandOffFile* untouched = folder.Untouched()) {
-    // Still a hand-off as it was made: another computer's stays its own; this
-    // computer's, whose program has ended, is over.
-    if (WhoseRun(untouched->pending.run) == Whose::kAnothers) return;
-    Settle(*app, folder.bytes);
-    ForgetHandOff(*app, *untouched);
-    return;
+void CForm1View::TellSieveFile(SieveHandOffs& desk, const SieveHandOffs::Verdict& verdict,
+                               const std::string& before) {
+  const std::string file = desk.File().string();
+  const std::string note = UnreadCopyNote(verdict);
+  const std::string lead =
+      (before.empty() ? std::string() : before + "\n\n") + (note.empty() ? std::string() : note + "\n\n");
+  switch (verdict.kind) {
+    case Kind::kNone:
+    case Kind::kLeftAlone:
+    case Kind::kUnchanged:
+      // Nothing to offer: what is said before says what the file holds now.
+      if (!before.empty())
+        platform::ShowMessageBox(lead + TranslateString(60961, "Die Datei enthält jetzt:") + "\n" + file +
+                                     (verdict.name.recordId.empty() ? "" : "\n" + Named(verdict.name)),
+                                 platform::MB_OK | platform::MB_ICONWARNING);
+      break;
+    case Kind::kDamaged:
+      platform::ShowMessageBox(
+          lead + TranslateString(60940, "Im Datenordner liegt eine Datei des Kornsummenlinienprogramms, aus der Pravik "
+                                 "nichts übernehmen kann:") +
+              "\n" + file + (verdict.name.recordId.empty() ? "" : "\n" + Named(verdict.name)) + "\n\n" +
+              verdict.returned.damage + "\n\n" + NothingTaken() + "\n" + FileKept() + "\n" + ToldOnce(),
+          platform::MB_OK | platform::MB_ICONWARNING);
+      break;
+    case Kind::kForeign:
+      platform::ShowMessageBox(
+          lead +
+              TranslateString(60941, "Im Datenordner liegen Siebwerte des Kornsummenlinienprogramms für einen "
+                                     "Datensatz, der nicht in der Liste steht:") +
+              "\n" + file + "\n\n" + FirstLineNames(verdict.name) + "\n\n" + NothingTaken() + "\n" + FileKept() +
+              "\n" + ToldOnce(),
+          platform::MB_OK | platform::MB_ICONWARNING);
+      break;
+    case Kind::kChanged: {
+      const std::string question =
+          verdict.othersRun
+              ? StrFilled(TranslateString(60957, "Das Kornsummenlinienprogramm hat Siebwerte hinterlassen, die Pravik "
+                                                 "noch nicht übernommen hat:\n%s\n%s\n\n"
+                                                 "Sollen sie in diesen Datensatz übernommen werden?\n\n"
+                                                 "Ja: übernehmen und speichern\n"
+                                                 "Nein: nicht übernehmen (die Datei bleibt liegen, Pravik fragt nicht "
+                                                 "wieder)"),
+                          {Named(verdict.name), file})
+              : StrFilled(TranslateString(60943, "Das Kornsummenlinienprogramm hat Siebwerte hinterlassen, die Pravik "
+                                                 "noch nicht übernommen hat (Pravik wurde beendet, bevor das Programm "
+                                                 "sie schrieb):\n"
+                                                 "Prüf-Nr. %s\n%s\n\n"
+                                                 "Sollen sie in diesen Datensatz übernommen werden?\n\n"
+                                                 "Ja: übernehmen und speichern\n"
+                                                 "Nein: nicht übernehmen (die Datei bleibt liegen, Pravik fragt nicht "
+                                                 "wieder)"),
+                          {verdict.name.testNumber, file});
+      if (platform::ShowMessageBox(lead + question, platform::MB_YESNO | platform::MB_ICONQUESTION) ==
+          platform::IDYES)
+        TakeSieveReturn(verdict.name.recordId, verdict.returned);
+      break;
+    }
   }
-  const SieveLeftBehind left = ReadSieveLeftBehind(*folder.bytes);
-  const std::optional<SieveProgramRun> run =
-      left.kept ? std::optional<SieveProgramRun>(left.kept->pending.run) : folder.RunningUnkept();
-  const bool anothers = run && WhoseRun(*run) == Whose::kAnothers;
-  // Written, but nothing the sieve analysis owns has changed yet: another
-  // computer's program may still be at work.
-  if (left.state == SieveReturn::Unchanged && anothers) return;
-  const std::string& file = folder.file.string();
-  if (left.state == SieveReturn::Damaged) {
-    platform::ShowMessageBox(
-        TranslateString(60940, "Im Datenordner liegt eine Datei des Kornsummenlinienprogramms, aus der Pravik "
-                               "nichts übernehmen kann:") +
-            "\n" + file + (left.recordId.empty() ? "" : "\n" + left.Named()) + "\n\n" + left.returned.damage +
-            "\n\n" + NothingTaken() + "\n" + FileKept() + "\n" + ToldOnce(),
-        platform::MB_OK | platform::MB_ICONWARNING);
-  } else if (left.state == SieveReturn::Foreign) {
-    platform::ShowMessageBox(
-        TranslateString(60941, "Im Datenordner liegen Siebwerte des Kornsummenlinienprogramms für einen Datensatz, "
-                               "der nicht in der Liste steht:") +
-            "\n" + file + "\n\n" + FirstLineNames(left.recordId, left.testNumber) + "\n\n" + NothingTaken() + "\n" +
-            FileKept() + "\n" + ToldOnce(),
-        platform::MB_OK | platform::MB_ICONWARNING);
-    RememberNotInList(*app, folder.bytes);
-  } else if (left.state == SieveReturn::Changed) {
-    const std::string question =
-        anothers
-            ? StrFilled(TranslateString(60957, "Das Kornsummenlinienprogramm hat Siebwerte hinterlassen, die Pravik "
-                                               "noch nicht übernommen hat:\n%s\n%s\n\n"
-                                               "Sollen sie in diesen Datensatz übernommen werden?\n\n"
-                                               "Ja: übernehmen und speichern\n"
-                                               "Nein: nicht übernehmen (die Datei bleibt liegen, Pravik fragt nicht "
-                                               "wieder)"),
-                        {left.Named(), file})
-            : StrFilled(TranslateString(60943, "Das Kornsummenlinienprogramm hat Siebwerte hinterlassen, die Pravik "
-                                               "noch nicht übernommen hat (Pravik wurde beendet, bevor das Programm "
-                                               "sie schrieb):\n"
-                                               "Prüf-Nr. %s\n%s\n\n"
-                                               "Sollen sie in diesen Datensatz übernommen werden?\n\n"
-                                               "Ja: übernehmen und speichern\n"
-                                               "Nein: nicht übernehmen (die Datei bleibt liegen, Pravik fragt nicht "
-                                               "wieder)"),
-                        {left.testNumber, file});
-    if (platform::ShowMessageBox(question, platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES)
-      TakeSieveReturn(left.row, left.returned);
-  }
-  // Its results are written and dealt with: the hand-off is no one's now. A
-  // record not in the list keeps its hand-off until it comes back.
-  if (left.kept && left.state != SieveReturn::Foreign) ForgetHandOff(*app, *left.kept);
-  else if (!left.kept && anothers) ForgetRunning(*app);
-  Settle(*app, folder.bytes);
+  desk.Close(verdict);
 }
 
 void CForm1View::NoteSieveRecordsPending() {
   sieveRecordsPending_.clear();
-  CPravikWinApp* app = GetApp();
-  if (!app) return;
-  for (const PendingSieveHandOffFile& kept : ReadPendingSieveHandOffs(app->m_Settings.m_DataFolder))
-    if (RowOfRecordId(kept.pending.handOff.recordId) >= 0) sieveRecordsPending_.insert(kept.pending.handOff.recordId);
+  if (!GetApp()) return;
+  sieveRecordsPending_ = SieveDesk().RecordsPending();
 }
 
 void CForm1View::TellSieveHandOffsOfRecordsGone() {
-  CPravikWinApp* app = GetApp();
-  if (!app) return;
+  if (!GetApp()) return;
   std::string gone;
-  std::set<std::string> told;
-  for (const PendingSieveHandOffFile& kept : ReadPendingSieveHandOffs(app->m_Settings.m_DataFolder)) {
-    const std::string& id = kept.pending.handOff.recordId;
-    if (!sieveRecordsPending_.contains(id) || RowOfRecordId(id) >= 0 || !told.insert(id).second) continue;
-    gone += "\n" + HandOffNamed(TestNumberOf(kept.pending.handOff), &kept.pending);
-  }
+  for (const SieveRecordName& name : SieveDesk().HandOffsOfRecordsGone(sieveRecordsPending_))
+    gone += "\n" + Named(name);
   NoteSieveRecordsPending();
   if (gone.empty()) return;
   platform::ShowMessageBox(
@@ -596,15 +438,7 @@ void CForm1View::TellSieveHandOffsOfRecordsGone() {
 }
 
 void CForm1View::JudgeSieveResultsOfRecordsBack() {
-  CPravikWinApp* app = GetApp();
-  if (!app) return;
-  const SieveFolder folder = ReadSieveFolder(*app);
-  // A file told as a record's not in the list, whose record is back: the
-  // next start looks at it again.
-  if (folder.bytes && !folder.notInList.empty() && folder.Mark() == folder.notInList &&
-      RowOfRecordId(SieveReturnRecordId(*folder.bytes)) >= 0) {
-    app->WriteProfileString(kSieveSection, kNotInListKey, "");
-    if (folder.Settled()) app->WriteProfileString(kSieveSection, kSettledKey, "");
-  }
+  if (!GetApp()) return;
+  SieveDesk().LookAgainAtRecordsBack();
   NoteSieveRecordsPending();
 }

@@ -5,9 +5,10 @@
 // unchanged comes back as written; whatever the sieve program leaves there is
 // read without failing, what reads holds only what code page 1252 holds, and
 // the values taken over are the record's afterwards. The hand-off kept in the
-// data folder reads back as written, and anything else in its place is
-// passed over or reads as written; so does the claim of a daily copy that
-// names the process making it.
+// data folder reads back as written, a later version's form of it tells its
+// form, record and computer, and anything else in its place reads as
+// written or tells what it can; the claim of a daily copy that names the
+// process making it reads back as written.
 #include <string>
 #include <vector>
 
@@ -68,10 +69,21 @@ int FuzzSieveHandOff(const std::uint8_t* data, std::size_t size) {
     FUZZ_CHECK(claimBack.day == claim.day && claimBack.fingerprint == claim.fingerprint &&
                claimBack.maker == claim.maker);
   }
-  // Whatever stands in its place reads as written or is passed over.
+  // A later version's form names itself before the hand-off's lines, and
+  // what this version can tell of it is its record and its computer.
+  std::string later = FormatPendingSieveHandOff(pending);
+  later.insert(later.find("\r\n") + 2, "Format=2\r\n");
+  FUZZ_CHECK(!ReadPendingSieveHandOff(later));
+  const UnreadSieveHandOff laterRead = ReadUnreadSieveHandOff(later);
+  FUZZ_CHECK(laterRead.why == UnreadSieveHandOff::Why::kLaterForm && laterRead.form == "2");
+  FUZZ_CHECK(laterRead.computer == pending.run.computer);
+  if (handOff.recordId.find('\r') == std::string::npos) FUZZ_CHECK(laterRead.recordId == handOff.recordId);
+  // Whatever stands in its place reads as written, or tells what it can.
   const std::string rest(pieces.Rest());
   if (const std::optional<PendingSieveHandOff> read = ReadPendingSieveHandOff(rest))
     FUZZ_CHECK(FormatPendingSieveHandOff(*read) == rest);
+  else
+    FUZZ_CHECK(ReadUnreadSieveHandOff(rest).why != UnreadSieveHandOff::Why::kNotOpened);
   ParseSieveProgramRun(rest);
   const NewestDailyCopy entry = ParseNewestDailyCopy(rest);
   FUZZ_CHECK(entry.day.empty() || entry.day.size() == 8);

@@ -26,8 +26,10 @@
 #include "platform/process.h"
 #include "platform/textcodec.h"
 #include "platform/textfile.h"
+#include "platform/userfolder.h"
 #include "records/recordfile.h"
 #include "records/sievehandoff.h"
+#include "records/sievepending.h"
 #include "records/strutil.h"
 #include "records/archive.h"
 #include "records/basicparts.h"
@@ -353,13 +355,17 @@ class SieveProgramOnTwoComputers : public SieveProgramReturn {
     SieveProgramReturn::TearDown();
     SetLocalComputerNameOverride(std::nullopt);
     SetLocalBootIdOverride(std::nullopt);
+    platform::SetUserFolder(userFolder_);
   }
   // The program starts again on the named computer (in another boot: another
-  // computer of the same name, or this one after a restart).
+  // computer of the same name, or this one after a restart), its user's
+  // folder on the computer's own disk (another disk: another computer of
+  // the same name).
   void StartAs(const char* computer, int answer = 0, const std::string& says = {},
-               std::optional<std::string> boot = std::nullopt) {
+               std::optional<std::string> boot = std::nullopt, const std::string& disk = {}) {
     SetLocalComputerNameOverride(computer);
     SetLocalBootIdOverride(std::move(boot));
+    platform::SetUserFolder(program_ / ("disk of " + (disk.empty() ? std::string(computer) : disk)));
     StartAgain(answer, says);
   }
   // A hands off the record to a stub that writes on "go", and is closed
@@ -377,6 +383,24 @@ class SieveProgramOnTwoComputers : public SieveProgramReturn {
     const long stub = std::stol(*platform::ReadFileBytes(pid));
     EXPECT_EQ(Running(), std::string(computer) + " " + std::to_string(stub) + " " + platform::ProcessStartMark(stub));
     CloseWhileItRuns();
+  }
+  // A hands off the record to a stub of its own (StubOfItsOwn, tag "a"),
+  // which writes on "go-a", and is closed while it runs.
+  void AHandsOffToItsOwnAndIsClosed(const std::string& number, const std::string& field3) {
+    ASSERT_NO_FATAL_FAILURE(StartAs("pc-a"));
+    StubOfItsOwn("a", field3);
+    StartOn(number);
+    ASSERT_TRUE(SpinUntil([&] { return fs::exists(program_ / "pid-a"); }));
+    CloseWhileItRuns();
+  }
+  // A hands off the record to a stub that writes nothing and waits for
+  // "go-a" (or its kill) to end; A still runs.
+  void AHandsOffToAStubThatWaits(const std::string& number) {
+    ASSERT_NO_FATAL_FAILURE(StartAs("pc-a"));
+    NewStub("echo $$ > '" + (program_ / "pid-a").string() + "'\n"
+            "while [ ! -e '" + (program_ / "go-a").string() + "' ]; do sleep 0.05; done");
+    StartOn(number);
+    ASSERT_TRUE(SpinUntil([&] { return platform::ReadFileBytes(program_ / "pid-a").value_or("").ends_with("\n"); }));
   }
   void CloseWhileItRuns() {
     ui_.ExpectMessageBox(platform::IDYES, "Beenden Sie bitte zuerst das Kornsummenlinienprogramm!");
@@ -418,6 +442,8 @@ class SieveProgramOnTwoComputers : public SieveProgramReturn {
   std::string Running() { return App().GetProfileString("Siebprogramm", "laeuft"); }
   std::string Settled() { return App().GetProfileString("Siebprogramm", "erledigt"); }
   std::string HandOffBytes() const { return platform::ReadFileBytes(handOff()).value_or("<none>"); }
+
+  const std::filesystem::path userFolder_ = platform::UserFolder();
 };
 
 // B leaves A's untouched hand-off as it is: no mark that it was dealt with,
@@ -558,7 +584,7 @@ TEST_F(SieveProgramOnTwoComputers, TwoComputersOfOneNameAreToldApartByTheirBoot)
   const std::string handedOff = HandOffBytes();
   const std::string entry = Running();
   const std::string settled = Settled();
-  ASSERT_NO_FATAL_FAILURE(StartAs("labor", 0, {}, "boot-of-b"));
+  ASSERT_NO_FATAL_FAILURE(StartAs("labor", 0, {}, "boot-of-b", "labor B"));
   ui_.VerifyAllShown();
   EXPECT_FALSE(App().SieveProgramActive);
   EXPECT_EQ(Running(), entry);
@@ -575,7 +601,8 @@ TEST_F(SieveProgramOnTwoComputers, TwoComputersOfOneNameAreToldApartByTheirBoot)
   EXPECT_FALSE(App().SieveProgramActive);
   EXPECT_EQ(SieveReturnRecordId(HandOffBytes()), Record(kAggregate).GetField(0));
   // Offered at the next start of B.
-  ASSERT_NO_FATAL_FAILURE(StartAs("labor", platform::IDYES, std::string("Prüf-Nr. ") + kAggregate, "boot-of-b"));
+  ASSERT_NO_FATAL_FAILURE(
+      StartAs("labor", platform::IDYES, std::string("Prüf-Nr. ") + kAggregate, "boot-of-b", "labor B"));
   ui_.VerifyAllShown();
   EXPECT_EQ(Record(kAggregate).GetField(3), kUtf8Field3);
   EXPECT_EQ(Running(), "");
@@ -589,11 +616,7 @@ TEST_F(SieveProgramOnTwoComputers, TwoComputersOfOneNameAreToldApartByTheirBoot)
 TEST_F(SieveProgramOnTwoComputers, TwoSieveProgramsWritingInTurnLoseNoAnalysisUnsaid) {
   const std::string field3a = "0|99.9;88.8;0.5|45;31.5;< 31.5|Siebung A (Körnung)";
   const std::string field3b = "0|98.0;77.7;0.4|45;31.5;< 31.5|Siebung B";
-  ASSERT_NO_FATAL_FAILURE(StartAs("pc-a"));
-  StubOfItsOwn("a", field3a);
-  StartOn("12-34-2510");
-  ASSERT_TRUE(SpinUntil([&] { return fs::exists(program_ / "pid-a"); }));
-  CloseWhileItRuns();
+  ASSERT_NO_FATAL_FAILURE(AHandsOffToItsOwnAndIsClosed("12-34-2510", field3a));
 
   ASSERT_NO_FATAL_FAILURE(StartAs("pc-b"));
   ui_.VerifyAllShown();
@@ -625,11 +648,7 @@ TEST_F(SieveProgramOnTwoComputers, TwoSieveProgramsWritingInTurnLoseNoAnalysisUn
 // program ends without having given anything back. A's next start says that
 // the sieve analysis of its hand-off must be entered again, once.
 TEST_F(SieveProgramOnTwoComputers, AComputerWhoseHandOffWasOverwrittenSaysSoAtItsNextStart) {
-  ASSERT_NO_FATAL_FAILURE(StartAs("pc-a"));
-  NewStub("echo $$ > '" + (program_ / "pid-a").string() + "'\n"
-          "while [ ! -e '" + (program_ / "go-a").string() + "' ]; do sleep 0.05; done");
-  StartOn("12-34-2510");
-  ASSERT_TRUE(SpinUntil([&] { return fs::exists(program_ / "pid-a"); }));
+  ASSERT_NO_FATAL_FAILURE(AHandsOffToAStubThatWaits("12-34-2510"));
   const std::string field3 = Record("12-34-2510").GetField(3);
   CloseWhileItRuns();
 
@@ -652,6 +671,165 @@ TEST_F(SieveProgramOnTwoComputers, AComputerWhoseHandOffWasOverwrittenSaysSoAtIt
     ASSERT_NO_FATAL_FAILURE(StartAs(computer));
     ui_.VerifyAllShown();
   }
+}
+
+// The lab reads B's question for a while, and meanwhile A's sieve program
+// writes its results over A's hand-off. "Ja" then writes nothing: the
+// results stay, are offered as the next start would (naming A), and B's
+// hand-off waits for the next click, which asks nothing more.
+TEST_F(SieveProgramOnTwoComputers, ResultsWrittenWhileTheQuestionIsOpenAreOfferedNotWrittenOver) {
+  const std::string field3 = "0|99.9;88.8;0.5|45;31.5;< 31.5|Siebung A (Körnung)";
+  ASSERT_NO_FATAL_FAILURE(AHandsOffToItsOwnAndIsClosed("12-34-2510", field3));
+
+  ASSERT_NO_FATAL_FAILURE(StartAs("pc-b"));
+  ui_.VerifyAllShown();
+  const std::string before2511 = DataDb();
+  const fs::path started = program_ / "started";
+  NewStub("touch '" + started.string() + "'");
+  Click("12-34-2511");
+  ui_.ExpectMessageBox(platform::IDYES, "noch keine Siebwerte", [&] { Signal("go", "a"); });
+  ui_.ExpectMessageBox(platform::IDYES, "Prüf-Nr. 12-34-2511 wurde nicht übergeben");
+  ClickPanel("VA_SIEBL");
+  ui_.VerifyAllShown();
+  const std::string& offered = ui_.shown().back().text;
+  for (const std::string& says : {std::string("Prüf-Nr. 12-34-2510, übergeben vom Computer „pc-a“"),
+                                  std::string("Sollen sie in diesen Datensatz übernommen werden?")})
+    EXPECT_NE(offered.find(says), std::string::npos) << offered;
+  EXPECT_FALSE(App().SieveProgramActive);
+  EXPECT_FALSE(fs::exists(started));
+  EXPECT_EQ(SieveReturnRecordId(HandOffBytes()), Record("12-34-2510").GetField(0));
+  EXPECT_FALSE(fs::exists(PendingSieveHandOffPath(data(), Record("12-34-2511").GetField(0), "pc-b")));
+  EXPECT_EQ(Record("12-34-2510").GetField(3), field3);
+  EXPECT_NE(DataDb().find(platform::ToCp1252(field3)), std::string::npos);
+  EXPECT_NE(DataDb(), before2511);
+
+  // The next click hands off without a question.
+  Click("12-34-2511");
+  ui_.ExpectMessageBox(IDOK, "keine Siebwerte geändert");
+  ClickPanel("VA_SIEBL");
+  ASSERT_TRUE(SpinUntil([&] { return fs::exists(started); }));
+  EXPECT_EQ(SieveReturnRecordId(HandOffBytes()), Record("12-34-2511").GetField(0));
+  ASSERT_TRUE(SpinUntil([this] { return !App().SieveProgramActive && ui_.pending() == 0; }));
+  ui_.VerifyAllShown();
+}
+
+// The copy A kept of its hand-off is spoiled before its sieve program
+// writes. B's start offers the results all the same, naming A and the copy
+// with why it cannot be read; taken, the copy goes with the hand-off, but
+// for one of a later form, which stays for that version.
+TEST_F(SieveProgramOnTwoComputers, ACopyThatCannotBeReadIsNamedWhenItsResultsAreOffered) {
+  struct Case {
+    const char* name;
+    void (*spoil)(const fs::path& copy);
+    const char* why;
+    bool stays;
+  };
+  const Case cases[] = {
+      {"cut short", [](const fs::path& copy) { fs::resize_file(copy, fs::file_size(copy) / 2); },
+       "unvollständig oder beschädigt", false},
+      {"random bytes", [](const fs::path& copy) { std::ofstream(copy, std::ios::binary) << std::string(300, '\xA7'); },
+       "unvollständig oder beschädigt", false},
+      {"of a later form",
+       [](const fs::path& copy) {
+         std::string bytes = platform::ReadFileBytes(copy).value_or("");
+         bytes.insert(bytes.find("\r\n") + 2, "Format=2\r\n");
+         std::ofstream(copy, std::ios::binary) << bytes;
+       },
+       "„Format=2“", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string field3 = std::string(kUtf8Field3) + " (" + c.name + ")";
+    ASSERT_NO_FATAL_FAILURE(AHandsOffAndIsClosed(kAggregate, field3));
+    const fs::path copy = PendingSieveHandOffPath(data(), SieveReturnRecordId(HandOffBytes()), "pc-a");
+    ASSERT_TRUE(fs::exists(copy));
+    c.spoil(copy);
+    ASSERT_NO_FATAL_FAILURE(Go());
+    ASSERT_NO_FATAL_FAILURE(StartAs("pc-b", platform::IDYES, std::string("Prüf-Nr. ") + kAggregate));
+    ui_.VerifyAllShown();
+    const std::string& offered = ui_.shown().back().text;
+    for (const std::string& says : {std::string("übergeben vom Computer „pc-a“"), copy.string(), std::string(c.why),
+                                    std::string("Die aufbewahrte Kopie dieser Übergabe kann nicht gelesen werden")})
+      EXPECT_NE(offered.find(says), std::string::npos) << offered;
+    EXPECT_EQ(Record(kAggregate).GetField(3), field3);
+    EXPECT_NE(DataDb().find(platform::ToCp1252(field3)), std::string::npos);
+    EXPECT_EQ(fs::exists(copy), c.stays);
+    // Not again, on either computer.
+    for (const char* computer : {"pc-a", "pc-b"}) {
+      ASSERT_NO_FATAL_FAILURE(StartAs(computer));
+      ui_.VerifyAllShown();
+    }
+    fs::remove(copy);
+  }
+}
+
+// A's copy of its hand-off of 2510 is cut short, and B hands off 2511 over
+// it before A's sieve program wrote anything. A's next start names the
+// record and the copy, says that it cannot tell whether the results came
+// back, and clears the copy; B's start before says nothing and leaves it.
+TEST_F(SieveProgramOnTwoComputers, AComputerClosesItsHandOffWhoseCopyCannotBeRead) {
+  ASSERT_NO_FATAL_FAILURE(AHandsOffToAStubThatWaits("12-34-2510"));
+  const fs::path copy = PendingSieveHandOffPath(data(), Record("12-34-2510").GetField(0), "pc-a");
+  CloseWhileItRuns();
+  fs::resize_file(copy, fs::file_size(copy) / 2);
+
+  ASSERT_NO_FATAL_FAILURE(StartAs("pc-b"));
+  ui_.VerifyAllShown();
+  NewStub("exit 0");
+  ui_.ExpectMessageBox(platform::IDYES, "„pc-a“");
+  ui_.ExpectMessageBox(IDOK, "keine Siebwerte geändert");
+  StartOn("12-34-2511");
+  ASSERT_TRUE(SpinUntil([this] { return !App().SieveProgramActive && ui_.pending() == 0; }));
+  ui_.VerifyAllShown();
+  EXPECT_TRUE(fs::exists(copy));
+  std::ofstream(program_ / "go-a") << "go";
+  ASSERT_NO_FATAL_FAILURE(AwaitStubEnd("a"));
+
+  ASSERT_NO_FATAL_FAILURE(StartAs("pc-a", IDOK, "Kopie einer Übergabe dieses Computers"));
+  ui_.VerifyAllShown();
+  const std::string& said = ui_.shown().back().text;
+  for (const std::string& says : {std::string("Prüf-Nr. 12-34-2510"), copy.string(),
+                                  std::string("unvollständig oder beschädigt"), std::string("nicht erkennen")})
+    EXPECT_NE(said.find(says), std::string::npos) << said;
+  EXPECT_FALSE(fs::exists(copy));
+  for (const char* computer : {"pc-a", "pc-b"}) {
+    ASSERT_NO_FATAL_FAILURE(StartAs(computer));
+    ui_.VerifyAllShown();
+  }
+}
+
+// A hands off 2510 and is closed; then the computer is restarted, which
+// ends the sieve program before it wrote. B's start, and one of another
+// computer of A's name, leave the hand-off as it is; A's next start closes
+// it, saying that the sieve analysis must be entered again, clears its copy
+// and leaves the record as it was.
+TEST_F(SieveProgramOnTwoComputers, AHandOffWhoseComputerWasRestartedIsClosedAtItsNextStart) {
+  ASSERT_NO_FATAL_FAILURE(AHandsOffToAStubThatWaits("12-34-2510"));
+  const fs::path copy = PendingSieveHandOffPath(data(), Record("12-34-2510").GetField(0), "pc-a");
+  CloseWhileItRuns();
+  ::kill(std::stoi(platform::ReadFileBytes(program_ / "pid-a").value_or("0")), SIGKILL);
+  ASSERT_NO_FATAL_FAILURE(AwaitStubEnd("a"));
+  const std::string before = DataDb();
+
+  ASSERT_NO_FATAL_FAILURE(StartAs("pc-b", 0, {}, "boot of pc-b"));
+  ui_.VerifyAllShown();
+  ASSERT_NO_FATAL_FAILURE(StartAs("pc-a", 0, {}, "boot of the other pc-a", "the other pc-a"));
+  ui_.VerifyAllShown();
+  EXPECT_TRUE(fs::exists(copy));
+
+  ASSERT_NO_FATAL_FAILURE(StartAs("pc-a", IDOK, "Dieser Computer wurde neu gestartet", "after the restart"));
+  ui_.VerifyAllShown();
+  const std::string& said = ui_.shown().back().text;
+  for (const std::string& says : {std::string("Übergabe von Prüf-Nr. 12-34-2510"),
+                                  std::string("Siebanalyse von Prüf-Nr. 12-34-2510 neu"), std::string("nur einmal")})
+    EXPECT_NE(said.find(says), std::string::npos) << said;
+  EXPECT_FALSE(fs::exists(copy));
+  EXPECT_EQ(DataDb(), before);
+  EXPECT_EQ(Running(), "");
+  ASSERT_NO_FATAL_FAILURE(StartAs("pc-a", 0, {}, "after the restart"));
+  ui_.VerifyAllShown();
+  ASSERT_NO_FATAL_FAILURE(StartAs("pc-b", 0, {}, "boot of pc-b"));
+  ui_.VerifyAllShown();
 }
 
 // The entry "laeuft" names the computer as its host name gives it, blanks

@@ -153,9 +153,9 @@ bool InUserFolder(const fs::path& path) { return Within(path, UserFolder()); }
 // folder it lies in asks for. Never writable by others; in the user's own
 // folder the user's alone; in a folder shared by a group (see TakeFolderGroup)
 // the group's read and write bits too.
-mode_t ModeInFolder(const fs::path& path, mode_t mode, bool isFolder, const struct stat* folder) {
+mode_t ModeInFolder(bool inUserFolder, mode_t mode, bool isFolder, const struct stat* folder) {
   mode &= 07777 & ~S_IWOTH;
-  if (InUserFolder(path)) return mode & ~(S_IRWXG | S_IRWXO | S_ISGID);
+  if (inUserFolder) return mode & ~(S_IRWXG | S_IRWXO | S_ISGID);
   if (!folder || (folder->st_mode & S_IWGRP) == 0 || (folder->st_mode & S_ISVTX) != 0) return mode;
   mode |= folder->st_mode & (isFolder ? S_IRWXG : (S_IRGRP | S_IWGRP));
   if (isFolder) mode |= folder->st_mode & S_ISGID;
@@ -169,13 +169,21 @@ void TakeFolderRights(const fs::path& path, int fd) {
   if (::fstat(fd, &made) != 0) return;
   const fs::path parent = path.has_relative_path() ? path.parent_path() : fs::path();
   const bool folderKnown = ::stat(parent.empty() ? "." : parent.c_str(), &folder) == 0;
-  const bool shared = folderKnown && !InUserFolder(path);
+  const bool inUserFolder = InUserFolder(path);
+  const bool shared = folderKnown && !inUserFolder;
   // The group first: a change of group may clear the set-group-ID bit.
   if (shared && made.st_gid != folder.st_gid && ::fchown(fd, static_cast<uid_t>(-1), folder.st_gid) == 0)
     made.st_gid = folder.st_gid;
   const bool sameGroup = shared && made.st_gid == folder.st_gid;
-  const mode_t wanted = ModeInFolder(path, made.st_mode, S_ISDIR(made.st_mode), sameGroup ? &folder : nullptr);
+  const mode_t wanted = ModeInFolder(inUserFolder, made.st_mode, S_ISDIR(made.st_mode), sameGroup ? &folder : nullptr);
   if (wanted != (made.st_mode & 07777)) (void)::fchmod(fd, wanted);
+}
+
+// The mode a folder is made with: the user's own folder, what lies in it and
+// the folders on the way to it (~/.local/share where missing) are the user's
+// alone from the start; any other never open to others.
+mode_t NewFolderMode(const fs::path& path) {
+  return Within(path, UserFolder()) || Within(UserFolder(), path) ? 0700 : 0775;
 }
 
 }  // namespace
@@ -222,10 +230,7 @@ bool CreateFolder(const fs::path& path) {
     if (level.parent_path() == level) break;
   }
   for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-    // The user's own folder, what lies in it and the folders on the way to
-    // it (~/.local/share where missing) are the user's alone from the start.
-    const bool own = Within(*it, UserFolder()) || Within(UserFolder(), *it);
-    if (::mkdir(it->c_str(), own ? 0700 : 0775) == 0) TakeFolderGroup(*it);
+    if (::mkdir(it->c_str(), NewFolderMode(*it)) == 0) TakeFolderGroup(*it);
     else if (errno != EEXIST) break;
   }
   return FolderExists(path);
@@ -243,8 +248,14 @@ bool CreateFolderLevel(const fs::path& path) {
     errno = ENOENT;
     return false;
   }
-  if (::mkdir(path.c_str(), 0777) == 0) TakeFolderGroup(path);
-  return FolderExists(path);
+  if (::mkdir(path.c_str(), NewFolderMode(path)) == 0) {
+    TakeFolderGroup(path);
+    return true;
+  }
+  const int error = errno;
+  if (error == EEXIST && FolderExists(path)) return true;  // made meanwhile
+  errno = error;
+  return false;
 }
 
 namespace {
@@ -829,7 +840,7 @@ void TakeRightsOfReplaced(int fd, const struct stat& made, const fs::path& targe
   struct stat old {};
   if (::fstatat(AT_FDCWD, target.c_str(), &old, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(old.st_mode)) return;
   // Best effort: a file system without modes must not fail the save.
-  const mode_t wanted = ModeInFolder(target, old.st_mode, false, nullptr);
+  const mode_t wanted = ModeInFolder(InUserFolder(target), old.st_mode, false, nullptr);
   if (wanted != (made.st_mode & 07777)) (void)::fchmod(fd, wanted);
   if (::fchown(fd, old.st_uid, old.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
 }

@@ -39,9 +39,9 @@ struct FileStamp {
 // The stamp of a regular file as the file system has it now (a share asks
 // its server where its client lets it: NFS and SMB do, sshfs answers from a
 // cache of its own); nothing when there is no such file. A symbolic link is
-// no regular file: what it points to is never looked at (the stamps and
-// readers here serve the record files, which are read only as files of
-// their own).
+// no regular file: what it points to is never looked at (the record files
+// are read only as files of their own; the sieve hand-offs are compared so
+// too).
 std::optional<FileStamp> StampOf(const fs::path& path);
 // The stamp of the file that stands at the path now, as opening it finds it:
 // a share's client asks its server which file the name stands for (sshfs
@@ -130,9 +130,10 @@ enum class FileKind {
 };
 std::uintmax_t WholeFileLimit(FileKind kind);
 // A symbolic link in a folder that others than its owner may write (a data
-// folder shared by a group) is not read either: another user may have put it
-// there, pointing at a file of this user, whose bytes the program would then
-// write into that folder (a settings file rewritten, a list extended).
+// folder shared by a group) is not read either, unless the reader, root or
+// the folder's owner made it: another user may have put it there, pointing
+// at a file of this user, whose bytes the program would then write into that
+// folder (a settings file rewritten, a list extended).
 enum class ReadRefusal { kNone, kNotAFile, kTooLarge, kLinkInSharedFolder };
 // Told of every refused file (the program shows a message naming it);
 // without a reporter refusals are only returned.

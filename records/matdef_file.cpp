@@ -25,8 +25,8 @@ bool ReadMaterialDefs(const std::filesystem::path& dataFolder, std::vector<std::
   if (!platform::FileExists(path)) {
     // Out of reach, the list is not missing.
     if (!platform::PathTaken(path) && !platform::FolderReachable(dataFolder)) {
-      errorText = DataFolderAwayText(dataFolder) + "\n" +
-                  TranslateString(68230, "Die Liste der Materialdefinitionen kann jetzt nicht gelesen werden.");
+      errorText = DataFolderAwayText(
+          dataFolder, TranslateString(68230, "Die Liste der Materialdefinitionen kann jetzt nicht gelesen werden."));
       return false;
     }
     errorText = TranslateString(5286, "Keine Datei mit selbstdef. Materialien vorhanden!") + named + "\n\n" +

@@ -1001,9 +1001,12 @@ class CheckedSave {
   // A file the save wrote whole that fails its check was changed since:
   // another program wrote into it (a backup or sync tool that copies the
   // data folder onto itself, as `rsync --inplace` does). Kept to be told.
+  // The errno of the failed check stays for the message.
   void NoteWrittenInto(const fs::path& file) {
+    const int error = errno;
     const std::optional<platform::FileFingerprint> now = platform::FingerprintOfFile(file);
     if (now && now->value != written_.Value()) writtenInto_ = file;
+    errno = error;
   }
 
   // The copy of "data_tmp.db" over "data.db": made and checked under a name

@@ -311,10 +311,6 @@ void TakeFields(CVersuch& record, std::array<std::string, CVersuch::kFieldCount>
   record.MigrateOnLoad();
 }
 
-// A record not taken, as a transfer file carries it: as export writes the
-// record read, so that a reading takes it back alike (with the element's
-// own ID and NR where the record has none); an element without a field
-// line as the file holds it.
 // An attribute of a "PRUEFUNG" element as the file holds it, in the
 // program's text; empty without it.
 std::string ElementAttribute(std::string_view markup, bool cp1252, std::string_view name) {
@@ -323,6 +319,10 @@ std::string ElementAttribute(std::string_view markup, bool cp1252, std::string_v
   return platform::FitToCp1252(element.GetAttribAt(element.MainPosition(), name), nullptr);
 }
 
+// A record not taken, as a transfer file carries it: as export writes the
+// record read, so that a reading takes it back alike (with the element's
+// own ID and NR where the record has none); an element without a field
+// line as the file holds it.
 std::string KeptElement(std::string_view markup, bool cp1252, const CVersuch* record) {
   if (!record) return cp1252 ? platform::FromCp1252(markup) : std::string(markup);
   std::string id = record->GetValue(0, 0), number = record->GetValue(basicpart::kTestNumber);

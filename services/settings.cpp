@@ -191,8 +191,7 @@ CProgrammEinstellungen::CProgrammEinstellungen() : LayoutTable(DefaultLayoutTabl
 std::string SettingsUnreadableText(const CProgrammEinstellungen& settings) {
   const std::string cannot =
       TranslateString(68203, "Die Einstellungen können jetzt weder gezeigt noch gespeichert werden.");
-  if (!platform::FolderReachable(settings.m_DataFolder))
-    return DataFolderAwayText(settings.m_DataFolder) + "\n" + cannot;
+  if (!platform::FolderReachable(settings.m_DataFolder)) return DataFolderAwayText(settings.m_DataFolder, cannot);
   std::optional<platform::EditedTextRefusal> refused;
   if (!platform::IniFile::Load(settings.m_IniPath, &refused) && refused)
     return FileRefusedText(settings.m_IniPath, *refused) + "\n" + cannot;

@@ -187,7 +187,6 @@ CustomerFileContent LoadCustomerFile(const fs::path& file) {
   content.damaged = std::move(list->damaged);
   content.foreign = std::move(list->foreign);
   content.stopMissing = list->stopMissing;
-  content.bytes = std::move(*bytes);
   content.text = std::move(decoded->text);
   return content;
 }
@@ -222,9 +221,6 @@ void NoteRecordCustomer(CustomerMap& map, const CVersuch& record) {
 
 namespace {
 
-// The file's customers into the map, in file order: a whole line sets the
-// name, a damaged one only where the map has none (a record names the
-// customer: its name stays). Each damaged line learns what was kept.
 // The damaged line of each customer read, null for a whole one.
 std::vector<DamagedCustomerLine*> DamageOfCustomers(CustomerFileContent& content) {
   std::vector<DamagedCustomerLine*> damageOf(content.customers.size(), nullptr);
@@ -233,6 +229,9 @@ std::vector<DamagedCustomerLine*> DamageOfCustomers(CustomerFileContent& content
   return damageOf;
 }
 
+// The file's customers into the map: a whole line sets the name, a damaged
+// one only where the map has none (a record names the customer: its name
+// stays). Each damaged line learns what was kept.
 void ApplyCustomerFile(CustomerMap& map, CustomerFileContent& content) {
   const std::vector<DamagedCustomerLine*> damageOf = DamageOfCustomers(content);
   // The whole lines first: a damaged line of an ID that a whole line names

@@ -108,7 +108,6 @@ struct CustomerFileContent {
   std::vector<DamagedCustomerLine> damaged;
   std::vector<ForeignCustomerLine> foreign;
   bool stopMissing = false;
-  std::string bytes;                // the file as it is on disk
   std::string text;                 // as read, "\n" line ends
   std::string refusal;              // Unreadable: why, translated
   std::optional<std::filesystem::path> linkTarget;  // the file is a symbolic link to this

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "i18n/translation.h"
 #include "platform/fileaccess.h"
@@ -38,19 +39,35 @@ std::string FileNamePart(std::string text) {
 // left it open. One that another user made (who could put a link at the
 // lock's name, or hold the lock) is refused: `refusal` gets why, naming it
 // and its owner. The folder is given open as `fd`.
-fs::path RuntimeFolder(int& fd, std::string& refusal) {
+fs::path LockFolderPath() {
   const std::string runtime = Env("XDG_RUNTIME_DIR");
-  if (!runtime.empty()) {
-    fd = ::open(runtime.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    return runtime;
-  }
+  if (!runtime.empty()) return runtime;
   std::error_code ec;
   fs::path folder = fs::temp_directory_path(ec);
   if (ec) folder = "/tmp";
-  folder /= "pravik-" + std::to_string(::getuid());
+  return folder / ("pravik-" + std::to_string(::getuid()));
+}
+
+// Why the lock's folder or file cannot be used, with the system's reason.
+std::string CannotUseText(const fs::path& path, int error) {
+  std::string text = TranslateString(68130, "Die Sperre gegen einen zweiten Start des Programms\n%1\nkann nicht "
+                                            "benutzt werden: %2");
+  StrReplace(text, "%1", path.string(), false);
+  StrReplace(text, "%2", std::strerror(error), false);
+  return text;
+}
+
+fs::path RuntimeFolder(int& fd, std::string& refusal) {
+  const fs::path folder = LockFolderPath();
+  if (!Env("XDG_RUNTIME_DIR").empty()) {
+    fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) refusal = CannotUseText(folder, errno);
+    return folder;
+  }
   (void)::mkdir(folder.c_str(), 0700);
   struct stat st {};
   if (::lstat(folder.c_str(), &st) != 0) {
+    refusal = CannotUseText(folder, errno);
     fd = -1;
     return folder;
   }
@@ -86,16 +103,31 @@ fs::path RuntimeFolder(int& fd, std::string& refusal) {
 }
 
 // Opens the lock file in the open folder, made when missing (exclusively),
-// never through a link at its name.
-int OpenLockFile(int folder, const std::string& name) {
+// never through a link at its name. One that is no file of this user, or a
+// link, is refused with why (`refusal`); one this user may not open is taken
+// for another instance's, as far as we can tell.
+int OpenLockFile(int folder, const fs::path& path, std::string& refusal) {
+  const std::string name = path.filename().string();
   for (int attempt = 0; attempt < 8; ++attempt) {
     int fd = ::openat(folder, name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0 && errno == ENOENT) fd = ::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0 && (errno == EEXIST || errno == ENOENT)) continue;  // made or removed meanwhile
-    if (fd < 0) return -1;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != platform::FileSystemUser()) {
-      ::close(fd);
+    if (fd < 0 && errno == ELOOP && ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) st = {};
+    if (fd < 0 && errno != ELOOP) {
+      if (errno != EACCES && errno != EPERM) refusal = CannotUseText(path, errno);
+      return -1;
+    }
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != platform::FileSystemUser()) {
+      std::string text = TranslateString(68131, "Die Sperre gegen einen zweiten Start des Programms\n%1\nist "
+                                                "keine Datei von Ihnen (\"%4\"), sondern gehört \"%2\" (Rechte "
+                                                "%3). Das Programm benutzt sie nicht.");
+      StrReplace(text, "%1", path.string(), false);
+      StrReplace(text, "%2", platform::UserNameOf(st.st_uid), false);
+      StrReplace(text, "%3", platform::RightsText(st.st_mode), false);
+      StrReplace(text, "%4", platform::UserNameOf(platform::FileSystemUser()), false);
+      refusal = text;
+      if (fd >= 0) ::close(fd);
       return -1;
     }
     return fd;
@@ -120,12 +152,7 @@ SingleInstanceGuard::SingleInstanceGuard(std::string baseName) : baseName_(std::
 SingleInstanceGuard::~SingleInstanceGuard() { Release(); }
 
 fs::path SingleInstanceGuard::LockFile() const {
-  if (!folder_.empty()) return folder_ / BuildInstanceLockName(baseName_);
-  int fd = -1;
-  std::string refusal;
-  const fs::path folder = RuntimeFolder(fd, refusal);
-  if (fd >= 0) ::close(fd);
-  return folder / BuildInstanceLockName(baseName_);
+  return (folder_.empty() ? LockFolderPath() : folder_) / BuildInstanceLockName(baseName_);
 }
 
 bool SingleInstanceGuard::TryAcquire() {
@@ -134,9 +161,7 @@ bool SingleInstanceGuard::TryAcquire() {
   int folder = -1;
   if (!folder_.empty()) folder = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   else RuntimeFolder(folder, refusal_);
-  // A file we may not open belongs to someone else of the same name: another
-  // instance, as far as we can tell.
-  const int fd = folder >= 0 ? OpenLockFile(folder, BuildInstanceLockName(baseName_)) : -1;
+  const int fd = folder >= 0 ? OpenLockFile(folder, LockFile(), refusal_) : -1;
   if (folder >= 0) ::close(folder);
   if (fd < 0) return false;
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -24,13 +24,12 @@ class SingleInstanceGuard {
   // True when no other instance holds the guard (or this one holds it
   // already). False after the message "Das Pravik Hauptprogramm läuft
   // bereits!" when another one does, or after a message naming the lock's
-  // folder and its owner when that folder is not the user's own.
+  // folder or file, and its owner or the system's reason, when it cannot be
+  // used (not the user's own, a link, a folder that cannot be opened).
   bool Acquire();
-  // False without any message when another instance holds the guard (or the
-  // lock's folder is refused: Refusal()).
+  // False without any message when another instance holds the guard or the
+  // lock cannot be used.
   bool TryAcquire();
-  // Why the last TryAcquire could not use the lock's folder; empty when it could.
-  const std::string& Refusal() const { return refusal_; }
   bool IsHeld() const { return fd_ >= 0; }
   void Release();
 

@@ -47,6 +47,35 @@ TEST_F(GuardTest, SecondInstanceOnTheSameDisplayIsRefused) {
   EXPECT_TRUE(second.Acquire());
 }
 
+// A lock that cannot be used for another reason than another instance is
+// named, never told as "läuft bereits": a runtime folder that is not there
+// (after su), a link put at the lock's name in the user's own folder.
+TEST_F(GuardTest, ALockThatCannotBeUsedIsNamedNotTakenForAnotherInstance) {
+  namespace fs = std::filesystem;
+  const std::string lockName = BuildInstanceLockName(kInstanceBaseName);
+  {
+    EnvGuard runtime("XDG_RUNTIME_DIR", (folder / "gone").string());
+    platform::TestUi ui;
+    ui.ExpectMessageBox(IDOK, (folder / "gone").string());
+    SingleInstanceGuard guard;
+    EXPECT_FALSE(guard.Acquire());
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_EQ(ui.shown()[0].text.find("läuft bereits"), std::string::npos) << ui.shown()[0].text;
+  }
+  TempFolder elsewhere;
+  const fs::path target = elsewhere / "victim.txt";
+  ASSERT_TRUE(platform::WriteFileBytes(target, "mine"));
+  fs::create_symlink(target, folder / lockName);
+  EnvGuard runtime("XDG_RUNTIME_DIR", folder.path().string());
+  platform::TestUi ui;
+  ui.ExpectMessageBox(IDOK, (folder / lockName).string());
+  SingleInstanceGuard guard;
+  EXPECT_FALSE(guard.Acquire());
+  ASSERT_EQ(ui.shown().size(), 1u);
+  EXPECT_NE(ui.shown()[0].text.find("keine Datei von Ihnen"), std::string::npos) << ui.shown()[0].text;
+  EXPECT_EQ(platform::ReadFileBytes(target), "mine");
+}
+
 TEST_F(GuardTest, AnotherDisplayHasItsOwnGuard) {
   SingleInstanceGuard first;
   first.SetFolder(folder.path());

@@ -634,8 +634,8 @@ bool WriteFileBytes(const fs::path& path, std::string_view bytes) {
   return ok;
 }
 
-std::optional<FileFingerprint> FingerprintOfFile(const fs::path& path) {
-  FileLines file(path);
+std::optional<FileFingerprint> FingerprintOfFile(const fs::path& path, Links links) {
+  FileLines file(path, links);
   if (!file.opened()) return std::nullopt;
   const std::optional<FileStamp> stamp = file.Stamp();
   if (!stamp) return std::nullopt;
@@ -649,11 +649,13 @@ std::optional<FileFingerprint> FingerprintOfFile(const fs::path& path) {
   return found;
 }
 
-FileLines::FileLines(const fs::path& path) {
+FileLines::FileLines(const fs::path& path, Links links) {
   // Only a regular file: a named pipe would wait for a writer, a device
   // might never end.
-  if (CheckWholeFile(path, FileKind::kLarge, false) == ReadRefusal::kNotAFile) return;
-  fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  const ReadRefusal refusal = CheckWholeFile(path, FileKind::kLarge, false);
+  if (refusal == ReadRefusal::kNotAFile || refusal == ReadRefusal::kLinkInSharedFolder) return;
+  fd_ = links == Links::kAsRead ? OpenToRead(path)
+                                 : ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
   if (fd_ < 0) return;
   struct stat st {};
   if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -167,7 +167,11 @@ struct FileFingerprint {
   std::string tail;  // the last bytes read (kTailBytes at most)
   static constexpr size_t kTailBytes = 32;
 };
-std::optional<FileFingerprint> FingerprintOfFile(const fs::path& path);
+// Whether a symbolic link at the path is followed: never, or as
+// ReadFileBytes follows it (in a shared folder only a trusted one), for a
+// file compared with what was read of it.
+enum class Links { kNotFollowed, kAsRead };
+std::optional<FileFingerprint> FingerprintOfFile(const fs::path& path, Links links = Links::kNotFollowed);
 // Creates the file (exclusively: never through a link) or empties it and
 // writes the bytes, flushed to disk. A file that is there is emptied only when
 // it is a regular file of this process's user without a second name: never
@@ -220,12 +224,12 @@ void SetRenameOverride(std::function<int(const fs::path& from, const fs::path& t
 // The lines of a file, read through one buffer: split at LF, a CR right
 // before the LF belongs to the line end (as the C library's text mode reads
 // them). A line stays valid until the next call. Only a regular file opens,
-// never through a link.
+// through a link only as `links` lets it.
 // On a network file system the bytes come from the server: what this
 // computer has cached of the file is dropped first.
 class FileLines {
  public:
-  explicit FileLines(const fs::path& path);
+  explicit FileLines(const fs::path& path, Links links = Links::kNotFollowed);
   ~FileLines();
   FileLines(const FileLines&) = delete;
   FileLines& operator=(const FileLines&) = delete;

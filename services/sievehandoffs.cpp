@@ -50,12 +50,12 @@ SieveHandOffs::Seen LookAt(const fs::path& path) {
 }
 
 // Whether the file is still as seen: the same bytes, read past any cache of
-// a share while nothing writes into it; one that did not read, with the
-// same stamp.
+// a share while nothing writes into it, through a link as they were read;
+// one that did not read, with the same stamp.
 bool StillAsSeen(const fs::path& path, const SieveHandOffs::Seen& seen) {
   if (!seen.taken) return !platform::PathTaken(path);
   if (!seen.bytes) return platform::PathTaken(path) && platform::StampOf(path) == seen.stamp;
-  const std::optional<platform::FileFingerprint> now = platform::FingerprintOfFile(path);
+  const std::optional<platform::FileFingerprint> now = platform::FingerprintOfFile(path, platform::Links::kAsRead);
   platform::Fingerprint then;
   then.Add(*seen.bytes);
   return now && now->stillWhileRead && now->value == then.Value();
@@ -89,6 +89,7 @@ struct SieveHandOffs::Folder {
   std::optional<SieveProgramRun> running;
   std::vector<PendingSieveHandOffFile> pending;
   std::vector<UnreadSieveHandOff> unread;  // copies kept that cannot be read
+  RunOwners owners;                         // whose the runs named are
 
   std::string Mark() const { return bytes ? SieveFileMark(*bytes) : std::string(); }
   bool Settled() const { return bytes && Mark() == settled; }
@@ -121,6 +122,12 @@ SieveHandOffs::SieveHandOffs(const CPravikApp& app, RecordOfId recordOfId, Recor
       recordIds_(std::move(recordIds)) {}
 
 fs::path SieveHandOffs::File() const { return app_.m_Settings.m_DataFolder / kSieveHandOffFileName; }
+
+// The id as the hand-off writes it (what the record file stores, fitted to
+// the hand-off's code page), which may differ from the record's own.
+fs::path SieveHandOffs::KeptPath(const SieveHandOff& handOff) const {
+  return PendingSieveHandOffPath(app_.m_Settings.m_DataFolder, handOff.recordId, computer_);
+}
 
 SieveHandOffs::Folder SieveHandOffs::Read() const {
   Folder folder;
@@ -247,8 +254,8 @@ SieveHandOffs::Verdict SieveHandOffs::ReadVerdict(const Folder& folder, const st
   // long as it is that computer's.
   const std::optional<SieveProgramRun> unkept = folder.RunningUnkept();
   const bool unkeptIsIts = unkept && (!verdict.unread || name.computer.empty() || unkept->computer == name.computer);
-  if (verdict.kept) verdict.othersRun = WhoseRun(verdict.kept->pending.run) == Whose::kAnothers;
-  else if (unkeptIsIts) verdict.othersRun = WhoseRun(*unkept) == Whose::kAnothers;
+  if (verdict.kept) verdict.othersRun = folder.owners.Of(verdict.kept->pending.run) == Whose::kAnothers;
+  else if (unkeptIsIts) verdict.othersRun = folder.owners.Of(*unkept) == Whose::kAnothers;
   else verdict.othersRun = verdict.unread && name.computer != computer_;
   // Without a copy (gone, or an earlier version's hand-off) the program
   // started last is the one that wrote it.
@@ -273,7 +280,7 @@ SieveHandOffs::Verdict SieveHandOffs::JudgeFile() {
     Verdict verdict;
     verdict.name = NameOf(untouched->pending.handOff, &untouched->pending);
     verdict.inList = recordOfId_(untouched->pending.handOff.recordId) != nullptr;
-    switch (WhoseRun(untouched->pending.run)) {
+    switch (folder.owners.Of(untouched->pending.run)) {
       case Whose::kAnothers:
         verdict.kind = Verdict::Kind::kLeftAlone;
         return verdict;
@@ -311,8 +318,8 @@ void SieveHandOffs::Close(const Verdict& verdict) {
 std::optional<SieveProgramRun> SieveHandOffs::OwnRunning() const {
   const Folder folder = Read();
   for (const PendingSieveHandOffFile& kept : folder.pending)
-    if (WhoseRun(kept.pending.run) == Whose::kOwnRunning) return kept.pending.run;
-  if (folder.running && WhoseRun(*folder.running) == Whose::kOwnRunning) return folder.running;
+    if (folder.owners.Of(kept.pending.run) == Whose::kOwnRunning) return kept.pending.run;
+  if (folder.running && folder.owners.Of(*folder.running) == Whose::kOwnRunning) return folder.running;
   return std::nullopt;
 }
 
@@ -327,7 +334,8 @@ void SieveHandOffs::ForgetWhatIsOver() {
       ForgetHandOff(kept);
   // An entry of this computer's whose program has ended, made by an earlier
   // version, goes as it always did.
-  if (const std::optional<SieveProgramRun> unkept = folder.RunningUnkept(); unkept && WhoseRun(*unkept) != Whose::kAnothers)
+  if (const std::optional<SieveProgramRun> unkept = folder.RunningUnkept();
+      unkept && folder.owners.Of(*unkept) != Whose::kAnothers)
     ForgetRunning();
 }
 
@@ -342,7 +350,7 @@ std::vector<SieveHandOffs::ClosedHandOff> SieveHandOffs::CloseOwnHandOffsLeft() 
   const bool fileWaits = folder.bytes && (!folder.Settled() || folder.Mark() == folder.notInList);
   std::vector<ClosedHandOff> closed;
   for (const PendingSieveHandOffFile& kept : folder.pending) {
-    const Whose owner = WhoseRun(kept.pending.run);
+    const Whose owner = folder.owners.Of(kept.pending.run);
     if (owner != Whose::kOwnEnded && owner != Whose::kOwnBeforeRestart) continue;
     const bool untouched = folder.bytes && kept.pending.FileBytes() == *folder.bytes;
     const CVersuch* record = recordOfId_(kept.pending.handOff.recordId);
@@ -396,11 +404,11 @@ SieveHandOffs::Look SieveHandOffs::LookBeforeHandOff(const CVersuch& record) {
   Look look;
   const Folder folder = Read();
   look.file = folder.seen;
-  look.kept = LookAt(PendingSieveHandOffPath(app_.m_Settings.m_DataFolder, record.GetField(0), computer_));
+  look.kept = LookAt(KeptPath(MakeSieveHandOff(record)));
   if (!folder.present) return look;
   if (const PendingSieveHandOffFile* untouched = folder.Untouched()) {
     // This computer's own, its program ended: nothing more comes for it.
-    if (WhoseRun(untouched->pending.run) == Whose::kOwnEnded) {
+    if (folder.owners.Of(untouched->pending.run) == Whose::kOwnEnded) {
       ForgetHandOff(*untouched);
       return look;
     }
@@ -409,7 +417,7 @@ SieveHandOffs::Look SieveHandOffs::LookBeforeHandOff(const CVersuch& record) {
     look.written = false;
   } else {
     const std::optional<SieveProgramRun> unkept = folder.RunningUnkept();
-    const bool othersUnkept = unkept && WhoseRun(*unkept) == Whose::kAnothers;
+    const bool othersUnkept = unkept && folder.owners.Of(*unkept) == Whose::kAnothers;
     const Verdict left = folder.bytes ? ReadVerdict(folder, *folder.bytes, nullptr) : Verdict{};
     // An earlier version's hand-off, still as the record it names would be handed off.
     const bool unkeptUntouched = othersUnkept && !left.kept && left.inList && left.kind == Verdict::Kind::kUnchanged;
@@ -424,33 +432,34 @@ SieveHandOffs::Look SieveHandOffs::LookBeforeHandOff(const CVersuch& record) {
 }
 
 SieveHandOffs::Writing SieveHandOffs::WriteHandOff(const CVersuch& record, const Look& look) {
-  const fs::path& dataFolder = app_.m_Settings.m_DataFolder;
   Writing writing;
   HandOff& handOff = writing.handOff;
   handOff.pending = {{computer_, 0, {}}, platform::FormatLocalTime("%Y%m%d%H%M%S"), MakeSieveHandOff(record)};
-  handOff.kept = PendingSieveHandOffPath(dataFolder, handOff.pending.handOff.recordId, computer_);
+  handOff.kept = KeptPath(handOff.pending.handOff);
   handOff.keptBytes = FormatPendingSieveHandOff(handOff.pending);
   const fs::path file = File();
   // Each write is decided on the files as the look found them (the lab may
   // have read the question for a while): results written meanwhile, or
   // another hand-off, are not written over.
   // A file gone meanwhile loses nothing.
-  bool changed = false;
+  fs::path changed;  // the file found changed
   auto stillAsSeen = [&](bool withKept) {
     auto lost = [](const fs::path& path, const Seen& seen) {
       return platform::PathTaken(path) && !StillAsSeen(path, seen);
     };
-    changed = (withKept && lost(handOff.kept, look.kept)) || lost(file, look.file);
-    return !changed;
+    changed = withKept && lost(handOff.kept, look.kept) ? handOff.kept : lost(file, look.file) ? file : fs::path();
+    return changed.empty();
+  };
+  auto notWritten = [&](const fs::path& failed) {
+    writing.outcome = changed.empty() ? Written::kFailed : Written::kChangedMeanwhile;
+    writing.file = changed.empty() ? failed : changed;
+    return writing;
   };
   // Kept first: a file that comes back is read against what was handed off.
   // "tmp" is made at the start; a data folder gone (a share not mounted) is not made anew.
   platform::CreateFolderLevel(handOff.kept.parent_path());
-  if (!platform::WriteFileAtomic(handOff.kept, handOff.keptBytes, [&] { return stillAsSeen(true); })) {
-    writing.outcome = changed ? Written::kChangedMeanwhile : Written::kFailed;
-    writing.failed = handOff.kept;
-    return writing;
-  }
+  if (!platform::WriteFileAtomic(handOff.kept, handOff.keptBytes, [&] { return stillAsSeen(true); }))
+    return notWritten(handOff.kept);
   if (!platform::WriteFileAtomic(file, handOff.pending.FileBytes(), [&] { return stillAsSeen(false); })) {
     // The kept hand-off as it was.
     if (look.kept.bytes) {
@@ -459,9 +468,7 @@ SieveHandOffs::Writing SieveHandOffs::WriteHandOff(const CVersuch& record, const
     } else {
       DeleteIfStill(handOff.kept, handOff.keptBytes);
     }
-    writing.outcome = changed ? Written::kChangedMeanwhile : Written::kFailed;
-    writing.failed = file;
-    return writing;
+    return notWritten(file);
   }
   writing.outcome = Written::kWritten;
   return writing;
@@ -500,11 +507,12 @@ SieveHandOffs::EndVerdict SieveHandOffs::JudgeEnd(const HandOff& handOff) {
   end.handedOff.testNumber = TestNumberOf(mine);
   end.handedOff.known = true;
   ForgetRunningIf(handOff.pending.run);
-  const std::optional<std::string> bytes = platform::ReadFileBytes(File());
-  // A file that names no record is told as this hand-off's file.
-  const std::string named = bytes ? SieveReturnRecordId(*bytes) : std::string();
-  end.mine = named.empty() || named == mine.recordId;
+  // One read of the file: what is judged is what the folder was looked at with.
   const Folder folder = Read();
+  const std::optional<std::string>& bytes = folder.bytes;
+  // A file that names no record is told as this hand-off's file.
+  const std::string named = folder.FileRecord();
+  end.mine = named.empty() || named == mine.recordId;
   if (end.mine) {
     if (bytes) {
       end.file = ReadVerdict(folder, *bytes, &mine);

@@ -163,13 +163,13 @@ class SieveHandOffs {
   };
   enum class Written {
     kWritten,
-    kFailed,            // a file could not be written (`failed` names it); nothing is left of it
-    kChangedMeanwhile,  // "sieb.tmp" (or the kept hand-off) is no longer as the look found it: nothing written
+    kFailed,            // a file could not be written (`file` names it); nothing is left of it
+    kChangedMeanwhile,  // "sieb.tmp" or the kept hand-off (`file`) is no longer as the look found it: nothing written
   };
   struct Writing {
     Written outcome = Written::kFailed;
     HandOff handOff;
-    std::filesystem::path failed;
+    std::filesystem::path file;
   };
   // Writes the hand-off kept in "tmp", then "sieb.tmp", each only while the
   // files are still as the look (and the question asked on it) found them.
@@ -208,6 +208,8 @@ class SieveHandOffs {
  private:
   struct Folder;
   Folder Read() const;
+  // Where this computer keeps its hand-off.
+  std::filesystem::path KeptPath(const SieveHandOff& handOff) const;
   Verdict ReadVerdict(const Folder& folder, const std::string& bytes, const SieveHandOff* handedOff) const;
   SieveRecordName NameOf(const SieveHandOff& handOff, const PendingSieveHandOff* pending) const;
   // The newest copy kept of a hand-off of the record that cannot be read,

@@ -133,12 +133,6 @@ std::vector<std::string> KeptBoots() {
 
 }  // namespace
 
-bool IsEarlierBootOfThisComputer(const std::string& bootId) {
-  if (bootId.empty() || bootId == GetLocalBootId()) return false;
-  const std::vector<std::string> boots = KeptBoots();
-  return std::find(boots.begin(), boots.end(), bootId) != boots.end();
-}
-
 void NoteBootOfThisComputer() {
   const std::string boot = GetLocalBootId();
   if (boot.empty()) return;
@@ -161,10 +155,15 @@ std::string LocalProcessStartMark(long processId) {
   return *g_bootIdOverride + mark.substr(mark.find('/'));
 }
 
-Whose WhoseRun(const SieveProgramRun& run) {
+Whose WhoseRun(const SieveProgramRun& run) { return RunOwners().Of(run); }
+
+Whose RunOwners::Of(const SieveProgramRun& run) const {
   if (run.computer != KeptComputerName(GetLocalComputerName()) || run.BootId().empty()) return Whose::kAnothers;
-  if (run.BootId() != GetLocalBootId())
-    return IsEarlierBootOfThisComputer(run.BootId()) ? Whose::kOwnBeforeRestart : Whose::kAnothers;
+  if (run.BootId() != GetLocalBootId()) {
+    if (!boots_) boots_ = KeptBoots();
+    return std::find(boots_->begin(), boots_->end(), run.BootId()) != boots_->end() ? Whose::kOwnBeforeRestart
+                                                                                    : Whose::kAnothers;
+  }
   return LocalProcessStartMark(run.processId) == run.startMark ? Whose::kOwnRunning : Whose::kOwnEnded;
 }
 

@@ -49,9 +49,7 @@ std::string GetLocalBootId();
 // one after a restart); nullopt gives the system's again.
 void SetLocalBootIdOverride(std::optional<std::string> bootId);
 // The boots of this computer in which it started the sieve program, as the
-// user's own folder keeps them (the latest 200): whether a boot was an
-// earlier one of this computer, and the note of this one.
-bool IsEarlierBootOfThisComputer(const std::string& bootId);
+// user's own folder keeps them (the latest 200): the note of this one.
 void NoteBootOfThisComputer();
 // The start mark of a process of this computer ("<boot id>/<start>", as
 // platform::ProcessStartMark gives it, of the boot GetLocalBootId names);
@@ -60,12 +58,22 @@ std::string LocalProcessStartMark(long processId);
 // Whose a process kept in a file of the data folder is (a sieve program's
 // start, the start making a daily copy), seen from this computer: one of
 // this boot that still runs, one of it that has ended, one of this computer
-// before a restart (a boot it knows as its own: IsEarlierBootOfThisComputer),
+// before a restart (a boot its user's folder keeps: NoteBootOfThisComputer),
 // which has ended with it, or another computer's (another host name, or
 // another boot: another computer of the same name, or this one before a
 // restart that it does not know), whose process cannot be seen from here.
 enum class Whose { kOwnRunning, kOwnEnded, kOwnBeforeRestart, kAnothers };
 Whose WhoseRun(const SieveProgramRun& run);
+// The same for the runs of one decision: the boots the user's folder keeps
+// are read once, at the first run of another boot of this computer's name,
+// so that every run is judged on one reading.
+class RunOwners {
+ public:
+  Whose Of(const SieveProgramRun& run) const;
+
+ private:
+  mutable std::optional<std::vector<std::string>> boots_;
+};
 // This process as such an entry.
 SieveProgramRun OwnRun();
 // The login name of the user; empty when it cannot be read.

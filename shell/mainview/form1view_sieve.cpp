@@ -101,6 +101,39 @@ std::string OverwrittenText(const std::string& testNumber) {
                    {testNumber, testNumber});
 }
 
+// A hand-off not written because a file changed after the look: "sieb.tmp"
+// or this computer's kept hand-off of the record, while the lab was asked or
+// without a question.
+std::string ChangedMeanwhileText(const std::string& number, bool asked, bool kept) {
+  std::string text;
+  if (kept && asked)
+    text = TranslateString(68660, "Prüf-Nr. %s wurde nicht übergeben: Die Datei, in der dieser Computer eine Übergabe "
+                                  "von Prüf-Nr. %s an das Kornsummenlinienprogramm aufbewahrt, hat sich geändert, "
+                                  "während Pravik gefragt hat, und Pravik überschreibt sie nicht. Um Prüf-Nr. %s zu "
+                                  "übergeben, starten Sie die Übergabe danach noch einmal.");
+  else if (kept)
+    text = TranslateString(68661, "Prüf-Nr. %s wurde nicht übergeben: Die Datei, in der dieser Computer eine Übergabe "
+                                  "von Prüf-Nr. %s an das Kornsummenlinienprogramm aufbewahrt, hat sich geändert, "
+                                  "nachdem Pravik sie angesehen hatte und bevor die Übergabe geschrieben war, und "
+                                  "Pravik überschreibt sie nicht. Um Prüf-Nr. %s zu übergeben, starten Sie die "
+                                  "Übergabe danach noch einmal.");
+  else if (asked)
+    text = TranslateString(68600, "Prüf-Nr. %s wurde nicht übergeben: Die Datei des Kornsummenlinienprogramms hat "
+                                  "sich geändert, während Pravik gefragt hat, und Pravik überschreibt sie nicht. Um "
+                                  "Prüf-Nr. %s zu übergeben, starten Sie die Übergabe danach noch einmal.");
+  else
+    text = TranslateString(68662, "Prüf-Nr. %s wurde nicht übergeben: Die Datei des Kornsummenlinienprogramms hat "
+                                  "sich geändert, nachdem Pravik sie angesehen hatte und bevor die Übergabe "
+                                  "geschrieben war, und Pravik überschreibt sie nicht. Um Prüf-Nr. %s zu übergeben, "
+                                  "starten Sie die Übergabe danach noch einmal.");
+  return StrFilled(text, {number, number, number});
+}
+
+// Whether the file holds something to tell or offer.
+bool Offers(const SieveHandOffs::Verdict& verdict) {
+  return verdict.kind != Kind::kNone && verdict.kind != Kind::kLeftAlone && verdict.kind != Kind::kUnchanged;
+}
+
 }  // namespace
 
 SieveHandOffs CForm1View::SieveDesk() const {
@@ -133,20 +166,25 @@ void CForm1View::StartSieveProgram() {
     case SieveHandOffs::Written::kWritten:
       break;
     case SieveHandOffs::Written::kFailed:
-      platform::ShowMessageBox("Error 3621\n\n[" + writing.failed.string() + "] " +
+      platform::ShowMessageBox("Error 3621\n\n[" + writing.file.string() + "] " +
                                    TranslateString(5172, "konnte nicht zum Schreiben geöffnet werden."),
                                platform::MB_OK | platform::MB_ICONSTOP);
       return;
     case SieveHandOffs::Written::kChangedMeanwhile: {
-      // What came while the lab read the question is offered as the next
-      // start would; the hand-off waits for the next click.
-      const std::string number = record->GetValue(basicpart::kTestNumber);
-      TellSieveFile(desk, desk.JudgeFile(),
-                    StrFilled(TranslateString(68600, "Prüf-Nr. %s wurde nicht übergeben: Die Datei des "
-                                                     "Kornsummenlinienprogramms hat sich geändert, während Pravik "
-                                                     "gefragt hat, und Pravik überschreibt sie nicht. Um Prüf-Nr. %s "
-                                                     "zu übergeben, starten Sie die Übergabe danach noch einmal."),
-                              {number, number}));
+      // What came while the lab read the question (or in the moment between
+      // the look and the write) is offered as the next start would; the
+      // hand-off waits for the next click.
+      const std::string lead =
+          ChangedMeanwhileText(record->GetValue(basicpart::kTestNumber), look.ask, writing.file != desk.File()) +
+          "\n" + writing.file.string();
+      const SieveHandOffs::Verdict verdict = desk.JudgeFile();
+      if (writing.file != desk.File() && !Offers(verdict)) {
+        // "sieb.tmp" holds nothing to tell: the lead alone.
+        platform::ShowMessageBox(lead, platform::MB_OK | platform::MB_ICONWARNING);
+        desk.Close(verdict);
+      } else {
+        TellSieveFile(desk, verdict, lead);
+      }
       NoteSieveRecordsPending();
       return;
     }

@@ -84,6 +84,10 @@ class Lab {
     return platform::EncodeText(FormatSieveHandOff(fields));
   }
   std::string FileBytes() const { return platform::ReadFileBytes(File()).value_or("<none>"); }
+  // A record whose id is not made of its test number.
+  void Add(const std::string& number, const std::string& id) {
+    records_.emplace(number, Record(number)).first->second.SetField(0, id);
+  }
 
  private:
   static CVersuch Record(const std::string& number) {
@@ -403,4 +407,103 @@ TEST(SieveHandOffs, AHandOffWhoseComputerWasRestartedIsClosedThereOnly) {
       EXPECT_TRUE(again.CloseOwnHandOffsLeft().empty());
     }
   }
+}
+
+// A hand-off not written names the file that changed after the look, with
+// or without a question: "sieb.tmp", or pc2's kept hand-off of the record.
+TEST(SieveHandOffs, AHandOffNotWrittenNamesTheFileThatChanged) {
+  struct Case {
+    const char* name;
+    bool pc1HandedOff;  // before the look: a question
+    bool keptChanges;   // else "sieb.tmp" changes
+  };
+  const Case cases[] = {
+      {"sieb.tmp, while asked", true, false},
+      {"the kept hand-off, while asked", true, true},
+      {"sieb.tmp, come without a question", false, false},
+      {"the kept hand-off, without a question", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Lab lab;
+    const PendingSieveHandOff pc1{kRunOfPc1, "20261213103000", MakeSieveHandOff(lab.Of("12-34-2505"))};
+    if (c.pc1HandedOff) lab.HandOff("12-34-2505", kRunOfPc1);
+    const Computer pc2("pc2", "boot-2");
+    SieveHandOffs desk = lab.Desk();
+    const SieveHandOffs::Look look = desk.LookBeforeHandOff(lab.Of("12-34-2506"));
+    ASSERT_EQ(look.ask, c.pc1HandedOff);
+    const fs::path kept = lab.KeptPath("12-34-2506", "pc2");
+    const fs::path changed = c.keptChanges ? kept : lab.File();
+    ASSERT_TRUE(platform::WriteFileAtomic(changed, Lab::Results(pc1, "0|1")));
+    const SieveHandOffs::Writing writing = desk.WriteHandOff(lab.Of("12-34-2506"), look);
+    EXPECT_EQ(writing.outcome, SieveHandOffs::Written::kChangedMeanwhile);
+    EXPECT_EQ(writing.file, changed);
+    EXPECT_EQ(platform::ReadFileBytes(changed), Lab::Results(pc1, "0|1"));
+  }
+}
+
+// A record id that the hand-off's code page cannot hold is written there
+// fitted: the look sees the kept hand-off where the write goes, so an
+// earlier one of that record does not stop every hand-off.
+TEST(SieveHandOffs, ARecordIdOutsideTheCodePageIsKeptUnderOneName) {
+  Lab lab;
+  lab.Add("12-34-2508", "12-34-2508\u0142");
+  const CVersuch& record = lab.Of("12-34-2508");
+  const SieveHandOff handOff = MakeSieveHandOff(record);
+  ASSERT_NE(handOff.recordId, record.GetField(0));
+  const fs::path kept = PendingSieveHandOffPath(lab.data(), handOff.recordId, "pc2");
+  // pc2's earlier hand-off of it, in a boot it does not know, written over by pc3's.
+  const PendingSieveHandOff earlier{{"pc2", 4713, "boot-0/99"}, "20261213100000", handOff};
+  ASSERT_TRUE(platform::WriteFileAtomic(kept, FormatPendingSieveHandOff(earlier)));
+  lab.HandOff("12-34-2507", kRunOfPc3);
+  const Computer pc2("pc2", "boot-2");
+  SieveHandOffs desk = lab.Desk();
+  const SieveHandOffs::Look look = desk.LookBeforeHandOff(record);
+  ASSERT_TRUE(look.ask);
+  const SieveHandOffs::Writing writing = desk.WriteHandOff(record, look);
+  EXPECT_EQ(writing.outcome, SieveHandOffs::Written::kWritten);
+  EXPECT_EQ(writing.handOff.kept, kept);
+  EXPECT_EQ(platform::ReadFileBytes(kept), writing.handOff.keptBytes);
+}
+
+// "sieb.tmp" a link that the user himself made to a file elsewhere (in a
+// data folder shared by a group or not): it is compared as it is read, so
+// a hand-off goes over what the question showed, and not over what came
+// into the file meanwhile.
+TEST(SieveHandOffs, AHandOffGoesOverALinkOfTheUsersOwnAsItIsRead) {
+  for (const bool shared : {false, true}) {
+    for (const bool changes : {false, true}) {
+      SCOPED_TRACE(std::string(shared ? "shared" : "not shared") + (changes ? ", changed meanwhile" : ""));
+      Lab lab;
+      const PendingSieveHandOff pc1 = lab.HandOff("12-34-2505", kRunOfPc1);
+      TempFolder elsewhere;
+      const fs::path target = elsewhere / "sieb.tmp";
+      fs::rename(lab.File(), target);
+      fs::create_symlink(target, lab.File());
+      fs::permissions(lab.data(), shared ? fs::perms::owner_all | fs::perms::group_all : fs::perms::owner_all);
+      const Computer pc2("pc2", "boot-2");
+      SieveHandOffs desk = lab.Desk();
+      const SieveHandOffs::Look look = desk.LookBeforeHandOff(lab.Of("12-34-2506"));
+      ASSERT_TRUE(look.ask);
+      ASSERT_EQ(look.run, kRunOfPc1);
+      if (changes) {
+        ASSERT_TRUE(platform::WriteFileBytes(target, Lab::Results(pc1, "0|1")));
+      }
+      const SieveHandOffs::Writing writing = desk.WriteHandOff(lab.Of("12-34-2506"), look);
+      EXPECT_EQ(writing.outcome,
+                changes ? SieveHandOffs::Written::kChangedMeanwhile : SieveHandOffs::Written::kWritten);
+      EXPECT_EQ(SieveReturnRecordId(lab.FileBytes()), lab.IdOf(changes ? "12-34-2505" : "12-34-2506"));
+    }
+  }
+}
+
+// One decision judges every run on one reading of the boots that the
+// user's folder keeps.
+TEST(SieveHandOffs, TheRunsOfOneDecisionAreJudgedOnOneReadingOfTheBoots) {
+  const Computer pc1("pc1", "boot-2", {"boot-1"});
+  const RunOwners owners;
+  EXPECT_EQ(owners.Of(kRunOfPc1), Whose::kOwnBeforeRestart);
+  ASSERT_TRUE(fs::remove(platform::UserFolder() / "rechnerstarts.txt"));
+  EXPECT_EQ(owners.Of(kRunOfPc1), Whose::kOwnBeforeRestart);
+  EXPECT_EQ(RunOwners().Of(kRunOfPc1), Whose::kAnothers);
 }

@@ -713,6 +713,62 @@ TEST_F(SieveProgramOnTwoComputers, ResultsWrittenWhileTheQuestionIsOpenAreOffere
   ui_.VerifyAllShown();
 }
 
+// While the lab reads B's question, a hand-off of the same record is kept
+// under B's name (a second Pravik of that name): nothing is written, and the
+// message names that file, not the sieve program's, which is left as it is.
+TEST_F(SieveProgramOnTwoComputers, AKeptHandOffChangedWhileTheQuestionIsOpenIsNamed) {
+  ASSERT_NO_FATAL_FAILURE(AHandsOffToItsOwnAndIsClosed("12-34-2510", "0|1"));
+  ASSERT_NO_FATAL_FAILURE(StartAs("pc-b"));
+  ui_.VerifyAllShown();
+  const std::string asFile = HandOffBytes();
+  const fs::path kept = PendingSieveHandOffPath(data(), Record("12-34-2511").GetField(0), "pc-b");
+  Click("12-34-2511");
+  ui_.ExpectMessageBox(platform::IDYES, "noch keine Siebwerte", [&] { std::ofstream(kept) << "kept meanwhile"; });
+  ui_.ExpectMessageBox(IDOK, "Prüf-Nr. 12-34-2511 wurde nicht übergeben: Die Datei, in der dieser Computer");
+  ClickPanel("VA_SIEBL");
+  ui_.VerifyAllShown();
+  const std::string& told = ui_.shown().back().text;
+  EXPECT_NE(told.find("während Pravik gefragt hat"), std::string::npos) << told;
+  EXPECT_NE(told.find(kept.string()), std::string::npos) << told;
+  EXPECT_EQ(told.find("Kornsummenlinienprogramms hat sich"), std::string::npos) << told;
+  EXPECT_FALSE(App().SieveProgramActive);
+  EXPECT_EQ(HandOffBytes(), asFile);
+  EXPECT_EQ(platform::ReadFileBytes(kept), "kept meanwhile");
+  ASSERT_NO_FATAL_FAILURE(Signal("go", "a"));
+}
+
+// A file comes in the moment between B's look, which finds none (no
+// question), and the write: it is not written over, and the message says
+// so without a question it never asked.
+TEST_F(SieveProgramOnTwoComputers, AFileComeBetweenTheLookAndTheWriteIsToldWithoutAQuestion) {
+  ASSERT_NO_FATAL_FAILURE(StartAs("pc-b"));
+  ui_.VerifyAllShown();
+  fs::remove(handOff());
+  const fs::path started = program_ / "started";
+  NewStub("touch '" + started.string() + "'");
+  bool came = false;
+  platform::SetWriteOpenOverride([&](const fs::path& path) {
+    if (!came && path.parent_path() == PendingSieveHandOffFolder(data())) {
+      came = true;
+      std::ofstream(handOff()) << "come meanwhile";
+    }
+    return 0;
+  });
+  Click("12-34-2511");
+  ui_.ExpectMessageBox(IDOK, "Prüf-Nr. 12-34-2511 wurde nicht übergeben: Die Datei des Kornsummenlinienprogramms "
+                             "hat sich geändert, nachdem Pravik sie angesehen hatte");
+  ClickPanel("VA_SIEBL");
+  platform::SetWriteOpenOverride(nullptr);
+  ui_.VerifyAllShown();
+  const std::string& told = ui_.shown().back().text;
+  for (const std::string& says : {handOff().string(), std::string("nichts übernehmen kann")})
+    EXPECT_NE(told.find(says), std::string::npos) << told;
+  EXPECT_EQ(told.find("gefragt"), std::string::npos) << told;
+  EXPECT_FALSE(App().SieveProgramActive);
+  EXPECT_FALSE(fs::exists(started));
+  EXPECT_EQ(HandOffBytes(), "come meanwhile");
+}
+
 // The copy A kept of its hand-off is spoiled before its sieve program
 // writes. B's start offers the results all the same, naming A and the copy
 // with why it cannot be read; taken, the copy goes with the hand-off, but

@@ -75,15 +75,58 @@ std::string DamageText(const std::filesystem::path& file, const std::vector<Dama
   return text;
 }
 
-// The lines a rewrite of the list would drop, at most ten of them.
-std::string ForeignLinesText(const std::vector<ForeignCustomerLine>& foreign) {
+// At most ten lines, each after a line break; `more` tells how many are left out.
+std::string FirstTenLines(const std::vector<std::string>& lines, const std::string& more) {
   constexpr size_t kShown = 10;
   std::string text;
-  for (size_t i = 0; i < foreign.size() && i < kShown; ++i)
-    text += "\n" + StrFilled(TranslateString(68224, "Zeile %s: %s"), {std::to_string(foreign[i].line), foreign[i].text});
-  if (foreign.size() > kShown)
-    text += "\n" + StrFilled(TranslateString(68223, "und %s weitere Zeilen"), {std::to_string(foreign.size() - kShown)});
+  for (size_t i = 0; i < lines.size() && i < kShown; ++i) text += "\n" + lines[i];
+  if (lines.size() > kShown) text += "\n" + StrFilled(more, {std::to_string(lines.size() - kShown)});
   return text;
+}
+
+// The lines a rewrite of the list would drop.
+std::string ForeignLinesText(const std::vector<ForeignCustomerLine>& foreign) {
+  std::vector<std::string> lines;
+  for (const ForeignCustomerLine& line : foreign)
+    lines.push_back(StrFilled(TranslateString(68224, "Zeile %s: %s"), {std::to_string(line.line), line.text}));
+  return FirstTenLines(lines, TranslateString(68223, "und %s weitere Zeilen"));
+}
+
+// What another computer or an editor did to the list while the dialog had
+// it open, and what the dialog's save makes of it.
+std::string ChangedMeanwhileText(const std::filesystem::path& file, const std::vector<CustomerChangeMeanwhile>& changes) {
+  using Kind = CustomerChangeMeanwhile::Kind;
+  std::vector<std::string> lines;
+  for (const CustomerChangeMeanwhile& c : changes) {
+    switch (c.kind) {
+      case Kind::Added: lines.push_back(StrFilled(TranslateString(68701, "neu: \"%s\""), {c.fileName})); break;
+      case Kind::Renamed:
+        lines.push_back(StrFilled(TranslateString(68702, "umbenannt: \"%s\" in \"%s\""), {c.readName, c.fileName}));
+        break;
+      case Kind::Deleted: lines.push_back(StrFilled(TranslateString(68703, "gelöscht: \"%s\""), {c.readName})); break;
+      case Kind::Overruled:
+        if (c.ownName.empty())
+          lines.push_back(StrFilled(
+              TranslateString(68705, "hier gelöscht, in der Datei geändert in \"%s\": er bleibt gelöscht"), {c.fileName}));
+        else if (c.fileName.empty())
+          lines.push_back(StrFilled(
+              TranslateString(68706, "hier geändert in \"%s\", in der Datei gelöscht: er bleibt als \"%s\""),
+              {c.ownName, c.ownName}));
+        else
+          lines.push_back(StrFilled(
+              TranslateString(68704, "hier geändert in \"%s\", in der Datei in \"%s\": es gilt \"%s\""),
+              {c.ownName, c.fileName, c.ownName}));
+        break;
+    }
+  }
+  if (lines.empty()) lines.push_back(TranslateString(68708, "keine Änderung an den Kunden"));
+  return StrFilled(TranslateString(68700, "Die Kundenliste\n%s\nwurde geändert, während die Kundenverwaltung offen war "
+                                          "(von einem anderen Computer oder in einem Editor). Sie wurde nicht "
+                                          "überschrieben. Aus der Datei kam:"),
+                   {file.string()}) +
+         FirstTenLines(lines, TranslateString(68709, "und %s weitere Änderungen")) + "\n" +
+         TranslateString(68707, "Die Liste zeigt jetzt die Kunden der Datei mit den Änderungen von hier. Speichern "
+                                "speichert beide.");
 }
 
 void ShowLinkReplaced(const std::filesystem::path& file, const std::filesystem::path& target) {
@@ -207,19 +250,28 @@ bool CKundenVerwaltungDlg::SaveCustomers() {
     if (customers_.replacedLink()) ShowLinkReplaced(file, *customers_.replacedLink());
     return true;
   }
-  if (customers_.appeared()) {
-    // The folder was away when the list was read, or another computer made
-    // the list since: it is never written over.
-    customers_.TakeAppearedList();
+  if (customers_.appeared() || customers_.changedMeanwhile()) {
+    // Another computer or an editor wrote the list since it was read (or
+    // made it, or the folder was away then): it is never written over. The
+    // dialog takes it as it is now, with its own changes.
+    const bool appeared = customers_.appeared();
+    switch (customers_.TakeListAsItIsNow()) {
+      case CustomerFileState::Unreadable: ShowReadFailure(file, customers_.refusal()); return false;
+      case CustomerFileState::FolderAway: ShowFolderAway(file); return false;
+      default: break;
+    }
     ShowRows(-1);
-    platform::ShowMessageBox(
-        StrFilled(TranslateString(68225,
+    std::string text =
+        appeared ? StrFilled(TranslateString(68225,
                                   "Die Kundenliste\n%s\nfehlte, als die Kundenverwaltung sie las, und ist jetzt da "
                                   "(der Datenordner war nicht erreichbar, oder ein anderer Computer hat sie angelegt). "
                                   "Sie wurde nicht überschrieben. Die Liste zeigt jetzt ihre Kunden mit den neuen; "
                                   "Speichern speichert beide."),
-                  {file.string()}),
-        platform::MB_OK | platform::MB_ICONWARNING);
+                  {file.string()})
+                 : ChangedMeanwhileText(file, customers_.meanwhile());
+    if (!customers_.damaged().empty() || customers_.stopMissing())
+      text += "\n" + DamageText(file, customers_.damaged(), customers_.stopMissing());
+    platform::ShowMessageBox(text, platform::MB_OK | platform::MB_ICONWARNING);
     return false;
   }
   ShowWriteFailure(file);

@@ -7,6 +7,7 @@
 #include "platform/datetime.h"
 #include "i18n/translation.h"
 #include "platform/files.h"
+#include "platform/fingerprint.h"
 #include "platform/sharedfolder.h"
 #include "platform/textcodec.h"
 #include "platform/textfile.h"
@@ -188,12 +189,18 @@ CustomerFileContent LoadCustomerFile(const fs::path& file) {
   content.foreign = std::move(list->foreign);
   content.stopMissing = list->stopMissing;
   content.text = std::move(decoded->text);
+  content.bytes = std::move(*bytes);
   return content;
 }
 
-bool WriteCustomerFile(const fs::path& file, const std::vector<Customer>& customers, bool asNewFile) {
-  if (!asNewFile) return platform::WriteTextFile(file, FormatCustomerText(customers));
-  const std::string bytes = platform::EncodeText(FormatCustomerText(customers));
+std::string CustomerFileBytes(const std::vector<Customer>& customers) {
+  return platform::EncodeText(FormatCustomerText(customers));
+}
+
+bool WriteCustomerFile(const fs::path& file, const std::vector<Customer>& customers, bool asNewFile,
+                       const std::function<bool()>& lastLook) {
+  const std::string bytes = CustomerFileBytes(customers);
+  if (!asNewFile) return platform::WriteFileAtomic(file, bytes, lastLook);
   return platform::CreateNewFile(file, [&bytes](const platform::PieceWriter& write) { return write(bytes); });
 }
 
@@ -330,6 +337,34 @@ CustomerMergeResult MergeCustomerFile(CustomerMap& map, const fs::path& file) {
 
 // ----------------------------------------------------------- CustomerList
 
+namespace {
+
+// Whether the list still holds the bytes it was read with: a file of its own
+// read past a share's cache while nothing writes into it, a link through it.
+bool StillAsRead(const fs::path& file, const std::string& bytes) {
+  if (const std::optional<platform::FileFingerprint> now = platform::FingerprintOfFile(file)) {
+    platform::Fingerprint then;
+    then.Add(bytes);
+    return now->stillWhileRead && now->value == then.Value();
+  }
+  return platform::ReadFileBytes(file, platform::FileKind::kSmall, nullptr, false) == bytes;
+}
+
+using NamesById = std::unordered_map<std::string, std::string>;
+
+NamesById NamesOf(const std::vector<Customer>& customers) {
+  NamesById names;
+  for (const Customer& c : customers) names.emplace(c.id, c.name);
+  return names;
+}
+
+const std::string* NameIn(const NamesById& names, const std::string& id) {
+  const auto it = names.find(id);
+  return it == names.end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
 CustomerList::CustomerList(fs::path file, std::string operatorNumber, std::string plantNumber)
     : file_(std::move(file)), operatorNumber_(std::move(operatorNumber)), plantNumber_(std::move(plantNumber)) {}
 
@@ -359,17 +394,71 @@ CustomerFileState CustomerList::TakeFile(CustomerFileContent content) {
   stopMissing_ = content.stopMissing;
   refusal_ = std::move(content.refusal);
   linkTarget_ = std::move(content.linkTarget);
+  readRows_ = rows_;
+  readBytes_ = std::move(content.bytes);
   return state_;
 }
 
-CustomerFileState CustomerList::TakeAppearedList() {
-  const std::vector<Customer> added = rows_;
-  const CustomerFileState state = TakeFile(LoadCustomerFile(file_));
+CustomerFileState CustomerList::TakeListAsItIsNow() {
+  CustomerFileContent content = LoadCustomerFile(file_);
+  if (content.state == CustomerFileState::Unreadable || content.state == CustomerFileState::FolderAway) {
+    refusal_ = std::move(content.refusal);
+    return content.state;
+  }
+  const std::vector<Customer> read = readRows_;
+  const std::vector<Customer> own = rows_;
+  TakeFile(std::move(content));
   appeared_ = false;
-  for (const Customer& c : added)
-    if (FindRow(c.id) < 0) Insert(c);
+  changedMeanwhile_ = false;
+  meanwhile_ = TakeOwnChanges(read, own);
   changed_ = true;
-  return state;
+  return state_;
+}
+
+std::vector<CustomerChangeMeanwhile> CustomerList::TakeOwnChanges(const std::vector<Customer>& read,
+                                                                  const std::vector<Customer>& own) {
+  using Kind = CustomerChangeMeanwhile::Kind;
+  const NamesById readNames = NamesOf(read);
+  const NamesById ownNames = NamesOf(own);
+  const NamesById fileNames = NamesOf(rows_);
+  std::vector<CustomerChangeMeanwhile> told;
+  // What the file's side did to customers the dialog left as they were read.
+  std::unordered_set<std::string> seen;
+  for (const Customer& c : rows_) {
+    if (!seen.insert(c.id).second) continue;
+    const std::string* then = NameIn(readNames, c.id);
+    const std::string* ours = NameIn(ownNames, c.id);
+    if (!then && !ours) told.push_back({Kind::Added, {}, c.name, {}});
+    else if (then && ours && *ours == *then && c.name != *then) told.push_back({Kind::Renamed, *then, c.name, {}});
+  }
+  for (const Customer& c : read) {
+    const std::string* ours = NameIn(ownNames, c.id);
+    if (ours && *ours == c.name && !fileNames.count(c.id) && seen.insert(c.id).second)
+      told.push_back({Kind::Deleted, c.name, {}, {}});
+  }
+  // The dialog's changes stand; where the file's side changed the customer
+  // too, that is said.
+  const auto removeId = [this](const std::string& id) {
+    std::erase_if(rows_, [&id](const Customer& c) { return c.id == id; });
+  };
+  std::unordered_set<std::string> done;
+  for (const Customer& c : own) {
+    const std::string* then = NameIn(readNames, c.id);
+    if ((then && *then == c.name) || !done.insert(c.id).second) continue;
+    const std::string* theirs = NameIn(fileNames, c.id);
+    const bool changedThere = theirs ? !then || *theirs != *then : then != nullptr;
+    if (changedThere && (!theirs || *theirs != c.name))
+      told.push_back({Kind::Overruled, then ? *then : std::string(), theirs ? *theirs : std::string(), c.name});
+    removeId(c.id);
+    Insert(c);
+  }
+  for (const Customer& c : read) {
+    const std::string* theirs = NameIn(fileNames, c.id);
+    if (ownNames.count(c.id) || !theirs || !done.insert(c.id).second) continue;
+    if (*theirs != c.name) told.push_back({Kind::Overruled, c.name, *theirs, {}});
+    removeId(c.id);
+  }
+  return told;
 }
 
 int CustomerList::FindRow(const std::string& id) const {
@@ -434,13 +523,21 @@ CustomerList::Edit CustomerList::Remove(int row) {
 
 bool CustomerList::Save() {
   appeared_ = false;
+  changedMeanwhile_ = false;
   replacedLink_.reset();
   if (readFailed_ || !foreign_.empty()) return false;
   const bool asNewFile = state_ == CustomerFileState::Missing;
-  if (!WriteCustomerFile(file_, rows_, asNewFile)) {
+  // Looked at right before the list is replaced: what another computer or
+  // an editor wrote since it was read is never written over.
+  bool stillAsRead = true;
+  const auto lastLook = [&] { return stillAsRead = StillAsRead(file_, readBytes_); };
+  if (!WriteCustomerFile(file_, rows_, asNewFile, lastLook)) {
     appeared_ = asNewFile && platform::PathTaken(file_);
+    changedMeanwhile_ = !stillAsRead;
     return false;
   }
+  readRows_ = rows_;
+  readBytes_ = CustomerFileBytes(rows_);
   replacedLink_ = std::move(linkTarget_);
   linkTarget_.reset();
   state_ = CustomerFileState::Read;

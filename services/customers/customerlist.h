@@ -17,6 +17,7 @@
 // writes it, or UTF-8 as an editor may have saved it.
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -109,14 +110,19 @@ struct CustomerFileContent {
   std::vector<ForeignCustomerLine> foreign;
   bool stopMissing = false;
   std::string text;                 // as read, "\n" line ends
+  std::string bytes;                // as read from the disk
   std::string refusal;              // Unreadable: why, translated
   std::optional<std::filesystem::path> linkTarget;  // the file is a symbolic link to this
 };
 CustomerFileContent LoadCustomerFile(const std::filesystem::path& file);
+// The file's bytes as WriteCustomerFile writes them.
+std::string CustomerFileBytes(const std::vector<Customer>& customers);
 // Writes the customers in their order (code page 1252, CR LF), atomically;
 // `asNewFile`: only where no file is (a list missing when it was read).
+// `lastLook` runs right before a list that is there is replaced; false
+// leaves it as it is.
 bool WriteCustomerFile(const std::filesystem::path& file, const std::vector<Customer>& customers,
-                       bool asNewFile = false);
+                       bool asNewFile = false, const std::function<bool()>& lastLook = {});
 
 // --- names and IDs
 
@@ -165,6 +171,21 @@ struct CustomerMergeResult {
 CustomerMergeResult MergeCustomerFile(CustomerMap& map, const std::filesystem::path& file);
 
 // --- the working list of the customer dialog
+
+// What another program did to the list while the dialog had it open, as the
+// dialog's save took it in.
+struct CustomerChangeMeanwhile {
+  enum class Kind {
+    Added,     // a new customer: kept
+    Renamed,   // kept with the file's name
+    Deleted,   // left out
+    Overruled  // the dialog changed the customer too: the dialog's change stands
+  };
+  Kind kind = Kind::Added;
+  std::string readName;  // as the dialog read it (empty for a customer new to the dialog)
+  std::string fileName;  // as the file has it now; empty when the file has it no more
+  std::string ownName;   // Overruled: the dialog's name; empty when the dialog deleted it
+};
 
 class CustomerList {
  public:
@@ -215,15 +236,24 @@ class CustomerList {
   // Writes every row to the file and clears the changed flag. False (flag
   // kept) when the file cannot be written, when Load could not read it, when
   // its folder was not reachable, when it holds lines a save would drop (see
-  // foreign), and when it was missing and has appeared since (appeared()).
+  // foreign), when it was missing and has appeared since (appeared()), and
+  // when it no longer holds what was read (changedMeanwhile()).
   bool Save();
   // True when Load found a file it could not read, or its folder away.
   bool readFailed() const { return readFailed_; }
   // The last save found a list where Load found none: it was not written.
   bool appeared() const { return appeared_; }
-  // Takes the list that appeared in place of the missing one, with the rows
-  // added since (all of them: the list was empty); changed stays set.
-  CustomerFileState TakeAppearedList();
+  // The last save found the list changed since it was read (another
+  // computer, an editor): it was not written.
+  bool changedMeanwhile() const { return changedMeanwhile_; }
+  // Takes the list as it is now (one that appeared, one changed meanwhile)
+  // with the dialog's changes since it was read applied by ID: customers
+  // added, renamed, deleted; where both changed a customer, the dialog's
+  // change stands. changed stays set; meanwhile() tells what came from the
+  // file. A list that cannot be read now (Unreadable, FolderAway) is not
+  // taken: the rows stay as they are.
+  CustomerFileState TakeListAsItIsNow();
+  const std::vector<CustomerChangeMeanwhile>& meanwhile() const { return meanwhile_; }
   // The target of the link the last save replaced with a file of its own.
   const std::optional<std::filesystem::path>& replacedLink() const { return replacedLink_; }
 
@@ -231,6 +261,8 @@ class CustomerList {
   std::string NewId() const;
   bool IdTaken(const std::string& id) const;
   int Insert(Customer customer);
+  std::vector<CustomerChangeMeanwhile> TakeOwnChanges(const std::vector<Customer>& read,
+                                                      const std::vector<Customer>& own);
 
   std::filesystem::path file_;
   std::string operatorNumber_;
@@ -239,6 +271,9 @@ class CustomerList {
   CustomerFileState TakeFile(CustomerFileContent content);
 
   std::vector<Customer> rows_;
+  std::vector<Customer> readRows_;  // the rows as read or last saved
+  std::string readBytes_;           // the file's bytes then
+  std::vector<CustomerChangeMeanwhile> meanwhile_;
   CustomerFileState state_ = CustomerFileState::Missing;
   std::vector<DamagedCustomerLine> damaged_;
   std::vector<ForeignCustomerLine> foreign_;
@@ -249,4 +284,5 @@ class CustomerList {
   bool changed_ = false;
   bool readFailed_ = false;
   bool appeared_ = false;
+  bool changedMeanwhile_ = false;
 };

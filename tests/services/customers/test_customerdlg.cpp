@@ -327,6 +327,145 @@ TEST(CustomerDialog, AListThatAppearedMeanwhileIsNotWrittenOver) {
   EXPECT_EQ(Bytes(file), expected);
 }
 
+// Another program adds a customer while the dialog is open, here while its
+// save question is shown: the save writes nothing, shows the list as it is
+// now with the dialog's new customer, says what came from the file, and the
+// next save writes both.
+TEST(CustomerDialog, AListChangedMeanwhileIsNotWrittenOverAndTheNextSaveKeepsBoth) {
+  TempFolder dir;
+  const fs::path file = CopyOfFixture(dir.path());
+  PinnedClock clock(2025, 2, 3, 14, 5, 9);
+  CustomerList customers(file, "12", "7");
+  std::string theirs = Bytes(kFixture);
+  theirs.insert(theirs.find("DATA_STOP"), "~250101000000-4-2$~Kieswerk S\xfc" "d$\r\n");
+  const std::vector<std::string> both{"Autobahnmeisterei Süd",  "Bauunternehmung Groß & Söhne, Köln",
+                                      "Kieswerk Süd",           "meier Tiefbau",
+                                      "Müller Straßenbau GmbH", "Neukunde Zwei AG",
+                                      "Zementwerk Nord € 100"};
+
+  platform::TestUi ui;
+  ui.ExpectDialog(592, [&](DialogDriver& d) {
+    d.Click(1174);
+    EXPECT_FALSE(d.Press(IDOK));  // Yes, and the list changed meanwhile: the dialog stays
+    EXPECT_EQ(Bytes(file), theirs);
+    EXPECT_EQ(ListNames(d), both);
+    EXPECT_TRUE(d.Press(IDOK));
+  });
+  ui.ExpectDialog(533, TypeName("neuer Kunde", "", "Neukunde Zwei AG"));
+  ui.ExpectMessageBox(IDYES, kSaveQuestion, [&] { ASSERT_TRUE(platform::WriteFileAtomic(file, theirs)); });
+  ui.ExpectMessageBox(IDOK, "wurde geändert, während die Kundenverwaltung offen war");
+  ui.ExpectMessageBox(IDYES, kSaveQuestion);
+  CKundenVerwaltungDlg dlg(customers);
+  dlg.DoModal();
+  ui.VerifyAllShown();
+  ASSERT_EQ(ui.shown().size(), 5u);
+  EXPECT_NE(ui.shown()[3].text.find(file.string() + "\n"), std::string::npos);
+  EXPECT_NE(ui.shown()[3].text.find("\nneu: \"Kieswerk Süd\"\n"), std::string::npos);
+  EXPECT_NE(ui.shown()[3].text.find("Speichern speichert beide"), std::string::npos);
+  std::vector<std::string> saved;
+  for (const Customer& c : LoadCustomerFile(file).customers) saved.push_back(c.name);
+  EXPECT_EQ(saved, both);
+}
+
+// An editor renamed and deleted customers meanwhile (and saved the list as
+// UTF-8). Those the dialog left alone take the file's change; where both
+// changed one, the dialog's change wins and the message names it.
+TEST(CustomerDialog, RenamesAndDeletionsMeanwhileMeetTheDialogsByIdAndTheDialogsWin) {
+  TempFolder dir;
+  const fs::path file = CopyOfFixture(dir.path());
+  CustomerList customers(file, "12", "7");
+  const std::string theirs =
+      "VERSION=001\nDATA_START\n"
+      "~240305141516-12-7$~Bau AG$\n"              // renamed here too
+      "~190730080000-12-7$~Meier Tiefbau GmbH$\n"  // renamed there only
+      "~210101000000-3-1$~Müller Bau$\n"           // deleted here
+      "DATA_STOP\n";                               // Autobahnmeisterei gone, Zementwerk gone (renamed here)
+
+  platform::TestUi ui;
+  ui.ExpectDialog(592, [&](DialogDriver& d) {
+    DoubleClickRow(d, "Bauunternehmung Groß & Söhne, Köln");
+    SelectRow(d, "Müller Straßenbau GmbH");
+    d.Click(1068);
+    DoubleClickRow(d, "Zementwerk Nord € 100");
+    ASSERT_TRUE(platform::WriteFileAtomic(file, theirs));
+    d.Click(1179);
+    EXPECT_EQ(Bytes(file), theirs);
+    EXPECT_EQ(ListNames(d), (std::vector<std::string>{"Bau GmbH", "Meier Tiefbau GmbH", "Zementwerk Nord"}));
+    d.Click(1179);
+  });
+  ui.ExpectDialog(533, TypeName("Kundenbezeichung ändern", "Bauunternehmung Groß & Söhne, Köln", "Bau GmbH"));
+  ui.ExpectMessageBox(IDYES, "wirklich löschen?");
+  ui.ExpectDialog(533, TypeName("Kundenbezeichung ändern", "Zementwerk Nord € 100", "Zementwerk Nord"));
+  ui.ExpectMessageBox(IDOK, "wurde geändert, während die Kundenverwaltung offen war");
+  CKundenVerwaltungDlg dlg(customers);
+  dlg.DoModal();
+  ui.VerifyAllShown();
+  ASSERT_EQ(ui.shown().size(), 5u);
+  const std::string& told = ui.shown()[4].text;
+  for (const char* line : {"\numbenannt: \"meier Tiefbau\" in \"Meier Tiefbau GmbH\"\n",
+                           "\ngelöscht: \"Autobahnmeisterei Süd\"\n",
+                           "\nhier geändert in \"Bau GmbH\", in der Datei in \"Bau AG\": es gilt \"Bau GmbH\"\n",
+                           "\nhier gelöscht, in der Datei geändert in \"Müller Bau\": er bleibt gelöscht\n",
+                           "\nhier geändert in \"Zementwerk Nord\", in der Datei gelöscht: er bleibt als \"Zementwerk "
+                           "Nord\"\n"})
+    EXPECT_NE(told.find(line), std::string::npos) << line << " in\n" << told;
+  EXPECT_EQ(Bytes(file),
+            "VERSION=001\r\nDATA_START\r\n"
+            "~240305141516-12-7$~Bau GmbH$\r\n"
+            "~190730080000-12-7$~Meier Tiefbau GmbH$\r\n"
+            "~220202020202-12-7$~Zementwerk Nord$\r\n"
+            "DATA_STOP\r\n");
+}
+
+// Nothing changed meanwhile, also when the list was written again with the
+// same bytes (another file, another time): each save writes without a word.
+TEST(CustomerDialog, AListTheSameAsReadIsWrittenWithoutAMessage) {
+  TempFolder dir;
+  const fs::path file = CopyOfFixture(dir.path());
+  CustomerList customers(file, "12", "7");
+
+  platform::TestUi ui;
+  ui.ExpectDialog(592, [&](DialogDriver& d) {
+    d.Click(1174);
+    ASSERT_TRUE(platform::WriteFileAtomic(file, Bytes(file)));
+    d.Click(1179);
+    EXPECT_EQ(LoadCustomerFile(file).customers.size(), 6u);
+    d.Click(1174);
+    d.Click(1179);
+  });
+  ui.ExpectDialog(533, TypeName("neuer Kunde", "", "Neu A"));
+  ui.ExpectDialog(533, TypeName("neuer Kunde", "", "Neu B"));
+  CKundenVerwaltungDlg dlg(customers);
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  ui.VerifyAllShown();
+  EXPECT_EQ(ui.shown().size(), 3u);
+  EXPECT_EQ(LoadCustomerFile(file).customers.size(), 7u);
+}
+
+// A list that cannot be read at the save (damaged meanwhile) is not written
+// over: told as at the start, the dialog keeps its changes.
+TEST(CustomerDialog, AListThatTurnedUnreadableMeanwhileIsToldAndNotWritten) {
+  TempFolder dir;
+  const fs::path file = CopyOfFixture(dir.path());
+  CustomerList customers(file, "12", "7");
+  const std::string damaged = "VERSION=001\r\n~1$~Meier$\r\n";
+
+  platform::TestUi ui;
+  ui.ExpectDialog(592, [&](DialogDriver& d) {
+    d.Click(1174);
+    ASSERT_TRUE(platform::WriteFileAtomic(file, damaged));
+    d.Click(1179);
+    EXPECT_EQ(Bytes(file), damaged);
+    EXPECT_EQ(ListNames(d).size(), 6u);
+  }, IDCANCEL);
+  ui.ExpectDialog(533, TypeName("neuer Kunde", "", "Neu"));
+  ui.ExpectMessageBox(IDOK, kCannotRead);
+  ui.ExpectMessageBox(IDNO, kSaveQuestion);
+  CKundenVerwaltungDlg dlg(customers);
+  dlg.DoModal();
+  ui.VerifyAllShown();
+}
+
 // A list of another form: the dialog reads it, and its save names the lines
 // it would drop and asks first. No keeps the file and the changes.
 TEST(CustomerDialog, SavingAListOfAnotherFormAsksFirstNamingWhatItDrops) {

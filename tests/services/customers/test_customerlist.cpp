@@ -579,7 +579,7 @@ TEST(CustomerList, AListMissingWhenReadIsWrittenOnlyAsANewFile) {
   EXPECT_TRUE(list.appeared());
   EXPECT_EQ(Bytes(other), Bytes(kFixture));
 
-  EXPECT_EQ(list.TakeAppearedList(), CustomerFileState::Read);
+  EXPECT_EQ(list.TakeListAsItIsNow(), CustomerFileState::Read);
   EXPECT_TRUE(list.changed());
   EXPECT_EQ(list.rows().size(), 6u);
   ASSERT_TRUE(list.Save());

@@ -4,6 +4,7 @@
 #include <array>
 #include <map>
 
+#include "evaluation/reinheit/reinheit.h"
 #include "i18n/translation.h"
 #include "records/requirement.h"
 #include "records/strutil.h"
@@ -125,9 +126,13 @@ BallastVerdict BallastSummaryVerdict(const CVersuch& record, const std::string& 
     const BallastVerdict grading = BallastGradingVerdict(record);
     return grading == BallastVerdict::kToleranceNote ? BallastVerdict::kMet : grading;
   }
-  if (HasStatus(record, testKey, '8')) return BallastVerdict::kMet;
-  if (HasStatus(record, testKey, '9')) return BallastVerdict::kNotMet;
-  return BallastVerdict::kNone;
+  const BallastVerdict stated = HasStatus(record, testKey, '8')   ? BallastVerdict::kMet
+                                : HasStatus(record, testKey, '9') ? BallastVerdict::kNotMet
+                                                                  : BallastVerdict::kNone;
+  // Page Y prints no purity verdict beside a limit it was not judged against: neither does the summary.
+  if (stated != BallastVerdict::kNone && testKey == testkey::kBallastPurity && PrintedPurityOf(record).withheld)
+    return BallastVerdict::kWithheld;
+  return stated;
 }
 
 bool BallastDefectsStated(const CVersuch& record) {
@@ -135,10 +140,12 @@ bool BallastDefectsStated(const CVersuch& record) {
   if (variant == "1") return true;
   // Older records and records without a chosen variant state what the tests say.
   if (variant != "0" && variant != "-1" && !variant.empty()) return false;
-  // A grading that the summary calls compliant through the tolerance is no defect.
+  // A failure counts as the summary states it: a grading within the tolerance
+  // is met, a withheld purity verdict is none.
   std::string failures = record.GetField(29);
-  if (BallastGradingVerdict(record) == BallastVerdict::kToleranceNote)
-    StrReplace(failures, std::string("[") + testkey::kGrading + ":9]", "");
+  for (const char* key : {testkey::kGrading, testkey::kBallastPurity})
+    if (BallastSummaryVerdict(record, key) != BallastVerdict::kNotMet)
+      StrReplace(failures, std::string("[") + key + ":9]", "");
   return failures.find(":9") != std::string::npos;
 }
 

@@ -37,6 +37,7 @@ enum class BallastVerdict {
   kMet,            // "... ist bedingungsgemäß."
   kNotMet,         // "... ist nicht bedingungsgemäß."
   kToleranceNote,  // met with the passing tolerated at 50 and 63 mm
+  kWithheld,       // a stored verdict that no page prints (see PrintedPurityOf)
 };
 
 // The verdict of the grading on page X. With the tolerance option on, the
@@ -46,12 +47,14 @@ enum class BallastVerdict {
 BallastVerdict BallastGradingVerdict(const CVersuch& record);
 
 // The verdict of one test key in the summary assessment: kMet, kNotMet, or
-// kNone ("nicht bearbeitet"); the grading follows BallastGradingVerdict.
+// kNone ("nicht bearbeitet"); the grading follows BallastGradingVerdict, and
+// a purity whose verdict page Y withholds is kWithheld.
 BallastVerdict BallastSummaryVerdict(const CVersuch& record, const std::string& testKey);
 
 // Whether the statement block prints the defect version: always for print
 // variant "1"; for "0", "-1" or none chosen when some test is not met (a
-// grading within the tolerance counts as met).
+// grading within the tolerance counts as met, a withheld purity verdict
+// counts as none).
 bool BallastDefectsStated(const CVersuch& record);
 
 // The verdict of a stored fulfilment code: `met` gives kMet, `notMet` kNotMet,

@@ -301,6 +301,7 @@ void CDruckSeite::DrawBallastSummary(DrawContext& dc) {
                         : PrintText(6249, "bedingungsgemäß");
           break;
         case BallastVerdict::kNotMet: verdict = PrintText(6250, "nicht bedingungsgemäß"); break;
+        case BallastVerdict::kWithheld: break;  // as on page Y
         default: verdict = PrintText(6251, "nicht bearbeitet"); break;
       }
       dc.TextOut(x + 12800, rowY, verdict);

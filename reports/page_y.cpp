@@ -190,7 +190,7 @@ void CDruckSeite::DrawBallastPurity(DrawContext& dc) {
   DrawSerifVerdictLine(
       dc, x, y - 5370,
       BlockVerdict(r, testkey::kBallastPurity,
-                   VerdictText(BallastVerdictOfCode(purity.evaluation, "1", "0"), 6299,
+                   VerdictText(BallastVerdictOfCode(purity.result, "1", "0"), 6299,
                                "Die Reinheit / Gesteinsbeschaffenheit der Probe ist bedingungsgemäß.", 6310,
                                "Die Reinheit / Gesteinsbeschaffenheit der Probe ist nicht "
                                "bedingungsgemäß.")));

@@ -469,23 +469,17 @@ void WriteBruchRecord(CVersuch& record, const BruchComputation& c, const std::st
 std::array<PrintedBruchCheck, kBruchChecks> PrintedBruchChecks(const CVersuch& record) {
   const BruchRequirement now = BruchRequirementOf(record);
   const std::string kept = record.GetValue(20, kKeptCodesPart);
-  std::array<PrintedBruchCheck, kBruchChecks> printed;
-  // The result a code gives the stored value, as the dialog stores it.
-  auto judged = [&record](const std::string& code, int check) {
-    return StoredResultDigit(CheckRequirement(code, record.GetValue(20, kCheckValuePart[static_cast<size_t>(check)])));
-  };
+  auto value = [&record](int check) { return record.GetValue(20, kCheckValuePart[static_cast<size_t>(check)]); };
   auto stored = [&record](int check) { return record.GetValue(20, kCheckResultPart[static_cast<size_t>(check)]); };
+  // The kept codes hold only together: each gives its check's stored result.
   bool keptHolds = StrCountFieldsS(kept, "@") > kBruchChecks;
   for (int k = 0; k < kBruchChecks && keptHolds; ++k)
-    keptHolds = judged(StrGetFieldS(kept, "@", k), k) == (stored(k).empty() ? "0" : stored(k));
-  for (int k = 0; k < kBruchChecks; ++k) {
-    PrintedBruchCheck& check = printed[static_cast<size_t>(k)];
-    check.code = keptHolds ? StrGetFieldS(kept, "@", k) : now.codes[static_cast<size_t>(k)];
-    const std::string result = stored(k);
-    check.result = keptHolds || judged(check.code, k) == (result.empty() ? "0" : result) ? result : "";
-    // "0" prints nothing either way.
-    check.withheld = check.result != result && (result == "1" || result == "2");
-  }
+    keptHolds = CodeGivesStoredResult(StrGetFieldS(kept, "@", k), value(k), stored(k), StoredResultDigit);
+  std::array<PrintedBruchCheck, kBruchChecks> printed;
+  for (int k = 0; k < kBruchChecks; ++k)
+    printed[static_cast<size_t>(k)] = PrintedBesideItsCode(keptHolds, StrGetFieldS(kept, "@", k),
+                                                           now.codes[static_cast<size_t>(k)], value(k), stored(k),
+                                                           StoredResultDigit);
   return printed;
 }
 

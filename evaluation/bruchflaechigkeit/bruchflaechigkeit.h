@@ -123,15 +123,10 @@ void WriteBruchRecord(CVersuch& record, const BruchComputation& computation, con
 
 // What page C prints of each check (index BruchCheck): the limit and the
 // stored result ("1" met, "2" not met, "0" or "" nothing). A stored result
-// stands beside the codes kept with it, as long as they give it; otherwise
-// (a record stored before they were kept, or rewritten since by an earlier
-// version) beside the material's code now, and only where its value judged
-// against that code gives it: a word never stands beside a limit it was
-// not judged against.
-struct PrintedBruchCheck {
-  std::string code;
-  std::string result;
-  bool withheld = false;  // a stored result that is not printed
-};
+// stands beside the codes kept with it, as long as they all give theirs;
+// otherwise (a record stored before they were kept, or rewritten since by
+// an earlier version) beside the material's code now, and only where its
+// value judged against that code gives it (PrintedBesideItsCode).
+using PrintedBruchCheck = PrintedResult;
 std::array<PrintedBruchCheck, kBruchChecks> PrintedBruchChecks(const CVersuch& record);
 std::string BruchStatisticsValue(const BruchComputation& computation);

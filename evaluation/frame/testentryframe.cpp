@@ -95,6 +95,22 @@ std::string StoredResultDigit(RequirementResult judgement) {
   return "0";
 }
 
+bool CodeGivesStoredResult(const std::string& code, const std::string& value, const std::string& stored,
+                           ResultDigitOf digit) {
+  // An empty result is stored where nothing was judged.
+  const std::string none = digit(RequirementResult::NoRequirement);
+  return digit(CheckRequirement(code, value)) == (stored.empty() ? none : stored);
+}
+
+PrintedResult PrintedBesideItsCode(bool keptHolds, const std::string& kept, const std::string& now,
+                                   const std::string& value, const std::string& stored, ResultDigitOf digit) {
+  PrintedResult printed{keptHolds ? kept : now, stored};
+  if (keptHolds || CodeGivesStoredResult(now, value, stored, digit)) return printed;
+  printed.result.clear();
+  printed.withheld = stored == digit(RequirementResult::Met) || stored == digit(RequirementResult::NotMet);
+  return printed;
+}
+
 std::vector<std::string> UnreadRequirements(const std::vector<std::string>& codes) {
   std::vector<std::string> unread;
   for (const std::string& code : codes) {

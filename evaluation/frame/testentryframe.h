@@ -147,3 +147,22 @@ std::string UnreadRequirementNote(const std::vector<std::string>& codes);
 std::string StatusOfJudgement(bool hasValue, RequirementResult judgement);
 // A judgement as the result texts store it: "1" met, "2" not met, "0" none.
 std::string StoredResultDigit(RequirementResult judgement);
+
+// ---- a stored result beside the code it was judged against
+
+// A result digit of the judgements, as a test stores it (StoredResultDigit).
+using ResultDigitOf = std::string (*)(RequirementResult);
+// Whether `code` gives the stored value the stored result.
+bool CodeGivesStoredResult(const std::string& code, const std::string& value, const std::string& stored,
+                           ResultDigitOf digit);
+// What a page prints of a stored result: beside the code kept with it while
+// that holds (`keptHolds`), else beside the material's code `now` and only
+// where that gives the value the same result: a word never stands beside a
+// limit it was not judged against.
+struct PrintedResult {
+  std::string code;
+  std::string result;
+  bool withheld = false;  // a stored met or not met that is not printed
+};
+PrintedResult PrintedBesideItsCode(bool keptHolds, const std::string& kept, const std::string& now,
+                                   const std::string& value, const std::string& stored, ResultDigitOf digit);

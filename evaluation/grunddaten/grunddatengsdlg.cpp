@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,16 +55,32 @@ CGrunddatenGSDlg::CGrunddatenGSDlg(QWidget* parent)
       if (!checked) return;
       if (id == BallastChoiceCount(group) - 1 && current_[g] != id) beforeOther_[g] = current_[g];
       current_[g] = id;
+      if (nothingChosenNotes_[g]) nothingChosenNotes_[g]->hide();
     });
   }
   // Typing into an "andere:" field chooses it: the typed place, loading or
   // source is what is stored as the choice and printed.
-  const std::pair<int, int> others[] = {{kOtherPlace, kSamplingPlace}, {kOtherLoading, kLoading},
-                                        {kOtherSource, kSamplingSource}};
-  for (const auto& [edit, group] : others)
-    if (auto* line = Item<QLineEdit>(edit))
+  struct Other {
+    int edit, group, box, note;
+  };
+  for (const Other& other : {Other{kOtherPlace, kSamplingPlace, 1822, kOtherPlaceNote},
+                             Other{kOtherLoading, kLoading, 1825, kOtherLoadingNote},
+                             Other{kOtherSource, kSamplingSource, 1826, kOtherSourceNote}}) {
+    if (auto* line = Item<QLineEdit>(other.edit))
       connect(line, &QLineEdit::textEdited, this,
-              [this, group = group](const QString& text) { OtherTextEdited(group, text); });
+              [this, group = other.group](const QString& text) { OtherTextEdited(group, text); });
+    // Told under the group, not in a box: a box on the keystroke that
+    // empties it would interrupt a user retyping the text.
+    auto* box = Item<QGroupBox>(other.box);
+    auto* grid = box ? qobject_cast<QGridLayout*>(box->layout()) : nullptr;
+    if (!grid) continue;
+    auto* note = new QLabel(box);  // its text is set where it is shown
+    platform::SetControlId(note, other.note);
+    note->setWordWrap(true);
+    note->hide();
+    grid->addWidget(note, grid->rowCount(), 0);
+    nothingChosenNotes_[static_cast<size_t>(other.group)] = note;
+  }
   // The print variant of the defect statement on the report.
   if (auto* variants = Item<QComboBox>(kPrintVariant)) {
     variants->addItem(QString::fromStdString(TranslateString(60920, "nur wenn eine Prüfung nicht bestanden ist")), 0);
@@ -111,14 +128,11 @@ void CGrunddatenGSDlg::OtherTextEdited(int group, const QString& text) {
   if (CheckedChoice(group) != other) return;
   const int before = beforeOther_[static_cast<size_t>(group)];
   CheckChoice(group, before);
-  if (before >= 0) return;
-  static constexpr int kGroupBoxes[kBallastChoiceGroups] = {1822, 1824, 1825, 1826};
-  const auto* box = Item<QGroupBox>(kGroupBoxes[group]);
-  platform::ShowMessageBox(
-      StrFilled(TranslateString(68507, "Das Feld „andere:“ unter „%s“ ist leer: dort ist jetzt nichts gewählt. "
-                                       "Wählen Sie, was zutrifft."),
-                {box ? box->title().toStdString() : ""}),
-      platform::MB_OK | platform::MB_ICONINFORMATION);
+  QLabel* note = nothingChosenNotes_[static_cast<size_t>(group)];
+  if (!note || before >= 0) return;
+  note->setText(QString::fromStdString(
+      TranslateString(68560, "„andere:“ ist leer: hier ist jetzt nichts gewählt. Wählen Sie, was zutrifft.")));
+  note->show();
 }
 
 void CGrunddatenGSDlg::DoDataExchange(bool save) {

@@ -10,6 +10,7 @@
 #include "evaluation/grunddaten/grundbase.h"
 
 class QButtonGroup;
+class QLabel;
 
 class CGrunddatenGSDlg : public CGrundBase {
   Q_OBJECT
@@ -33,6 +34,10 @@ class CGrunddatenGSDlg : public CGrundBase {
     kPrintVariant = 1179,
     kInTrack = 1531,
     kFreightLabel = 1823,  // "verladung" below "an der Bahn-"
+    // Under a group whose emptied "andere:" left nothing chosen.
+    kOtherPlaceNote = 1830,
+    kOtherLoadingNote = 1831,
+    kOtherSourceNote = 1832,
   };
   // The radio buttons of the four groups, in choice order.
   static const std::array<std::vector<int>, kBallastChoiceGroups>& ChoiceIds();
@@ -52,7 +57,8 @@ class CGrunddatenGSDlg : public CGrundBase {
   int CheckedChoice(int group) const;
   void CheckChoice(int group, int index);
   // What typing into a group's "andere:" field chooses: its text chooses it;
-  // emptied, it gives back the choice it replaced, or none (and says so).
+  // emptied, it gives back the choice it replaced, or none (and a note under
+  // the group says so until something is chosen there).
   void OtherTextEdited(int group, const QString& text);
 
   BallastData data_;
@@ -60,4 +66,5 @@ class CGrunddatenGSDlg : public CGrundBase {
   // Per group the choice in force and the one "andere:" replaced (-1 none).
   std::array<int, kBallastChoiceGroups> current_{-1, -1, -1, -1};
   std::array<int, kBallastChoiceGroups> beforeOther_{-1, -1, -1, -1};
+  std::array<QLabel*, kBallastChoiceGroups> nothingChosenNotes_{};
 };

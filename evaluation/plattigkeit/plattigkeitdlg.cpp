@@ -29,8 +29,9 @@ CPlattigkeitDlg::CPlattigkeitDlg(QWidget* parent) : CEntryDialog(kTemplateId, pa
     ui.rowsGrid->addWidget(MakeRowField(this, kFirstMi + row, false), row + 2, 3);
     ui.rowsGrid->addWidget(MakeRowField(this, kFirstFli + row, true), row + 2, 4);
   }
-  // On a small screen the table scrolls; the masses above, the results below and the buttons stay.
+  // A limit not read is told above the buttons, not in the table.
   InsertUnreadLimitNote(this, ui.layout);
+  // On a small screen the table scrolls; the masses above it, the results, the note and the buttons below it stay.
   platform::PutBodyInScrollArea(this, ui.rowsGrid);
   std::vector<int> inputs = {kM0, kRetained80, kPassing4};
   for (int row = 0; row < kFlakinessRows; ++row) {

@@ -14,6 +14,16 @@ namespace {
 constexpr int kDecimals = 1;
 constexpr double kSmallest = 0.00001;
 
+// The evaluation as part 0 keeps it: "1" met, "0" not met, "" nothing judged.
+std::string PurityDigit(RequirementResult judgement) {
+  switch (judgement) {
+    case RequirementResult::Met: return "1";
+    case RequirementResult::NotMet: return "0";
+    case RequirementResult::NoRequirement: break;
+  }
+  return {};
+}
+
 }  // namespace
 
 PurityResult ComputePurityBallast(const PurityInput& input) {
@@ -79,8 +89,7 @@ PurityResult ComputePurityBallast(const PurityInput& input) {
     r.status = std::string(1, TestStatus::Incomplete);
   } else {
     r.status = StatusOfJudgement(true, r.requirementState);
-    if (r.requirementState == RequirementResult::Met) r.evaluation = "1";
-    if (r.requirementState == RequirementResult::NotMet) r.evaluation = "0";
+    r.evaluation = PurityDigit(r.requirementState);
   }
   return r;
 }
@@ -120,18 +129,8 @@ PurityInput PurityInputFromField(const std::string& field14) {
 PrintedPurity PrintedPurityOf(const CVersuch& record) {
   const std::string stored = record.GetValue(recordfield::kBallastPurityVerdict);
   const std::string value = record.GetValue(recordfield::kBallastPurityValue);
-  // The evaluation a code gives the stored sum of shares, as the dialog stores it.
-  auto evaluation = [&value](const std::string& code) {
-    switch (CheckRequirement(code, value)) {
-      case RequirementResult::Met: return std::string("1");
-      case RequirementResult::NotMet: return std::string("0");
-      case RequirementResult::NoRequirement: break;
-    }
-    return std::string();
-  };
   const std::string kept = TrimWhite(record.GetValue(recordfield::kBallastPurity, kKeptPurityCodePart));
-  if (!kept.empty() && evaluation(kept) == stored) return {kept, stored, false};
-  const std::string now = BallastRequirement(record, testkey::kBallastPurity);
-  const bool agrees = evaluation(now) == stored;
-  return {now, agrees ? stored : "", !agrees && !stored.empty()};
+  const bool keptHolds = !kept.empty() && CodeGivesStoredResult(kept, value, stored, PurityDigit);
+  return PrintedBesideItsCode(keptHolds, kept, BallastRequirement(record, testkey::kBallastPurity), value, stored,
+                              PurityDigit);
 }

@@ -70,12 +70,8 @@ inline constexpr int kKeptPurityCodePart = 3;
 // stands beside the code kept with it while that code gives it; otherwise
 // (a record stored before the code was kept, or rewritten since by an
 // earlier version) beside the material's code now, and only where the
-// stored sum judged against that code gives it.
-struct PrintedPurity {
-  std::string code;
-  std::string evaluation;
-  bool withheld = false;  // a stored evaluation that is not printed
-};
+// stored sum judged against that code gives it (PrintedBesideItsCode).
+using PrintedPurity = PrintedResult;
 PrintedPurity PrintedPurityOf(const CVersuch& record);
 
 // The rows of the stored field 14; the default names when it is empty.

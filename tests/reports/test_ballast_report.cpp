@@ -28,6 +28,7 @@ const char* Name(BallastVerdict v) {
     case BallastVerdict::kMet: return "met";
     case BallastVerdict::kNotMet: return "not met";
     case BallastVerdict::kToleranceNote: return "tolerance note";
+    case BallastVerdict::kWithheld: return "withheld";
   }
   return "?";
 }

@@ -324,23 +324,32 @@ TEST_F(BallastPages, NewBallastPageY) {
 // After the record's definition changed (command 9005), the purity's
 // verdict stands only beside the limit it was judged against: the code kept
 // with the result, or, for a result stored without it, the definition's code
-// where that gives the same verdict. The sum of shares is 0.6 %, met.
+// where that gives the same verdict. The sum of shares is 0.6 %. Page X's
+// summary and statement say what page Y says; every other test is met.
 TEST_F(BallastPages, PurityVerdictStandsBesideItsOwnLimit) {
   struct Case {
-    const char* kept;  // part 3; "" for a result stored without its code
-    const char* now;   // the definition's code
+    const char* stored;  // "1" met, "0" not met
+    const char* kept;    // part 3; "" for a result stored without its code
+    const char* now;     // the definition's code
     const char* limit;
     bool verdict;
+    const char* summary;  // the words of page X's summary row
   } cases[] = {
-      {"1.0_LE", "0,5_LE", "1", true},  // tightened since
-      {"1.0_LE", "1.0_LE", "1", true},
-      {"", "0,5_LE", "0.5", false},       // stored before the code was kept
-      {"", "2.0_LE", "2", true},
+      {"1", "1.0_LE", "0,5_LE", "1", true, "bedingungsgemäß"},  // tightened since
+      {"1", "1.0_LE", "1.0_LE", "1", true, "bedingungsgemäß"},
+      {"1", "", "0,5_LE", "0.5", false, ""},  // stored before the code was kept
+      {"1", "", "2.0_LE", "2", true, "bedingungsgemäß"},
+      {"0", "0,5_LE", "1.0_LE", "0.5", true, "nicht bedingungsgemäß"},
+      {"0", "", "1.0_LE", "1", false, ""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.kept) + " -> " + c.now);
+    SCOPED_TRACE(std::string(c.stored) + " " + c.kept + " -> " + c.now);
     CVersuch record = reporttest::NewBallastRecord();
+    record.SetValue(14, 0, c.stored);
     record.SetValue(14, 3, c.kept);
+    std::string status = record.GetField(29);
+    StrReplace(status, "[VA_GS_REINHEIT:8]", std::string("[VA_GS_REINHEIT:") + (c.stored[0] == '1' ? "8]" : "9]"));
+    record.SetField(29, status);
     std::string material = record.GetField(25);
     const size_t at = material.find("[VA_GS_REINHEIT|");
     ASSERT_NE(at, std::string::npos);
@@ -350,6 +359,16 @@ TEST_F(BallastPages, PurityVerdictStandsBesideItsOwnLimit) {
     EXPECT_TRUE(FindBeside(pdf, 2, c.limit, "≤")) << c.limit;
     EXPECT_EQ(FindBeside(pdf, 2, "Gesteinsbeschaffenheit", "Reinheit") != nullptr, c.verdict);
     EXPECT_EQ(Count(pdf, 2, "bedingungsgemäß."), c.verdict ? 6 : 5);
+
+    const Word* row = pdf.Find("Reinheit/Gesteinsbeschaffenheit:", 1);
+    ASSERT_TRUE(row);
+    std::string summary;
+    for (const Word* w : LineOf(pdf, *row))
+      if (w->left > row->right) summary += (summary.empty() ? "" : " ") + w->text;
+    EXPECT_EQ(summary, c.summary);
+    const bool failed = std::string(c.summary) == "nicht bedingungsgemäß";
+    EXPECT_EQ(pdf.Find("Mängel:", 1) != nullptr, failed);
+    EXPECT_EQ(FindBeside(pdf, 1, "nicht", "festgestellt.") != nullptr, !failed);
   }
 }
 

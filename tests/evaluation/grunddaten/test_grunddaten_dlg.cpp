@@ -398,7 +398,8 @@ TEST_F(BasicDataDialogs, TypingIntoAnOtherFieldChoosesIt) {
 
 // Emptying a typed "andere:" field gives back the choice it replaced, never
 // an empty "andere:"; where it replaced none (a record stored with "andere:"),
-// nothing is chosen and the dialog says so.
+// nothing is chosen and a note under the group says so, without a box that
+// would interrupt the typing.
 TEST_F(BasicDataDialogs, EmptyingAnOtherFieldGivesBackTheChoiceItReplaced) {
   auto empty = [](DialogDriver& d, int id) {
     d.Key(id, Qt::Key_A, Qt::ControlModifier);
@@ -426,17 +427,25 @@ TEST_F(BasicDataDialogs, EmptyingAnOtherFieldGivesBackTheChoiceItReplaced) {
   ui.VerifyAllShown();
   ExpectValues(ballast_, {{1, 40, "0"}, {1, 42, "aus Silo/-auslauf"}, {1, 38, ""}, {1, 37, "0"}, {1, 39, "mit Radlader"}});
 
-  // Stored with "andere:": emptied, nothing is chosen, and that is told.
+  // Stored with "andere:": emptied, nothing is chosen, and that is told
+  // until something is chosen there.
   ballast_.SetValue(1, 40, "4");
   ballast_.SetValue(1, 38, "Halde");
   ballast_.SetValue(1, 42, "Halde");
   platform::TestUi again;
   again.ExpectDialog(GsDlg::kTemplateId, [&empty](DialogDriver& d) {
     EXPECT_TRUE(d.IsChecked(1030));
+    EXPECT_FALSE(d.IsVisible(GsDlg::kOtherSourceNote));
     empty(d, GsDlg::kOtherSource);
     for (int id : GsDlg::ChoiceIds()[kSamplingSource]) EXPECT_FALSE(d.IsChecked(id)) << id;
+    EXPECT_TRUE(d.IsVisible(GsDlg::kOtherSourceNote));
+    EXPECT_NE(d.Text(GsDlg::kOtherSourceNote).find("nichts gewählt"), std::string::npos);
+    EXPECT_FALSE(d.IsVisible(GsDlg::kOtherPlaceNote));
+    d.Type(GsDlg::kOtherSource, "H");
+    EXPECT_FALSE(d.IsVisible(GsDlg::kOtherSourceNote));
+    empty(d, GsDlg::kOtherSource);
+    EXPECT_TRUE(d.IsVisible(GsDlg::kOtherSourceNote));
   }, IDOK);
-  again.ExpectMessageBox(IDOK, "„andere:“ unter „Entnahme“ ist leer");
   const auto result = Edit(ballast_);
   again.VerifyAllShown();
   ASSERT_TRUE(result.has_value());

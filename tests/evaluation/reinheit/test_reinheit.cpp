@@ -137,11 +137,31 @@ TEST(Purity, KeptCodeIsPassedOverByEveryOtherReader) {
   EXPECT_EQ(read.masses, readEarlier.masses);
   EXPECT_EQ(BuildStatisticsLine(record, ""), BuildStatisticsLine(earlier, ""));
   for (int part : {0, 1, 2}) EXPECT_EQ(record.GetValue(14, part), earlier.GetValue(14, part)) << part;
-  EXPECT_EQ(PrintedPurityOf(record).evaluation, PrintedPurityOf(earlier).evaluation);
+  EXPECT_EQ(PrintedPurityOf(record).result, PrintedPurityOf(earlier).result);
 
   const std::unique_ptr<CVersuch> imported = RecordFromText(RecordText(record, true));
   ASSERT_TRUE(imported);
   EXPECT_EQ(imported->GetField(14), record.GetField(14));
+}
+
+// Stored without its code, the evaluation prints beside the material's code
+// only where that gives it; only a met or not met kept from the page counts
+// as withheld, not a part 0 that was never a word.
+TEST(Purity, OnlyAWordIsWithheld) {
+  struct Case {
+    const char* stored;
+    const char* printed;
+    bool withheld;
+  } cases[] = {{"0", "0", false}, {"1", "", true}, {"", "", false}, {"1718.38", "", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    CVersuch record = BallastTestRecord("[VA_GS_REINHEIT|0.1_LE]", "20000.0");
+    record.SetField(14, std::string(c.stored) + "|40.0|0.2|");  // 0.2 % is above 0.1 %
+    const PrintedPurity printed = PrintedPurityOf(record);
+    EXPECT_EQ(printed.code, "0.1_LE");
+    EXPECT_EQ(printed.result, c.printed);
+    EXPECT_EQ(printed.withheld, c.withheld);
+  }
 }
 
 TEST(PurityDialog, NewTestShowsTheDefaultNamesAndOkWithoutMassesNotes) {

@@ -512,7 +512,12 @@ TEST_F(ViewCommands, CompanionProgramsStartFromTheProgramFolder) {
   }
   frame.commands().Execute(9001);
   frame.commands().Execute(9003);
-  EXPECT_TRUE(SpinUntil([this] { return fs::exists(folder_ / "specora.ran") && fs::exists(folder_ / "tallyon.ran"); }));
+  // The shell makes the file before it writes the line: wait for the line.
+  const auto written = [this](const char* name) {
+    const std::string line = platform::ReadFileBytes(folder_ / name).value_or("");
+    return !line.empty() && line.back() == '\n';
+  };
+  EXPECT_TRUE(SpinUntil([&written] { return written("specora.ran") && written("tallyon.ran"); }));
   // Without arguments.
   EXPECT_EQ(platform::ReadFileBytes(folder_ / "specora.ran").value_or(""), "0\n");
   EXPECT_EQ(platform::ReadFileBytes(folder_ / "tallyon.ran").value_or(""), "0\n");

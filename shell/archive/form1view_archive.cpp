@@ -66,6 +66,13 @@ UnfinishedStep UnfinishedStepOf(const std::string& month) {
   return UnfinishedStep::kUnknown;
 }
 
+// Known not to be there: its folder is, and holds nothing under its name.
+bool KnownAbsent(const fs::path& file) {
+  std::error_code error;
+  return fs::symlink_status(file, error).type() == fs::file_type::not_found &&
+         error == std::errc::no_such_file_or_directory && platform::FolderExists(file.parent_path());
+}
+
 // A data folder that has gone (a share that dropped off leaves its mount
 // point) is named, and the command writes nothing: true then.
 bool TellDataFolderAway(const fs::path& dataFolder, const std::string& nothingDone) {
@@ -116,9 +123,9 @@ std::filesystem::path CForm1View::ArchiveFolder() const {
   return ReadArchiveFolder(app->m_Settings.Profile(), app->m_Settings.m_DataFolder).folder;
 }
 
-std::vector<std::string> CForm1View::ListedNumbersIn(const std::filesystem::path& file) const {
+std::optional<std::vector<std::string>> CForm1View::ListedNumbersIn(const std::filesystem::path& file) const {
   std::optional<std::string> bytes = platform::ReadFileBytes(file, platform::FileKind::kLarge, nullptr, false);
-  if (!bytes) return {};
+  if (!bytes) return std::nullopt;
   std::vector<std::string> numbers;
   ListedRecords listed(model_->Records());
   const auto listedRecord = listed.Against(true).listedRecord;
@@ -128,7 +135,8 @@ std::vector<std::string> CForm1View::ListedNumbersIn(const std::filesystem::path
     if (record) numbers.push_back(record->GetValue(basicpart::kTestNumber));
     return record != nullptr;
   };
-  ReadRecordFileBytes(std::move(*bytes), kArchiveRoot, against);
+  if (ReadRecordFileBytes(std::move(*bytes), kArchiveRoot, against).error != RecordDocumentError::kNone)
+    return std::nullopt;
   return numbers;
 }
 
@@ -139,11 +147,17 @@ void CForm1View::TellRecordsInListAndMonthFiles() {
     std::vector<std::string> finished;
     for (const std::string& month : UnfinishedMonths(key)) {
       const fs::path file = folder / MonthFileName(month);
-      const std::vector<std::string> numbers = platform::PathTaken(file) ? ListedNumbersIn(file) : std::vector<std::string>{};
+      // The note is all that remembers the step: it stays while the file cannot be read.
+      const std::optional<std::vector<std::string>> numbers =
+          KnownAbsent(file) ? std::vector<std::string>{} : ListedNumbersIn(file);
+      if (numbers && numbers->empty()) {
+        finished.push_back(month);
+        continue;
+      }
       // Told at every start until the month has been dearchived.
-      if (numbers.empty()) finished.push_back(month);
-      else platform::ShowMessageBox(RecordsInBothText(numbers, file, month, step),
-                                    platform::MB_OK | platform::MB_ICONWARNING, TranslateString(5200, "Archivierung"));
+      platform::ShowMessageBox(numbers ? RecordsInBothText(*numbers, file, month, step)
+                                       : MonthFileUnreadText(file, month, step),
+                               platform::MB_OK | platform::MB_ICONWARNING, TranslateString(5200, "Archivierung"));
     }
     NoteUnfinishedMonths(key, finished, false);
   }

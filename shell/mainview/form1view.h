@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -247,8 +248,9 @@ class CForm1View : public CpvFormView {
   // an archiving or dearchiving that did not end (a kill, a failed save, an
   // end without saving), are named with what to do, for each such month.
   void TellRecordsInListAndMonthFiles();
-  // The test numbers of the list's records whose IDs a month file holds.
-  std::vector<std::string> ListedNumbersIn(const std::filesystem::path& file) const;
+  // The test numbers of the list's records whose IDs a month file holds;
+  // nothing when the file cannot be read as one.
+  std::optional<std::vector<std::string>> ListedNumbersIn(const std::filesystem::path& file) const;
 
   // ---- statistics and mixtures (form1view_statistics.cpp)
   // Commands 1034 and 1035: the statistics dialog, the file, and the offer

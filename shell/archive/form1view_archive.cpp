@@ -154,7 +154,9 @@ void CForm1View::TellRecordsInListAndMonthFiles() {
         finished.push_back(month);
         continue;
       }
-      // Told at every start until the month has been dearchived.
+      // Told at every start while the file cannot be read or the list holds
+      // records of it: for either step, until the month is dearchived (which
+      // deletes the file) or the list lets those records go.
       platform::ShowMessageBox(numbers ? RecordsInBothText(*numbers, file, month, step)
                                        : MonthFileUnreadText(file, month, step),
                                platform::MB_OK | platform::MB_ICONWARNING, TranslateString(5200, "Archivierung"));

@@ -70,15 +70,6 @@ std::string SaveFailedNote(const CPravikDoc* document, const std::string& what) 
 
 }  // namespace
 
-bool CForm1View::HoldsOnlyListedRecords(const std::filesystem::path& file) const {
-  std::optional<std::string> bytes = platform::ReadFileBytes(file, platform::FileKind::kLarge, nullptr, false);
-  if (!bytes) return false;
-  ListedRecords listed(model_->Records());
-  const RecordDocument document = ReadRecordFileBytes(std::move(*bytes), kArchiveRoot, listed.Against(true));
-  return document.error == RecordDocumentError::kNone && document.records.empty() && document.notTaken.empty() &&
-         document.skipped > 0;
-}
-
 std::filesystem::path CForm1View::ArchiveFolder() const {
   CPravikWinApp* app = GetApp();
   if (!app) return {};
@@ -86,21 +77,21 @@ std::filesystem::path CForm1View::ArchiveFolder() const {
   return ReadArchiveFolder(app->m_Settings.Profile(), app->m_Settings.m_DataFolder).folder;
 }
 
-std::optional<std::vector<std::string>> CForm1View::ListedNumbersIn(const std::filesystem::path& file) const {
+std::optional<CForm1View::ListedInFile> CForm1View::ListedIn(const std::filesystem::path& file) const {
   std::optional<std::string> bytes = platform::ReadFileBytes(file, platform::FileKind::kLarge, nullptr, false);
   if (!bytes) return std::nullopt;
-  std::vector<std::string> numbers;
+  ListedInFile listedIn;
   ListedRecords listed(model_->Records());
-  const auto listedRecord = listed.Against(true).listedRecord;
-  ReadAgainst against;
-  against.isKnownId = [&listedRecord, &numbers](const std::string& id) {
+  ReadAgainst against = listed.Against(true);
+  against.listedRecord = [listedRecord = against.listedRecord, &listedIn](const std::string& id) {
     const CVersuch* record = listedRecord(id);
-    if (record) numbers.push_back(record->GetValue(basicpart::kTestNumber));
-    return record != nullptr;
+    if (record) listedIn.numbers.push_back(record->GetValue(basicpart::kTestNumber));
+    return record;
   };
-  if (ReadRecordFileBytes(std::move(*bytes), kArchiveRoot, against).error != RecordDocumentError::kNone)
-    return std::nullopt;
-  return numbers;
+  const RecordDocument document = ReadRecordFileBytes(std::move(*bytes), kArchiveRoot, against);
+  if (document.error != RecordDocumentError::kNone) return std::nullopt;
+  listedIn.onlyListed = document.records.empty() && document.notTaken.empty() && document.skipped > 0;
+  return listedIn;
 }
 
 void CForm1View::TellRecordsInListAndMonthFiles() {
@@ -114,16 +105,15 @@ void CForm1View::TellRecordsInListAndMonthFiles() {
     for (const std::string& month : UnfinishedMonths(profile, key)) {
       const fs::path file = folder / MonthFileName(month);
       // The note is all that remembers the step: it stays while the file cannot be read.
-      const std::optional<std::vector<std::string>> numbers =
-          KnownAbsent(file) ? std::vector<std::string>{} : ListedNumbersIn(file);
-      if (numbers && numbers->empty()) {
+      const std::optional<ListedInFile> listed = KnownAbsent(file) ? ListedInFile{} : ListedIn(file);
+      if (listed && listed->numbers.empty()) {
         finished.push_back(month);
         continue;
       }
       // Told at every start while the file cannot be read or the list holds
       // records of it: for either step, until the month is dearchived (which
       // deletes the file) or the list lets those records go.
-      platform::ShowMessageBox(numbers ? RecordsInBothText(*numbers, file, month, step)
+      platform::ShowMessageBox(listed ? RecordsInBothText(listed->numbers, file, month, step)
                                        : MonthFileUnreadText(file, month, step),
                                platform::MB_OK | platform::MB_ICONWARNING, TranslateString(5200, "Archivierung"));
     }
@@ -139,7 +129,7 @@ void CForm1View::ArchiveMonth(const std::string& month, std::vector<std::string>
   if (platform::PathTaken(file)) {
     if (const std::optional<CPlantIdentity> writer = MonthFileWriter(file); IsOtherPlant(writer, own))
       results.push_back(OtherPlantsFileResult(month, *writer));
-    else if (HoldsOnlyListedRecords(file))
+    else if (const std::optional<ListedInFile> listed = ListedIn(file); listed && listed->onlyListed)
       results.push_back(
           ArchiveLeftoverResult(month, app ? UnfinishedStepOf(app->m_Settings.Profile(), month) : UnfinishedStep::kUnknown));
     else

@@ -195,21 +195,42 @@ std::string MonthsValue(const std::vector<std::string>& months) {
   return value;
 }
 
+namespace {
+
+// The line that says what did not end of the month's step, with its line
+// break before it; "" for a step not known.
+std::string UnfinishedStepLine(std::string_view month, UnfinishedStep step) {
+  const std::string shown = MonthOfYear(month, "/");
+  if (step == UnfinishedStep::kArchived)
+    return "\n" + StrFilled(TranslateString(68303, "Das Archivieren des Monats %s wurde nicht abgeschlossen: data.db "
+                                            "wurde danach nicht mehr ohne sie gespeichert."),
+                     {shown});
+  if (step == UnfinishedStep::kDearchived)
+    return "\n" + StrFilled(TranslateString(68304, "Das Dearchivieren des Monats %s wurde nicht abgeschlossen: die "
+                                            "Archivdatei wurde danach nicht gelöscht."),
+                     {shown});
+  return "";
+}
+
+}  // namespace
+
+std::string MonthFileUnreadText(const std::filesystem::path& file, std::string_view month, UnfinishedStep step) {
+  std::string text = StrFilled(TranslateString(68360, "Die Archivdatei\n%s\nkann nicht gelesen werden (der "
+                                                      "Archivordner ist nicht erreichbar, oder die Datei ist gesperrt "
+                                                      "oder beschädigt)."),
+                               {file.string()});
+  return text + UnfinishedStepLine(month, step) + "\n" +
+         TranslateString(68361, "Ob Prüfnummern der Übersicht auch in ihr stehen, sagt ein späterer Start, der sie "
+                                "lesen kann.");
+}
+
 std::string RecordsInBothText(const std::vector<std::string>& numbers, const std::filesystem::path& file,
                               std::string_view month, UnfinishedStep step) {
   const std::string shown = MonthOfYear(month, "/");
   std::string text = StrFilled(TranslateString(68302, "Diese Prüfnummern stehen in der Übersicht und zugleich in der "
                                                       "Archivdatei\n%s\n%s"),
                                {file.string(), ListWithRest(numbers, 12)});
-  if (step == UnfinishedStep::kArchived)
-    text += "\n" + StrFilled(TranslateString(68303, "Das Archivieren des Monats %s wurde nicht abgeschlossen: data.db "
-                                                    "wurde danach nicht mehr ohne sie gespeichert."),
-                             {shown});
-  else if (step == UnfinishedStep::kDearchived)
-    text += "\n" + StrFilled(TranslateString(68304, "Das Dearchivieren des Monats %s wurde nicht abgeschlossen: die "
-                                                    "Archivdatei wurde danach nicht gelöscht."),
-                             {shown});
-  return text + "\n" +
+  return text + UnfinishedStepLine(month, step) + "\n" +
          StrFilled(TranslateString(68305, "Damit jede Prüfnummer nur an einer Stelle steht, dearchivieren Sie den Monat "
                                           "%s („Datei“, „Dearchivieren“): Prüfnummern, die in der Übersicht so stehen "
                                           "wie in der Archivdatei, werden dabei übersprungen, die übrigen übernommen, "

@@ -112,6 +112,9 @@ enum class UnfinishedStep { kUnknown, kArchived, kDearchived };
 // their test numbers, the file, the step, and what to do; "\n" line ends.
 std::string RecordsInBothText(const std::vector<std::string>& numbers, const std::filesystem::path& file,
                               std::string_view month, UnfinishedStep step);
+// What the start says of such a month whose file it cannot read: the
+// file, the step, and that a later start tells; "\n" line ends.
+std::string MonthFileUnreadText(const std::filesystem::path& file, std::string_view month, UnfinishedStep step);
 
 // ---- result entries of the month operations
 

@@ -20,6 +20,7 @@
 #include "services/pravikdoc.h"
 #include "services/settings.h"
 #include "services/sysfuncs.h"
+#include "services/unfinishedmonths.h"
 #include "shell/archive/archivedlgs.h"
 #include "shell/mainview/form1view.h"
 #include "shell/mainview/recordlistmodel.h"
@@ -28,42 +29,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The months whose step did not end, in "pravik.ini": a month archived
-// whose file is written but whose records "data.db" may still hold (until
-// the save after it), and a month dearchived whose file is not deleted yet
-// (until it is, after the save).
-constexpr char kArchiveSection[] = "Archivierung";
-constexpr char kArchivedUnsavedKey[] = "archiviertUngespeichert";
-constexpr char kDearchivedUndeletedKey[] = "dearchiviertUngeloescht";
-
-std::vector<std::string> UnfinishedMonths(const char* key) {
-  const CPravikWinApp* app = GetApp();
-  return app ? MonthsOf(app->GetProfileString(kArchiveSection, key)) : std::vector<std::string>{};
-}
-
-// False, with errno telling why, when "pravik.ini" did not take the note.
-bool NoteUnfinishedMonths(const char* key, const std::vector<std::string>& months, bool unfinished) {
-  CPravikWinApp* app = GetApp();
-  if (!app || months.empty()) return true;
-  const std::vector<std::string> before = UnfinishedMonths(key);
-  std::vector<std::string> after = before;
-  for (const std::string& month : months) {
-    const auto at = std::find(after.begin(), after.end(), month);
-    if (unfinished && at == after.end()) after.push_back(month);
-    if (!unfinished && at != after.end()) after.erase(at);
-  }
-  errno = 0;
-  return after == before || app->m_Settings.Profile().WriteString(kArchiveSection, key, MonthsValue(after));
-}
-
-UnfinishedStep UnfinishedStepOf(const std::string& month) {
-  auto holds = [&month](const char* key) {
-    const std::vector<std::string> months = UnfinishedMonths(key);
-    return std::find(months.begin(), months.end(), month) != months.end();
-  };
-  if (holds(kArchivedUnsavedKey)) return UnfinishedStep::kArchived;
-  if (holds(kDearchivedUndeletedKey)) return UnfinishedStep::kDearchived;
-  return UnfinishedStep::kUnknown;
+// Known not to be there: its folder is, and holds nothing under its name.
+bool KnownAbsent(const fs::path& file) {
+  std::error_code error;
+  return fs::symlink_status(file, error).type() == fs::file_type::not_found &&
+         error == std::errc::no_such_file_or_directory && platform::FolderExists(file.parent_path());
 }
 
 // A data folder that has gone (a share that dropped off leaves its mount
@@ -100,15 +70,6 @@ std::string SaveFailedNote(const CPravikDoc* document, const std::string& what) 
 
 }  // namespace
 
-bool CForm1View::HoldsOnlyListedRecords(const std::filesystem::path& file) const {
-  std::optional<std::string> bytes = platform::ReadFileBytes(file, platform::FileKind::kLarge, nullptr, false);
-  if (!bytes) return false;
-  ListedRecords listed(model_->Records());
-  const RecordDocument document = ReadRecordFileBytes(std::move(*bytes), kArchiveRoot, listed.Against(true));
-  return document.error == RecordDocumentError::kNone && document.records.empty() && document.notTaken.empty() &&
-         document.skipped > 0;
-}
-
 std::filesystem::path CForm1View::ArchiveFolder() const {
   CPravikWinApp* app = GetApp();
   if (!app) return {};
@@ -116,36 +77,47 @@ std::filesystem::path CForm1View::ArchiveFolder() const {
   return ReadArchiveFolder(app->m_Settings.Profile(), app->m_Settings.m_DataFolder).folder;
 }
 
-std::vector<std::string> CForm1View::ListedNumbersIn(const std::filesystem::path& file) const {
+std::optional<CForm1View::ListedInFile> CForm1View::ListedIn(const std::filesystem::path& file) const {
   std::optional<std::string> bytes = platform::ReadFileBytes(file, platform::FileKind::kLarge, nullptr, false);
-  if (!bytes) return {};
-  std::vector<std::string> numbers;
+  if (!bytes) return std::nullopt;
+  ListedInFile listedIn;
   ListedRecords listed(model_->Records());
-  const auto listedRecord = listed.Against(true).listedRecord;
-  ReadAgainst against;
-  against.isKnownId = [&listedRecord, &numbers](const std::string& id) {
+  ReadAgainst against = listed.Against(true);
+  against.listedRecord = [listedRecord = against.listedRecord, &listedIn](const std::string& id) {
     const CVersuch* record = listedRecord(id);
-    if (record) numbers.push_back(record->GetValue(basicpart::kTestNumber));
-    return record != nullptr;
+    if (record) listedIn.numbers.push_back(record->GetValue(basicpart::kTestNumber));
+    return record;
   };
-  ReadRecordFileBytes(std::move(*bytes), kArchiveRoot, against);
-  return numbers;
+  const RecordDocument document = ReadRecordFileBytes(std::move(*bytes), kArchiveRoot, against);
+  if (document.error != RecordDocumentError::kNone) return std::nullopt;
+  listedIn.onlyListed = document.records.empty() && document.notTaken.empty() && document.skipped > 0;
+  return listedIn;
 }
 
 void CForm1View::TellRecordsInListAndMonthFiles() {
+  const CPravikWinApp* app = GetApp();
+  if (!app) return;
+  const ProgramProfile profile = app->m_Settings.Profile();
   const fs::path folder = ArchiveFolder();
   for (const auto& [key, step] : {std::pair{kArchivedUnsavedKey, UnfinishedStep::kArchived},
                                   std::pair{kDearchivedUndeletedKey, UnfinishedStep::kDearchived}}) {
     std::vector<std::string> finished;
-    for (const std::string& month : UnfinishedMonths(key)) {
+    for (const std::string& month : UnfinishedMonths(profile, key)) {
       const fs::path file = folder / MonthFileName(month);
-      const std::vector<std::string> numbers = platform::PathTaken(file) ? ListedNumbersIn(file) : std::vector<std::string>{};
-      // Told at every start until the month has been dearchived.
-      if (numbers.empty()) finished.push_back(month);
-      else platform::ShowMessageBox(RecordsInBothText(numbers, file, month, step),
-                                    platform::MB_OK | platform::MB_ICONWARNING, TranslateString(5200, "Archivierung"));
+      // The note is all that remembers the step: it stays while the file cannot be read.
+      const std::optional<ListedInFile> listed = KnownAbsent(file) ? ListedInFile{} : ListedIn(file);
+      if (listed && listed->numbers.empty()) {
+        finished.push_back(month);
+        continue;
+      }
+      // Told at every start while the file cannot be read or the list holds
+      // records of it: for either step, until the month is dearchived (which
+      // deletes the file) or the list lets those records go.
+      platform::ShowMessageBox(listed ? RecordsInBothText(listed->numbers, file, month, step)
+                                       : MonthFileUnreadText(file, month, step),
+                               platform::MB_OK | platform::MB_ICONWARNING, TranslateString(5200, "Archivierung"));
     }
-    NoteUnfinishedMonths(key, finished, false);
+    NoteUnfinishedMonths(profile, key, finished, false);
   }
 }
 
@@ -157,8 +129,9 @@ void CForm1View::ArchiveMonth(const std::string& month, std::vector<std::string>
   if (platform::PathTaken(file)) {
     if (const std::optional<CPlantIdentity> writer = MonthFileWriter(file); IsOtherPlant(writer, own))
       results.push_back(OtherPlantsFileResult(month, *writer));
-    else if (HoldsOnlyListedRecords(file))
-      results.push_back(ArchiveLeftoverResult(month, UnfinishedStepOf(month)));
+    else if (const std::optional<ListedInFile> listed = ListedIn(file); listed && listed->onlyListed)
+      results.push_back(
+          ArchiveLeftoverResult(month, app ? UnfinishedStepOf(app->m_Settings.Profile(), month) : UnfinishedStep::kUnknown));
     else
       results.push_back(ArchiveResult(month, kArchiveExists));
     return;
@@ -174,7 +147,7 @@ void CForm1View::ArchiveMonth(const std::string& month, std::vector<std::string>
   // Until "data.db" is saved without them, the records stand in the file
   // and in "data.db": a start after an end before that names them. A data
   // folder that takes not even that note would not take "data.db" either.
-  if (!NoteUnfinishedMonths(kArchivedUnsavedKey, {month}, true)) {
+  if (app && !NoteUnfinishedMonths(app->m_Settings.Profile(), kArchivedUnsavedKey, {month}, true)) {
     results.push_back(MonthFailedResult(
         month, IsDiskFull(errno) ? MonthFailure::kDataFolderFull : MonthFailure::kDataFolderNotWritable));
     return;
@@ -186,7 +159,7 @@ void CForm1View::ArchiveMonth(const std::string& month, std::vector<std::string>
   if (!WriteArchiveFile(file, records, GetCurrentTimeStamp(), &written, HasPlantNumbers(own) ? &own : nullptr)) {
     const int error = errno;
     results.push_back(MonthFailedResult(month, MonthFailureOfError(error)));
-    NoteUnfinishedMonths(kArchivedUnsavedKey, {month}, false);
+    if (app) NoteUnfinishedMonths(app->m_Settings.Profile(), kArchivedUnsavedKey, {month}, false);
     return;
   }
   if (blanks) {
@@ -284,7 +257,7 @@ void CForm1View::OnArchivieren() {
   std::string unsaved;
   if (!archived.empty()) {
     if (SaveAllRecords())
-      NoteUnfinishedMonths(kArchivedUnsavedKey, archived, false);
+      NoteUnfinishedMonths(app->m_Settings.Profile(), kArchivedUnsavedKey, archived, false);
     else
       unsaved = SaveFailedNote(document_, TranslateString(68332, "data.db konnte nach dem Archivieren nicht gespeichert "
                                                                  "werden: Die archivierten Prüfnummern stehen\njetzt "
@@ -355,8 +328,9 @@ void CForm1View::OnDearchivieren() {
   for (const MonthRead& month : read) readMonths.push_back(month.month);
   // Until its file is deleted, a month's records stand in the list and in
   // the file: a start after an end before that names them.
-  NoteUnfinishedMonths(kDearchivedUndeletedKey, readMonths, true);
-  NoteUnfinishedMonths(kArchivedUnsavedKey, readMonths, false);
+  const ProgramProfile profile = app->m_Settings.Profile();
+  NoteUnfinishedMonths(profile, kDearchivedUndeletedKey, readMonths, true);
+  NoteUnfinishedMonths(profile, kArchivedUnsavedKey, readMonths, false);
   // A month file goes only once its records are safely in "data.db", and
   // the records it holds otherwise than the list in a file of their own; a
   // file that stays is named, since it would block archiving its month.
@@ -379,8 +353,8 @@ void CForm1View::OnDearchivieren() {
       else deleted.push_back(month.month);
     }
     // A month without its file is in one place only.
-    NoteUnfinishedMonths(kDearchivedUndeletedKey, deleted, false);
-    NoteUnfinishedMonths(kArchivedUnsavedKey, deleted, false);
+    NoteUnfinishedMonths(profile, kDearchivedUndeletedKey, deleted, false);
+    NoteUnfinishedMonths(profile, kArchivedUnsavedKey, deleted, false);
   } else {
     const std::string text = TranslateString(60503,
                                              "Die dearchivierten Prüfnummern konnten nicht gespeichert werden.\n"

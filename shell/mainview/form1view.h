@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -224,10 +225,6 @@ class CForm1View : public CpvFormView {
   // exists and is another plant's) or "|-2" (writing failed, with its
   // cause). `blanks` adds the control characters written as blanks.
   void ArchiveMonth(const std::string& month, std::vector<std::string>& results, WrittenBlanks* blanks = nullptr);
-  // Whether a month file holds records and the list holds every one of them
-  // as it would come from the file: what a dearchiving leaves when it cannot
-  // delete the file.
-  bool HoldsOnlyListedRecords(const std::filesystem::path& file) const;
   // Reads the month's file and adds the records the list lacks; appends
   // "YYYYMM|added|not added", or "YYYYMM|-4" for another plant's file, which
   // is not read. True when the file was read: the caller deletes
@@ -247,8 +244,16 @@ class CForm1View : public CpvFormView {
   // an archiving or dearchiving that did not end (a kill, a failed save, an
   // end without saving), are named with what to do, for each such month.
   void TellRecordsInListAndMonthFiles();
-  // The test numbers of the list's records whose IDs a month file holds.
-  std::vector<std::string> ListedNumbersIn(const std::filesystem::path& file) const;
+  // What a month file holds of the list: the test numbers of the list's
+  // records whose IDs it holds, and whether it holds records and the list
+  // every one of them as it would come from the file (what a dearchiving
+  // leaves when it cannot delete the file). Nothing when the file cannot be
+  // read as one.
+  struct ListedInFile {
+    std::vector<std::string> numbers;
+    bool onlyListed = false;
+  };
+  std::optional<ListedInFile> ListedIn(const std::filesystem::path& file) const;
 
   // ---- statistics and mixtures (form1view_statistics.cpp)
   // Commands 1034 and 1035: the statistics dialog, the file, and the offer

@@ -30,6 +30,7 @@
 #include "services/pravikdoc.h"
 #include "services/sysfuncs.h"
 #include "services/translate_ui.h"
+#include "services/unfinishedmonths.h"
 #include "shell/mainview/form1view.h"
 #include "shell/mainview/mainframe.h"
 #include "shell/plants/werkauswahl.h"
@@ -317,7 +318,9 @@ bool CStartup::InitInstance() {
   // An earlier end that nobody watched and whose save failed is told now,
   // beside what the folder holds.
   TellUnsavedEnds(document_->m_RescueFolder, dataFolder, frame_->view()->model()->Records(),
-                  frame_->view()->ArchiveFolder());
+                  frame_->view()->ArchiveFolder(), [profile = app_.m_Settings.Profile()](const std::string& month) {
+                    return UnfinishedStepOf(profile, month);
+                  });
   // So is a month whose records stand in the list and in its file.
   frame_->view()->TellRecordsInListAndMonthFiles();
   // 12. The daily copy of the record file when one is due: only of one that

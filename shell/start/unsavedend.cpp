@@ -139,14 +139,14 @@ std::vector<std::pair<fs::path, UnsavedEnd>> UnsavedEndsOf(const fs::path& rescu
 
 namespace {
 
-// The records missing from the folder that their month's file in the
-// archive folder holds as they are, by that file.
-std::map<fs::path, std::vector<const CVersuch*>> StillInMonthFiles(const std::vector<const CVersuch*>& missing,
+// The records that their month's file in the archive folder holds as they
+// are, by that file.
+std::map<fs::path, std::vector<const CVersuch*>> StillInMonthFiles(const std::vector<const CVersuch*>& candidates,
                                                                    const fs::path& archiveFolder) {
   std::map<fs::path, std::vector<const CVersuch*>> inFiles;
   if (archiveFolder.empty()) return inFiles;
   std::map<std::string, std::vector<const CVersuch*>> byMonth;
-  for (const CVersuch* record : missing) byMonth[MonthKey(*record)].push_back(record);
+  for (const CVersuch* record : candidates) byMonth[MonthKey(*record)].push_back(record);
   for (const auto& [month, records] : byMonth) {
     const fs::path file = archiveFolder / MonthFileName(month);
     if (!IsMonthFileName(file.filename().string())) continue;
@@ -166,16 +166,53 @@ std::map<fs::path, std::vector<const CVersuch*>> StillInMonthFiles(const std::ve
 }  // namespace
 
 std::string UnsavedRecordsText(const RecordList& kept, const std::vector<const CVersuch*>& loaded,
-                               const fs::path& archiveFolder) {
+                               const fs::path& archiveFolder, const StepOfMonth& stepOf) {
   std::map<std::string, const CVersuch*> byId;
   for (const CVersuch* record : loaded)
     if (record) byId.emplace(record->GetValue(0, 0), record);
-  std::vector<const CVersuch*> missing;
+  std::set<std::string> keptIds;
+  for (const auto& record : kept) keptIds.insert(record->GetValue(0, 0));
+  // Missing from the folder, or held there but no longer by the program:
+  // either may be what its month's file holds.
+  std::vector<const CVersuch*> inOnePlace;
   for (const auto& record : kept)
-    if (!byId.count(record->GetValue(0, 0))) missing.push_back(record.get());
-  const auto inMonthFiles = StillInMonthFiles(missing, archiveFolder);
+    if (!byId.count(record->GetValue(0, 0))) inOnePlace.push_back(record.get());
+  for (const auto& [id, record] : byId)
+    if (!keptIds.count(id)) inOnePlace.push_back(record);
+
+  std::string text;
+  auto paragraph = [&text](const std::string& more) { text += (text.empty() ? "" : "\n") + more; };
   std::set<const CVersuch*> inAFile;
-  for (const auto& [file, records] : inMonthFiles) inAFile.insert(records.begin(), records.end());
+  for (const auto& [file, records] : StillInMonthFiles(inOnePlace, archiveFolder)) {
+    const std::string month = MonthKey(*records.front());
+    const UnfinishedStep step = stepOf ? stepOf(month) : UnfinishedStep::kUnknown;
+    // The folder's records are in the file as archived, unless the program
+    // had them deleted after a dearchiving that left the file.
+    std::vector<std::string> missing, archived;
+    for (const CVersuch* record : records) {
+      const bool isMissing = keptIds.count(record->GetValue(0, 0)) > 0;
+      if (!isMissing && step != UnfinishedStep::kArchived) continue;
+      (isMissing ? missing : archived).push_back(record->GetValue(basicpart::kTestNumber));
+      inAFile.insert(record);
+    }
+    const std::string shown = MonthOfYear(month, "/");
+    if (!missing.empty())
+      paragraph(StrFilled(step == UnfinishedStep::kArchived
+                              ? TranslateString(68362, "%s Datensätze fehlen im Datenordner, stehen aber noch so in "
+                                                       "der Archivdatei\n%s\n(dearchivieren Sie den Monat %s, um sie in "
+                                                       "den Datenordner zu übernehmen): %s")
+                              : TranslateString(68340, "%s Datensätze fehlen im Datenordner, stehen aber noch so in "
+                                                       "der Archivdatei\n%s\n(sie wurden dearchiviert, aber nicht "
+                                                       "gespeichert; dearchivieren Sie den Monat %s erneut): %s"),
+                          {std::to_string(missing.size()), file.string(), shown, Names(missing)}));
+    if (!archived.empty())
+      paragraph(StrFilled(TranslateString(68363, "%s Datensätze stehen noch im Datenordner und so in der "
+                                                 "Archivdatei\n%s\n(der Monat %s wurde archiviert, data.db danach "
+                                                 "aber nicht mehr ohne sie gespeichert. Dearchivieren Sie ihn, dabei "
+                                                 "wird die Archivdatei gelöscht, und archivieren Sie ihn dann "
+                                                 "erneut): %s"),
+                          {std::to_string(archived.size()), file.string(), shown, Names(archived)}));
+  }
 
   std::vector<std::string> changed, deleted, changedThere;
   for (const auto& record : kept) {
@@ -197,18 +234,8 @@ std::string UnsavedRecordsText(const RecordList& kept, const std::vector<const C
     }
     byId.erase(found);
   }
-  for (const auto& [id, record] : byId) deleted.push_back(record->GetValue(basicpart::kTestNumber));
-  std::string text;
-  auto paragraph = [&text](const std::string& more) { text += (text.empty() ? "" : "\n") + more; };
-  for (const auto& [file, records] : inMonthFiles) {
-    std::vector<std::string> numbers;
-    for (const CVersuch* record : records) numbers.push_back(record->GetValue(basicpart::kTestNumber));
-    paragraph(StrFilled(TranslateString(68340, "%s Datensätze fehlen im Datenordner, stehen aber noch so in der "
-                                               "Archivdatei\n%s\n(sie wurden dearchiviert, aber nicht gespeichert; "
-                                               "dearchivieren Sie den Monat %s erneut): %s"),
-                        {std::to_string(numbers.size()), file.string(), MonthOfYear(MonthKey(*records.front()), "/"),
-                         Names(numbers)}));
-  }
+  for (const auto& [id, record] : byId)
+    if (!inAFile.count(record)) deleted.push_back(record->GetValue(basicpart::kTestNumber));
   if (!changedThere.empty())
     paragraph(StrFilled(TranslateString(68341, "%s Datensätze hat seitdem ein anderer Rechner oder ein anderes "
                                                "Programm geändert (ihr Änderungsdatum im Datenordner ist neuer): %s"),
@@ -249,11 +276,11 @@ std::vector<RecordFilePutAside> UntoldFilesPutAside(const fs::path& dataFolder, 
 }
 
 void TellWithRecords(std::string text, const fs::path& recordsFile, const std::vector<const CVersuch*>& loaded,
-                     const fs::path& archiveFolder) {
+                     const fs::path& archiveFolder, const StepOfMonth& stepOf) {
   if (!recordsFile.empty() && platform::FileExists(recordsFile)) {
     RecordList kept;
     ReadRecordFile(recordsFile, kept);
-    const std::string unsaved = UnsavedRecordsText(kept, loaded, archiveFolder);
+    const std::string unsaved = UnsavedRecordsText(kept, loaded, archiveFolder, stepOf);
     if (!unsaved.empty()) text += "\n" + unsaved;
   }
   text += "\n\n" + TranslateString(69815, "Geladen wurde, was der Datenordner enthält.");
@@ -263,10 +290,11 @@ void TellWithRecords(std::string text, const fs::path& recordsFile, const std::v
 }  // namespace
 
 void TellUnsavedEnds(const fs::path& rescueFolder, const fs::path& dataFolder,
-                     const std::vector<const CVersuch*>& loaded, const fs::path& archiveFolder) {
+                     const std::vector<const CVersuch*>& loaded, const fs::path& archiveFolder,
+                     const StepOfMonth& stepOf) {
   std::vector<fs::path> told;
   for (const auto& [note, end] : UnsavedEndsOf(rescueFolder, dataFolder)) {
-    TellWithRecords(UnsavedEndText(end), end.recordsFile, loaded, archiveFolder);
+    TellWithRecords(UnsavedEndText(end), end.recordsFile, loaded, archiveFolder, stepOf);
     if (!end.recordsFile.empty()) told.push_back(end.recordsFile);
     platform::DeleteFile(note);
   }
@@ -278,6 +306,6 @@ void TellUnsavedEnds(const fs::path& rescueFolder, const fs::path& dataFolder,
     StrReplace(text, "%1", platform::FormatLocalTime("%d.%m.%Y %H:%M:%S", aside.when), false);
     StrReplace(text, "%2", dataFolder.string(), false);
     StrReplace(text, "%3", aside.file.string(), false);
-    TellWithRecords(text, aside.file, loaded, archiveFolder);
+    TellWithRecords(text, aside.file, loaded, archiveFolder, stepOf);
   }
 }

@@ -6,10 +6,12 @@
 // records are.
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "records/archive.h"
 #include "records/versuch.h"
 
 // This user's folder for records that the data folder did not take, and for
@@ -35,15 +37,20 @@ std::string UnsavedEndText(const UnsavedEnd& end);
 std::vector<std::pair<std::filesystem::path, UnsavedEnd>> UnsavedEndsOf(const std::filesystem::path& rescueFolder,
                                                                         const std::filesystem::path& dataFolder);
 
+// How far the archiving or dearchiving of a month ("YYYYMM") came.
+using StepOfMonth = std::function<UnfinishedStep(const std::string& month)>;
+
 // What the records of the file hold that the loaded ones do not: records
 // that are missing or differ, named by test number, and records that the
 // program had deleted but the folder still holds. Empty when both agree.
 // Records missing from the folder that a month file of `archiveFolder`
 // still holds as they are (a dearchiving that was not saved) are named
-// with their file; a record that the folder holds with a later date of
-// its last change is named as changed there since.
+// with their file, and so are records that the folder and the month file
+// hold but the program no longer did, of a month whose archiving was not
+// followed by a save (`stepOf`); a record that the folder holds with a
+// later date of its last change is named as changed there since.
 std::string UnsavedRecordsText(const RecordList& kept, const std::vector<const CVersuch*>& loaded,
-                               const std::filesystem::path& archiveFolder = {});
+                               const std::filesystem::path& archiveFolder = {}, const StepOfMonth& stepOf = {});
 
 // Tells each note about the data folder once (the start has loaded what the
 // folder holds) and removes it. Then the files this computer put beside
@@ -52,4 +59,5 @@ std::string UnsavedRecordsText(const RecordList& kept, const std::vector<const C
 // "data.db" has been saved after it, which the started program does at the
 // latest when it closes.
 void TellUnsavedEnds(const std::filesystem::path& rescueFolder, const std::filesystem::path& dataFolder,
-                     const std::vector<const CVersuch*>& loaded, const std::filesystem::path& archiveFolder = {});
+                     const std::vector<const CVersuch*>& loaded, const std::filesystem::path& archiveFolder = {},
+                     const StepOfMonth& stepOf = {});

@@ -1038,6 +1038,55 @@ TEST_F(ArchiveCommands, RecordsInTheListAndAMonthFileAreNamedUntilTheMonthIsDear
   EXPECT_EQ(app_.GetProfileString("Archivierung", "dearchiviertUngeloescht"), "");
 }
 
+// A month noted as unfinished keeps its note at a start that cannot read
+// its file (the archive folder away, a folder or a damaged file in its
+// place), naming the file: the note is all that remembers the step. It goes
+// only when the file is gone from a folder that is there. Before, every such
+// start cleared it without a word.
+TEST_F(ArchiveCommands, AMonthFileThatCannotBeReadKeepsItsMonthsNote) {
+  std::vector<std::string> results;
+  view_->ArchiveMonth("202103", results);
+  ASSERT_EQ(results.back(), "202103|1");
+  const std::string march = platform::ReadFileBytes(MonthFile("202103")).value_or("");
+  Open();  // the next start, without the save
+  const fs::path away = archive_.path().string() + "-weg";
+  struct Case {
+    const char* what;
+    std::function<void()> arrange, undo;
+    bool kept;
+  } cases[] = {
+      {"the archive folder away", [&] { fs::rename(archive_.path(), away); }, [&] { fs::rename(away, archive_.path()); },
+       true},
+      {"a folder in the file's place", [&] {
+         fs::remove(MonthFile("202103"));
+         fs::create_directory(MonthFile("202103"));
+       },
+       [] {}, true},
+      {"a damaged file", [&] { platform::WriteFileBytes(MonthFile("202103"), "<PRAVIK_ARCHIV><PRUEF"); }, [] {}, true},
+      {"the file gone", [&] { fs::remove(MonthFile("202103")); }, [] {}, false},
+  };
+  for (const char* key : {"archiviertUngespeichert", "dearchiviertUngeloescht"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(key) + ", " + c.what);
+      fs::remove_all(MonthFile("202103"));
+      ASSERT_TRUE(platform::WriteFileBytes(MonthFile("202103"), march));
+      app_.WriteProfileString("Archivierung", key, "202103");
+      c.arrange();
+      platform::TestUi ui;
+      if (c.kept)
+        ui.ExpectMessageBox(IDOK, "Die Archivdatei\n" + MonthFile("202103").string() + "\nkann nicht gelesen werden");
+      view_->TellRecordsInListAndMonthFiles();
+      ui.VerifyAllShown();
+      c.undo();
+      EXPECT_EQ(app_.GetProfileString("Archivierung", key), c.kept ? "202103" : "");
+      ASSERT_EQ(ui.shown().size(), c.kept ? 1u : 0u);
+      if (c.kept) {
+        EXPECT_NE(ui.shown()[0].text.find("des Monats 03/2021 wurde nicht abgeschlossen"), std::string::npos);
+      }
+    }
+  }
+}
+
 TEST_F(ArchiveCommands, ArchivingAndDearchivingRoundTripEveryField) {
   RecordList before = TransferRecords();
   std::vector<std::string> results;

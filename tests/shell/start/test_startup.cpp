@@ -1012,6 +1012,52 @@ TEST(UnsavedRecords, NameWhatAMonthFileStillHoldsAndWhatWasChangedThereSince) {
   EXPECT_EQ(UnsavedRecordsText(kept, loaded).find("Archivdatei"), std::string::npos);
 }
 
+// The records a month file holds are told by how far the month's step came:
+// those the folder lacks as not yet saved after a dearchiving, and, after an
+// archiving whose save did not follow, those the folder still holds as
+// archived, not as deleted. Before, every one was "dearchiviert, aber nicht
+// gespeichert" or "im Programm gelöscht".
+TEST(UnsavedRecords, RecordsOfAMonthFileAreToldByTheMonthsStep) {
+  auto record = [](const std::string& number) {
+    auto made = std::make_unique<CVersuch>();
+    made->SetValue(0, 0, "id-" + number);
+    made->SetValue(basicpart::kTestNumber, number);
+    made->SetValue(basicpart::kSamplingDate, "20250115083000");
+    return made;
+  };
+  TempFolder archive;
+  RecordList kept, folder;
+  kept.push_back(record("1-0001"));    // the program's, not the folder's
+  folder.push_back(record("1-0002"));  // the folder's, not the program's
+  folder.push_back(record("1-0006"));  // the same, and in no month file
+  const fs::path file = archive / "arch_202501.xml";
+  ASSERT_TRUE(WriteArchiveFile(file, {kept[0].get(), folder[0].get()}, "250120120000"));
+  const std::vector<const CVersuch*> loaded{folder[0].get(), folder[1].get()};
+  const struct {
+    UnfinishedStep step;
+    std::string told;
+  } cases[] = {
+      {UnfinishedStep::kArchived,
+       "1 Datensätze fehlen im Datenordner, stehen aber noch so in der Archivdatei\n" + file.string() +
+           "\n(dearchivieren Sie den Monat 01/2025, um sie in den Datenordner zu übernehmen): 1-0001\n"
+           "1 Datensätze stehen noch im Datenordner und so in der Archivdatei\n" + file.string() +
+           "\n(der Monat 01/2025 wurde archiviert, data.db danach aber nicht mehr ohne sie gespeichert. Dearchivieren "
+           "Sie ihn, dabei wird die Archivdatei gelöscht, und archivieren Sie ihn dann erneut): 1-0002\n"
+           "1 Datensätze waren im Programm gelöscht und stehen noch im Datenordner: 1-0006"},
+      {UnfinishedStep::kDearchived,
+       "1 Datensätze fehlen im Datenordner, stehen aber noch so in der Archivdatei\n" + file.string() +
+           "\n(sie wurden dearchiviert, aber nicht gespeichert; dearchivieren Sie den Monat 01/2025 erneut): 1-0001\n"
+           "2 Datensätze waren im Programm gelöscht und stehen noch im Datenordner: 1-0002, 1-0006"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(UnsavedRecordsText(kept, loaded, archive.path(),
+                                 [&c](const std::string& month) {
+                                   return month == "202501" ? c.step : UnfinishedStep::kUnknown;
+                                 }),
+              c.told);
+  }
+}
+
 // The display goes before any signal (the X server or the compositor ends
 // at a log-out): the toolkit says so in a warning and ends the process right
 // after it. The shutdown runs in that moment: "data.db" holds what was only

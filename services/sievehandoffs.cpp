@@ -83,7 +83,6 @@ struct SieveHandOffs::Folder {
   fs::path file;
   bool present = false;              // something stands at "sieb.tmp"
   std::optional<std::string> bytes;  // its bytes when it reads
-  SieveHandOffs::Seen seen;          // as read
   std::string settled;               // "erledigt"
   std::string notInList;             // "ohneDatensatz"
   std::optional<SieveProgramRun> running;
@@ -134,7 +133,6 @@ SieveHandOffs::Folder SieveHandOffs::Read() const {
   folder.file = File();
   folder.present = platform::PathTaken(folder.file);
   if (folder.present) folder.bytes = platform::ReadFileBytes(folder.file);
-  folder.seen = SeenAs(folder.file, folder.present, folder.bytes);
   folder.settled = app_.GetProfileString(kSieveSection, kSettledKey);
   folder.notInList = app_.GetProfileString(kSieveSection, kNotInListKey);
   folder.running = ReadRunning();
@@ -403,7 +401,7 @@ std::vector<SieveHandOffs::ClosedHandOff> SieveHandOffs::CloseOwnHandOffsLeft() 
 SieveHandOffs::Look SieveHandOffs::LookBeforeHandOff(const CVersuch& record) {
   Look look;
   const Folder folder = Read();
-  look.file = folder.seen;
+  look.file = SeenAs(folder.file, folder.present, folder.bytes);
   look.kept = LookAt(KeptPath(MakeSieveHandOff(record)));
   if (!folder.present) return look;
   if (const PendingSieveHandOffFile* untouched = folder.Untouched()) {

@@ -88,6 +88,9 @@ std::filesystem::path MaterialCopyPath(std::filesystem::path file) { return file
 std::optional<std::string> MaterialFileWithDefinitions(const std::filesystem::path& dataFolder,
                                                        const std::vector<std::string>& definitions, std::string& why) {
   const std::filesystem::path file = MaterialDefFilePath(dataFolder);
+  // Read anew right before the file is replaced, not taken from the list's
+  // read: another computer or the definition program may have changed it in
+  // the shared folder since, and that change must not be written over.
   std::optional<std::string> bytes = platform::ReadFileBytes(file);
   if (!bytes) {
     why = platform::FolderReachable(dataFolder)

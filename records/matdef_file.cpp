@@ -37,21 +37,16 @@ bool ReadMaterialDefs(const std::filesystem::path& dataFolder, std::vector<std::
                                 "unter \"DB-Material\" zur Wahl.");
     return false;
   }
-  const std::optional<std::string> bytes = platform::ReadFileBytes(path);
-  if (!bytes) {
-    errorText = MaterialFileUnreadableText(dataFolder);
-    return false;
-  }
   // Saved by an editor in UTF-8, it is read so.
-  platform::EditedTextRefusal why;
-  const std::optional<platform::DetectedText> text = platform::DecodeEditedText(*bytes, &why);
-  if (!text) {
-    errorText = FileRefusedText(path, why);
+  std::optional<platform::EditedTextRefusal> refused;
+  const std::optional<std::vector<std::string>> lines = platform::ReadEditedTextLines(path, &refused);
+  if (!lines) {
+    errorText = refused ? FileRefusedText(path, *refused) : MaterialFileUnreadableText(dataFolder);
     return false;
   }
 
   bool started = false;
-  for (const std::string& line : platform::SplitLines(text->text)) {
+  for (const std::string& line : *lines) {
     if (!started) {
       started = line.rfind("DATA_START", 0) == 0;
       continue;

@@ -246,35 +246,31 @@ bool CKundenVerwaltungDlg::SaveCustomers() {
     if (platform::ShowMessageBox(question, platform::MB_YESNO | platform::MB_ICONQUESTION) != IDYES) return false;
     customers_.AcceptDropping();
   }
-  if (customers_.Save()) {
-    if (customers_.replacedLink()) ShowLinkReplaced(file, *customers_.replacedLink());
-    return true;
+  // Another computer or an editor wrote the list since it was read (or made
+  // it, or the folder was away then): it is never written over. The list is
+  // taken as it is now, with the dialog's changes.
+  std::string text;
+  switch (customers_.SaveOrTakeOver()) {
+    case CustomerList::SaveOutcome::Saved:
+      if (customers_.replacedLink()) ShowLinkReplaced(file, *customers_.replacedLink());
+      return true;
+    case CustomerList::SaveOutcome::Unreadable: ShowReadFailure(file, customers_.refusal()); return false;
+    case CustomerList::SaveOutcome::FolderAway: ShowFolderAway(file); return false;
+    case CustomerList::SaveOutcome::NotWritten: ShowWriteFailure(file); return false;
+    case CustomerList::SaveOutcome::TakenAppeared:
+      text = StrFilled(TranslateString(68225,
+                                       "Die Kundenliste\n%s\nfehlte, als die Kundenverwaltung sie las, und ist jetzt da "
+                                       "(der Datenordner war nicht erreichbar, oder ein anderer Computer hat sie angelegt). "
+                                       "Sie wurde nicht überschrieben. Die Liste zeigt jetzt ihre Kunden mit den neuen; "
+                                       "Speichern speichert beide."),
+                       {file.string()});
+      break;
+    case CustomerList::SaveOutcome::TakenChanged: text = ChangedMeanwhileText(file, customers_.meanwhile()); break;
   }
-  if (customers_.appeared() || customers_.changedMeanwhile()) {
-    // Another computer or an editor wrote the list since it was read (or
-    // made it, or the folder was away then): it is never written over. The
-    // dialog takes it as it is now, with its own changes.
-    const bool appeared = customers_.appeared();
-    switch (customers_.TakeListAsItIsNow()) {
-      case CustomerFileState::Unreadable: ShowReadFailure(file, customers_.refusal()); return false;
-      case CustomerFileState::FolderAway: ShowFolderAway(file); return false;
-      default: break;
-    }
-    ShowRows(-1);
-    std::string text =
-        appeared ? StrFilled(TranslateString(68225,
-                                  "Die Kundenliste\n%s\nfehlte, als die Kundenverwaltung sie las, und ist jetzt da "
-                                  "(der Datenordner war nicht erreichbar, oder ein anderer Computer hat sie angelegt). "
-                                  "Sie wurde nicht überschrieben. Die Liste zeigt jetzt ihre Kunden mit den neuen; "
-                                  "Speichern speichert beide."),
-                  {file.string()})
-                 : ChangedMeanwhileText(file, customers_.meanwhile());
-    if (!customers_.damaged().empty() || customers_.stopMissing())
-      text += "\n" + DamageText(file, customers_.damaged(), customers_.stopMissing());
-    platform::ShowMessageBox(text, platform::MB_OK | platform::MB_ICONWARNING);
-    return false;
-  }
-  ShowWriteFailure(file);
+  ShowRows(-1);
+  if (!customers_.damaged().empty() || customers_.stopMissing())
+    text += "\n" + DamageText(file, customers_.damaged(), customers_.stopMissing());
+  platform::ShowMessageBox(text, platform::MB_OK | platform::MB_ICONWARNING);
   return false;
 }
 

@@ -388,7 +388,6 @@ CustomerFileState CustomerList::TakeFile(CustomerFileContent content) {
   std::stable_sort(rows_.begin(), rows_.end(), NameOrder);
   changed_ = false;
   state_ = content.state;
-  readFailed_ = state_ == CustomerFileState::Unreadable || state_ == CustomerFileState::FolderAway;
   damaged_ = std::move(content.damaged);
   foreign_ = std::move(content.foreign);
   stopMissing_ = content.stopMissing;
@@ -525,7 +524,7 @@ bool CustomerList::Save() {
   appeared_ = false;
   changedMeanwhile_ = false;
   replacedLink_.reset();
-  if (readFailed_ || !foreign_.empty()) return false;
+  if (readFailed() || !foreign_.empty()) return false;
   const bool asNewFile = state_ == CustomerFileState::Missing;
   // Looked at right before the list is replaced: what another computer or
   // an editor wrote since it was read is never written over.
@@ -545,4 +544,17 @@ bool CustomerList::Save() {
   stopMissing_ = false;
   changed_ = false;
   return true;
+}
+
+CustomerList::SaveOutcome CustomerList::SaveOrTakeOver() {
+  if (Save()) return SaveOutcome::Saved;
+  if (!appeared_ && !changedMeanwhile_) return SaveOutcome::NotWritten;
+  // Taking the list clears the flag: which of the two it was is kept first.
+  const bool appeared = appeared_;
+  switch (TakeListAsItIsNow()) {
+    case CustomerFileState::Unreadable: return SaveOutcome::Unreadable;
+    case CustomerFileState::FolderAway: return SaveOutcome::FolderAway;
+    default: break;
+  }
+  return appeared ? SaveOutcome::TakenAppeared : SaveOutcome::TakenChanged;
 }

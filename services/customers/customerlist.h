@@ -240,7 +240,9 @@ class CustomerList {
   // when it no longer holds what was read (changedMeanwhile()).
   bool Save();
   // True when Load found a file it could not read, or its folder away.
-  bool readFailed() const { return readFailed_; }
+  bool readFailed() const {
+    return state_ == CustomerFileState::Unreadable || state_ == CustomerFileState::FolderAway;
+  }
   // The last save found a list where Load found none: it was not written.
   bool appeared() const { return appeared_; }
   // The last save found the list changed since it was read (another
@@ -256,6 +258,19 @@ class CustomerList {
   const std::vector<CustomerChangeMeanwhile>& meanwhile() const { return meanwhile_; }
   // The target of the link the last save replaced with a file of its own.
   const std::optional<std::filesystem::path>& replacedLink() const { return replacedLink_; }
+
+  enum class SaveOutcome {
+    Saved,          // written (replacedLink() names a link it replaced)
+    TakenAppeared,  // not written: missing when read, there now; taken as it is now
+    TakenChanged,   // not written: changed since it was read; taken as it is now (meanwhile())
+    Unreadable,     // not written: appeared or changed, and cannot be read now (refusal()); rows kept
+    FolderAway,     // not written: appeared or changed, and its folder is away now; rows kept
+    NotWritten,     // not written for any other reason (see Save); rows kept
+  };
+  // The dialog's save: Save, and where the list appeared or changed
+  // meanwhile, TakeListAsItIsNow, so that nothing another computer or an
+  // editor wrote is lost and the next save keeps both.
+  SaveOutcome SaveOrTakeOver();
 
   private:
   std::string NewId() const;
@@ -282,7 +297,6 @@ class CustomerList {
   std::optional<std::filesystem::path> replacedLink_;
   bool stopMissing_ = false;
   bool changed_ = false;
-  bool readFailed_ = false;
   bool appeared_ = false;
   bool changedMeanwhile_ = false;
 };

@@ -586,6 +586,57 @@ TEST(CustomerList, AListMissingWhenReadIsWrittenOnlyAsANewFile) {
   EXPECT_EQ(LoadCustomerFile(other).customers.size(), 6u);
 }
 
+// The dialog's save says what it met: a list written, one changed meanwhile
+// and taken with the list's own changes, one that cannot be read by then,
+// and one never written at all.
+TEST(CustomerList, TheDialogsSaveTakesAListChangedMeanwhileAndSaysWhatItMet) {
+  using Outcome = CustomerList::SaveOutcome;
+  TempFolder dir;
+  const fs::path file = CopyOfFixture(dir.path());
+  PinnedClock clock(2025, 2, 3, 14, 5, 9);
+  CustomerList list(file, "12", "7");
+  ASSERT_EQ(list.Load(), CustomerFileState::Read);
+  ASSERT_EQ(list.Add("Neukunde Zwei AG"), CustomerList::Edit::Done);
+  std::string theirs = Bytes(kFixture);
+  theirs.insert(theirs.find("DATA_STOP"), "~250101000000-4-2$~Kieswerk S\xfc" "d$\r\n");
+  ASSERT_TRUE(platform::WriteFileAtomic(file, theirs));
+
+  EXPECT_EQ(list.SaveOrTakeOver(), Outcome::TakenChanged);
+  EXPECT_EQ(Bytes(file), theirs);
+  EXPECT_TRUE(list.changed());
+  EXPECT_EQ(list.rows().size(), 7u);
+  ASSERT_EQ(list.meanwhile().size(), 1u);
+  EXPECT_EQ(list.meanwhile()[0].kind, CustomerChangeMeanwhile::Kind::Added);
+  EXPECT_EQ(list.meanwhile()[0].fileName, "Kieswerk Süd");
+  EXPECT_EQ(list.SaveOrTakeOver(), Outcome::Saved);
+  EXPECT_EQ(LoadCustomerFile(file).customers.size(), 7u);
+
+  // Changed into something that is no customer list: the rows stay.
+  ASSERT_EQ(list.Add("Dritter"), CustomerList::Edit::Done);
+  ASSERT_TRUE(platform::WriteFileAtomic(file, "kein Kundenverzeichnis\r\n"));
+  EXPECT_EQ(list.SaveOrTakeOver(), Outcome::Unreadable);
+  EXPECT_FALSE(list.refusal().empty());
+  EXPECT_EQ(list.rows().size(), 8u);
+  EXPECT_EQ(Bytes(file), "kein Kundenverzeichnis\r\n");
+
+  const fs::path other = dir.path() / "werk2" / kCustomerFileName;
+  fs::create_directory(other.parent_path());
+  CustomerList late(other, "12", "7");
+  ASSERT_EQ(late.Load(), CustomerFileState::Missing);
+  ASSERT_EQ(late.Add("Neukunde Zwei AG"), CustomerList::Edit::Done);
+  fs::copy_file(kFixture, other);
+  EXPECT_EQ(late.SaveOrTakeOver(), Outcome::TakenAppeared);
+  EXPECT_EQ(Bytes(other), Bytes(kFixture));
+  EXPECT_EQ(late.rows().size(), 6u);
+
+  const ReadOnlyFolder locked(dir.path() / "locked");
+  CustomerList nowhere(dir.path() / "locked" / kCustomerFileName, "12", "7");
+  nowhere.Load();
+  ASSERT_EQ(nowhere.Add("Neu"), CustomerList::Edit::Done);
+  EXPECT_EQ(nowhere.SaveOrTakeOver(), Outcome::NotWritten);
+  EXPECT_TRUE(nowhere.changed());
+}
+
 // A folder out of reach (a share that dropped off: its empty mount point; a
 // folder moved away) holds a list that is not missing: nothing is shown and
 // nothing written, also when the folder is back by the time of the save.

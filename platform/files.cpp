@@ -487,10 +487,11 @@ bool LinkInSharedFolder(const fs::path& path) {
 // is trusted, and the link followed is the one that was looked at (one put in
 // its place meanwhile is not). A link refused leaves errno ELOOP.
 int OpenToRead(const fs::path& path) {
-  struct stat folder {};
-  if (!InSharedFolder(path, &folder)) return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  // The folder is looked at only for a link: most reads meet none.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
   if (fd >= 0 || errno != ELOOP) return fd;
+  struct stat folder {};
+  if (!InSharedFolder(path, &folder)) return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   const int link = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
   if (link < 0) return -1;
   struct stat st {};
@@ -506,6 +507,19 @@ int OpenToRead(const fs::path& path) {
   target.resize(static_cast<size_t>(n));
   const fs::path to = fs::path(target).is_absolute() ? fs::path(target) : path.parent_path() / target;
   return ::open(to.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+}
+
+// Reads up to `size` bytes, fewer only at the end; -1 when reading fails.
+ssize_t ReadFull(int fd, char* data, size_t size) {
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::read(fd, data + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return static_cast<ssize_t>(done);
 }
 
 }  // namespace
@@ -528,19 +542,10 @@ std::optional<std::string> ReadFileHead(const fs::path& path, size_t count) {
     return std::nullopt;
   }
   std::string out(count, '\0');
-  size_t got = 0;
-  while (got < count) {
-    const ssize_t n = ::read(fd, out.data() + got, count - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ::close(fd);
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    got += static_cast<size_t>(n);
-  }
+  const ssize_t got = ReadFull(fd, out.data(), count);
   ::close(fd);
-  out.resize(got);
+  if (got < 0) return std::nullopt;
+  out.resize(static_cast<size_t>(got));
   return out;
 }
 
@@ -592,18 +597,6 @@ std::optional<std::string> ReadFileBytes(const fs::path& path, FileKind kind, Re
 bool SameFileBytes(const fs::path& a, const fs::path& b) {
   const int fdA = ::open(a.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   const int fdB = fdA < 0 ? -1 : ::open(b.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  // Reads up to `size` bytes, fewer only at the end; -1 when reading fails.
-  auto readFull = [](int fd, char* data, size_t size) -> ssize_t {
-    size_t done = 0;
-    while (done < size) {
-      const ssize_t n = ::read(fd, data + done, size - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return -1;
-      if (n == 0) break;
-      done += static_cast<size_t>(n);
-    }
-    return static_cast<ssize_t>(done);
-  };
   bool same = fdA >= 0 && fdB >= 0;
   // Files of two sizes differ; small ones take buffers of their size.
   struct stat infoA {}, infoB {};
@@ -615,8 +608,8 @@ bool SameFileBytes(const fs::path& a, const fs::path& b) {
   }
   std::string bufferA(same ? piece : 0, '\0'), bufferB(bufferA.size(), '\0');
   while (same) {
-    const ssize_t nA = readFull(fdA, bufferA.data(), piece);
-    const ssize_t nB = readFull(fdB, bufferB.data(), piece);
+    const ssize_t nA = ReadFull(fdA, bufferA.data(), piece);
+    const ssize_t nB = ReadFull(fdB, bufferB.data(), piece);
     same = nA >= 0 && nA == nB && std::memcmp(bufferA.data(), bufferB.data(), static_cast<size_t>(nA)) == 0;
     if (nA <= 0) break;
   }
@@ -1024,7 +1017,6 @@ FileSystemCopy CopyFileInFileSystem(const fs::path& from, const fs::path& to) {
 
 bool CopyFile(const fs::path& from, const fs::path& to, bool overwrite) {
   if (!MayWrite(to)) return false;
-  if (!overwrite && fs::exists(to)) return false;
   int in = -1, out = -1;
   if (!OpenCopyEnds(from, to, overwrite ? Existing::kEmptied : Existing::kRefused, in, out)) return false;
   return CopyBetween(to, in, out, true) == FileSystemCopy::kCopied;

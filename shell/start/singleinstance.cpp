@@ -33,12 +33,7 @@ std::string FileNamePart(std::string text) {
   return text;
 }
 
-// The user's runtime folder; without one "pravik-<uid>" in the temporary
-// folder, which must be the user's own: made closed to others, or, where it
-// is there, a folder (not a link) of this user, closed where an earlier run
-// left it open. One that another user made (who could put a link at the
-// lock's name, or hold the lock) is refused: `refusal` gets why, naming it
-// and its owner. The folder is given open as `fd`.
+// The user's runtime folder; without one "pravik-<uid>" in the temporary folder.
 fs::path LockFolderPath() {
   const std::string runtime = Env("XDG_RUNTIME_DIR");
   if (!runtime.empty()) return runtime;
@@ -57,19 +52,24 @@ std::string CannotUseText(const fs::path& path, int error) {
   return text;
 }
 
-fs::path RuntimeFolder(int& fd, std::string& refusal) {
+// Opens the lock's folder as `fd`. Without a runtime folder it must be the
+// user's own: made closed to others, or, where it is there, a folder (not a
+// link) of this user, closed where an earlier run left it open. One that
+// another user made (who could put a link at the lock's name, or hold the
+// lock) is refused: `refusal` gets why, naming it and its owner.
+void OpenRuntimeFolder(int& fd, std::string& refusal) {
   const fs::path folder = LockFolderPath();
   if (!Env("XDG_RUNTIME_DIR").empty()) {
     fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) refusal = CannotUseText(folder, errno);
-    return folder;
+    return;
   }
   (void)::mkdir(folder.c_str(), 0700);
   struct stat st {};
   if (::lstat(folder.c_str(), &st) != 0) {
     refusal = CannotUseText(folder, errno);
     fd = -1;
-    return folder;
+    return;
   }
   const uid_t own = platform::FileSystemUser();
   fd = S_ISDIR(st.st_mode) ? ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC) : -1;
@@ -96,10 +96,9 @@ fs::path RuntimeFolder(int& fd, std::string& refusal) {
                                       "Bitten Sie den Administrator, sie zu löschen, oder starten Sie das Programm in "
                                       "einer Anmeldung am Desktop (sie gibt jedem Benutzer einen eigenen Ordner, "
                                       "XDG_RUNTIME_DIR).");
-    return folder;
+    return;
   }
   if ((st.st_mode & (S_IRWXG | S_IRWXO)) != 0) (void)::fchmod(fd, S_IRWXU);
-  return folder;
 }
 
 // Opens the lock file in the open folder, made when missing (exclusively),
@@ -113,11 +112,12 @@ int OpenLockFile(int folder, const fs::path& path, std::string& refusal) {
     if (fd < 0 && errno == ENOENT) fd = ::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0 && (errno == EEXIST || errno == ENOENT)) continue;  // made or removed meanwhile
     struct stat st {};
-    if (fd < 0 && errno == ELOOP && ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) st = {};
     if (fd < 0 && errno != ELOOP) {
       if (errno != EACCES && errno != EPERM) refusal = CannotUseText(path, errno);
       return -1;
     }
+    // A link: named with its owner, unless it went meanwhile.
+    if (fd < 0 && ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
     if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != platform::FileSystemUser()) {
       std::string text = TranslateString(68131, "Die Sperre gegen einen zweiten Start des Programms\n%1\nist "
                                                 "keine Datei von Ihnen (\"%4\"), sondern gehört \"%2\" (Rechte "
@@ -160,7 +160,7 @@ bool SingleInstanceGuard::TryAcquire() {
   refusal_.clear();
   int folder = -1;
   if (!folder_.empty()) folder = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  else RuntimeFolder(folder, refusal_);
+  else OpenRuntimeFolder(folder, refusal_);
   const int fd = folder >= 0 ? OpenLockFile(folder, LockFile(), refusal_) : -1;
   if (folder >= 0) ::close(folder);
   if (fd < 0) return false;

@@ -64,7 +64,9 @@ void ClearReadOnlyFiles(const fs::path& folder) {
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code fileEc;
-    if (!fs::is_regular_file(it->symlink_status(fileEc))) continue;
+    // Only a file that looks read-only is opened: a share pays for each open.
+    const fs::file_status status = it->symlink_status(fileEc);
+    if (!fs::is_regular_file(status) || (status.permissions() & fs::perms::owner_write) != fs::perms::none) continue;
     const int fd = platform::OpenItself(it->path());
     if (fd < 0) continue;
     struct stat st {};

@@ -838,6 +838,21 @@ std::vector<RecordFilePutAside> RecordFilesPutAsideBy(const fs::path& folder, co
   return found;
 }
 
+namespace {
+
+// The first free name for records put aside in the folder at that time
+// ("…_2.db" and on after the first); none after 99.
+std::optional<fs::path> FreeAsideName(const fs::path& folder, std::time_t when) {
+  const fs::path first = AsideRecordFileName(folder, platform::HostName(), when);
+  for (int n = 1; n < 100; ++n) {
+    const fs::path name = n == 1 ? first : folder / (first.stem().string() + "_" + std::to_string(n) + ".db");
+    if (!platform::PathTaken(name)) return name;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<fs::path> PutNewerTempCopyAside(const fs::path& folder) {
   const fs::path dataFile = folder / kRecordFileName;
   const fs::path tempFile = folder / kRecordTempFileName;
@@ -849,11 +864,8 @@ std::optional<fs::path> PutNewerTempCopyAside(const fs::path& folder) {
   if (!dataStamp || !tempStamp || tempStamp->modifiedNs < dataStamp->modifiedNs) return std::nullopt;
   if (!ValidateRecordFile(dataFile) || !ValidateRecordFile(tempFile) || platform::SameFileBytes(dataFile, tempFile))
     return std::nullopt;
-  const fs::path first = AsideRecordFileName(folder, platform::HostName(), platform::Now());
-  fs::path name = first;
-  for (int n = 2; platform::PathTaken(name) && n < 100; ++n)
-    name = folder / (first.stem().string() + "_" + std::to_string(n) + ".db");
-  if (platform::PathTaken(name) || !platform::RenameFile(tempFile, name)) return std::nullopt;
+  const std::optional<fs::path> name = FreeAsideName(folder, platform::Now());
+  if (!name || !platform::RenameFile(tempFile, *name)) return std::nullopt;
   platform::SyncFolder(folder);
   return name;
 }
@@ -869,16 +881,12 @@ std::optional<fs::path> WriteRecordsAside(const std::vector<const CVersuch*>& re
       if (IsDiskFull(errno)) error = errno;
       continue;
     }
-    const fs::path first = AsideRecordFileName(where, platform::HostName(), now);
-    for (int n = 1; n < 100; ++n) {
-      const fs::path name = n == 1 ? first : where / (first.stem().string() + "_" + std::to_string(n) + ".db");
-      if (platform::PathTaken(name)) continue;
-      errno = 0;
-      if (platform::CreateNewFile(name, RecordBytes(records, nullptr)) && ValidateRecordFile(name)) return name;
-      if (IsDiskFull(errno)) error = errno;
-      if (platform::PathTaken(name)) platform::DeleteFile(name);
-      break;
-    }
+    const std::optional<fs::path> name = FreeAsideName(where, now);
+    if (!name) continue;
+    errno = 0;
+    if (platform::CreateNewFile(*name, RecordBytes(records, nullptr)) && ValidateRecordFile(*name)) return name;
+    if (IsDiskFull(errno)) error = errno;
+    if (platform::PathTaken(*name)) platform::DeleteFile(*name);
   }
   errno = error;
   return std::nullopt;

@@ -39,9 +39,7 @@ bool KnownAbsent(const fs::path& file) {
 // A data folder that has gone (a share that dropped off leaves its mount
 // point) is named, and the command writes nothing: true then.
 bool TellDataFolderAway(const fs::path& dataFolder, const std::string& nothingDone) {
-  if (platform::FolderExists(dataFolder) &&
-      platform::HeldFolderState(dataFolder).kind != platform::FolderHold::kLost)
-    return false;
+  if (platform::FolderReachable(dataFolder)) return false;
   platform::ShowMessageBox(DataFolderAwayText(dataFolder, nothingDone), platform::MB_OK | platform::MB_ICONSTOP,
                            TranslateString(5200, "Archivierung"));
   return true;
@@ -352,9 +350,8 @@ void CForm1View::OnDearchivieren() {
       if (!platform::DeleteFile(file) && platform::PathTaken(file)) kept.push_back(file);
       else deleted.push_back(month.month);
     }
-    // A month without its file is in one place only.
+    // A month without its file is in one place only (its archiving note went on reading).
     NoteUnfinishedMonths(profile, kDearchivedUndeletedKey, deleted, false);
-    NoteUnfinishedMonths(profile, kArchivedUnsavedKey, deleted, false);
   } else {
     const std::string text = TranslateString(60503,
                                              "Die dearchivierten Prüfnummern konnten nicht gespeichert werden.\n"

@@ -323,11 +323,14 @@ bool PlantSelection::CanOpen(int row) const {
   return row >= 0 && row < static_cast<int>(rows_.size()) && !rows_[row].dataFolder.empty();
 }
 
-int PlantSelection::RowSharingFolder(int row) const {
-  if (!CanOpen(row)) return -1;
+int PlantSelection::RowWithFolder(const std::string& folder, int except) const {
   for (int i = 0; i < static_cast<int>(rows_.size()); ++i)
-    if (i != row && !rows_[i].dataFolder.empty() && SameFolder(rows_[i].dataFolder, rows_[row].dataFolder)) return i;
+    if (i != except && !rows_[i].dataFolder.empty() && SameFolder(rows_[i].dataFolder, folder)) return i;
   return -1;
+}
+
+int PlantSelection::RowSharingFolder(int row) const {
+  return CanOpen(row) ? RowWithFolder(rows_[row].dataFolder, row) : -1;
 }
 
 PlantSelection::FolderResult PlantSelection::SetDataFolder(int row, const std::string& folder, int* otherRow) {
@@ -335,12 +338,9 @@ PlantSelection::FolderResult PlantSelection::SetDataFolder(int row, const std::s
   if (!rows_[row].dataFolder.empty() && SameFolder(rows_[row].dataFolder, folder)) return FolderResult::Unchanged;
   if (PlantFolderNeedsAdministrator(programFolder_, rows_[row].plantKey)) return FolderResult::NeedsAdministrator;
   const fs::path file = PlantFolderFile(rows_[row].plantKey);
-  for (int i = 0; i < static_cast<int>(rows_.size()); ++i) {
-    if (i == row || rows_[i].dataFolder.empty()) continue;
-    if (SameFolder(rows_[i].dataFolder, folder)) {
-      if (otherRow) *otherRow = i;
-      return FolderResult::UsedByOther;
-    }
+  if (const int other = RowWithFolder(folder, row); other >= 0) {
+    if (otherRow) *otherRow = other;
+    return FolderResult::UsedByOther;
   }
   // The file first: the row shows a folder only once the plant really has it.
   platform::CreateFolder(SelectionFolder());

@@ -166,6 +166,8 @@ class PlantSelection {
 
  private:
   void RefreshRow(int row);
+  // The first row but `except` whose data folder is `folder`; -1 when none.
+  int RowWithFolder(const std::string& folder, int except) const;
 
   std::filesystem::path programFolder_;
   std::vector<WERKDATEN> rows_;
